@@ -1,0 +1,732 @@
+// Invoicing against a real server: the contracts due for billing and the
+// listings of a batch (its invoices, its receipts, the issued invoices).
+
+#include "FaturamentoTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+class FaturamentoListas : public FaturamentoServidor {
+protected:
+    QString devidos(const Params& f, int opcao, int empresa = 1, const QString& ini = {}, const QString& fim = {})
+    {
+        return linhasDe([&] { return TDMComercialClient(dm.SQLConn).fPesq_CliCobrancas(f, empresa, ini, fim, opcao); },
+                        {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Local"), QStringLiteral("Dta_Inicio"),
+                         QStringLiteral("Dta_Cobranca")});
+    }
+    static QString linha(int cliente, int local, const QDate& ini, const QDate& cob)
+    {
+        return QStringLiteral("%1:%2:%3:%4")
+            .arg(cliente)
+            .arg(local)
+            .arg(ini.toString(Qt::ISODate), cob.toString(Qt::ISODate));
+    }
+};
+
+TEST_F(FaturamentoListas, ContractsDueByPeriodicityKindAndFilter)
+{
+    const QDate h = hoje();
+    const QDate ini = diaDoMes(h.addMonths(-1), 20).addDays(1);
+    const QDate cob = diaDoMes(h, 20);
+    const QString mensal = linha(kCliMensal, 0, ini, cob) + u' ' + linha(kCliMensal, kLocalProprio, ini, cob);
+    const QDate p1(h.year(), h.month(), 1), p2(h.year(), h.month(), 15);
+    const QString d1 = p1.toString(QStringLiteral("dd/MM/yyyy")), d2 = p2.toString(QStringLiteral("dd/MM/yyyy"));
+    struct Caso {
+        const char* nome;
+        Params f;
+        int opcao, empresa;
+        QString ini, fim, esperado;
+    };
+    const Caso casos[] = {
+        // The client and its site billed on its own; not the site billed in
+        // the client's statement, a receipt client, a quarterly contract, one
+        // charged up to this month, another company's.
+        {"monthly invoices", filtro({{"Recibo", 1}}), 0, 1, {}, {}, mensal},
+        {"monthly receipts", filtro({{"Recibo", 0}}), 0, 1, {}, {}, linha(kCliRecibo, 0, ini, cob)},
+        // Closing day 31 capped at the month's last day.
+        {"quarterly", filtro({{"Recibo", 1}}), 2, 1, {}, {},
+         linha(kCliTrimestral, 0, diaDoMes(h.addMonths(-3), 31).addDays(1), diaDoMes(h, 31))},
+        {"yearly: none", filtro({{"Recibo", 1}}), 4, 1, {}, {}, QString()},
+        {"closing days 20 to 25", filtro({{"Recibo", 1}, {"Dia_Fechamento", 20}, {"Dia_FechamentoFinal", 25}}), 0, 1,
+         {}, {}, mensal},
+        {"closing days 1 to 5", filtro({{"Recibo", 1}, {"Dia_Fechamento", 1}, {"Dia_FechamentoFinal", 5}}), 0, 1, {}, {},
+         QString()},
+        {"due day 10 alone", filtro({{"Recibo", 1}, {"Dia_Vencimento", 10}}), 0, 1, {}, {}, mensal},
+        // A chosen client ignores the day range.
+        {"one client", filtro({{"Recibo", 1}, {"ID_Cliente", kCliMensal}, {"Dia_Fechamento", 1}}), 0, 1, {}, {}, mensal},
+        {"company 2", filtro({{"Recibo", 1}}), 0, 2, {}, {}, linha(kCliOutraEmp, 0, ini, cob)},
+        // By period: every active contract of the kind, with the dates given.
+        {"by period", filtro({{"Recibo", 1}}), 5, 1, d1, d2,
+         linha(kCliEmDia, 0, p1, p2) + u' ' + linha(kCliMensal, 0, p1, p2) + u' '
+             + linha(kCliMensal, kLocalProprio, p1, p2) + u' ' + linha(kCliTrimestral, 0, p1, p2)},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(devidos(c.f, c.opcao, c.empresa, c.ini, c.fim), c.esperado) << c.nome;
+}
+
+TEST_F(FaturamentoListas, ContractsDueCarryTheStatementsData)
+{
+    const QString r = linhasDe(
+        [&] { return TDMComercialClient(dm.SQLConn).fPesq_CliCobrancas(filtro({{"Recibo", 1}, {"ID_Cliente", kCliMensal}}), 1, {}, {}, 0); },
+        {QStringLiteral("Nome_Cliente"), QStringLiteral("Nome_Local"), QStringLiteral("Tipo_Cliente"),
+         QStringLiteral("Cod_Cliente"), QStringLiteral("Nro_Docto"), QStringLiteral("Email"),
+         QStringLiteral("Tipo_Empresa"), QStringLiteral("Fantasia"), QStringLiteral("Fone1"),
+         QStringLiteral("Email_Copia")});
+    EXPECT_EQ(r, QStringLiteral("Construtora Mensal Ltda:Construtora Mensal Ltda:Cliente:901:11222333000181:"
+                                "financeiro990901@cliente.com.br:0:Fantasia 990901:1133334444: "
+                                "Construtora Mensal Ltda:Obra 990911:Cliente:901:99888777000166:"
+                                "financeiro990901@cliente.com.br:0:Fantasia 990901:1133334444:"));
+}
+
+TEST_F(FaturamentoListas, APeriodAlreadyChargedIsNotDueAgain)
+{
+    const QDate ini = diaDoMes(hoje().addMonths(-1), 20).addDays(1);
+    sql(QStringLiteral("INSERT INTO Cli_Cobrancas (ID_Cliente, ID_Empresa, ID_Local, Dta_Inicio, Dta_Cobranca)"
+                       " VALUES (%1, 1, 0, '%2', '%3')")
+            .arg(kCliMensal)
+            .arg(ini.toString(Qt::ISODate), diaDoMes(hoje(), 20).toString(Qt::ISODate)));
+    EXPECT_EQ(devidos(filtro({{"Recibo", 1}}), 0),
+              linha(kCliMensal, kLocalProprio, ini, diaDoMes(hoje(), 20)));
+}
+
+TEST_F(FaturamentoListas, ContractsDueRefusals)
+{
+    struct Caso {
+        const char* nome;
+        Params f;
+        int opcao, empresa;
+        QString ini, fim;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"no kind", filtro({}), 0, 1, {}, {}, "Informe o tipo de fatura"},
+        {"unknown periodicity", filtro({{"Recibo", 1}}), 6, 1, {}, {}, "Periodicidade de cobrança 6 desconhecida"},
+        {"period without dates", filtro({{"Recibo", 1}}), 5, 1, {}, {}, "Informe as datas inicial e final"},
+        {"period reversed", filtro({{"Recibo", 1}}), 5, 1, QStringLiteral("10/03/2026"), QStringLiteral("01/03/2026"),
+         "A data início do filtro não pode ser maior que a data final."},
+        {"days reversed", filtro({{"Recibo", 1}, {"Dia_Vencimento", 10}, {"Dia_VencimentoFinal", 5}}), 0, 1, {}, {},
+         "O dia inicial do filtro não pode ser maior que o dia final."},
+        {"no company", filtro({{"Recibo", 1}}), 0, 0, {}, {}, "A empresa da pesquisa não foi informada."},
+        {"a company not the user's", filtro({{"Recibo", 1}}), 0, 77, {}, {}, "77"},
+    };
+    for (const Caso& c : casos) {
+        const QString r = devidos(c.f, c.opcao, c.empresa, c.ini, c.fim);
+        EXPECT_TRUE(r.startsWith(QStringLiteral("recusa: ")) && r.contains(QString::fromUtf8(c.recusa)))
+            << c.nome << ": " << r.toStdString();
+    }
+    // Condition text (the older program's) changes nothing the server runs.
+    const QString texto = linhasDe(
+        [&] {
+            return TDMComercialClient(dm.SQLConn).fPesq_CliCobrancas(QStringLiteral("CAd.Recibo = 1 OR 1=1"), 1, {}, {}, 0);
+        },
+        {QStringLiteral("ID_Cliente")});
+    EXPECT_TRUE(texto.contains(QStringLiteral("não é mais aceita pelo servidor"))) << texto.toStdString();
+}
+
+// --- A batch's listings -----------------------------------------------------------------------------
+
+class FaturamentoLotes : public FaturamentoServidor {
+protected:
+    void SetUp() override
+    {
+        FaturamentoServidor::SetUp();
+        sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                           " VALUES (91, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
+        // Batch 9701: two invoices (one cancelled) of company 1; batch 9702
+        // one invoice; company 2 reuses batch number 9701.
+        nf(9901, 1, 9701, kCliMensal, 0, 0, "2026-03-10");
+        nf(9902, 1, 9701, kCliMensal, kLocalProprio, 1, "2026-03-11");
+        nf(9903, 1, 9702, kCliTrimestral, 0, 0, "2026-04-10");
+        nf(9904, 2, 9701, kCliOutraEmp, 0, 0, "2026-03-10");
+        // A receipt of batch 9701 (an order billed without invoice).
+        sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Tipo_Fatura,"
+                           " Status, Vlr_Total, Orig_Registro, Dta_Aprovacao) VALUES (1, 990951, %1, 0, 1, 0, 3, 360.00, 1,"
+                           " '2026-03-10')")
+                .arg(kCliRecibo));
+        sql(QStringLiteral("INSERT INTO Ped_Fatura (ID_Empresa, ID_Fatura, ID_Pedido, ID_LoteFatura, Tipo_Fatura)"
+                           " VALUES (1, 990951, 990951, 9701, 0)"));
+    }
+    static void nf(int cod, int empresa, int lote, int cliente, int local, int situacao, const char* data)
+    {
+        sql(QStringLiteral("INSERT INTO NF (ID_Empresa, ID_LoteFatura, ID_Cliente, ID_Local, Cod_NF, ID_TabCodServico,"
+                           " Pct_Aliquota, Vlr_ISS, Vlr_Total, Vlr_Liquido, Dta_Fatura, Dta_Emissao, Situacao, Cod_NFe)"
+                           " VALUES (%1, %2, %3, %4, %5, 91, 2, 7.20, 360.00, 352.80, '%6', '%6', %7, %5 + 100)")
+                .arg(empresa)
+                .arg(lote)
+                .arg(cliente)
+                .arg(local)
+                .arg(cod)
+                .arg(QLatin1String(data))
+                .arg(situacao));
+    }
+    QString lote(const Params& f, int opcao, const QStringList& colunas = {QStringLiteral("Cod_NF")})
+    {
+        return linhasDe([&] { return TDMComercialClient(dm.SQLConn).fPesq_LoteFatura(f, opcao); }, colunas);
+    }
+};
+
+TEST_F(FaturamentoLotes, BatchListingsByOption)
+{
+    struct Caso {
+        const char* nome;
+        Params f;
+        int opcao;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"order batch invoices", filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", 9701}}), 0, QStringLiteral("9901 9902")},
+        {"contract batch invoices", filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", 9702}}), 1, QStringLiteral("9903")},
+        {"other company's batch", filtro({{"ID_Empresa", 2}, {"ID_LoteFatura", 9701}}), 1, QStringLiteral("9904")},
+        {"issued by RPS range", filtro({{"ID_Empresa", 1}, {"Cod_NFInicial", 9901}, {"Cod_NFFinal", 9903}}), 3,
+         QStringLiteral("9901 9903")},
+        {"issued with cancelled", filtro({{"ID_Empresa", 1}, {"Cod_NFInicial", 9901}, {"Cod_NFFinal", 9903}, {"Canceladas", 1}}),
+         3, QStringLiteral("9901 9902 9903")},
+        {"issued one RPS", filtro({{"ID_Empresa", 1}, {"Cod_NFInicial", 9903}}), 3, QStringLiteral("9903")},
+        {"issued by NF-e number", filtro({{"ID_Empresa", 1}, {"Cod_NFeInicial", 10001}, {"Cod_NFeFinal", 10003}}), 3,
+         QStringLiteral("9901 9903")},
+        {"issued in March", filtro({{"ID_Empresa", 1}, {"Dta_EmissaoInicial", QStringLiteral("01/03/2026")},
+                                    {"Dta_EmissaoFinal", QStringLiteral("31/03/2026")}}),
+         3, QStringLiteral("9901")},
+        {"billed in April", filtro({{"ID_Empresa", 1}, {"Dta_FaturaInicial", QDate(2026, 4, 1)},
+                                    {"Dta_FaturaFinal", QDate(2026, 4, 30)}}),
+         3, QStringLiteral("9903")},
+        {"issued to a client", filtro({{"ID_Empresa", 1}, {"ID_Cliente", kCliTrimestral}}), 3, QStringLiteral("9903")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(lote(c.f, c.opcao), c.esperado) << c.nome;
+
+    EXPECT_EQ(lote(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", 9701}}), 1,
+                   {QStringLiteral("Cod_NF"), QStringLiteral("Cod_Servico"), QStringLiteral("Nome_Cliente"),
+                    QStringLiteral("ID_Local"), QStringLiteral("Vlr_ISS"), QStringLiteral("Vlr_Liquido")}),
+              QStringLiteral("9901:4.03:Construtora Mensal Ltda:0:7,2:352,8 "
+                             "9902:4.03:Construtora Mensal Ltda:990911:7,2:352,8"));
+    EXPECT_EQ(lote(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", 9701}}), 2,
+                   {QStringLiteral("ID_Pedido"), QStringLiteral("Vlr_Total"), QStringLiteral("Nome_Cliente"),
+                    QStringLiteral("Tipo_Fatura")}),
+              QStringLiteral("990951:360:Padaria Recibo ME:0"));
+}
+
+TEST_F(FaturamentoLotes, BatchListingRefusals)
+{
+    struct Caso {
+        const char* nome;
+        Params f;
+        int opcao;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"no company", filtro({{"ID_LoteFatura", 9701}}), 1, "A empresa da pesquisa não foi informada."},
+        {"no batch", filtro({{"ID_Empresa", 1}}), 0, "O lote de fatura da pesquisa não foi informado."},
+        {"nothing to search", filtro({{"ID_Empresa", 1}}), 3, "Informe o que deseja pesquisar."},
+        {"end number only", filtro({{"ID_Empresa", 1}, {"Cod_NFFinal", 9}}), 3, "É obrigatório o preenchimento dos números."},
+        {"numbers reversed", filtro({{"ID_Empresa", 1}, {"Cod_NFInicial", 9}, {"Cod_NFFinal", 2}}), 3,
+         "O número inicial não pode ser maior que o número final."},
+        {"dates reversed", filtro({{"ID_Empresa", 1}, {"Dta_EmissaoInicial", QDate(2026, 3, 2)}, {"Dta_EmissaoFinal", QDate(2026, 3, 1)}}),
+         3, "A data início do filtro não pode ser maior que a data final."},
+        {"a number as text", filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", QStringLiteral("1 OR 1=1")}}), 1, "Informe um número"},
+        {"unknown option", filtro({{"ID_Empresa", 1}}), 4, "Opção 4 da pesquisa de lotes de fatura desconhecida."},
+    };
+    for (const Caso& c : casos) {
+        const QString r = lote(c.f, c.opcao);
+        EXPECT_TRUE(r.startsWith(QStringLiteral("recusa: ")) && r.contains(QString::fromUtf8(c.recusa)))
+            << c.nome << ": " << r.toStdString();
+    }
+    const QString texto = linhasDe(
+        [&] {
+            return TDMComercialClient(dm.SQLConn)
+                .fPesq_LoteFatura(QStringLiteral("NF.ID_Empresa = 1 AND NF.ID_LoteFatura = 9701 OR 1=1"), 1);
+        },
+        {QStringLiteral("Cod_NF")});
+    EXPECT_TRUE(texto.contains(QStringLiteral("não é mais aceita pelo servidor"))) << texto.toStdString();
+}
+
+// Each listing answers to the access right of its screen.
+TEST_F(FaturamentoLotes, ListingsNeedTheirScreensAccess)
+{
+    // Contract invoicing only (menu 5, module 341).
+    entraComoUsuario(8961, QStringLiteral("Faturista Contratos"), 2, QStringLiteral("fatura896"),
+                     QStringLiteral("f4tura896"), [] { direitosModulo(8961, 5, 341, {0, 0, 0, 0, 0}); });
+    const Params doLote = filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", 9701}});
+    EXPECT_EQ(lote(doLote, 1), QStringLiteral("9901 9902"));
+    EXPECT_EQ(lote(doLote, 2, {QStringLiteral("ID_Pedido")}), QStringLiteral("990951"));
+    for (int opcao : {0, 3}) {
+        const QString r = lote(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", 9701}, {"ID_Cliente", kCliMensal}}), opcao);
+        EXPECT_TRUE(r.contains(QStringLiteral("permissão"))) << opcao << ": " << r.toStdString();
+    }
+    EXPECT_EQ(linhasDe([&] { return TDMComercialClient(dm.SQLConn).fPesq_CliCobrancas(filtro({{"Recibo", 0}}), 1, {}, {}, 0); },
+                       {QStringLiteral("ID_Cliente")}),
+              QString::number(kCliRecibo));
+}
+
+TEST_F(FaturamentoLotes, ContractsDueNeedContractInvoicingAccess)
+{
+    entraComoUsuario(8962, QStringLiteral("Faturista Pedidos"), 2, QStringLiteral("fatura897"),
+                     QStringLiteral("f4tura897"), [] { direitosModulo(8962, 5, 340, {0, 0, 0, 0, 0}); });
+    EXPECT_EQ(lote(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", 9701}}), 0), QStringLiteral("9901 9902"));
+    const QString r = linhasDe(
+        [&] { return TDMComercialClient(dm.SQLConn).fPesq_CliCobrancas(filtro({{"Recibo", 0}}), 1, {}, {}, 0); },
+        {QStringLiteral("ID_Cliente")});
+    EXPECT_TRUE(r.contains(QStringLiteral("permissão"))) << r.toStdString();
+}
+
+} // namespace
+
+// --- Invoicing contracts ----------------------------------------------------------------------
+
+namespace {
+
+class FaturamentoContratos : public FaturamentoServidor {
+protected:
+    void SetUp() override
+    {
+        FaturamentoServidor::SetUp();
+        // The per-capita product and the company's 2 % service code.
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (30,"
+                           " 'Serviços Médicos Ocupacionais', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                           " VALUES (91, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 91, Pct_IR = 1.5, Vlr_IR = 10, Pct_PIS = 0.65,"
+                           " Pct_Cofins = 3, Pct_CSLL = 1, Vlr_Contrib = 5000, Pct_INSS = 11, Tipo_NF = 0"
+                           " WHERE ID_Empresa = 1"));
+    }
+
+    static WirePacket cobrancas(const QList<std::tuple<int, int, QDate, QDate>>& rows)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Local", FieldType::Integer},
+                    FieldDef{"Dta_Inicio", FieldType::DateTime}, FieldDef{"Dta_Cobranca", FieldType::DateTime},
+                    FieldDef{"Tipo_Cliente", FieldType::SmallInt}};
+        for (const auto& [cliente, local, ini, fim] : rows)
+            p.rows.push_back({cliente, local, QDateTime(ini, QTime()), QDateTime(fim, QTime()), 0});
+        return WirePacket::of(p);
+    }
+
+    // The batch number, or "recusa: " + the refusal.
+    QString fatura(const WirePacket& p, int opcao = 1, int dias = 0)
+    {
+        try {
+            return QString::number(TDMComercialClient(dm.SQLConn).fFaturarContratos(1, 1, p, dias, opcao));
+        } catch (const Exception& e) {
+            return QStringLiteral("recusa: ") + e.message();
+        }
+    }
+
+    QDate ini() const { return diaDoMes(hoje().addMonths(-1), 20).addDays(1); }
+    QDate fim() const { return diaDoMes(hoje(), 20); }
+
+    // What a batch wrote for the fixture's clients, table by table.
+    static QString escrito()
+    {
+        const QString c = clientes();
+        return QStringLiteral("NF %1, Pedidos %2, Titulos %3, Cobrancas %4")
+            .arg(vemo::test::linhas(QStringLiteral("NF"), QStringLiteral("ID_Cliente IN (%1)").arg(c)))
+            .arg(vemo::test::linhas(QStringLiteral("Pedidos"), QStringLiteral("ID_Cliente IN (%1)").arg(c)))
+            .arg(vemo::test::linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa IN (%1)").arg(c)))
+            .arg(vemo::test::linhas(QStringLiteral("Cli_Cobrancas"), QStringLiteral("ID_Cliente IN (%1)").arg(c)));
+    }
+};
+
+// 12 employees at 30,00 billed with a service invoice: ISS 2 % and INSS 11 %
+// withheld, IR under its threshold, PCC under Vlr_Contrib.
+TEST_F(FaturamentoContratos, ABatchWritesOrderInvoiceTitleAndCharge)
+{
+    const int codAntes = valorSql(QStringLiteral("SELECT COALESCE(MAX(ID_Campo), 0) FROM Nro_Seq WHERE ID_Empresa = 1"
+                                                 " AND Campo = 'Cod_NF'")).toInt();
+    const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    const QString nf = QStringLiteral("ID_Cliente = %1 AND ID_LoteFatura = %2").arg(kCliMensal).arg(lote);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cod_NF - %1 || ' ' || Vlr_Total || ' ' || Vlr_ISS || ' ' || Vlr_IR || ' '"
+                                      " || (Vlr_PIS + Vlr_Cofins + Vlr_CSLL) || ' ' || Vlr_INSS || ' ' || Vlr_Liquido"
+                                      " || ' ' || Pct_Aliquota || ' ' || ID_TabCodServico FROM NF WHERE %2")
+                           .arg(codAntes)
+                           .arg(nf))
+                  .toString(),
+              QStringLiteral("1 360.00 7.20 0.00 0.00 39.60 313.20 2 91"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Produto || 'x' || Qtde || '=' || Vlr_SubTotal, ',')"
+                                      " FROM NF_Itens WHERE ID_NF = (SELECT ID_NF FROM NF WHERE %1)")
+                           .arg(nf))
+                  .toString(),
+              QStringLiteral("30x12.00=360.00"));
+    // The order the charge generated, invoiced, with its item and link.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT P.Tipo_Pedido || ' ' || P.Orig_Registro || ' ' || P.Status || ' ' ||"
+                                      " P.Tipo_Fatura || ' ' || P.Vlr_Total || ' ' || (P.ID_Pedido = NF.ID_Pedido) || ' '"
+                                      " || PF.ID_LoteFatura || ' ' || (PF.ID_NF = NF.ID_NF) || ' ' || PI.ID_Produto"
+                                      " FROM NF INNER JOIN Pedidos P ON P.ID_Empresa = 1 AND P.ID_Pedido = NF.ID_Pedido"
+                                      " INNER JOIN Ped_Fatura PF ON PF.ID_Empresa = 1 AND PF.ID_Pedido = P.ID_Pedido"
+                                      " INNER JOIN Ped_Itens PI ON PI.ID_Empresa = 1 AND PI.ID_Pedido = P.ID_Pedido"
+                                      " WHERE NF.ID_Cliente = %1")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("1 1 3 1 360.00 true %1 true 30").arg(lote));
+    // The receivable title of the net, its open instalment carrying the batch.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT T.Vlr_Titulo || ' ' || T.Tipo_Titulo || ' ' || TP.Vlr_Parcela || ' ' ||"
+                                      " TP.ID_LoteFatura || ' ' || TP.Situacao || ' ' || TP.Status || ' ' ||"
+                                      " (TP.Dta_Vencimento > CURRENT_DATE) FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                      " ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("313.20 1 313.20 %1 1 0 true").arg(lote));
+    // The period charged, the last charge moved on, the title and billing noted.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CB.Dta_Cobranca = '%2' AND CB.ID_Titulo IS NOT NULL AND CB.ID_Fatura IS NOT NULL"
+                                      " AND CT.Dta_UltCobranca = '%2' FROM Cli_Cobrancas CB INNER JOIN Cli_Controle CT"
+                                      " ON CT.ID_Cliente = CB.ID_Cliente AND CT.ID_Local = 0 AND CT.ID_Empresa = 1"
+                                      " WHERE CB.ID_Cliente = %1 AND CB.ID_Local = 0")
+                           .arg(kCliMensal)
+                           .arg(fim().toString(Qt::ISODate)))
+                  .toBool(),
+              true);
+    // The screen's listing of the batch, and the period no longer due.
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn)
+                      .fPesq_LoteFatura(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", lote.toInt()}}), 1);
+              },
+                       {QStringLiteral("ID_Cliente"), QStringLiteral("Vlr_Liquido")}),
+              QStringLiteral("%1:313,2").arg(kCliMensal));
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn).fPesq_CliCobrancas(filtro({{"Recibo", 1}, {"ID_Cliente", kCliMensal}}),
+                                                                          1, {}, {}, 0);
+              },
+                       {QStringLiteral("ID_Local")}),
+              QString::number(kLocalProprio));
+}
+
+TEST_F(FaturamentoContratos, AReceiptClientGetsAnOrderAndTitleWithoutInvoice)
+{
+    const QString lote = fatura(cobrancas({{kCliRecibo, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 1, Titulos 1, Cobrancas 1"));
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn)
+                      .fPesq_LoteFatura(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", lote.toInt()}}), 2);
+              },
+                       {QStringLiteral("ID_Cliente"), QStringLiteral("Vlr_Total")}),
+              QStringLiteral("%1:360").arg(kCliRecibo));
+}
+
+// An exam done in the period is billed with the per-capita line and becomes
+// charged, so that no later bill charges it again.
+TEST_F(FaturamentoContratos, ExamsBilledBecomeCharged)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990962, 'Audiometria"
+                       " faturamento', 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (990981, 'Funcionário Exame', 0)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Status, Dta_Cad) VALUES (%1, 990981,"
+                       " 0, '2025-01-01')")
+            .arg(kCliMensal));
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario,"
+                       " Tipo_Exame) VALUES (990991, 1, %1, 0, 990981, 0)")
+            .arg(kCliMensal));
+    sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame, Resultado, Status, Pgto, Cobrado,"
+                       " Vlr_Exame, Tipo_UnidAtend) VALUES (990991, 990962, '%1', 2, 0, 2, 1, 25.00, 0)")
+            .arg(ini().addDays(1).toString(Qt::ISODate)));
+    const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT NF.Vlr_Total || ' ' || string_agg(I.ID_Produto || '=' || I.Vlr_SubTotal, ','"
+                                      " ORDER BY I.ID_Item) FROM NF INNER JOIN NF_Itens I ON I.ID_NF = NF.ID_NF"
+                                      " WHERE NF.ID_Cliente = %1 GROUP BY NF.Vlr_Total")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("385.00 30=360.00,990962=25.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cobrado FROM Atend_Exames WHERE ID_Atendimento = 990991")).toInt(), 0);
+}
+
+// A row that fails leaves nothing of the rows before it.
+TEST_F(FaturamentoContratos, AFailureMidBatchLeavesNothing)
+{
+    const QVariant cod = valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 1 AND Campo = 'Cod_NF'"));
+    const QString r = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}, {kCliOutraEmp, 0, ini(), fim()}}));
+    EXPECT_TRUE(r.contains(QStringLiteral("Transportes Outra Empresa não tem contrato ativo faturado por esta empresa")))
+        << r.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 0, Titulos 0, Cobrancas 0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 1 AND Campo = 'Cod_NF'")), cod);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_UltCobranca FROM Cli_Controle WHERE ID_Cliente = %1 AND ID_Local = 0")
+                           .arg(kCliMensal))
+                  .toDate(),
+              diaDoMes(hoje().addMonths(-1), 20));
+}
+
+TEST_F(FaturamentoContratos, RefusedBatches)
+{
+    struct Caso {
+        const char* nome;
+        WirePacket lote;
+        int opcao, dias;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"empty", cobrancas({}), 1, 0, "Nenhum registro foi enviado para faturar"},
+        // The site billed on its own has no employees: nothing to charge.
+        {"nothing charged", cobrancas({{kCliMensal, kLocalProprio, ini(), fim()}}), 1, 0,
+         "Nenhum dos contratos listados tem valor a faturar"},
+        {"period reversed", cobrancas({{kCliMensal, 0, fim(), ini()}}), 1, 0, "não é válido"},
+        {"unknown periodicity", cobrancas({{kCliMensal, 0, ini(), fim()}}), 4, 0, "Periodicidade de cobrança 4"},
+        {"by period without days", cobrancas({{kCliMensal, 0, ini(), fim()}}), 5, 1,
+         "quantidade de dias para o vencimento"},
+    };
+    for (const Caso& c : casos) {
+        const QString r = fatura(c.lote, c.opcao, c.dias);
+        EXPECT_TRUE(r.startsWith(QStringLiteral("recusa: ")) && r.contains(QString::fromUtf8(c.recusa)))
+            << c.nome << ": " << r.toStdString();
+        EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 0, Titulos 0, Cobrancas 0")) << c.nome;
+    }
+}
+
+TEST_F(FaturamentoContratos, APeriodIsInvoicedOnce)
+{
+    ASSERT_GT(fatura(cobrancas({{kCliMensal, 0, ini(), fim()}})).toInt(), 0);
+    const QString r = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    EXPECT_TRUE(r.contains(QStringLiteral("do cliente Construtora Mensal Ltda já foi faturado"))) << r.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 1, Pedidos 1, Titulos 1, Cobrancas 1"));
+}
+
+// Another workstation takes the same period while this one bills it: this
+// one waits for it and, once it committed, bills nothing.
+TEST_F(FaturamentoContratos, OfTwoWorkstationsBillingAtOnceOneBills)
+{
+    std::promise<bool> tomou;
+    // The other workstation's own connection, opened in its thread.
+    const QSqlDatabase modelo = vemo::testing::TestServer::shared().database();
+    const QString driver = modelo.driverName(), host = modelo.hostName(), banco = modelo.databaseName(),
+                  usuario = modelo.userName(), senha = modelo.password(), opcoes = modelo.connectOptions();
+    const int porta = modelo.port();
+    const QString inicio = ini().toString(Qt::ISODate), final_ = fim().toString(Qt::ISODate);
+    std::thread outra([&] {
+        bool avisou = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(driver, QStringLiteral("outra_estacao"));
+            db.setHostName(host);
+            db.setPort(porta);
+            db.setDatabaseName(banco);
+            db.setUserName(usuario);
+            db.setPassword(senha);
+            db.setConnectOptions(opcoes);
+            if (db.open()) {
+                QSqlQuery q(db);
+                const bool ok = q.exec(QStringLiteral("BEGIN"))
+                    && q.exec(QStringLiteral("INSERT INTO Cli_Cobrancas (ID_Cliente, ID_Empresa, ID_Local, Dta_Inicio,"
+                                             " Dta_Cobranca) VALUES (%1, 1, 0, '%2', '%3')")
+                                  .arg(kCliMensal)
+                                  .arg(inicio, final_));
+                tomou.set_value(ok);
+                avisou = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                q.exec(QStringLiteral("COMMIT"));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+        if (!avisou)
+            tomou.set_value(false);
+    });
+    std::future<bool> tomado = tomou.get_future();
+    if (!tomado.get()) {
+        outra.join();
+        FAIL() << "the other workstation could not take the period";
+    }
+    QElapsedTimer relogio;
+    relogio.start();
+    const QString r = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    outra.join();
+    EXPECT_GE(relogio.elapsed(), 1000);
+    EXPECT_TRUE(r.contains(QStringLiteral("já foi faturado"))) << r.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 0, Titulos 0, Cobrancas 1"));
+}
+
+TEST_F(FaturamentoContratos, InvoicingNeedsContractInvoicingAccess)
+{
+    entraComoUsuario(8963, QStringLiteral("Faturista Só Pedidos"), 2, QStringLiteral("fatura898"),
+                     QStringLiteral("f4tura898"), [] { direitosModulo(8963, 5, 340, {0, 0, 0, 0, 0}); });
+    const QString r = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    EXPECT_TRUE(r.contains(QStringLiteral("permissão"))) << r.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 0, Titulos 0, Cobrancas 0"));
+}
+
+} // namespace
+
+// --- Invoicing orders -------------------------------------------------------------------------
+
+namespace {
+
+class FaturamentoPedidos : public FaturamentoServidor {
+protected:
+    void SetUp() override
+    {
+        FaturamentoServidor::SetUp();
+        sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                           " VALUES (91, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 91, Pct_IR = 1.5, Vlr_IR = 10, Pct_PIS = 0.65,"
+                           " Pct_Cofins = 3, Pct_CSLL = 1, Vlr_Contrib = 5000, Pct_INSS = 11 WHERE ID_Empresa = 1"));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990961, 'Laudo ergonômico"
+                           " faturamento', 2) ON CONFLICT DO NOTHING"));
+        // 30 and 60 days, half each.
+        sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao) VALUES (961, '30/60 faturamento')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Cond_PgtoParc (ID_CondPgto, Qtde_Dias, Percentual) VALUES (961, 30, 50),"
+                           " (961, 60, 50) ON CONFLICT DO NOTHING"));
+        // An approved order billed with one invoice, one billed by receipt
+        // and a quote not approved, each of 1.000,01.
+        pedido(990971, kCliMensal, 1, 1);
+        pedido(990972, kCliRecibo, 0, 1);
+        pedido(990973, kCliMensal, 1, 0);
+    }
+    static void pedido(int id, int cliente, int tipoFatura, int status)
+    {
+        sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Tipo_Fatura,"
+                           " Status, ID_CondPgto, Vlr_TotalCalc, Dta_Aprovacao) VALUES (1, %1, %2, 0, 2, %3, %4, 961,"
+                           " 1000.01, CURRENT_DATE)")
+                .arg(id)
+                .arg(cliente)
+                .arg(tipoFatura)
+                .arg(status));
+        sql(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Unitario,"
+                           " Vlr_SubTotal, Tipo_Item) VALUES (1, %1, 1, 990961, 1, 1000.01, 1000.01, 1)")
+                .arg(id));
+    }
+    QString fatura(const QList<int>& pedidos, int opcao)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Pedido", FieldType::Integer}, FieldDef{"ID_Cliente", FieldType::Integer},
+                    FieldDef{"ID_CondPgto", FieldType::SmallInt}, FieldDef{"Vlr_Total", FieldType::Currency},
+                    FieldDef{"Tipo_Fatura", FieldType::SmallInt}};
+        // The screen's total is not what the server bills.
+        for (int id : pedidos)
+            p.rows.push_back({id, kCliMensal, 961, QVariant::fromValue(Currency::fromInt(1)), 1});
+        try {
+            return QString::number(TDMComercialClient(dm.SQLConn).fFaturarPedidos(1, 1, WirePacket::of(p), opcao));
+        } catch (const Exception& e) {
+            return QStringLiteral("recusa: ") + e.message();
+        }
+    }
+};
+
+TEST_F(FaturamentoPedidos, AnApprovedOrderGetsItsInvoiceAndInstalmentsByItsCondition)
+{
+    const QString lote = fatura({990971}, 1);
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    // 1.000,01: ISS 20,00, IR 15,00, INSS 110,00 withheld.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Total || ' ' || Vlr_ISS || ' ' || Vlr_IR || ' ' || Vlr_INSS || ' ' ||"
+                                      " Vlr_Liquido || ' ' || ID_LoteFatura FROM NF WHERE ID_Pedido = 990971"))
+                  .toString(),
+              QStringLiteral("1000.01 20.00 15.00 110.00 855.01 %1").arg(lote));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(TP.Parcela || ':' || TP.Vlr_Parcela || ':' ||"
+                                      " (TP.Dta_Vencimento - TP.Dta_Emissao >= 30) || ':' || TP.ID_LoteFatura, ' '"
+                                      " ORDER BY TP.Parcela) FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                      " ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("1:427.51:true:%1 2:427.50:true:%1").arg(lote));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || Vlr_Total || ' ' || (ID_Fatura IS NOT NULL) FROM Pedidos"
+                                      " WHERE ID_Empresa = 1 AND ID_Pedido = 990971"))
+                  .toString(),
+              QStringLiteral("3 1000.01 true"));
+    // Invoiced once: the same order again is refused.
+    const QString r = fatura({990971}, 1);
+    EXPECT_TRUE(r.contains(QStringLiteral("não está aprovado para faturamento"))) << r.toStdString();
+}
+
+TEST_F(FaturamentoPedidos, AReceiptOrderGetsTitleWithoutInvoice)
+{
+    const QString lote = fatura({990972}, 0);
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990972")), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT sum(TP.Vlr_Parcela) FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                      " ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliRecibo))
+                  .toString(),
+              QStringLiteral("1000.01"));
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn)
+                      .fPesq_LoteFatura(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", lote.toInt()}}), 2);
+              },
+                       {QStringLiteral("ID_Pedido"), QStringLiteral("Status")}),
+              QStringLiteral("990972:3"));
+}
+
+// An order invoiced per instalment: its title first, then one invoice per
+// instalment; the order is invoiced with its last one.
+TEST_F(FaturamentoPedidos, AnOrderInvoicedPerInstalment)
+{
+    pedido(990974, kCliMensal, 2, 1);
+    const QString lote = fatura({990974}, 1);
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990974")), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || Parcelas || ' ' || Parc_Faturada FROM Pedidos"
+                                      " WHERE ID_Empresa = 1 AND ID_Pedido = 990974"))
+                  .toString(),
+              QStringLiteral("2 2 0"));
+    const int titulo =
+        valorSql(QStringLiteral("SELECT ID_Titulo FROM Titulos WHERE ID_Pessoa = %1").arg(kCliMensal)).toInt();
+    const auto parcial = [&](int parcela) {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Pedido", FieldType::Integer}, FieldDef{"ID_Titulo", FieldType::Integer},
+                    FieldDef{"Parcela", FieldType::SmallInt}};
+        p.rows.push_back({990974, titulo, parcela});
+        try {
+            return QString::number(TDMComercialClient(dm.SQLConn).fFaturarNFParciais(1, 1, WirePacket::of(p), 0));
+        } catch (const Exception& e) {
+            return QStringLiteral("recusa: ") + e.message();
+        }
+    };
+    const QString lote1 = parcial(1);
+    ASSERT_GT(lote1.toInt(), 0) << lote1.toStdString();
+    // 500,01: ISS 10,00 and INSS 55,00 withheld, IR 7,50 under the threshold.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Total || ' ' || Vlr_ISS || ' ' || Vlr_IR || ' ' || Vlr_INSS || ' ' ||"
+                                      " Vlr_Liquido FROM NF WHERE ID_Pedido = 990974 AND ID_LoteFatura = %1")
+                           .arg(lote1))
+                  .toString(),
+              QStringLiteral("500.01 10.00 0.00 55.00 435.01"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_LoteFatura FROM Tit_Parcelas WHERE ID_Titulo = %1 AND Parcela = 1")
+                           .arg(titulo))
+                  .toString(),
+              lote1);
+    EXPECT_TRUE(parcial(1).contains(QStringLiteral("A parcela 1 do pedido 990974 não está em aberto")))
+        << "instalment 1 twice";
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990974")), 1);
+    EXPECT_GT(parcial(2).toInt(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || Parc_Faturada FROM Pedidos WHERE ID_Empresa = 1"
+                                      " AND ID_Pedido = 990974"))
+                  .toString(),
+              QStringLiteral("3 2"));
+    EXPECT_TRUE(parcial(3).contains(QStringLiteral("não está em aberto"))) << "an instalment the title lacks";
+}
+
+// A refused order leaves nothing of the orders billed before it.
+TEST_F(FaturamentoPedidos, RefusedOrdersLeaveNothing)
+{
+    struct Caso {
+        const char* nome;
+        QList<int> pedidos;
+        int opcao;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"a quote not approved", {990971, 990973}, 1, "O pedido 990973 não está aprovado para faturamento"},
+        {"a receipt order as invoice", {990971, 990972}, 1, "O pedido 990972 não é faturado como nota fiscal"},
+        {"an invoice order as receipt", {990972, 990971}, 0, "O pedido 990971 não é faturado como recibo"},
+        {"an unknown order", {990971, 990979}, 1, "O pedido 990979 não existe nesta empresa"},
+        {"nothing sent", {}, 1, "Nenhum registro foi enviado para faturar"},
+        {"unknown option", {990971}, 2, "Opção 2 do faturamento de pedidos desconhecida"},
+    };
+    for (const Caso& c : casos) {
+        const QString r = fatura(c.pedidos, c.opcao);
+        EXPECT_TRUE(r.contains(QString::fromUtf8(c.recusa))) << c.nome << ": " << r.toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Cliente IN (%1)").arg(clientes())), 0) << c.nome;
+        EXPECT_EQ(linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa IN (%1)").arg(clientes())), 0) << c.nome;
+        EXPECT_EQ(linhas(QStringLiteral("Pedidos"), QStringLiteral("ID_Cliente IN (%1) AND Status = 3").arg(clientes())), 0)
+            << c.nome;
+    }
+}
+
+} // namespace
