@@ -19,6 +19,7 @@
 #include "server/comercial/ModComercial.h"
 #include "server/comercial/ProdutosComerciais.h"
 #include "server/comercial/TabPrecos.h"
+#include "server/comercial/DemoFinanceiro.h"
 #include "server/comercial/OS.h"
 #include "server/comercial/Pedidos.h"
 #include "server/empresas/Empresas.h"
@@ -94,6 +95,7 @@ void registerAll(Registry& registry)
     registerModComercial(registry);
     registerPedidos(registry);
     registerOS(registry);
+    registerDemoFinanceiro(registry);
     // After the modules: it applies to the people providers every module
     // registered.
     registerPapeisPessoa(registry);
