@@ -3,6 +3,7 @@
 #include "UQR_DemoFinanceiro.h"
 
 #include "core/UArquivos.h"
+#include "core/UExcecoes.h"
 #include "core/UServerClasses.h"
 #include "platform/data/Errors.h"
 #include "platform/report/Report.h"
@@ -50,6 +51,13 @@ QString digitos(const QString& s)
 bool falhaConexao(const QString& sErro)
 {
     return sErro.startsWith(QStringLiteral("Não foi possivel conectar ao servidor de envio"));
+}
+
+// What an error says to the user: a server's message without its markers.
+QString textoErro(const Exception& e)
+{
+    const QString m = fMensagemDoServidor(e.message());
+    return m.isEmpty() ? e.message() : m;
 }
 
 } // namespace
@@ -109,7 +117,7 @@ ResultadoDemonstrativos fSaidaDemonstrativos(RemoteConnection* Conexao, const QL
             form.pCarrega(Conexao, p);
         } catch (const Exception& e) {
             // Not output: a statement without its data would bill wrong.
-            r.falhas << quem + QStringLiteral(": ") + e.message();
+            r.falhas << quem + QStringLiteral(": ") + textoErro(e);
             continue;
         }
         for (const QString& a : form.Avisos())
@@ -132,7 +140,7 @@ ResultadoDemonstrativos fSaidaDemonstrativos(RemoteConnection* Conexao, const QL
             QFile::remove(arquivo);
             pExportaPDF(form.QuickRep1, arquivo);
         } catch (const Exception& e) {
-            r.falhas << quem + QStringLiteral(": ") + e.message();
+            r.falhas << quem + QStringLiteral(": ") + textoErro(e);
             continue;
         }
         ++r.iSalvos;
@@ -155,7 +163,7 @@ ResultadoDemonstrativos fSaidaDemonstrativos(RemoteConnection* Conexao, const QL
             erro = TDMComercialClient(Conexao).fEnviaEmailDemonstrativo(opcoes.iID_Empresa, l.iID_Cliente, para,
                                                                         QFileInfo(arquivo).fileName(), f.readAll());
         } catch (const Exception& e) {
-            erro = e.message();
+            erro = textoErro(e);
         }
         if (erro.isEmpty()) {
             ++r.iEnviados;
