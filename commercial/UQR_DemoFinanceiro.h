@@ -16,8 +16,10 @@
 
 namespace vemo {
 
-class ClientDataSet;
+namespace remote {
 class RemoteConnection;
+}
+class ClientDataSet;
 class Report;
 class ReportImage;
 class ReportLabel;
@@ -46,7 +48,7 @@ public:
 
     // Loads the statement from the server; a failure raises (nothing of it
     // is kept) and the statement must not be output.
-    void pCarrega(RemoteConnection* Conexao, const ParametrosDemoFinanceiro& p);
+    void pCarrega(remote::RemoteConnection* Conexao, const ParametrosDemoFinanceiro& p);
 
     // The warnings of the data just loaded (products without the company's
     // row, left out).
