@@ -1,5 +1,7 @@
 #include "DemoFinanceiro.h"
 
+#include "RegrasFaturamento.h"
+
 #include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
@@ -214,19 +216,39 @@ Demonstrativo fDemonstrativo(QSqlDatabase& db, const ParametrosDemonstrativo& p)
     r.servicos = cob.totalServicos();
     r.exames = cob.totalExames();
     r.pedidos = cob.totalPedidos();
-    double base = r.servicos + r.exames + r.pedidos;
-    const double vlrTxAdm = taxaAdministrativa(db, primeiro.ctaServMed);
-    if (primeiro.txAdm > 0 && vlrTxAdm > 0) {
-        r.taxa = vlrTxAdm;
-        if (primeiro.txAdm == 1)
-            base += r.taxa;
+    // Fee and taxes are the invoice's: the same computation bills them.
+    ImpostosCliente cliente;
+    cliente.Recibo = primeiro.recibo;
+    cliente.Tx_Adm = primeiro.txAdm;
+    cliente.Deducao_ISS = primeiro.deducaoISS;
+    cliente.Deducao_IR = primeiro.deducaoIR;
+    cliente.Deducao_PCC = primeiro.deducaoPCC;
+    cliente.Deducao_INSS = primeiro.deducaoINSS;
+    TaxasEmpresa taxas;
+    taxas.Pct_Aliquota = emp.pctAliquota;
+    taxas.Pct_IR = emp.pctIR;
+    taxas.Vlr_IR = Currency::fromDouble(emp.vlrIR);
+    taxas.Pct_PIS = emp.pctPIS;
+    taxas.Pct_Cofins = emp.pctCofins;
+    taxas.Pct_CSLL = emp.pctCSLL;
+    taxas.Vlr_Contrib = Currency::fromDouble(emp.vlrContrib);
+    taxas.Pct_INSS = emp.pctINSS;
+    QList<TotalCodServico> porCodigo;
+    if (cfg.porCodigo) {
+        for (const TotalCodigo& t : cob.codigos())
+            porCodigo.append({t.codigo.toInt(), Currency::fromDouble(t.total), t.aliquota});
     }
-    r.bruto = r.servicos + r.taxa + r.exames + r.pedidos;
-    r.impostos = primeiro.recibo == 1;
-    r.liquido = base;
-    if (primeiro.txAdm == 2)
-        r.liquido += r.taxa;
-    r.liquido = fArredondar(r.liquido, 2);
+    const Impostos i = fCalculaImpostos(Currency::fromDouble(r.servicos + r.exames + r.pedidos),
+                                        Currency::fromDouble(taxaAdministrativa(db, primeiro.ctaServMed)), cliente,
+                                        taxas, porCodigo);
+    r.taxa = i.Vlr_TxAdm.toDouble();
+    r.bruto = i.Vlr_Bruto.toDouble();
+    r.impostos = i.comImpostos;
+    r.iss = i.Vlr_ISS.toDouble();
+    r.ir = i.Vlr_IR.toDouble();
+    r.pcc = i.pcc().toDouble();
+    r.inss = i.Vlr_INSS.toDouble();
+    r.liquido = i.Vlr_Liquido.toDouble();
     return d;
 }
 

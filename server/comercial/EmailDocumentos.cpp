@@ -2,6 +2,8 @@
 
 #include "Pedidos.h"
 
+#include "server/financeiro/Financeiro.h"
+
 #include "server/config/Vemo_Cfg.h"
 #include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
@@ -206,26 +208,6 @@ QList<remote::Value> fEnviaEmailOS(Session& s, const QList<remote::Value>& args)
     return fEnviaMensagem(s, fMensagemOS, d, args);
 }
 
-// The addresses the register keeps for a client (the person's, the company
-// data's and the finance e-mail of its observations), lower-cased.
-QSet<QString> emailsDoCliente(Session& s, qint64 iCliente)
-{
-    const PgResult r = pgExec(s.connection(DbRole::Reader),
-                              QStringLiteral("SELECT PJ.Email, P.Email, CO.Email_Financeiro FROM Pessoas P"
-                                             " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = P.ID_Pessoa"
-                                             " LEFT JOIN Cli_Obs CO ON CO.ID_Cliente = P.ID_Pessoa"
-                                             " WHERE P.ID_Pessoa = $1"),
-                              {iCliente});
-    QSet<QString> emails;
-    for (int row = 0; row < r.rowCount(); ++row) {
-        for (int col = 0; col < 3; ++col) {
-            for (const mail::Address& a : mail::ParseAddressList(r.text(row, col)))
-                emails.insert(a.address.toLower());
-        }
-    }
-    return emails;
-}
-
 // A client's financial statement: the PDF goes to the addresses the
 // workstation names, each of which must be one the register keeps for the
 // client; the contract invoicing's consult right (module 62) and the
@@ -240,7 +222,7 @@ QList<remote::Value> fEnviaEmailDemonstrativo(Session& s, const QList<remote::Va
     const QByteArray pdf = args.size() > 4 && !args[4].isNull() ? args[4].toBytes() : QByteArray();
     pConfereAnexo(nomeAnexo, pdf);
     const QString para = argText(args, 2);
-    const QSet<QString> permitidos = emailsDoCliente(s, cliente);
+    const QSet<QString> permitidos = fEmailsCadastro(s, false, cliente).value_or(QSet<QString>());
     for (const mail::Address& a : mail::ParseAddressList(para)) {
         if (!permitidos.contains(a.address.toLower()))
             raiseUserMessage(QStringLiteral("O endereço %1 não é um e-mail do cliente no cadastro: o demonstrativo não "
