@@ -294,4 +294,73 @@ TEST_F(CobrancaBanco,
   }
 }
 
+TEST_F(CobrancaBanco, ExamsByTheExamRuleAndTheNextInstalmentOfLinkedOrders)
+{
+    exec(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
+                        " (880111, 'Audiometria', 0, 0), (880112, 'Hemograma', 0, 0), (880113, 'Glicemia', 0, 0),"
+                        " (880121, 'Laudo ergonômico', 2, 0) ON CONFLICT DO NOTHING"));
+    // Attendance 1 closed (Status 1), attendance 2 open; results: 2 altered,
+    // 1 normal, 0 none yet.
+    exec(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame, ID_Local,"
+                        " Atendimento, Status) VALUES (880301, %1, 101, 3, 0, 0, 1), (880302, %1, 102, 3, 0, 0, 0)")
+             .arg(kCliente));
+    exec(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Tipo_UnidAtend, Status, Pgto, Cobrado,"
+                        " Resultado, Vlr_Exame, Dta_Exame, Dta_Cad) VALUES"
+                        " (880301, 880111, 1, 0, 2, 1, 2, 40.00, '2026-03-10', '2026-03-10'),"
+                        " (880301, 880112, 1, 0, 2, 1, 1, 25.00, '2026-03-10', '2026-03-10'),"
+                        " (880301, 880113, 1, 0, 2, 1, 0, 10.00, '2026-03-10', '2026-03-10'),"
+                        " (880302, 880111, 1, 0, 2, 1, 2, 40.00, '2026-03-12', '2026-03-12'),"
+                        " (880302, 880112, 1, 0, 2, 1, 2, 25.00, '2026-04-02', '2026-04-02')"));
+    LocalCobranca sede;
+    sede.cliente = kCliente;
+    struct Caso {
+        const char* regra;
+        const char* linhas;
+    } casos[] = {
+        {"0", "2 Audiometria 40 80 | 1 Glicemia 10 10"},
+        {"1", "2 Audiometria 40 80"},
+        {"", "1 Audiometria 40 40"},
+    };
+    for (const Caso& c : casos) {
+        ConfigCobranca cfg;
+        cfg.empresa = 1;
+        cfg.periodo = {d("01/03/2026"), d("31/03/2026"), 1};
+        cfg.regraExames = QString::fromLatin1(c.regra);
+        Cobranca cob(server->direct(), cfg);
+        cob.lancaExames(sede);
+        cob.lancaExames(sede); // once per site
+        QStringList l;
+        for (const LinhaCobranca& e : cob.exames())
+            l << QStringLiteral("%1 %2 %3 %4").arg(e.qtde).arg(e.descricao).arg(e.unitario).arg(e.subtotal);
+        EXPECT_EQ(l.join(QStringLiteral(" | ")).toStdString(), c.linhas) << "rule '" << c.regra << "'";
+    }
+
+    // A payment condition of three instalments (30 %, 30 %, 40 %): an order
+    // with one billed gets the second; one without a count the first; one
+    // approved after the period is not linked yet.
+    exec(QStringLiteral("DELETE FROM Cond_PgtoParc WHERE ID_CondPgto = 91"));
+    exec(QStringLiteral("DELETE FROM Cond_PgtoEmp WHERE ID_CondPgto = 91"));
+    exec(QStringLiteral("INSERT INTO Cond_PgtoParc (ID_CondPgto, Qtde_Dias, Percentual) VALUES (91, 60, 30), (91, 30, 30),"
+                        " (91, 90, 40)"));
+    exec(QStringLiteral("INSERT INTO Cond_PgtoEmp (ID_Empresa, ID_CondPgto) VALUES (1, 91)"));
+    exec(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Situacao, Status,"
+                        " Dta_Aprovacao, ID_CondPgto, Parcelas, Parc_Faturada, Vlr_Total) VALUES"
+                        " (1, 880201, %1, 0, 3, 0, 1, '2026-02-01', 91, 3, 1, 1000.00),"
+                        " (1, 880202, %1, 0, 3, 0, 2, '2026-02-01', 91, NULL, 0, 500.00),"
+                        " (1, 880203, %1, 0, 3, 0, 1, '2026-04-01', 91, 3, 0, 500.00)")
+             .arg(kCliente));
+    exec(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Unitario, Tipo_Item)"
+                        " VALUES (1, 880201, 1, 880121, 2, 500.00, 1), (1, 880202, 1, 880121, 1, 500.00, 1),"
+                        " (1, 880203, 1, 880121, 1, 500.00, 1)"));
+    ConfigCobranca cfg;
+    cfg.empresa = 1;
+    cfg.periodo = {d("01/03/2026"), d("31/03/2026"), 1};
+    Cobranca cob(server->direct(), cfg);
+    QStringList l;
+    for (const ItemPedido& p : cob.lancaPedidos(sede))
+        l << QStringLiteral("%1 %2 %3x%4").arg(p.pedido).arg(p.parcela).arg(p.qtde).arg(p.vlrItem);
+    EXPECT_EQ(l.join(QStringLiteral(" | ")).toStdString(), "880201 2/3 2x150 | 880202 1/3 1x150");
+    EXPECT_DOUBLE_EQ(cob.totalPedidos(), 450.0);
+}
+
 } // namespace
