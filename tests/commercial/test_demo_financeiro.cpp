@@ -126,6 +126,20 @@ TEST_F(DemoFinanceiro, SummaryFeeByTxAdmAndTaxesAtTheirThresholds)
     }
 }
 
+TEST_F(DemoFinanceiro, ExamsOnlyPeriodChargesNoServicesAndTaxesNone)
+{
+    // Period option 5 prints exams only: the per-capita line must not reach
+    // the lines, the totals or the taxes.
+    sql(QStringLiteral("UPDATE Cli_AD SET Tx_Adm = 0 WHERE ID_Cliente = %1").arg(kCliMensal));
+    ParametrosDemoFinanceiro p = parametros(kCliMensal);
+    p.iPeriodo = 5;
+    TQRFrm_DemoFinanceiro form;
+    form.pCarrega(dm.SQLConn, p);
+    EXPECT_EQ(form.CdsLinhas->RecordCount(), 0);
+    for (const char* campo : {"Vlr_Servicos", "Vlr_Bruto", "Vlr_ISS", "Vlr_Liquido"})
+        EXPECT_EQ(form.CdsResumo->FieldByName(QString::fromLatin1(campo))->AsFloat(), 0.0) << campo;
+}
+
 TEST_F(DemoFinanceiro, StatementsSavedAsPdfCountedApartFromTheOnesThatFailed)
 {
     QTemporaryDir programa;
