@@ -103,11 +103,17 @@ QString ativos(Abrangencia a)
     return {};
 }
 
+// The charged employees with their current admission (the dismissed ones'
+// sets start here).
+QString admitidosCobrados()
+{
+    return QStringLiteral("SELECT CF.ID_Funcionario FROM P CROSS JOIN Cli_Funcionarios CF INNER JOIN Func_Admissoes")
+        + kAdmissaoAtual + QStringLiteral(" AND CF.Cobrar = 0");
+}
+
 QString carencia(Abrangencia a)
 {
-    const QString base = QStringLiteral("SELECT CF.ID_Funcionario FROM P CROSS JOIN "
-                                        "Cli_Funcionarios CF INNER JOIN Func_Admissoes") +
-                         kAdmissaoAtual + QStringLiteral(" AND CF.Cobrar = 0");
+    const QString base = admitidosCobrados();
     switch (a) {
     case Abrangencia::Cliente:
         return base + ultimaOcupacao(a, QStringLiteral("LEFT")) +
@@ -133,9 +139,7 @@ QString carencia(Abrangencia a)
 
 QString demitidos(Abrangencia a)
 {
-    const QString base = QStringLiteral("SELECT CF.ID_Funcionario FROM P CROSS JOIN "
-                                        "Cli_Funcionarios CF INNER JOIN Func_Admissoes") +
-                         kAdmissaoAtual + QStringLiteral(" AND CF.Cobrar = 0");
+    const QString base = admitidosCobrados();
     switch (a) {
     case Abrangencia::Cliente:
         return base + ultimaOcupacao(a, QStringLiteral("LEFT")) +
