@@ -8,13 +8,14 @@
 // warnings of the data (products without the company's row).
 
 #include <QDate>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class QPrinter;
 
-namespace vemo {
+namespace vemo::remote {
 class RemoteConnection;
 }
 
@@ -39,6 +40,7 @@ struct LinhaDemonstrativo {
 struct OpcoesDemonstrativo {
     int iID_Empresa = 0;      // the logged company, which bills
     QString sNomeEmpresa;     // its name, on the statement and in the e-mail
+    QImage Logo;              // its logo on the statement (none: empty)
     int iPeriodicidade = 1;   // 1, 2, 3, 6, 12, or 5 exams only
     QString sPastaPrograma;   // the program folder ("BOLETOS" goes under it)
     QPrinter* Impressora = nullptr; // the printer chosen, for Imprimir
@@ -67,7 +69,7 @@ QString fDestinatariosDemonstrativo(const LinhaDemonstrativo& linha);
 
 // Outputs the rows' statements one by one (a progress dialog while they run);
 // the e-mail goes through the server with the installation's settings.
-ResultadoDemonstrativos fSaidaDemonstrativos(RemoteConnection* Conexao, const QList<LinhaDemonstrativo>& linhas,
+ResultadoDemonstrativos fSaidaDemonstrativos(remote::RemoteConnection* Conexao, const QList<LinhaDemonstrativo>& linhas,
                                              const OpcoesDemonstrativo& opcoes, SaidaDemonstrativo saida);
 
 // The closing message of a run: the counts, the rows not mailed, the failures

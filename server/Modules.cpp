@@ -20,6 +20,7 @@
 #include "server/comercial/ModComercial.h"
 #include "server/comercial/ProdutosComerciais.h"
 #include "server/comercial/TabPrecos.h"
+#include "server/comercial/DemoFinanceiro.h"
 #include "server/comercial/OS.h"
 #include "server/comercial/Pedidos.h"
 #include "server/empresas/Empresas.h"
@@ -95,6 +96,7 @@ void registerAll(Registry& registry)
     registerModComercial(registry);
     registerPedidos(registry);
     registerOS(registry);
+    registerDemoFinanceiro(registry);
     registerFaturamento(registry);
     // After the modules: it applies to the people providers every module
     // registered.

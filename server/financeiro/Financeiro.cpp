@@ -248,28 +248,15 @@ void comandoPlano(Session& s, const QVariant& ownerData, const Delta& delta)
 }
 
 // The addresses a slip may go to: the payer's, as the register keeps them
-// for the tax number (the company data's e-mail, the person's, the finance
-// e-mail of the client's observations), lower-cased.
+// for the tax number.
 QSet<QString> emailsDoSacado(Session& s, const QString& sDocumento)
 {
-    const PgResult r = pgExec(s.connection(DbRole::Reader),
-                              QStringLiteral("SELECT PJ.Email, P.Email, CO.Email_Financeiro FROM Pessoas P"
-                                             " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = P.ID_Pessoa"
-                                             " LEFT JOIN Cli_Obs CO ON CO.ID_Cliente = P.ID_Pessoa"
-                                             " WHERE P.Nro_Docto = $1"),
-                              {sDocumento});
-    if (r.rowCount() == 0)
+    const std::optional<QSet<QString>> emails = fEmailsCadastro(s, true, sDocumento);
+    if (!emails)
         raiseUserMessage(QStringLiteral("O sacado de CPF/CNPJ %1 não foi encontrado no cadastro. Confira o documento "
                                         "do sacado e gere o boleto de novo.")
                              .arg(sDocumento));
-    QSet<QString> emails;
-    for (int row = 0; row < r.rowCount(); ++row) {
-        for (int col = 0; col < 3; ++col) {
-            for (const mail::Address& a : mail::ParseAddressList(r.text(row, col)))
-                emails.insert(a.address.toLower());
-        }
-    }
-    return emails;
+    return *emails;
 }
 
 // A bank slip by e-mail: the workstation sends the message and the slip's
@@ -318,6 +305,26 @@ QList<remote::Value> fEnviaEmailBoleto(Session& s, const QList<remote::Value>& a
 }
 
 } // namespace
+
+std::optional<QSet<QString>> fEmailsCadastro(Session& s, bool bPorDocumento, const QVariant& chave)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT PJ.Email, P.Email, CO.Email_Financeiro FROM Pessoas P"
+                                             " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = P.ID_Pessoa"
+                                             " LEFT JOIN Cli_Obs CO ON CO.ID_Cliente = P.ID_Pessoa WHERE ")
+                                  + (bPorDocumento ? QStringLiteral("P.Nro_Docto = $1") : QStringLiteral("P.ID_Pessoa = $1")),
+                              {chave});
+    if (r.rowCount() == 0)
+        return std::nullopt;
+    QSet<QString> emails;
+    for (int row = 0; row < r.rowCount(); ++row) {
+        for (int col = 0; col < 3; ++col) {
+            for (const mail::Address& a : mail::ParseAddressList(r.text(row, col)))
+                emails.insert(a.address.toLower());
+        }
+    }
+    return emails;
+}
 
 void registerFinanceiro(Registry& registry)
 {

@@ -1,0 +1,223 @@
+// The financial statement against a real server: the summary's fee and
+// taxes by the client's settings, and the statements of listed rows saved as
+// PDF (file names, counts, the rows skipped for want of an e-mail, a row whose
+// data fails to load left out) and mailed (a recipient the register does not
+// keep refused).
+
+#include "FaturamentoTestSupport.h"
+
+#include "commercial/UDemoFinanceiro.h"
+#include "commercial/UQR_DemoFinanceiro.h"
+#include "platform/data/ClientDataSet.h"
+#include "support/PdfTexts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace vemo;
+using namespace vemo::test;
+using namespace vemo::commercial;
+
+namespace {
+
+constexpr int kConta = 9801;
+constexpr int kCarteira = 9801;
+constexpr int kCodServico = 9801;
+
+class DemoFinanceiro : public FaturamentoServidor {
+protected:
+    void SetUp() override
+    {
+        FaturamentoServidor::SetUp();
+        // The wallet's fee 40.00 on the contract's account; ISS 5 %, IR 2.5 %
+        // withheld above 10.00, PCC 4.65 % from 400.00, no INSS.
+        sql(QStringLiteral("INSERT INTO Bancos (Cod_Banco, Nome) VALUES ('001', 'Banco do Brasil')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = %1").arg(kConta));
+        sql(QStringLiteral("DELETE FROM Banc_Carteiras WHERE ID_Carteira = %1").arg(kCarteira));
+        sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Vlr_TxAdm)"
+                           " VALUES (%1, '001', '17', 'Carteira do demonstrativo', 40.00)")
+                .arg(kCarteira));
+        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, ID_Correntista, Cod_Banco, ID_Carteira)"
+                           " VALUES (%1, 1, '001', %2)")
+                .arg(kConta)
+                .arg(kCarteira));
+        sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao,"
+                           " Pct_Aliquota) VALUES (%1, 1, '4.03', 'Medicina do trabalho', 5)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kCodServico));
+        sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = %1, Pct_IR = 2.5, Vlr_IR = 10.00, Pct_PIS = 0.65,"
+                           " Pct_Cofins = 3, Pct_CSLL = 1, Vlr_Contrib = 400.00, Pct_INSS = 0, Tipo_NF = 0"
+                           " WHERE ID_Empresa = 1")
+                .arg(kCodServico));
+        sql(QStringLiteral("UPDATE Cli_Contratos SET ServMed_Periodo = 1, ID_CtaServMed = %1 WHERE ID_Cliente IN (%2)")
+                .arg(kConta)
+                .arg(clientes()));
+        reconecta();
+    }
+
+    static ParametrosDemoFinanceiro parametros(int cliente)
+    {
+        ParametrosDemoFinanceiro p;
+        p.iID_Empresa = 1;
+        p.iID_Cliente = cliente;
+        p.dDta_Inicio = QDate(2026, 3, 1);
+        p.dDta_Cobranca = QDate(2026, 3, 31);
+        return p;
+    }
+
+    LinhaDemonstrativo linha(int cliente, const QString& nome, const QString& email, int local = 0)
+    {
+        LinhaDemonstrativo l;
+        l.iID_Cliente = cliente;
+        l.iID_Local = local;
+        l.dDta_Inicio = QDate(2026, 3, 1);
+        l.dDta_Cobranca = QDate(2026, 3, 31);
+        l.sTipo_Cliente = QStringLiteral("Cliente");
+        l.sNome_Cliente = nome;
+        l.sNro_Docto = QStringLiteral("11222333000181");
+        l.sEmail = email;
+        return l;
+    }
+
+    OpcoesDemonstrativo opcoes(const QString& pasta)
+    {
+        OpcoesDemonstrativo o;
+        o.iID_Empresa = 1;
+        o.sNomeEmpresa = QStringLiteral("Clínica Vemo Matriz");
+        o.sPastaPrograma = pasta;
+        return o;
+    }
+};
+
+TEST_F(DemoFinanceiro, SummaryFeeByTxAdmAndTaxesAtTheirThresholds)
+{
+    // 12 employees x 30.00 = 360.00 of services; the wallet's fee is 40.00.
+    struct Caso {
+        int txAdm;
+        const char* esperado; // fee bruto ISS IR PCC liquido
+    } casos[] = {
+        // Fee taxed: base 400.00 = Vlr_Contrib withholds PCC 18.60; IR 10.00
+        // equals its threshold and is not withheld.
+        {1, "40 400 20 0 18.6 361.4"},
+        // No fee: base 360.00, IR 9.00 and no PCC.
+        {0, "0 360 18 0 0 342"},
+        // Fee added to the net after the taxes of 360.00.
+        {2, "40 400 18 0 0 382"},
+    };
+    for (const Caso& c : casos) {
+        sql(QStringLiteral("UPDATE Cli_AD SET Tx_Adm = %1 WHERE ID_Cliente = %2").arg(c.txAdm).arg(kCliMensal));
+        TQRFrm_DemoFinanceiro form;
+        form.pCarrega(dm.SQLConn, parametros(kCliMensal));
+        ClientDataSet* r = form.CdsResumo;
+        auto v = [r](const char* campo) {
+            return QString::number(r->FieldByName(QString::fromLatin1(campo))->AsFloat());
+        };
+        EXPECT_EQ(QStringList({v("Vlr_TxAdm"), v("Vlr_Bruto"), v("Vlr_ISS"), v("Vlr_IR"), v("Vlr_PCC"),
+                               v("Vlr_Liquido")})
+                      .join(u' '),
+                  QString::fromLatin1(c.esperado))
+            << "Tx_Adm " << c.txAdm;
+        EXPECT_EQ(v("Vlr_Servicos"), QStringLiteral("360"));
+        EXPECT_EQ(r->FieldByName(QStringLiteral("Qtde_Func"))->AsInteger(), 12);
+        EXPECT_EQ(r->FieldByName(QStringLiteral("Recibo"))->AsInteger(), 1);
+    }
+}
+
+TEST_F(DemoFinanceiro, ExamsOnlyPeriodChargesNoServicesAndTaxesNone)
+{
+    // Period option 5 prints exams only: the per-capita line must not reach
+    // the lines, the totals or the taxes.
+    sql(QStringLiteral("UPDATE Cli_AD SET Tx_Adm = 0 WHERE ID_Cliente = %1").arg(kCliMensal));
+    ParametrosDemoFinanceiro p = parametros(kCliMensal);
+    p.iPeriodo = 5;
+    TQRFrm_DemoFinanceiro form;
+    form.pCarrega(dm.SQLConn, p);
+    EXPECT_EQ(form.CdsLinhas->RecordCount(), 0);
+    for (const char* campo : {"Vlr_Servicos", "Vlr_Bruto", "Vlr_ISS", "Vlr_Liquido"})
+        EXPECT_EQ(form.CdsResumo->FieldByName(QString::fromLatin1(campo))->AsFloat(), 0.0) << campo;
+}
+
+TEST_F(DemoFinanceiro, StatementsSavedAsPdfCountedApartFromTheOnesThatFailed)
+{
+    QTemporaryDir programa;
+    ASSERT_TRUE(programa.isValid());
+    LinhaDemonstrativo falha = linha(kCliRecibo, QStringLiteral("Padaria Recibo ME"), QString());
+    falha.dDta_Inicio = QDate(); // the server refuses the period: nothing is output
+    const QList<LinhaDemonstrativo> linhas{
+        linha(kCliMensal, QStringLiteral("Construtora/Mensal: \"Ltda\""), QStringLiteral("financeiro990901@cliente.com.br")),
+        linha(kCliMensal, QStringLiteral("Construtora Mensal Ltda"), QString(), kLocalSede), falha};
+    const ResultadoDemonstrativos r = fSaidaDemonstrativos(dm.SQLConn, linhas, opcoes(programa.path()),
+                                                           SaidaDemonstrativo::Pdf);
+    EXPECT_EQ(r.iSalvos, 2);
+    EXPECT_EQ(r.iEnviados, 0);
+    ASSERT_EQ(r.falhas.size(), 1) << r.falhas.join(u'|').toStdString();
+    EXPECT_TRUE(r.falhas[0].startsWith(QStringLiteral("Padaria Recibo ME: O período de cobrança"))) << r.falhas[0].toStdString();
+    const QString pasta = programa.path() + QStringLiteral("/BOLETOS/032026/");
+    EXPECT_EQ(r.arquivos, (QStringList{pasta + QStringLiteral("ConstrutoraMensal Ltda_11222333000181_032026_Demonstrativo.pdf"),
+                                       pasta + QStringLiteral("Construtora Mensal Ltda_11222333000181_032026_SubLotacao_")
+                                           + QStringLiteral("%1_Demonstrativo.pdf").arg(kLocalSede)}));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 2) << "the failed row wrote nothing";
+    const QString texto = PaginasPdf(r.arquivos.value(0)).join(u' ');
+    for (const char* t : {"DEMONSTRATIVO FINANCEIRO - 01/03/2026 à 31/03/2026", "Serviços Médicos Ocupacionais",
+                          "TOTAL: R$ 360,00", "QTD. GERAL DE FUNCIONÁRIOS: 12", "IMPOSTOS", "Valor Liquido: R$"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << " in " << texto.toStdString();
+    EXPECT_EQ(fMensagemDemonstrativos(r, SaidaDemonstrativo::Pdf).section(u'\n', 0, 0),
+              QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 2"));
+    // For a look: VEMO_CAPTURAS names a folder for the picture of the page.
+    const QString capturas = qEnvironmentVariable("VEMO_CAPTURAS");
+    if (!capturas.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       r.arquivos.value(0), capturas + QStringLiteral("/demonstrativo")});
+}
+
+TEST_F(DemoFinanceiro, MailSkipsRowsWithoutAddressAndRefusesAddressesNotInTheRegister)
+{
+    QTemporaryDir programa;
+    const QList<LinhaDemonstrativo> linhas{
+        linha(kCliRecibo, QStringLiteral("Padaria Recibo ME"), QString()),
+        linha(kCliMensal, QStringLiteral("Construtora Mensal Ltda"), QStringLiteral("alguem@fora.com.br"))};
+    const ResultadoDemonstrativos r = fSaidaDemonstrativos(dm.SQLConn, linhas, opcoes(programa.path()),
+                                                           SaidaDemonstrativo::Email);
+    EXPECT_EQ(r.iSalvos, 2);
+    EXPECT_EQ(r.iEnviados, 0);
+    EXPECT_EQ(r.semEmail, QStringList{QStringLiteral("Padaria Recibo ME")});
+    ASSERT_EQ(r.falhas.size(), 1);
+    EXPECT_TRUE(r.falhas[0].contains(QStringLiteral("alguem@fora.com.br não é um e-mail do cliente no cadastro")))
+        << r.falhas[0].toStdString();
+    const QString m = fMensagemDemonstrativos(r, SaidaDemonstrativo::Email);
+    EXPECT_TRUE(m.startsWith(QStringLiteral("E-mail enviado com sucesso!. Quantidade: 0"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("sem e-mail no cadastro (1): Padaria Recibo ME"))) << m.toStdString();
+}
+
+TEST(DemoFinanceiroArquivos, FileNamesKeepOnlySafeCharacters)
+{
+    struct Caso {
+        const char* nome;
+        int local;
+        const char* esperado;
+    } casos[] = {
+        {"Clínica São José", 0, "Clínica São José_11222333000181_072024_Demonstrativo.pdf"},
+        {"A/B\\C", 7, "ABC_11222333000181_072024_SubLotacao_007_Demonstrativo.pdf"},
+        {"..\\..\\etc:*?<>|", 0, "etc_11222333000181_072024_Demonstrativo.pdf"},
+        {"///", 0, "Cliente_11222333000181_072024_Demonstrativo.pdf"},
+    };
+    for (const Caso& c : casos) {
+        LinhaDemonstrativo l;
+        l.sNome_Cliente = QString::fromUtf8(c.nome);
+        l.sNro_Docto = QStringLiteral("11.222.333/0001-81");
+        l.iID_Local = c.local;
+        l.dDta_Cobranca = QDate(2024, 7, 15);
+        EXPECT_EQ(fArquivoDemonstrativo(l), QString::fromUtf8(c.esperado)) << c.nome;
+    }
+    LinhaDemonstrativo l;
+    l.sEmail = QStringLiteral("a@x.com.br");
+    l.sEmail_Copia = QStringLiteral("b@x.com.br;c@x.com.br");
+    EXPECT_EQ(fDestinatariosDemonstrativo(l), QStringLiteral("a@x.com.br;b@x.com.br;c@x.com.br"));
+    EXPECT_EQ(fPastaDemonstrativos(QStringLiteral("/opt/vemo/"), QDate(2024, 7, 15)),
+              QStringLiteral("/opt/vemo/BOLETOS/072024"));
+}
+
+} // namespace
