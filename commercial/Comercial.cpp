@@ -6,6 +6,7 @@
 #include "UCadProspects.h"
 #include "UModComercial.h"
 #include "UOS.h"
+#include "UReaj_Contratos.h"
 #include "UTab_Precos.h"
 
 #include "core/UCadastro.h"
@@ -29,6 +30,7 @@ void registraForms()
     RegistraForm<TFrmCadCtg_Produtos>();
     RegistraForm<TFrmCadProspects>();
     RegistraForm<TFrmOS>();
+    RegistraForm<TFrmReaj_Contratos>();
 }
 
 } // namespace vemo::commercial

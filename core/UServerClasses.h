@@ -512,6 +512,9 @@ public:
     {
         return call<WirePacket>("fPesq_CliCobrancas", sSQL, iID_Empresa, sDta_Inicio, sDta_Final, iOpc);
     }
+    // The readjustment of contracts or price tables as named values
+    // (server/comercial/Reajuste.h): the number of rows changed.
+    qint32 fReajuste(const Params& Pedido) { return call<qint32>("fReajuste", Pedido); }
     WirePacket fDet_Cliente(qint32 iID_Cliente) { return call<WirePacket>("fDet_Cliente", iID_Cliente); }
     WirePacket fPesq_ProdutosCNAE(qint32 iID_Cliente, const QString& sCod_CNAE, const QString& sGrau_Risco)
     {

@@ -21,6 +21,7 @@
 #include "server/comercial/TabPrecos.h"
 #include "server/comercial/OS.h"
 #include "server/comercial/Pedidos.h"
+#include "server/comercial/Reajuste.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
@@ -94,6 +95,7 @@ void registerAll(Registry& registry)
     registerModComercial(registry);
     registerPedidos(registry);
     registerOS(registry);
+    registerReajuste(registry);
     // After the modules: it applies to the people providers every module
     // registered.
     registerPapeisPessoa(registry);
