@@ -5,6 +5,7 @@
 #include "UCadProdutos.h"
 #include "UCadProspects.h"
 #include "UModComercial.h"
+#include "UFatPedidos.h"
 #include "UOS.h"
 #include "UReaj_Contratos.h"
 #include "UTab_Precos.h"
@@ -31,6 +32,7 @@ void registraForms()
     RegistraForm<TFrmCadProspects>();
     RegistraForm<TFrmOS>();
     RegistraForm<TFrmReaj_Contratos>();
+    RegistraForm<TFrmFatPedidos>();
 }
 
 } // namespace vemo::commercial

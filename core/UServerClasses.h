@@ -507,6 +507,17 @@ public:
     {
         return call<WirePacket>("fPesq_LoteFatura", sSQL, iOpc);
     }
+    // The same with the filter as named values (ID_Empresa, ID_LoteFatura).
+    WirePacket fPesq_LoteFatura(const Params& Filtro, qint16 iOpc)
+    {
+        return call<WirePacket>("fPesq_LoteFatura", Filtro, iOpc);
+    }
+    // The contracts due with the filter as named values (Recibo, ID_Cliente,
+    // PorDia, DiaInicial, DiaFinal, Dta_Inicio, Dta_Final, Dias_Vencimento).
+    WirePacket fPesq_CliCobrancas(const Params& Filtro, qint32 iID_Empresa, qint16 iOpc)
+    {
+        return call<WirePacket>("fPesq_CliCobrancas", Filtro, iID_Empresa, iOpc);
+    }
     WirePacket fPesq_CliCobrancas(const QString& sSQL, qint32 iID_Empresa, const QString& sDta_Inicio,
                                   const QString& sDta_Final, qint16 iOpc)
     {
