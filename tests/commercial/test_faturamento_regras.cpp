@@ -1,183 +1,150 @@
-// The invoicing screens' and the readjustment's decisions without a screen:
-// the filters sent to the server, the refusals with their messages and focus,
-// and the texts of the batch and the totals.
+// The taxes of a bill (the invoice the server writes and the statement's
+// summary share them) and the closing day of a billed period.
 
-#include "commercial/UFaturamentoRegras.h"
+#include "server/comercial/RegrasFaturamento.h"
 
 #include <gtest/gtest.h>
 
 using namespace vemo;
+using namespace vemo::server;
 
 namespace {
 
-QVariant valor(const Params& p, const char* nome)
+Currency R(const char* texto)
 {
-    const Param* x = p.FindParam(QString::fromLatin1(nome));
-    return x ? x->value : QVariant(QStringLiteral("<ausente>"));
+    return *Currency::parse(QString::fromLatin1(texto));
 }
 
-TEST(FaturamentoRegras, OrderInvoicingFilter)
+// The company's settings as a new company gets them, with a 2 % ISS.
+TaxasEmpresa empresaPadrao()
 {
-    const QDate d1(2026, 12, 1), d2(2026, 12, 16);
-    struct Caso {
-        const char* nome;
-        int tipo;
-        bool datas;
-        QDate ini, fim;
-        const char* numIni;
-        const char* numFim;
-        const char* erro;
-        QVariant pedIni, pedFim, tipoFatura;
-    };
-    const Caso casos[] = {
-        {"approval dates, receipts", tfRecibo, true, d1, d2, "", "", "", {}, {}, 0},
-        {"approval dates, sale invoices", tfNotasVendas, true, d1, d2, "", "", "", {}, {}, 1},
-        {"instalments: no invoice kind", tfNotasParciais, true, d1, d2, "", "", "", {}, {}, {}},
-        {"end before start", tfNotasVendas, true, d2, d1, "", "", "A data início do filtro não pode ser maior que a data final."},
-        {"start 120 end 100 refused", tfNotasVendas, false, {}, {}, "120", "100",
-         "O número inicial não pode ser maior que o número final."},
-        {"start 120 alone: only order 120", tfNotasVendas, false, {}, {}, "120", "", "", 120, 120, 1},
-        {"a range", tfRecibo, false, {}, {}, "100", "120", "", 100, 120, 0},
-        {"no start number", tfNotasVendas, false, {}, {}, "", "130", "É obrigatório o preenchimento dos números."},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        const FiltroFaturamento f = fFiltroFatPedidos(7, c.tipo, c.datas, c.ini, c.fim, QString::fromLatin1(c.numIni),
-                                                      QString::fromLatin1(c.numFim));
-        EXPECT_EQ(f.erro, QString::fromUtf8(c.erro));
-        if (!f.erro.isEmpty())
-            continue;
-        EXPECT_EQ(valor(f.filtro, "ID_Empresa"), QVariant(7));
-        EXPECT_EQ(valor(f.filtro, "Tipo_Fatura"), c.tipoFatura);
-        EXPECT_EQ(valor(f.filtro, "ID_PedidoIni"), c.pedIni);
-        EXPECT_EQ(valor(f.filtro, "ID_PedidoFin"), c.pedFim);
-        EXPECT_EQ(valor(f.filtro, "Dta_Inicio"), c.datas ? QVariant(c.ini) : QVariant());
-    }
-    EXPECT_EQ(fItensFiltroFatPedido(tfNotasParciais).first(), QStringLiteral("Data Vencimento"));
-    EXPECT_EQ(fItensFiltroFatPedido(tfNotasVendas).first(), QStringLiteral("Data Aprovação"));
+    TaxasEmpresa e;
+    e.Pct_Aliquota = 2;
+    e.Pct_IR = 1.5;
+    e.Vlr_IR = R("10,00");
+    e.Pct_PIS = 0.65;
+    e.Pct_Cofins = 3;
+    e.Pct_CSLL = 1;
+    e.Vlr_Contrib = R("5000,00");
+    e.Pct_INSS = 11;
+    return e;
 }
 
-TEST(FaturamentoRegras, ContractInvoicingFilter)
+ImpostosCliente retemTudo(int txAdm)
 {
-    const QDate hoje(2026, 12, 16);
-    struct Caso {
-        const char* nome;
-        int periodo, porDia, cliente;
-        const char* diaIni;
-        const char* diaFim;
-        QDate ini, fim;
-        const char* dias;
-        const char* erro;
-        const char* foco;
-        QVariant diaIniEnviado, diaFimEnviado;
-    };
-    const Caso casos[] = {
-        {"due days 5 to 10", 0, 0, 0, "5", "10", {}, {}, "", "", "", 5, 10},
-        {"closing day alone", 1, 1, 0, "20", "", {}, {}, "", "", "", 20, 20},
-        {"no due day", 0, 0, 0, "", "", {}, {}, "", "É obrigatório o preenchimento do dia do vencimento.", "EdDiaInicial"},
-        {"no closing day", 2, 1, 0, "", "", {}, {}, "", "É obrigatório o preenchimento do dia de fechamento.", "EdDiaInicial"},
-        {"closing days reversed", 0, 1, 0, "20", "10", {}, {}, "",
-         "O dia de fechamento inicial não pode ser maior que o fechamento final.", "EdDiaInicial"},
-        {"due days reversed", 0, 0, 0, "20", "10", {}, {}, "",
-         "O dia do vencimento inicial não pode ser maior que o vencimento final.", "EdDiaInicial"},
-        {"a client chosen: the closing days neither required nor sent", 0, 1, 9861, "", "", {}, {}, "", "", "", {}, {}},
-        {"by period, 2 days", kPorPeriodo, 0, 0, "", "", QDate(2026, 11, 1), QDate(2026, 11, 30), "2", "", "", {}, {}},
-        {"by period, 1 day refused", kPorPeriodo, 0, 0, "", "", QDate(2026, 11, 1), QDate(2026, 11, 30), "1",
-         "É obrigatório o preenchimento correto da quantidade de dias para o vencimento da fatura a partir da data de "
-         "emissão.", "EdDias"},
-        {"by period, days empty", kPorPeriodo, 0, 0, "", "", QDate(2026, 11, 1), QDate(2026, 11, 30), "",
-         "É obrigatório o preenchimento correto da quantidade de dias para o vencimento da fatura a partir da data de "
-         "emissão.", "EdDias"},
-        {"by period, end before start", kPorPeriodo, 0, 0, "", "", QDate(2026, 11, 30), QDate(2026, 11, 1), "7",
-         "A data início do filtro não pode ser maior que a data final.", "DtpInicio"},
-        {"by period, end after the system date", kPorPeriodo, 0, 0, "", "", QDate(2026, 12, 1), QDate(2026, 12, 17), "7",
-         "A data final não pode ser maior que a data do sistema.", "DtpFinal"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        const FiltroFaturamento f =
-            fFiltroFatContratos(1, c.periodo, c.porDia, c.cliente, QString::fromLatin1(c.diaIni),
-                                QString::fromLatin1(c.diaFim), c.ini, c.fim, hoje, QString::fromLatin1(c.dias));
-        EXPECT_EQ(f.erro, QString::fromUtf8(c.erro));
-        EXPECT_EQ(f.foco, QString::fromLatin1(c.foco));
-        if (!f.erro.isEmpty())
-            continue;
-        EXPECT_EQ(valor(f.filtro, "DiaInicial"), c.diaIniEnviado);
-        EXPECT_EQ(valor(f.filtro, "DiaFinal"), c.diaFimEnviado);
-        EXPECT_EQ(valor(f.filtro, "ID_Cliente"), c.cliente ? QVariant(c.cliente) : QVariant());
-        EXPECT_EQ(valor(f.filtro, "Dta_Final"), c.periodo == kPorPeriodo ? QVariant(c.fim) : QVariant());
-    }
-    EXPECT_EQ((QList<qint16>{fMesesPeriodicidade(0), fMesesPeriodicidade(3), fMesesPeriodicidade(4),
-                             fMesesPeriodicidade(kPorPeriodo)}),
-              (QList<qint16>{1, 6, 12, 5}));
-    EXPECT_EQ(fTipoClienteLote(QStringLiteral("Cliente")), 0);
-    EXPECT_EQ(fTipoClienteLote(QStringLiteral("Parceiro")), 1);
-    EXPECT_EQ(fLegendasFiltroContratos(2, 1), (QStringList{"Fechamento Inicial", "Fechamento Final"}));
-    EXPECT_EQ(fLegendasFiltroContratos(kPorPeriodo, 1), (QStringList{"Data Inicial", "Data Final"}));
+    ImpostosCliente c;
+    c.Recibo = 1;
+    c.Tx_Adm = txAdm;
+    c.Deducao_ISS = c.Deducao_IR = c.Deducao_PCC = c.Deducao_INSS = 0;
+    return c;
 }
 
-TEST(FaturamentoRegras, BatchAndTotalTexts)
-{
-    EXPECT_EQ(fTextoLote(123), QStringLiteral("Lote de Fatura: 0000123"));
-    EXPECT_EQ(fTextoTotal(QStringLiteral("Total: "), Currency::fromDouble(1234.565)),
-              QStringLiteral("Total: R$ 1.234,57"));
-    EXPECT_TRUE(fMsgLoteRecusado(1).isEmpty());
-    EXPECT_FALSE(fMsgLoteRecusado(0).isEmpty());
-    EXPECT_FALSE(fMsgLoteRecusado(-3).isEmpty());
-}
-
-TEST(FaturamentoRegras, ReadjustmentRequest)
+TEST(FaturamentoImpostos, SummaryTable)
 {
     struct Caso {
         const char* nome;
-        std::function<void(EscolhaReajuste&)> escolha;
-        const char* erro;
-        const char* pergunta;
-        QVariant moveData;
-        bool vazio;
+        const char* cobrado;
+        const char* taxa;
+        ImpostosCliente cliente;
+        double pctIR;
+        const char *txAdm, *bruto, *iss, *ir, *pcc, *inss, *liquido;
     };
-    const char* normal = "Deseja realmente aplicar este reajuste?";
-    const char* todos = "Nenhuma data de vencimento foi selecionada e por isso o sistema irá reajustar todos os contratos. "
-                        "Deseja realmente executar esta operação?";
+    ImpostosCliente recibo = retemTudo(2);
+    recibo.Recibo = 0;
+    ImpostosCliente naoRetem = retemTudo(0);
+    naoRetem.Deducao_ISS = naoRetem.Deducao_IR = naoRetem.Deducao_PCC = naoRetem.Deducao_INSS = 1;
+    ImpostosCliente soISS = naoRetem;
+    soISS.Deducao_ISS = 0;
     const Caso casos[] = {
-        {"no percentage", [](EscolhaReajuste& e) { e.pct = 0; }, "É obrigatório o preenchimento do percentual padrão de reajuste de contratos.", "", {}, false},
-        {"by client with no client chosen", [](EscolhaReajuste& e) { e.porCliente = true; },
-         "É obrigatório o preenchimento do cliente.", "", {}, false},
-        {"only the start date", [](EscolhaReajuste& e) { e.final = QDate(); }, "É obrigatório o preenchimento da data final.", "", {}, false},
-        {"only the end date", [](EscolhaReajuste& e) { e.inicio = QDate(); }, "É obrigatório o preenchimento da data do início.", "", {}, false},
-        {"end before start", [](EscolhaReajuste& e) { e.inicio = QDate(2027, 2, 1); },
-         "A data início não pode ser maior que a data final.", "", {}, false},
-        {"no dates: the special question", [](EscolhaReajuste& e) { e.inicio = e.final = QDate(); }, "", todos, false, false},
-        {"base values and an increase move the end date, box disabled",
-         [](EscolhaReajuste& e) { e.atualizaData = true; e.atualizaDataHab = false; }, "", normal, true, false},
-        {"base values and a decrease never move it", [](EscolhaReajuste& e) { e.decrescimo = true; e.atualizaData = true; },
-         "", normal, false, false},
-        {"without base values only an enabled box moves it",
-         [](EscolhaReajuste& e) { e.valoresBase = false; e.atualizaData = true; e.atualizaDataHab = false; }, "", normal,
-         false, true},
-        {"without base values, enabled and ticked, even for a decrease",
-         [](EscolhaReajuste& e) { e.valoresBase = false; e.decrescimo = true; e.atualizaData = e.atualizaDataHab = true; },
-         "", normal, true, false},
-        {"price tables: no table chosen", [](EscolhaReajuste& e) { e.tabelas = true; },
-         "É obrigatório o preenchimento da tabela de preço.", "", {}, false},
-        {"price tables: no question", [](EscolhaReajuste& e) { e.tabelas = true; e.idTabela = 0; }, "", "", QStringLiteral("<ausente>"), false},
+        // Tx_Adm 0: the wallet's fee is not charged at all.
+        {"fee 0", "1000,00", "5,00", retemTudo(0), 1.5, "0", "1000,00", "20,00", "15,00", "0", "110,00", "855,00"},
+        // Tx_Adm 1: the fee is taxed with the charges.
+        {"fee 1", "1000,00", "5,00", retemTudo(1), 1.5, "5,00", "1005,00", "20,10", "15,08", "0", "110,55", "859,27"},
+        // Tx_Adm 2: the fee goes to the net after the taxes.
+        {"fee 2", "1000,00", "5,00", retemTudo(2), 1.5, "5,00", "1005,00", "20,00", "15,00", "0", "110,00", "860,00"},
+        {"no wallet fee", "1000,00", "0", retemTudo(1), 1.5, "0", "1000,00", "20,00", "15,00", "0", "110,00", "855,00"},
+        // IR equal to the threshold is not withheld; a cent above it is.
+        {"IR at threshold", "1000,00", "0", retemTudo(0), 1, "0", "1000,00", "20,00", "0", "0", "110,00", "870,00"},
+        {"IR above threshold", "1000,01", "0", retemTudo(0), 1, "0", "1000,01", "20,00", "10,00", "0", "110,00",
+         "860,01"},
+        // Above the threshold only before rounding: 10,00005 is withheld as 10,00.
+        {"IR rounds to threshold", "666,67", "0", retemTudo(0), 1.5, "0", "666,67", "13,33", "10,00", "0", "73,33",
+         "570,01"},
+        // PIS, COFINS and CSLL from Vlr_Contrib on, not a cent below.
+        {"PCC at threshold", "5000,00", "0", retemTudo(0), 1.5, "0", "5000,00", "100,00", "75,00", "232,50", "550,00",
+         "4042,50"},
+        {"PCC below threshold", "4999,99", "0", retemTudo(0), 1.5, "0", "4999,99", "100,00", "75,00", "0", "550,00",
+         "4274,99"},
+        // A receipt has no taxes; its net still takes a fee of kind 2.
+        {"receipt", "1000,00", "5,00", recibo, 1.5, "5,00", "1005,00", "0", "0", "0", "0", "1005,00"},
+        // A tax the client does not withhold is not charged.
+        {"nothing withheld", "6000,00", "0", naoRetem, 1.5, "0", "6000,00", "0", "0", "0", "0", "6000,00"},
+        {"ISS only", "6000,00", "0", soISS, 1.5, "0", "6000,00", "120,00", "0", "0", "0", "5880,00"},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        EscolhaReajuste e;
-        e.pct = 5;
-        e.inicio = QDate(2027, 1, 1);
-        e.final = QDate(2027, 1, 31);
-        e.valoresBase = true;
-        c.escolha(e);
-        const PedidoReajuste p = fPedidoReajuste(1, e);
-        EXPECT_EQ(p.erro, QString::fromUtf8(c.erro));
-        if (!p.erro.isEmpty())
-            continue;
-        EXPECT_EQ(p.pergunta, QString::fromUtf8(c.pergunta));
-        EXPECT_EQ(valor(p.filtro, "MoveData"), c.moveData);
-        EXPECT_EQ(p.vazio, c.vazio);
+        TaxasEmpresa e = empresaPadrao();
+        e.Pct_IR = c.pctIR;
+        const Impostos i = fCalculaImpostos(R(c.cobrado), R(c.taxa), c.cliente, e);
+        EXPECT_EQ(i.Vlr_TxAdm, R(c.txAdm)) << c.nome;
+        EXPECT_EQ(i.Vlr_Bruto, R(c.bruto)) << c.nome;
+        EXPECT_EQ(i.Vlr_ISS, R(c.iss)) << c.nome;
+        EXPECT_EQ(i.Vlr_IR, R(c.ir)) << c.nome;
+        EXPECT_EQ(i.pcc(), R(c.pcc)) << c.nome;
+        EXPECT_EQ(i.Vlr_INSS, R(c.inss)) << c.nome;
+        EXPECT_EQ(i.Vlr_Liquido, R(c.liquido)) << c.nome;
+        EXPECT_EQ(i.comImpostos, c.cliente.Recibo == 1) << c.nome;
+        // The net is what is charged less what the payer withholds.
+        EXPECT_EQ(i.Vlr_Base - i.Vlr_Deducoes + (c.cliente.Tx_Adm == 2 ? i.Vlr_TxAdm : Currency()), i.Vlr_Liquido)
+            << c.nome;
     }
+}
+
+TEST(FaturamentoImpostos, PccSplitsIntoItsThreeTaxes)
+{
+    const Impostos i = fCalculaImpostos(R("5000,00"), {}, retemTudo(0), empresaPadrao());
+    EXPECT_EQ(i.Vlr_PIS, R("32,50"));
+    EXPECT_EQ(i.Vlr_Cofins, R("150,00"));
+    EXPECT_EQ(i.Vlr_CSLL, R("50,00"));
+}
+
+// Per service code each code meets the thresholds on its own, at its own
+// rate; INSS stays on the whole base.
+TEST(FaturamentoImpostos, PerServiceCode)
+{
+    const QList<TotalCodServico> codigos = {{1, R("5000,00"), 2}, {2, R("600,00"), 5}};
+    const Impostos i = fCalculaImpostos(R("5600,00"), {}, retemTudo(0), empresaPadrao(), codigos);
+    EXPECT_EQ(i.Vlr_ISS, R("130,00"));    // 100,00 + 30,00
+    EXPECT_EQ(i.pcc(), R("232,50"));      // only the first code reaches 5000
+    EXPECT_EQ(i.Vlr_IR, R("75,00"));      // 9,00 of the second is under the threshold
+    EXPECT_EQ(i.Vlr_INSS, R("616,00"));
+    EXPECT_EQ(i.Vlr_Liquido, R("4546,50"));
+}
+
+TEST(FaturamentoImpostos, PercentRoundsHalfAwayFromZeroExactly)
+{
+    struct Caso {
+        const char* valor;
+        double pct;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"0,50", 1, "0,01"},       // 0,005
+        {"0,50", 3, "0,02"},       // 0,015
+        {"1000,77", 0.65, "6,51"}, // 6,505005
+        {"0,49", 1, "0"},          // 0,0049
+        {"-0,50", 1, "-0,01"},
+        {"99999999999,99", 11, "10999999999,9989"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(fPercentual(R(c.valor), c.pct), R(c.esperado).rounded(2)) << c.valor << " " << c.pct;
+}
+
+TEST(FaturamentoPeriodo, ClosingDayCappedAtMonthEnd)
+{
+    EXPECT_EQ(fDiaDoMes(QDate(2026, 2, 10), 31), QDate(2026, 2, 28));
+    EXPECT_EQ(fDiaDoMes(QDate(2028, 2, 1), 30), QDate(2028, 2, 29));
+    EXPECT_EQ(fDiaDoMes(QDate(2026, 4, 1), 20), QDate(2026, 4, 20));
+    EXPECT_EQ(fDiaDoMes(QDate(2026, 4, 1), 0), QDate(2026, 4, 30));
 }
 
 } // namespace
