@@ -153,12 +153,14 @@ FiltroFaturamento fFiltroFatContratos(int iRecibo, int iPeriodicidade, int iPorD
     FiltroFaturamento f;
     f.filtro.add(QStringLiteral("Recibo"), FieldType::SmallInt, iRecibo == 0 ? 0 : 1);
     f.filtro.add(QStringLiteral("ID_Cliente"), FieldType::Integer, iID_Cliente > 0 ? QVariant(iID_Cliente) : QVariant());
-    f.filtro.add(QStringLiteral("PorDia"), FieldType::SmallInt, iPorDia == 1 ? 1 : 0);
-    f.filtro.add(QStringLiteral("DiaInicial"), FieldType::SmallInt, diaIni);
-    f.filtro.add(QStringLiteral("DiaFinal"), FieldType::SmallInt, diaFin);
-    f.filtro.add(QStringLiteral("Dta_Inicio"), FieldType::Date, periodo ? data(dInicio) : QVariant());
-    f.filtro.add(QStringLiteral("Dta_Final"), FieldType::Date, periodo ? data(dFinal) : QVariant());
-    f.filtro.add(QStringLiteral("Dias_Vencimento"), FieldType::SmallInt, dias);
+    const QString dia = iPorDia == 1 ? QStringLiteral("Dia_Fechamento") : QStringLiteral("Dia_Vencimento");
+    f.filtro.add(dia, FieldType::SmallInt, diaIni);
+    f.filtro.add(dia + QStringLiteral("Final"), FieldType::SmallInt, diaFin);
+    if (periodo) {
+        f.dataInicial = dInicio.toString(QStringLiteral("dd/MM/yyyy"));
+        f.dataFinal = dFinal.toString(QStringLiteral("dd/MM/yyyy"));
+        f.dias = int(dias.toLongLong());
+    }
     return f;
 }
 

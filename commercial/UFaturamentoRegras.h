@@ -20,6 +20,10 @@ struct FiltroFaturamento {
     Params filtro;
     QString erro;
     QString foco;
+    // Contract invoicing by period: the dates as dd/mm/yyyy and the days from
+    // issue to due date (empty and 0 for the other periodicities).
+    QString dataInicial, dataFinal;
+    int dias = 0;
 };
 
 // --- Order invoicing (TFrmFatPedidos) ---------------------------------------
@@ -60,9 +64,10 @@ QStringList fLegendasFiltroContratos(int iPeriodicidade, int iPorDia);
 
 // The search of the contracts due, for fPesq_CliCobrancas: Recibo (0 "Recibo",
 // 1 "Notas Fiscais"), ID_Cliente (a client chosen: the day range is neither
-// required nor applied), Dia_Fechamento or Dia_Vencimento as DiaInicial and
-// DiaFinal with PorDia (0 due day, 1 closing day); by period Dta_Inicio,
-// Dta_Final and Dias_Vencimento. dHoje is the server date kept at opening.
+// required nor sent), the day range as Dia_Vencimento and Dia_VencimentoFinal
+// or Dia_Fechamento and Dia_FechamentoFinal (a start alone: that day). By
+// period the dates and the days to due date come apart (dataInicial,
+// dataFinal, dias). dHoje is the server date kept at opening.
 FiltroFaturamento fFiltroFatContratos(int iRecibo, int iPeriodicidade, int iPorDia, int iID_Cliente,
                                       const QString& sDiaInicial, const QString& sDiaFinal, const QDate& dInicio,
                                       const QDate& dFinal, const QDate& dHoje, const QString& sDiasVencimento);

@@ -102,10 +102,12 @@ TEST(FaturamentoRegras, ContractInvoicingFilter)
         EXPECT_EQ(f.foco, QString::fromLatin1(c.foco));
         if (!f.erro.isEmpty())
             continue;
-        EXPECT_EQ(valor(f.filtro, "DiaInicial"), c.diaIniEnviado);
-        EXPECT_EQ(valor(f.filtro, "DiaFinal"), c.diaFimEnviado);
+        const char* dia = c.porDia == 1 ? "Dia_Fechamento" : "Dia_Vencimento";
+        EXPECT_EQ(valor(f.filtro, dia), c.diaIniEnviado);
+        EXPECT_EQ(valor(f.filtro, c.porDia == 1 ? "Dia_FechamentoFinal" : "Dia_VencimentoFinal"), c.diaFimEnviado);
         EXPECT_EQ(valor(f.filtro, "ID_Cliente"), c.cliente ? QVariant(c.cliente) : QVariant());
-        EXPECT_EQ(valor(f.filtro, "Dta_Final"), c.periodo == kPorPeriodo ? QVariant(c.fim) : QVariant());
+        EXPECT_EQ(f.dataFinal, c.periodo == kPorPeriodo ? c.fim.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        EXPECT_EQ(f.dias, c.periodo == kPorPeriodo ? 2 : 0);
     }
     EXPECT_EQ((QList<qint16>{fMesesPeriodicidade(0), fMesesPeriodicidade(3), fMesesPeriodicidade(4),
                              fMesesPeriodicidade(kPorPeriodo)}),
