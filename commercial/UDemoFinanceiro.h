@@ -8,6 +8,7 @@
 // warnings of the data (products without the company's row).
 
 #include <QDate>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,7 @@ struct LinhaDemonstrativo {
 struct OpcoesDemonstrativo {
     int iID_Empresa = 0;      // the logged company, which bills
     QString sNomeEmpresa;     // its name, on the statement and in the e-mail
+    QImage Logo;              // its logo on the statement (none: empty)
     int iPeriodicidade = 1;   // 1, 2, 3, 6, 12, or 5 exams only
     QString sPastaPrograma;   // the program folder ("BOLETOS" goes under it)
     QPrinter* Impressora = nullptr; // the printer chosen, for Imprimir

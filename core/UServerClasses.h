@@ -535,6 +535,23 @@ public:
     {
         return call<WirePacket>("fPesq_ProdutosCNAE", iID_Cliente, sCod_CNAE, sGrau_Risco);
     }
+    // The financial statement of a client (iID_Local 0) or one of its sites
+    // for a billing period (dates dd/mm/yyyy): the lines, with the sites and
+    // the summary (server/comercial/DemoFinanceiro.h).
+    WirePacket fDemoFinanceiro(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Local, qint16 iTipo_Empresa,
+                               const QString& sDta_Inicio, const QString& sDta_Cobranca, qint16 iPeriodo,
+                               WirePacket& dLocais, WirePacket& dResumo)
+    {
+        return callOut<WirePacket>("fDemoFinanceiro", std::tie(dLocais, dResumo), iID_Empresa, iID_Cliente, iID_Local,
+                                   iTipo_Empresa, sDta_Inicio, sDta_Cobranca, iPeriodo);
+    }
+    // Mails a statement's PDF to the client's addresses (sPara, ";" list):
+    // the user's text of a failure, empty when sent.
+    QString fEnviaEmailDemonstrativo(qint32 iID_Empresa, qint32 iID_Cliente, const QString& sPara,
+                                     const QString& sNomeAnexo, const QByteArray& Anexo)
+    {
+        return call<QString>("fEnviaEmailDemonstrativo", iID_Empresa, iID_Cliente, sPara, sNomeAnexo, Anexo);
+    }
     bool fEnv_OSEmail(qint32 iID_Empresa, qint32 iID_OS, qint32 iID_Local, qint16 iOpc)
     {
         return call<bool>("fEnv_OSEmail", iID_Empresa, iID_OS, iID_Local, iOpc);

@@ -20,6 +20,7 @@
 #include "server/comercial/ModComercial.h"
 #include "server/comercial/ProdutosComerciais.h"
 #include "server/comercial/TabPrecos.h"
+#include "server/comercial/DemoFinanceiro.h"
 #include "server/comercial/OS.h"
 #include "server/comercial/Pedidos.h"
 #include "server/comercial/Reajuste.h"
@@ -97,6 +98,7 @@ void registerAll(Registry& registry)
     registerPedidos(registry);
     registerOS(registry);
     registerReajuste(registry);
+    registerDemoFinanceiro(registry);
     registerFaturamento(registry);
     // After the modules: it applies to the people providers every module
     // registered.

@@ -21,6 +21,7 @@ namespace {
 
 const QString kComercial = QStringLiteral("TDMComercial");
 constexpr int kModuloOS = 309;
+constexpr int kModuloFatContratos = 62;
 
 // The last line of the covering letters names where a PDF reader is had for free.
 const QString kLeitorPdf = QStringLiteral("https://get.adobe.com/br/reader/");
@@ -205,6 +206,59 @@ QList<remote::Value> fEnviaEmailOS(Session& s, const QList<remote::Value>& args)
     return fEnviaMensagem(s, fMensagemOS, d, args);
 }
 
+// The addresses the register keeps for a client (the person's, the company
+// data's and the finance e-mail of its observations), lower-cased.
+QSet<QString> emailsDoCliente(Session& s, qint64 iCliente)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT PJ.Email, P.Email, CO.Email_Financeiro FROM Pessoas P"
+                                             " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = P.ID_Pessoa"
+                                             " LEFT JOIN Cli_Obs CO ON CO.ID_Cliente = P.ID_Pessoa"
+                                             " WHERE P.ID_Pessoa = $1"),
+                              {iCliente});
+    QSet<QString> emails;
+    for (int row = 0; row < r.rowCount(); ++row) {
+        for (int col = 0; col < 3; ++col) {
+            for (const mail::Address& a : mail::ParseAddressList(r.text(row, col)))
+                emails.insert(a.address.toLower());
+        }
+    }
+    return emails;
+}
+
+// A client's financial statement: the PDF goes to the addresses the
+// workstation names, each of which must be one the register keeps for the
+// client; the contract invoicing's consult right (module 62) and the
+// company's access are needed.
+QList<remote::Value> fEnviaEmailDemonstrativo(Session& s, const QList<remote::Value>& args)
+{
+    const qint64 empresa = argInt(args, 0);
+    const qint64 cliente = argInt(args, 1);
+    checkCompanyAccess(s, {empresa});
+    checkModuleRights(s, {kModuloFatContratos}, {opConsultar});
+    const QString nomeAnexo = argText(args, 3).trimmed();
+    const QByteArray pdf = args.size() > 4 && !args[4].isNull() ? args[4].toBytes() : QByteArray();
+    pConfereAnexo(nomeAnexo, pdf);
+    const QString para = argText(args, 2);
+    const QSet<QString> permitidos = emailsDoCliente(s, cliente);
+    for (const mail::Address& a : mail::ParseAddressList(para)) {
+        if (!permitidos.contains(a.address.toLower()))
+            raiseUserMessage(QStringLiteral("O endereço %1 não é um e-mail do cliente no cadastro: o demonstrativo não "
+                                            "foi enviado. Confira os e-mails no cadastro do cliente.")
+                                 .arg(a.address));
+    }
+    const PgResult e = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT Nome, Email FROM Pessoas WHERE ID_Pessoa = $1"), {empresa});
+    const mail::SmtpSettings smtp = fSmtpInstalacao(s);
+    MensagemDocumento m = fMensagemDemonstrativo(e.rowCount() ? e.text(0, 0).trimmed() : QString(),
+                                                 e.rowCount() ? e.text(0, 1).trimmed() : QString(), smtp.user, para);
+    if (!m.sErro.isEmpty())
+        raiseUserMessage(m.sErro);
+    m.Mensagem.attachments << mail::Attachment{nomeAnexo, QStringLiteral("application/pdf"), pdf};
+    const mail::SendResult enviado = mail::Send(smtp, m.Mensagem);
+    return {remote::Value::text(enviado.Ok() ? QString() : fTextoFalhaEnvio(enviado.error, enviado.message))};
+}
+
 } // namespace
 
 MensagemDocumento fMensagemPedido(const DadosEmailPedido& d, const QString& sConta)
@@ -265,6 +319,39 @@ MensagemDocumento fMensagemOS(const DadosEmailOS& d, const QString& sConta)
     return r;
 }
 
+MensagemDocumento fMensagemDemonstrativo(const QString& sNomeEmpresa, const QString& sEmailEmpresa,
+                                         const QString& sConta, const QString& sPara)
+{
+    MensagemDocumento r;
+    mail::Message& m = r.Mensagem;
+    m.replyTo = mail::Address(mail::ParseAddressList(sEmailEmpresa).value(0).address, sNomeEmpresa);
+    m.from = mail::Address(mail::IsValidAddress(sConta.trimmed()) ? sConta.trimmed() : m.replyTo.address, sNomeEmpresa);
+    m.to = mail::ParseAddressList(sPara);
+    if (m.to.isEmpty()) {
+        r.sErro = QStringLiteral("O e-mail do cliente não foi informado.");
+        return r;
+    }
+    if (mail::IsValidAddress(sConta.trimmed()))
+        m.cc = {mail::Address(sConta.trimmed())};
+    m.subject = QStringLiteral("Demonstrativo Financeiro - Medicina e Segurança do Trabalho");
+    m.body = (QStringList{}
+              << QStringLiteral("Prezado Cliente, em anexo estamos enviando o demonstrativo de cobrança correspondente "
+                                "aos serviços prestados pela ")
+                     + sNomeEmpresa + u'.'
+              << QString()
+              << QStringLiteral("Caso você já tenha efetuado o pagamento, favor desconsiderar esta mensagem. Obrigado "
+                                "por sua atenção!")
+              << QString() << QString() << QStringLiteral("Atenciosamente,") << QString() << QString()
+              << QStringLiteral("Departamento Financeiro") << QString() << QString() << sNomeEmpresa << QString()
+              << QString() << QString()
+              << QStringLiteral("* Este e-mail foi enviado automaticamente pelo nosso Sistema. Favor não responder.")
+              << QStringLiteral("* Para visualização do arquivo é necessário ter instalado um leitor de arquivos PDF. "
+                                "Caso você ainda não tenha, o download pode ser feito gratuitamente clicando aqui. ")
+                     + kLeitorPdf)
+                 .join(u'\n');
+    return r;
+}
+
 QString fTextoFalhaEnvio(mail::SendError Erro, const QString& sDetalhe)
 {
     switch (Erro) {
@@ -288,6 +375,7 @@ void registerEmailDocumentos(Registry& registry)
 {
     registry.addMethod(kComercial, QStringLiteral("fEnviaEmailPedido"), fEnviaEmailPedido);
     registry.addMethod(kComercial, QStringLiteral("fEnviaEmailOS"), fEnviaEmailOS);
+    registry.addMethod(kComercial, QStringLiteral("fEnviaEmailDemonstrativo"), fEnviaEmailDemonstrativo);
 }
 
 } // namespace vemo::server

@@ -12,7 +12,10 @@
 //       the quote or order, under the consult right of its module (307 a
 //       quote, 308 an order);
 //   fEnviaEmailOS(iID_Empresa, iID_OS, sNomeAnexo, Anexo)
-//       the service order, under the consult right of module 309.
+//       the service order, under the consult right of module 309;
+//   fEnviaEmailDemonstrativo(iID_Empresa, iID_Cliente, sPara, sNomeAnexo, Anexo)
+//       a client's financial statement to addresses the register keeps for
+//       the client, under the consult right of module 62.
 //
 // Message of a quote or order: sender name and reply-to the seller when he
 // has an e-mail, else the provider company; sent from the settings' account
@@ -75,6 +78,12 @@ struct MensagemDocumento {
 MensagemDocumento fMensagemPedido(const DadosEmailPedido& d, const QString& sConta);
 
 MensagemDocumento fMensagemOS(const DadosEmailOS& d, const QString& sConta);
+
+// The financial statement's message: from the settings' account (sConta)
+// when it is an address, under the company's name, replying to the
+// company's e-mail, a copy to the account, to the addresses of sPara.
+MensagemDocumento fMensagemDemonstrativo(const QString& sNomeEmpresa, const QString& sEmailEmpresa,
+                                         const QString& sConta, const QString& sPara);
 
 // The user's text of a failed send: a server that could not be reached or
 // refused the login, or a message the server did not take.
