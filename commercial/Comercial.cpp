@@ -5,6 +5,7 @@
 #include "UCadProdutos.h"
 #include "UCadProspects.h"
 #include "UModComercial.h"
+#include "UFatContratos.h"
 #include "UFatPedidos.h"
 #include "UOS.h"
 #include "UReaj_Contratos.h"
@@ -33,6 +34,7 @@ void registraForms()
     RegistraForm<TFrmOS>();
     RegistraForm<TFrmReaj_Contratos>();
     RegistraForm<TFrmFatPedidos>();
+    RegistraForm<TFrmFatContratos>();
 }
 
 } // namespace vemo::commercial

@@ -77,7 +77,7 @@ QString fDestinatariosDemonstrativo(const LinhaDemonstrativo& linha)
     return copia.isEmpty() ? email : email + u';' + copia;
 }
 
-ResultadoDemonstrativos fSaidaDemonstrativos(RemoteConnection* Conexao, const QList<LinhaDemonstrativo>& linhas,
+ResultadoDemonstrativos fSaidaDemonstrativos(remote::RemoteConnection* Conexao, const QList<LinhaDemonstrativo>& linhas,
                                              const OpcoesDemonstrativo& opcoes, SaidaDemonstrativo saida)
 {
     ResultadoDemonstrativos r;

@@ -15,7 +15,7 @@
 
 class QPrinter;
 
-namespace vemo {
+namespace vemo::remote {
 class RemoteConnection;
 }
 
@@ -69,7 +69,7 @@ QString fDestinatariosDemonstrativo(const LinhaDemonstrativo& linha);
 
 // Outputs the rows' statements one by one (a progress dialog while they run);
 // the e-mail goes through the server with the installation's settings.
-ResultadoDemonstrativos fSaidaDemonstrativos(RemoteConnection* Conexao, const QList<LinhaDemonstrativo>& linhas,
+ResultadoDemonstrativos fSaidaDemonstrativos(remote::RemoteConnection* Conexao, const QList<LinhaDemonstrativo>& linhas,
                                              const OpcoesDemonstrativo& opcoes, SaidaDemonstrativo saida);
 
 // The closing message of a run: the counts, the rows not mailed, the failures

@@ -11,6 +11,7 @@
 #include "platform/data/Currency.h"
 #include "platform/ui/FormBase.h"
 
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -32,7 +33,7 @@ struct BarraFatura {
     QPushButton* BtnFaturar = nullptr;
 };
 // Builds the bar on the form (a row of its layout).
-BarraFatura fCriaBarraFatura(QWidget* Dono, class QBoxLayout* Layout);
+BarraFatura fCriaBarraFatura(QWidget* Dono, QBoxLayout* Layout);
 // The sum of a column over every row of the dataset.
 Currency fSomaCampo(ClientDataSet* Cds, const char* sCampo);
 // The batch's invoices as the grid shows them (titles, masks, formats).
