@@ -40,7 +40,6 @@ namespace vemo {
 
 namespace {
 
-constexpr qint16 kModuloClientes = 24;
 
 int idEmpresa()
 {
@@ -311,37 +310,12 @@ void TFrmFatContratos::pNovaPesquisa()
 
 void TFrmFatContratos::EdCod_ClienteExit()
 {
-    const QString codigo = EdCod_Cliente->text().trimmed();
-    if (codigo.isEmpty()) {
-        m_idCliente = 0;
-        EdNome_Cliente->clear();
-        return;
-    }
-    ClientDataSet* tmp = DM1->CdsClientes;
-    const auto fecha = qScopeGuard([tmp] { tmp->Close(); });
-    if (!fAbreCodigoPesquisa(tmp, kModuloClientes, QStringLiteral("Cod_Cliente"),
-                             FiltroPesquisa{QStringLiteral("ClientesOuParceiros"), 0}, codigo)) {
-        m_idCliente = 0;
-        EdNome_Cliente->clear();
-        EdCod_Cliente->setFocus();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
-    m_idCliente = tmp->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger();
-    EdNome_Cliente->setText(tmp->FieldByName(QStringLiteral("Nome"))->AsString());
+    pSaiCodigoCliente(EdCod_Cliente, EdNome_Cliente, QStringLiteral("ClientesOuParceiros"), m_idCliente);
 }
 
 void TFrmFatContratos::LbPesquisarClick()
 {
-    ClientDataSet* clientes = DM1->CdsClientes;
-    const auto fecha = qScopeGuard([clientes] { clientes->Close(); });
-    if (fPesquisar(kModuloClientes, clientes, FiltroPesquisa{QStringLiteral("ClientesOuParceiros"), 0},
-                   QStringLiteral("Nome"), QStringLiteral("Clientes"), 0, 1, 1)
-        != mrOk)
-        return;
-    m_idCliente = clientes->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger();
-    const int codigo = clientes->FieldByName(QStringLiteral("Cod_Cliente"))->AsInteger();
-    EdCod_Cliente->setText(QString::number(codigo > 0 ? codigo : m_idCliente));
-    EdNome_Cliente->setText(clientes->FieldByName(QStringLiteral("Nome"))->AsString());
+    pPesquisaCliente(EdCod_Cliente, EdNome_Cliente, QStringLiteral("ClientesOuParceiros"), true, m_idCliente);
 }
 
 void TFrmFatContratos::BtnFaturarClick()

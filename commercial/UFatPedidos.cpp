@@ -5,6 +5,8 @@
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPesquisa.h"
+#include "core/UPesquisaServidor.h"
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
 
@@ -160,6 +162,39 @@ void pRemoveLinhasFatura(ClientDataSet* Cds, DBGrid* Grid, const BarraFatura& Ba
         Barra.BtnRemover->setEnabled(Barra.BtnFaturar->isEnabled());
     });
     pExcluiSelecionados(Cds, Grid, false);
+}
+
+void pSaiCodigoCliente(QLineEdit* Codigo, QLineEdit* Nome, const QString& sFiltro, int& iID_Cliente)
+{
+    const QString codigo = Codigo->text().trimmed();
+    if (codigo.isEmpty()) {
+        iID_Cliente = 0;
+        Nome->clear();
+        return;
+    }
+    ClientDataSet* tmp = DM1->CdsClientes;
+    const auto fecha = qScopeGuard([tmp] { tmp->Close(); });
+    if (!fAbreCodigoPesquisa(tmp, 24, QStringLiteral("Cod_Cliente"), FiltroPesquisa{sFiltro, 0}, codigo)) {
+        iID_Cliente = 0;
+        Nome->clear();
+        Codigo->setFocus();
+        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
+    }
+    iID_Cliente = tmp->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger();
+    Nome->setText(tmp->FieldByName(QStringLiteral("Nome"))->AsString());
+}
+
+void pPesquisaCliente(QLineEdit* Codigo, QLineEdit* Nome, const QString& sFiltro, bool bIdSemCodigo, int& iID_Cliente)
+{
+    ClientDataSet* clientes = DM1->CdsClientes;
+    const auto fecha = qScopeGuard([clientes] { clientes->Close(); });
+    if (fPesquisar(24, clientes, FiltroPesquisa{sFiltro, 0}, QStringLiteral("Nome"), QStringLiteral("Clientes"), 0, 1, 1)
+        != mrOk)
+        return;
+    iID_Cliente = clientes->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger();
+    const int codigo = clientes->FieldByName(QStringLiteral("Cod_Cliente"))->AsInteger();
+    Codigo->setText(QString::number(codigo > 0 || !bIdSemCodigo ? codigo : iID_Cliente));
+    Nome->setText(clientes->FieldByName(QStringLiteral("Nome"))->AsString());
 }
 
 TFrmFatPedidos::TFrmFatPedidos(QWidget* parent) : FormBase(parent)

@@ -43,6 +43,17 @@ void pTitulosNFs(ClientDataSet* CdsNFs);
 // amounts (sCampo) subtracted from the bar's total; count and buttons follow.
 void pRemoveLinhasFatura(ClientDataSet* Cds, DBGrid* Grid, const BarraFatura& Barra, const char* sCampo);
 
+// The client code box of the invoicing and readjustment screens, left: an
+// empty box forgets the client; a code is looked up among the module 24
+// search's named filter sFiltro (none found: the focus back and "Código não
+// encontrado. Favor digitar novamente!"); found, its id is kept in iID_Cliente
+// and its name shown.
+void pSaiCodigoCliente(QLineEdit* Codigo, QLineEdit* Nome, const QString& sFiltro, int& iID_Cliente);
+// "Pesquisar" of that box: the search dialog (one row, consult only); on OK
+// the code (or, with bIdSemCodigo, the id when the code is not above 0), the
+// name and the id.
+void pPesquisaCliente(QLineEdit* Codigo, QLineEdit* Nome, const QString& sFiltro, bool bIdSemCodigo, int& iID_Cliente);
+
 class TFrmFatPedidos : public FormBase {
     Q_OBJECT
 public:

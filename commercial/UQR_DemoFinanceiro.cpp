@@ -241,7 +241,7 @@ void TQRFrm_DemoFinanceiro::pPreencheResumo()
     m_impostos[5]->SetCaption(QStringLiteral("Valor Liquido: ") + moeda(valor("Vlr_Liquido")));
 }
 
-void TQRFrm_DemoFinanceiro::pCarrega(RemoteConnection* Conexao, const ParametrosDemoFinanceiro& p)
+void TQRFrm_DemoFinanceiro::pCarrega(remote::RemoteConnection* Conexao, const ParametrosDemoFinanceiro& p)
 {
     CdsLinhas->Close();
     CdsResumo->Close();

@@ -14,10 +14,13 @@
 #include <QString>
 #include <QStringList>
 
+namespace vemo::remote {
+class RemoteConnection;
+}
+
 namespace vemo {
 
 class ClientDataSet;
-class RemoteConnection;
 class Report;
 class ReportImage;
 class ReportLabel;
@@ -46,7 +49,7 @@ public:
 
     // Loads the statement from the server; a failure raises (nothing of it
     // is kept) and the statement must not be output.
-    void pCarrega(RemoteConnection* Conexao, const ParametrosDemoFinanceiro& p);
+    void pCarrega(remote::RemoteConnection* Conexao, const ParametrosDemoFinanceiro& p);
 
     // The warnings of the data just loaded (products without the company's
     // row, left out).

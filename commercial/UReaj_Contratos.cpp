@@ -1,5 +1,6 @@
 #include "UReaj_Contratos.h"
 
+#include "UFatPedidos.h"
 #include "UFaturamentoRegras.h"
 
 #include "core/MainWindowState.h"
@@ -38,7 +39,6 @@ namespace vemo {
 
 namespace {
 
-constexpr qint16 kModuloClientes = 24;
 
 QButtonGroup* grupo(QWidget* dono, QGroupBox*& caixa, const char* nome, const QString& titulo,
                     const QStringList& itens)
@@ -235,36 +235,12 @@ void TFrmReaj_Contratos::pDatas()
 
 void TFrmReaj_Contratos::EdCod_ClienteExit()
 {
-    const QString codigo = EdCod_Cliente->text().trimmed();
-    if (codigo.isEmpty()) {
-        m_idCliente = 0;
-        EdNome_Cliente->clear();
-        return;
-    }
-    ClientDataSet* tmp = DM1->CdsClientes;
-    const auto fecha = qScopeGuard([tmp] { tmp->Close(); });
-    if (!fAbreCodigoPesquisa(tmp, kModuloClientes, QStringLiteral("Cod_Cliente"),
-                             FiltroPesquisa{QStringLiteral("ReajusteManual"), 0}, codigo)) {
-        m_idCliente = 0;
-        EdNome_Cliente->clear();
-        EdCod_Cliente->setFocus();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
-    m_idCliente = tmp->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger();
-    EdNome_Cliente->setText(tmp->FieldByName(QStringLiteral("Nome"))->AsString());
+    pSaiCodigoCliente(EdCod_Cliente, EdNome_Cliente, QStringLiteral("ReajusteManual"), m_idCliente);
 }
 
 void TFrmReaj_Contratos::LbPesquisarClick()
 {
-    ClientDataSet* clientes = DM1->CdsClientes;
-    const auto fecha = qScopeGuard([clientes] { clientes->Close(); });
-    if (fPesquisar(kModuloClientes, clientes, FiltroPesquisa{QStringLiteral("ReajusteManual"), 0},
-                   QStringLiteral("Nome"), QStringLiteral("Clientes"), 0, 1, 1)
-        != mrOk)
-        return;
-    m_idCliente = clientes->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger();
-    EdCod_Cliente->setText(clientes->FieldByName(QStringLiteral("Cod_Cliente"))->AsString());
-    EdNome_Cliente->setText(clientes->FieldByName(QStringLiteral("Nome"))->AsString());
+    pPesquisaCliente(EdCod_Cliente, EdNome_Cliente, QStringLiteral("ReajusteManual"), false, m_idCliente);
 }
 
 void TFrmReaj_Contratos::BtnFrmPPRABaseClick()

@@ -177,10 +177,10 @@ TEST_F(Reajuste, TheContractsOtherValuesFollowAndNullsStayNull)
 
 TEST_F(Reajuste, PriceTablesOneOrAllOfTheCompany)
 {
-    tabela(66, QStringLiteral("Tabela Reajuste"));
-    tabela(67, QStringLiteral("Tabela Reajuste Outra"));
+    tabela(68, QStringLiteral("Tabela Reajuste"));
+    tabela(57, QStringLiteral("Tabela Reajuste Outra"));
     sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
-                       " (1, 66, 9901, 55.00), (1, 66, 9902, 80.00), (1, 67, 9902, 81.00), (2, 66, 9901, 99.00)"));
+                       " (1, 68, 9901, 55.00), (1, 68, 9902, 80.00), (1, 57, 9902, 81.00), (2, 68, 9901, 99.00)"));
     auto preco = [this](int empresa, int tabela, int produto) {
         return v(QStringLiteral("SELECT CAST(Vlr_Venda AS text) FROM Tab_PrecosProd WHERE ID_Empresa = %1"
                                 " AND ID_TabPreco = %2 AND ID_Produto = %3")
@@ -191,12 +191,12 @@ TEST_F(Reajuste, PriceTablesOneOrAllOfTheCompany)
     EscolhaReajuste e;
     e.pct = 10;
     e.tabelas = true;
-    e.idTabela = 66;
+    e.idTabela = 68;
     e.decrescimo = true;
     e.regraTres = true;
     // A contract's own percentage plays no part; nor does another company.
     EXPECT_EQ(reajusta(e), 2);
-    EXPECT_EQ((QStringList{preco(1, 66, 9901), preco(1, 66, 9902), preco(1, 67, 9902), preco(2, 66, 9901)}),
+    EXPECT_EQ((QStringList{preco(1, 68, 9901), preco(1, 68, 9902), preco(1, 57, 9902), preco(2, 68, 9901)}),
               (QStringList{"50.00", "72.73", "81.00", "99.00"}));
 
     // Every table of the company, the suite's shared ones put back after.
@@ -206,7 +206,7 @@ TEST_F(Reajuste, PriceTablesOneOrAllOfTheCompany)
     e.idTabela = 0;
     e.decrescimo = false;
     const int feitas = reajusta(e);
-    const QStringList depois{preco(1, 66, 9901), preco(1, 67, 9902), preco(2, 66, 9901)};
+    const QStringList depois{preco(1, 68, 9901), preco(1, 57, 9902), preco(2, 68, 9901)};
     sql(QStringLiteral("UPDATE Tab_PrecosProd T SET Vlr_Venda = B.Vlr_Venda FROM teste_reajuste_precos B"
                        " WHERE B.ID_Empresa = T.ID_Empresa AND B.ID_TabPreco = T.ID_TabPreco AND B.ID_Produto = T.ID_Produto"));
     sql(QStringLiteral("DROP TABLE teste_reajuste_precos"));
