@@ -116,8 +116,10 @@ Currency fSomaCampo(ClientDataSet* Cds, const char* sCampo)
         return soma;
     for (int i = 0; i < Cds->RecordCount(); ++i) {
         const QVariant v = Cds->valueAt(i, f->Index());
-        if (!v.isNull())
-            soma = soma + Currency::fromDouble(v.toDouble());
+        if (v.isNull())
+            continue;
+        // Amounts come as the fixed-point currency; other numbers as they are.
+        soma = soma + (v.canConvert<Currency>() ? v.value<Currency>() : Currency::fromDouble(v.toDouble()));
     }
     return soma;
 }
@@ -398,6 +400,9 @@ void TFrmFatPedidos::pPesquisaFaturamento()
     if (lista == CdsNF_Parciais)
         titulos(lista, {{"Vlr_Liquido", QStringLiteral("Valor")}});
     mascaras(lista);
+    for (const char* c : {"Vlr_Total", "Vlr_Liquido", "Vlr_TxAdm"})
+        if (Field* x = lista->FindField(QString::fromLatin1(c)))
+            x->SetDisplayFormat(QStringLiteral("#,##0.00"));
     oculta(lista, {"ID_Cliente", "Status", "Tipo_Fatura", "ID_CondPgto", "ID_Titulo", "Impr_Boleto", "ID_CtaOrigem"});
     pMostraLista(lista);
     const Currency total = fSomaCampo(lista, lista == CdsNF_Parciais ? "Vlr_Liquido" : "Vlr_Total");

@@ -1,7 +1,7 @@
 // Invoicing and readjustment from the main window as a user goes: on
 // "Contratos" the supervisor lists a client with a monthly contract due (per
 // capita R$ 30,00, 12 employees, last charge last month) and opens the
-// statement panel; "Pedidos de Vendas" opens on its filter; on "Reajuste de
+// statement panel; "Pedidos de Vendas" finds an approved order; on "Reajuste de
 // Contratos" the contract is readjusted by the company's 5 % and its new values
 // are read back. With VEMO_CAPTURAS the windows are saved as pictures.
 
@@ -62,6 +62,12 @@ protected:
                            " VALUES (%1, 0, 1, '%2')")
                 .arg(kClienteFat)
                 .arg(QDate(mesPassado.year(), mesPassado.month(), 1).addMonths(1).addDays(-1).toString(Qt::ISODate)));
+        // An order approved today, to be invoiced with a sale invoice.
+        sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, Status, Situacao, Tipo_Pedido,"
+                           " Tipo_Fatura, Dta_Aprovacao, Dta_Cad, Vlr_TotalCalc) VALUES (1, 98701, %1, 1, 0, 2, 1, '%2',"
+                           " '%2', 245.50)")
+                .arg(kClienteFat)
+                .arg(hoje.toString(Qt::ISODate)));
         sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa, Pct_Reajuste) VALUES (1, 5)"
                            " ON CONFLICT (ID_Empresa) DO UPDATE SET Pct_Reajuste = 5"));
     }
@@ -118,6 +124,16 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             EXPECT_EQ(f->CmbTipo_Fatura->currentText(), QStringLiteral("Notas Vendas"));
             EXPECT_EQ(f->CmbFiltro->itemText(0), QStringLiteral("Data Aprovação"));
             captura(f, kPastaFat, "04-pedidos-filtro");
+            // The approved order by its number.
+            escolhe(f->CmbFiltro, QStringLiteral("Número Pedido"));
+            EXPECT_TRUE(f->EdNumInicial->isVisible());
+            digita(f->EdNumInicial, QStringLiteral("98701"));
+            f->BtnPesquisa->click();
+            EXPECT_EQ(f->BtnPesquisa->text(), QStringLiteral("Nova Pesquisa")) << log.texts().join(u'|').toStdString();
+            EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 1"));
+            EXPECT_EQ(f->Barra.LbTotal->text(), QStringLiteral("Total: R$ 245,50"));
+            EXPECT_TRUE(f->Barra.BtnFaturar->isEnabled());
+            captura(f, kPastaFat, "05-pedidos-lista");
             f->reject();
             return int(mrCancel);
         });
@@ -134,7 +150,7 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             EXPECT_LE(f->height(), 738);
             EXPECT_EQ(f->LbPct_Reajuste->text(), QStringLiteral("5"));
             f->ChkValoresBase->setChecked(true);
-            captura(f, kPastaFat, "05-reajuste");
+            captura(f, kPastaFat, "06-reajuste");
             log.answer(mbYes);
             f->BtnFrmPPRABase->click();
             f->reject();
