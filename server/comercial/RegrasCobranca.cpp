@@ -346,17 +346,17 @@ bool Cobranca::temServicos(const LocalCobranca &local) const {
   return false;
 }
 
-void Cobranca::inServicos(const LocalCobranca &local, int qtde,
+void Cobranca::inServicos(const LocalCobranca &local, int produto, int qtde,
                           const QString &descricao, double unitario) {
   const double subtotal = centavos(qtde * unitario);
   m_servicos.append({local.cliente, local.local, local.tipoLocal, qtde,
-                     descricao, unitario, subtotal});
+                     descricao, unitario, subtotal, produto});
   m_totalServicos += subtotal;
 }
 
 void Cobranca::perCapita(const LocalCobranca &local, int qtde,
                          double unitario) {
-  inServicos(local, qtde, kDscServicosMedicos, unitario);
+  inServicos(local, kProdutoPerCapita, qtde, kDscServicosMedicos, unitario);
   if (m_cfg.porCodigo)
     pAcumulaCodServico(m_codigos, m_cfg.codServicoPerCapita,
                        m_cfg.aliquotaPerCapita, centavos(qtde * unitario));
@@ -407,7 +407,7 @@ void Cobranca::cobrContrItens(const LocalCobranca &local, int c,
                               const QList<ItemContrato> &itens) {
   for (const LinhaItem &l :
        fLinhasItens(itens, c, m_cfg.periodo.inicio.month())) {
-    inServicos(local, l.qtde, l.item->descricao, l.unitario);
+    inServicos(local, l.item->produto, l.qtde, l.item->descricao, l.unitario);
     if (m_cfg.porCodigo)
       pAcumulaCodServico(m_codigos, l.item->codServico, l.item->aliquota,
                          centavos(l.qtde * l.unitario));
@@ -579,7 +579,7 @@ void Cobranca::lancaExames(const LocalCobranca &local) {
     const double unitario = decimal(r, i, 2);
     const double subtotal = centavos(qtde * unitario);
     m_exames.append({local.cliente, local.local, local.tipoLocal, qtde,
-                     r.text(i, 3), unitario, subtotal});
+                     r.text(i, 3), unitario, subtotal, r.value(i, 0).toInt()});
     m_totalExames += subtotal;
     if (m_cfg.porCodigo)
       pAcumulaCodServico(m_codigos, r.value(i, 4), decimal(r, i, 5), subtotal);

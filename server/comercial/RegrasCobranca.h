@@ -21,6 +21,8 @@ namespace vemo::server::cobranca {
 
 inline const QString kDscServicosMedicos =
     QStringLiteral("Serviços Médicos Ocupacionais");
+// The product that bills the per-capita occupational services.
+constexpr int kProdutoPerCapita = 30;
 
 // The period billed: start S, end E and the period option P (1 monthly, 2
 // bimonthly, 3 quarterly, 6 half-yearly, 12 yearly, 5 exams only).
@@ -98,6 +100,7 @@ struct LinhaCobranca {
   QString descricao;
   double unitario = 0;
   double subtotal = 0;
+  int produto = 0; // the product billed (the per-capita line: kProdutoPerCapita)
 };
 
 // The total of one service code.
@@ -215,7 +218,7 @@ public:
 
 private:
   bool temServicos(const LocalCobranca &local) const;
-  void inServicos(const LocalCobranca &local, int qtde,
+  void inServicos(const LocalCobranca &local, int produto, int qtde,
                   const QString &descricao, double unitario);
   void perCapita(const LocalCobranca &local, int qtde, double unitario);
   QList<ItemContrato> itensContrato(int contrato);

@@ -1,5 +1,8 @@
 #include "RegrasFaturamento.h"
 
+#include "server/core/DbErrors.h"
+#include "server/core/PgQuery.h"
+
 #include <cmath>
 
 namespace vemo::server {
@@ -96,6 +99,229 @@ QDate fDiaDoMes(const QDate& mes, int dia)
     if (dia <= 0 || dia > primeiro.daysInMonth())
         return QDate(mes.year(), mes.month(), primeiro.daysInMonth());
     return QDate(mes.year(), mes.month(), dia);
+}
+
+} // namespace vemo::server
+
+// --- Instalments and due dates --------------------------------------------------
+
+namespace vemo::server {
+
+QList<ParcelaPlano> fParcelasCondicao(Currency total, const QDate& emissao, const QList<QPair<int, double>>& condicao,
+                                      int iDiaNaoUtil)
+{
+    QList<ParcelaPlano> plano;
+    if (condicao.isEmpty()) {
+        plano.append({1, fAjustaDiaUtil(emissao, iDiaNaoUtil), total});
+        return plano;
+    }
+    Currency resto = total;
+    for (qsizetype i = 0; i < condicao.size(); ++i) {
+        ParcelaPlano p;
+        p.iParcela = int(i) + 1;
+        p.dVencimento = fAjustaDiaUtil(emissao.addDays(condicao[i].first), iDiaNaoUtil);
+        p.vParcela = i + 1 < condicao.size() ? fPercentual(total, condicao[i].second) : resto;
+        resto -= p.vParcela;
+        plano.append(p);
+    }
+    return plano;
+}
+
+QDate fVencimentoContrato(const QDate& cobranca, int iDiaVencimento, const QDate& emissao, int iDiasVencimento,
+                          int iDiaNaoUtil)
+{
+    QDate venc;
+    if (iDiasVencimento > 0) {
+        venc = emissao.addDays(iDiasVencimento);
+    } else {
+        venc = fDiaDoMes(cobranca, iDiaVencimento);
+        if (venc <= cobranca)
+            venc = fDiaDoMes(cobranca.addMonths(1), iDiaVencimento);
+    }
+    return fAjustaDiaUtil(venc, iDiaNaoUtil);
+}
+
+// --- Writing a bill ----------------------------------------------------------------
+
+namespace {
+
+Currency moeda(const PgResult& r, int linha, int coluna)
+{
+    if (r.isNull(linha, coluna))
+        return {};
+    return Currency::parse(r.text(linha, coluna)).value_or(Currency());
+}
+
+QVariant valor(const PgResult& r, int linha, int coluna)
+{
+    return r.isNull(linha, coluna) ? QVariant() : r.value(linha, coluna);
+}
+
+QVariant dinheiro(Currency c)
+{
+    return QVariant::fromValue(c);
+}
+
+} // namespace
+
+EmpresaFaturamento fLeEmpresaFaturamento(QSqlDatabase& db, qint64 iEmpresa)
+{
+    const PgResult r = pgExec(
+        db,
+        QStringLiteral("SELECT ECfg.Pct_IR, ECfg.Vlr_IR, ECfg.Pct_CSLL, ECfg.Pct_PIS, ECfg.Pct_Cofins, ECfg.Vlr_Contrib,"
+                       " ECfg.Pct_INSS, ECfg.ID_TabCodServico, CS.Pct_Aliquota, CS.ID_NatOperacao,"
+                       " ECfg.ID_PlaContaContratos, COALESCE(ECfg.Tipo_NF, 0), COALESCE(PJ.Enquadramento, 0),"
+                       " COALESCE((SELECT SCfg.Cobr_DiaNaoUtil FROM Vemo_Cfg SCfg WHERE SCfg.ID_Empresa = 1), 0)"
+                       " FROM Emp_Cfg ECfg"
+                       " LEFT JOIN Tab_CodServico CS ON CS.ID_TabCodServico = ECfg.ID_TabCodServico"
+                       " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = ECfg.ID_Empresa"
+                       " WHERE ECfg.ID_Empresa = $1"),
+        {iEmpresa});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("A empresa %1 não tem as configurações de faturamento. Preencha o cadastro da "
+                                        "empresa e fature de novo.")
+                             .arg(iEmpresa));
+    EmpresaFaturamento e;
+    e.ID_Empresa = iEmpresa;
+    e.taxas.Pct_IR = r.text(0, 0).toDouble();
+    e.taxas.Vlr_IR = moeda(r, 0, 1);
+    e.taxas.Pct_CSLL = r.text(0, 2).toDouble();
+    e.taxas.Pct_PIS = r.text(0, 3).toDouble();
+    e.taxas.Pct_Cofins = r.text(0, 4).toDouble();
+    e.taxas.Vlr_Contrib = moeda(r, 0, 5);
+    e.taxas.Pct_INSS = r.text(0, 6).toDouble();
+    e.ID_TabCodServico = valor(r, 0, 7);
+    e.taxas.Pct_Aliquota = r.text(0, 8).toDouble();
+    e.ID_NatOperacao = valor(r, 0, 9);
+    e.ID_PlaContaContratos = valor(r, 0, 10);
+    e.Tipo_NF = r.value(0, 11).toInt();
+    e.Enquadramento = r.value(0, 12).toInt();
+    e.Cobr_DiaNaoUtil = r.value(0, 13).toInt();
+    return e;
+}
+
+ClienteFaturamento fLeClienteFaturamento(QSqlDatabase& db, qint64 iCliente)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT COALESCE(Recibo, 0), COALESCE(Tx_Adm, 0), COALESCE(Deducao_ISS, 1),"
+                                             " COALESCE(Deducao_IR, 1), COALESCE(Deducao_PCC, 1), COALESCE(Deducao_INSS, 1),"
+                                             " Tributacao, COALESCE(Dia_Vencimento, 0) FROM Cli_AD WHERE ID_Cliente = $1"),
+                              {iCliente});
+    ClienteFaturamento c;
+    if (r.rowCount() == 0)
+        return c;
+    c.impostos.Recibo = r.value(0, 0).toInt();
+    c.impostos.Tx_Adm = r.value(0, 1).toInt();
+    c.impostos.Deducao_ISS = r.value(0, 2).toInt();
+    c.impostos.Deducao_IR = r.value(0, 3).toInt();
+    c.impostos.Deducao_PCC = r.value(0, 4).toInt();
+    c.impostos.Deducao_INSS = r.value(0, 5).toInt();
+    c.Tributacao = valor(r, 0, 6);
+    c.Dia_Vencimento = r.value(0, 7).toInt();
+    return c;
+}
+
+int fProximoNumero(QSqlDatabase& db, qint64 iEmpresa, const QString& sCampo)
+{
+    return pgExec(db,
+                  QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES ($1, $2, 1)"
+                                 " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + 1"
+                                 " RETURNING ID_Campo"),
+                  {iEmpresa, sCampo})
+        .value(0, 0)
+        .toInt();
+}
+
+void pGravaItensPedido(QSqlDatabase& db, qint64 iEmpresa, int iPedido, const QList<ItemFatura>& itens)
+{
+    int numero = 0;
+    for (const ItemFatura& i : itens) {
+        if (i.ID_Produto <= 0)
+            raiseUserMessage(QStringLiteral("O item \"%1\" não tem produto cadastrado e não pode ser faturado. Cadastre "
+                                            "o produto e fature de novo.")
+                                 .arg(i.descricao));
+        pgExec(db,
+               QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Venda,"
+                              " Vlr_Unitario, Vlr_SubTotal, Tipo_Item) VALUES ($1, $2, $3, $4, $5, $6, $6, $7, 1)"),
+               {iEmpresa, iPedido, ++numero, i.ID_Produto, i.Qtde, dinheiro(i.Vlr_Unitario), dinheiro(i.Vlr_SubTotal)});
+    }
+}
+
+NotaGravada fGravaNF(QSqlDatabase& db, const EmpresaFaturamento& empresa, const NotaFiscal& nf, int iUsuario)
+{
+    NotaGravada g;
+    g.Cod_NF = fProximoNumero(db, empresa.ID_Empresa, QStringLiteral("Cod_NF"));
+    const Impostos& i = nf.impostos;
+    const ImpostosCliente& c = nf.cliente.impostos;
+    const QVariant tributacao = nf.cliente.Tributacao.isValid() ? QVariant(nf.cliente.Tributacao.toString().left(1))
+                                                                : QVariant();
+    g.ID_NF = pgExec(db,
+                     QStringLiteral(
+                         "INSERT INTO NF (ID_Empresa, ID_LoteFatura, ID_Fatura, ID_Pedido, ID_Cliente, ID_Local, Cod_NF,"
+                         " ID_NatOperacao, ID_TabCodServico, Pct_Aliquota, Vlr_ISS, Vlr_PIS, Vlr_Cofins, Vlr_CSLL,"
+                         " Vlr_IR, Vlr_INSS, Vlr_TxAdm, Vlr_Total, Vlr_Liquido, Dta_Fatura, Enquadramento, Tributacao,"
+                         " Deducao_PCC, Deducao_INSS, Deducao_IR, Deducao_ISS, Situacao, Status, Dta_Cad, Hora_Cad,"
+                         " ID_Usu_Cad) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,"
+                         " $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, 0, 0, CURRENT_DATE, LOCALTIME(0), $27)"
+                         " RETURNING ID_NF"),
+                     {empresa.ID_Empresa, nf.ID_LoteFatura, nf.ID_Fatura, nf.ID_Pedido > 0 ? QVariant(nf.ID_Pedido) : QVariant(),
+                      nf.ID_Cliente, nf.ID_Local, g.Cod_NF, empresa.ID_NatOperacao, empresa.ID_TabCodServico,
+                      empresa.taxas.Pct_Aliquota, dinheiro(i.Vlr_ISS), dinheiro(i.Vlr_PIS), dinheiro(i.Vlr_Cofins),
+                      dinheiro(i.Vlr_CSLL), dinheiro(i.Vlr_IR), dinheiro(i.Vlr_INSS), dinheiro(i.Vlr_TxAdm),
+                      dinheiro(i.Vlr_Base), dinheiro(i.Vlr_Liquido), nf.Dta_Fatura, empresa.Enquadramento, tributacao,
+                      c.Deducao_PCC, c.Deducao_INSS, c.Deducao_IR, c.Deducao_ISS, iUsuario})
+                 .value(0, 0)
+                 .toInt();
+    int numero = 0;
+    for (const ItemFatura& item : nf.itens) {
+        pgExec(db,
+               QStringLiteral("INSERT INTO NF_Itens (ID_NF, ID_Item, ID_Pedido, ID_Produto, Qtde, Vlr_Unitario,"
+                              " Vlr_SubTotal) VALUES ($1, $2, $3, $4, $5, $6, $7)"),
+               {g.ID_NF, ++numero, nf.ID_Pedido > 0 ? QVariant(nf.ID_Pedido) : QVariant(), item.ID_Produto, item.Qtde,
+                dinheiro(item.Vlr_Unitario), dinheiro(item.Vlr_SubTotal)});
+    }
+    return g;
+}
+
+Currency fTaxaCarteira(QSqlDatabase& db, const QVariant& iCtaBancaria)
+{
+    if (!iCtaBancaria.isValid() || iCtaBancaria.isNull())
+        return {};
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT BC.Vlr_TxAdm FROM Cta_Bancarias CB"
+                                             " INNER JOIN Banc_Carteiras BC ON BC.ID_Carteira = CB.ID_Carteira"
+                                             " WHERE CB.ID_CtaBancaria = $1"),
+                              {iCtaBancaria});
+    return r.rowCount() > 0 ? moeda(r, 0, 0) : Currency();
+}
+
+int fGravaTituloReceber(QSqlDatabase& db, const TituloReceber& t, int iUsuario)
+{
+    const int titulo = fProximoNumero(db, 0, QStringLiteral("ID_Titulo"));
+    Currency total;
+    for (const ParcelaPlano& p : t.parcelas)
+        total += p.vParcela;
+    pgExec(db,
+           QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, ID_Local, Nro_Docto, Dta_Emissao,"
+                          " ID_PlaConta, Vlr_Titulo, Tipo_Titulo, Operacao, Orig_Registro, Status, Dta_Cad, Hora_Cad,"
+                          " ID_Usu_Cad) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, 1, 1, 1, 0, CURRENT_DATE, LOCALTIME(0), $9)"),
+           {t.ID_Empresa, titulo, t.ID_Cliente, t.ID_Local, t.Nro_Docto, t.Dta_Emissao, t.ID_PlaConta, dinheiro(total),
+            iUsuario});
+    for (const ParcelaPlano& p : t.parcelas) {
+        const Currency taxa = p.iParcela == 1 ? t.Vlr_TxAdm : Currency();
+        pgExec(db,
+               QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                              " Vlr_TxAdm, Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, ID_LoteFatura,"
+                              " Orig_Registro, Situacao, Status, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
+                              " SELECT $1, $2, $3, $4, $5, $6, $5, CB.ID_CtaBancaria, CB.ID_Carteira,"
+                              " BC.ID_EspecieDocumento, $8, 1, 1, 0, CURRENT_DATE, LOCALTIME(0), $9"
+                              " FROM (SELECT 1) X"
+                              " LEFT JOIN Cta_Bancarias CB ON CB.ID_CtaBancaria = $7"
+                              " LEFT JOIN Banc_Carteiras BC ON BC.ID_Carteira = CB.ID_Carteira"),
+               {titulo, p.iParcela, t.Dta_Emissao, p.dVencimento, dinheiro(p.vParcela), dinheiro(taxa), t.ID_CtaBancaria,
+                t.ID_LoteFatura, iUsuario});
+    }
+    return titulo;
 }
 
 } // namespace vemo::server

@@ -26,8 +26,13 @@
 
 #include "platform/data/Currency.h"
 
+#include "server/financeiro/RegrasTitulos.h"
+
 #include <QDate>
 #include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QVariant>
 
 namespace vemo::server {
 
@@ -84,5 +89,99 @@ Currency fPercentual(Currency valor, double pct);
 // The day dia of the month of a date, capped at the month's last day (a day
 // of 0 or less, or none, is the last day).
 QDate fDiaDoMes(const QDate& mes, int dia);
+
+// The instalments of a bill by a payment condition (its rows: days after
+// the issue and percent of the total), each a share of whole cents (half
+// away from zero) with the difference on the last one, due dates moved off
+// non-working days as Cobr_DiaNaoUtil says (0 keep, 1 forward, 2 back). No
+// rows: one instalment due on the issue date.
+QList<ParcelaPlano> fParcelasCondicao(Currency total, const QDate& emissao, const QList<QPair<int, double>>& condicao,
+                                      int iDiaNaoUtil);
+
+// The due date of a contract's bill: the client's due day (Dia_Vencimento,
+// capped at the month's last day) in the month of the billing date when it
+// falls after it, else in the next month; by period (iDiasVencimento above
+// 0) that many days after the issue. Moved off non-working days.
+QDate fVencimentoContrato(const QDate& cobranca, int iDiaVencimento, const QDate& emissao, int iDiasVencimento,
+                          int iDiaNaoUtil);
+
+// --- Writing a bill (inside the caller's transaction, as the server) --------
+
+// The provider company's invoicing settings.
+struct EmpresaFaturamento {
+    qint64 ID_Empresa = 0;
+    TaxasEmpresa taxas;
+    QVariant ID_TabCodServico;
+    QVariant ID_NatOperacao;
+    QVariant ID_PlaContaContratos;
+    int Tipo_NF = 0;      // 1: statements charged per service code
+    int Enquadramento = 0;
+    int Cobr_DiaNaoUtil = 0;
+};
+// Raises when the company has no settings (Emp_Cfg).
+EmpresaFaturamento fLeEmpresaFaturamento(QSqlDatabase& db, qint64 iEmpresa);
+
+// The client's billing settings (Cli_AD).
+struct ClienteFaturamento {
+    ImpostosCliente impostos;
+    QVariant Tributacao;
+    int Dia_Vencimento = 0;
+};
+ClienteFaturamento fLeClienteFaturamento(QSqlDatabase& db, qint64 iCliente);
+
+// The next number of a counter of Nro_Seq (as fRetornaID hands it out).
+int fProximoNumero(QSqlDatabase& db, qint64 iEmpresa, const QString& sCampo);
+
+// A line billed (an order item, an invoice line).
+struct ItemFatura {
+    int ID_Produto = 0;
+    int Qtde = 1;
+    Currency Vlr_Unitario;
+    Currency Vlr_SubTotal;
+    QString descricao; // named in a refusal
+};
+
+// Writes the order's items (numbered from 1, Tipo_Item 1); a line without
+// a product is refused.
+void pGravaItensPedido(QSqlDatabase& db, qint64 iEmpresa, int iPedido, const QList<ItemFatura>& itens);
+
+struct NotaFiscal {
+    int ID_LoteFatura = 0;
+    int ID_Fatura = 0;
+    int ID_Pedido = 0;
+    qint64 ID_Cliente = 0;
+    int ID_Local = 0;
+    QDate Dta_Fatura;
+    Impostos impostos;
+    ClienteFaturamento cliente;
+    QList<ItemFatura> itens; // its lines (may be empty)
+};
+struct NotaGravada {
+    int ID_NF = 0;
+    int Cod_NF = 0;
+};
+// Writes the invoice numbered by the company's 'Cod_NF' counter with its
+// taxes and lines.
+NotaGravada fGravaNF(QSqlDatabase& db, const EmpresaFaturamento& empresa, const NotaFiscal& nf, int iUsuario);
+
+struct TituloReceber {
+    qint64 ID_Empresa = 0;
+    qint64 ID_Cliente = 0;
+    int ID_Local = 0;
+    double Nro_Docto = 0;
+    QDate Dta_Emissao;
+    QVariant ID_PlaConta;
+    QVariant ID_CtaBancaria; // the account the instalments are drawn on
+    int ID_LoteFatura = 0;
+    Currency Vlr_TxAdm;      // on the first instalment
+    QList<ParcelaPlano> parcelas;
+};
+// Writes the receivable title (numbered by the counter 'ID_Titulo' across
+// companies) and its open instalments (Situacao 1), each carrying the batch,
+// the account, its wallet and the wallet's document species. Returns its id.
+int fGravaTituloReceber(QSqlDatabase& db, const TituloReceber& t, int iUsuario);
+
+// The wallet's administrative fee of an account (0: none).
+Currency fTaxaCarteira(QSqlDatabase& db, const QVariant& iCtaBancaria);
 
 } // namespace vemo::server

@@ -36,8 +36,9 @@ protected:
     static void limpa()
     {
         const QString c = clientes();
-        sql(QStringLiteral("DELETE FROM NF WHERE ID_Cliente IN (%1)").arg(c));
         sql(QStringLiteral("DELETE FROM Ped_Fatura WHERE ID_Pedido IN (SELECT ID_Pedido FROM Pedidos WHERE ID_Cliente IN (%1))").arg(c));
+        sql(QStringLiteral("DELETE FROM NF WHERE ID_Cliente IN (%1)").arg(c));
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa IN (%1)").arg(c));
         sql(QStringLiteral("DELETE FROM Ped_Itens WHERE ID_Pedido IN (SELECT ID_Pedido FROM Pedidos WHERE ID_Cliente IN (%1))").arg(c));
         sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Cliente IN (%1)").arg(c));
         sql(QStringLiteral("DELETE FROM Cli_Cobrancas WHERE ID_Cliente IN (%1)").arg(c));

@@ -3,6 +3,13 @@
 
 #include "FaturamentoTestSupport.h"
 
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
 using namespace vemo;
 using namespace vemo::test;
 
@@ -269,6 +276,381 @@ TEST_F(FaturamentoLotes, ContractsDueNeedContractInvoicingAccess)
         [&] { return TDMComercialClient(dm.SQLConn).fPesq_CliCobrancas(filtro({{"Recibo", 0}}), 1, {}, {}, 0); },
         {QStringLiteral("ID_Cliente")});
     EXPECT_TRUE(r.contains(QStringLiteral("permissão"))) << r.toStdString();
+}
+
+} // namespace
+
+// --- Invoicing contracts ----------------------------------------------------------------------
+
+namespace {
+
+class FaturamentoContratos : public FaturamentoServidor {
+protected:
+    void SetUp() override
+    {
+        FaturamentoServidor::SetUp();
+        // The per-capita product and the company's 2 % service code.
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (30,"
+                           " 'Serviços Médicos Ocupacionais', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                           " VALUES (91, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 91, Pct_IR = 1.5, Vlr_IR = 10, Pct_PIS = 0.65,"
+                           " Pct_Cofins = 3, Pct_CSLL = 1, Vlr_Contrib = 5000, Pct_INSS = 11, Tipo_NF = 0"
+                           " WHERE ID_Empresa = 1"));
+    }
+
+    static WirePacket cobrancas(const QList<std::tuple<int, int, QDate, QDate>>& rows)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Local", FieldType::Integer},
+                    FieldDef{"Dta_Inicio", FieldType::DateTime}, FieldDef{"Dta_Cobranca", FieldType::DateTime},
+                    FieldDef{"Tipo_Cliente", FieldType::SmallInt}};
+        for (const auto& [cliente, local, ini, fim] : rows)
+            p.rows.push_back({cliente, local, QDateTime(ini, QTime()), QDateTime(fim, QTime()), 0});
+        return WirePacket::of(p);
+    }
+
+    // The batch number, or "recusa: " + the refusal.
+    QString fatura(const WirePacket& p, int opcao = 1, int dias = 0)
+    {
+        try {
+            return QString::number(TDMComercialClient(dm.SQLConn).fFaturarContratos(1, 1, p, dias, opcao));
+        } catch (const Exception& e) {
+            return QStringLiteral("recusa: ") + e.message();
+        }
+    }
+
+    QDate ini() const { return diaDoMes(hoje().addMonths(-1), 20).addDays(1); }
+    QDate fim() const { return diaDoMes(hoje(), 20); }
+
+    // What a batch wrote for the fixture's clients, table by table.
+    static QString escrito()
+    {
+        const QString c = clientes();
+        return QStringLiteral("NF %1, Pedidos %2, Titulos %3, Cobrancas %4")
+            .arg(vemo::test::linhas(QStringLiteral("NF"), QStringLiteral("ID_Cliente IN (%1)").arg(c)))
+            .arg(vemo::test::linhas(QStringLiteral("Pedidos"), QStringLiteral("ID_Cliente IN (%1)").arg(c)))
+            .arg(vemo::test::linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa IN (%1)").arg(c)))
+            .arg(vemo::test::linhas(QStringLiteral("Cli_Cobrancas"), QStringLiteral("ID_Cliente IN (%1)").arg(c)));
+    }
+};
+
+// 12 employees at 30,00 billed with a service invoice: ISS 2 % and INSS 11 %
+// withheld, IR under its threshold, PCC under Vlr_Contrib.
+TEST_F(FaturamentoContratos, ABatchWritesOrderInvoiceTitleAndCharge)
+{
+    const int codAntes = valorSql(QStringLiteral("SELECT COALESCE(MAX(ID_Campo), 0) FROM Nro_Seq WHERE ID_Empresa = 1"
+                                                 " AND Campo = 'Cod_NF'")).toInt();
+    const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    const QString nf = QStringLiteral("ID_Cliente = %1 AND ID_LoteFatura = %2").arg(kCliMensal).arg(lote);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cod_NF - %1 || ' ' || Vlr_Total || ' ' || Vlr_ISS || ' ' || Vlr_IR || ' '"
+                                      " || (Vlr_PIS + Vlr_Cofins + Vlr_CSLL) || ' ' || Vlr_INSS || ' ' || Vlr_Liquido"
+                                      " || ' ' || Pct_Aliquota || ' ' || ID_TabCodServico FROM NF WHERE %2")
+                           .arg(codAntes)
+                           .arg(nf))
+                  .toString(),
+              QStringLiteral("1 360.00 7.20 0.00 0.00 39.60 313.20 2 91"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Produto || 'x' || Qtde || '=' || Vlr_SubTotal, ',')"
+                                      " FROM NF_Itens WHERE ID_NF = (SELECT ID_NF FROM NF WHERE %1)")
+                           .arg(nf))
+                  .toString(),
+              QStringLiteral("30x12.00=360.00"));
+    // The order the charge generated, invoiced, with its item and link.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT P.Tipo_Pedido || ' ' || P.Orig_Registro || ' ' || P.Status || ' ' ||"
+                                      " P.Tipo_Fatura || ' ' || P.Vlr_Total || ' ' || (P.ID_Pedido = NF.ID_Pedido) || ' '"
+                                      " || PF.ID_LoteFatura || ' ' || (PF.ID_NF = NF.ID_NF) || ' ' || PI.ID_Produto"
+                                      " FROM NF INNER JOIN Pedidos P ON P.ID_Empresa = 1 AND P.ID_Pedido = NF.ID_Pedido"
+                                      " INNER JOIN Ped_Fatura PF ON PF.ID_Empresa = 1 AND PF.ID_Pedido = P.ID_Pedido"
+                                      " INNER JOIN Ped_Itens PI ON PI.ID_Empresa = 1 AND PI.ID_Pedido = P.ID_Pedido"
+                                      " WHERE NF.ID_Cliente = %1")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("1 1 3 1 360.00 true %1 true 30").arg(lote));
+    // The receivable title of the net, its open instalment carrying the batch.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT T.Vlr_Titulo || ' ' || T.Tipo_Titulo || ' ' || TP.Vlr_Parcela || ' ' ||"
+                                      " TP.ID_LoteFatura || ' ' || TP.Situacao || ' ' || TP.Status || ' ' ||"
+                                      " (TP.Dta_Vencimento > CURRENT_DATE) FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                      " ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("313.20 1 313.20 %1 1 0 true").arg(lote));
+    // The period charged, the last charge moved on, the title and billing noted.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CB.Dta_Cobranca = '%2' AND CB.ID_Titulo IS NOT NULL AND CB.ID_Fatura IS NOT NULL"
+                                      " AND CT.Dta_UltCobranca = '%2' FROM Cli_Cobrancas CB INNER JOIN Cli_Controle CT"
+                                      " ON CT.ID_Cliente = CB.ID_Cliente AND CT.ID_Local = 0 AND CT.ID_Empresa = 1"
+                                      " WHERE CB.ID_Cliente = %1 AND CB.ID_Local = 0")
+                           .arg(kCliMensal)
+                           .arg(fim().toString(Qt::ISODate)))
+                  .toBool(),
+              true);
+    // The screen's listing of the batch, and the period no longer due.
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn)
+                      .fPesq_LoteFatura(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", lote.toInt()}}), 1);
+              },
+                       {QStringLiteral("ID_Cliente"), QStringLiteral("Vlr_Liquido")}),
+              QStringLiteral("%1:313,2").arg(kCliMensal));
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn).fPesq_CliCobrancas(filtro({{"Recibo", 1}, {"ID_Cliente", kCliMensal}}),
+                                                                          1, {}, {}, 0);
+              },
+                       {QStringLiteral("ID_Local")}),
+              QString::number(kLocalProprio));
+}
+
+TEST_F(FaturamentoContratos, AReceiptClientGetsAnOrderAndTitleWithoutInvoice)
+{
+    const QString lote = fatura(cobrancas({{kCliRecibo, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 1, Titulos 1, Cobrancas 1"));
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn)
+                      .fPesq_LoteFatura(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", lote.toInt()}}), 2);
+              },
+                       {QStringLiteral("ID_Cliente"), QStringLiteral("Vlr_Total")}),
+              QStringLiteral("%1:360").arg(kCliRecibo));
+}
+
+// A row that fails leaves nothing of the rows before it.
+TEST_F(FaturamentoContratos, AFailureMidBatchLeavesNothing)
+{
+    const QVariant cod = valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 1 AND Campo = 'Cod_NF'"));
+    const QString r = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}, {kCliOutraEmp, 0, ini(), fim()}}));
+    EXPECT_TRUE(r.contains(QStringLiteral("Transportes Outra Empresa não tem contrato ativo faturado por esta empresa")))
+        << r.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 0, Titulos 0, Cobrancas 0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 1 AND Campo = 'Cod_NF'")), cod);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_UltCobranca FROM Cli_Controle WHERE ID_Cliente = %1 AND ID_Local = 0")
+                           .arg(kCliMensal))
+                  .toDate(),
+              diaDoMes(hoje().addMonths(-1), 20));
+}
+
+TEST_F(FaturamentoContratos, RefusedBatches)
+{
+    struct Caso {
+        const char* nome;
+        WirePacket lote;
+        int opcao, dias;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"empty", cobrancas({}), 1, 0, "Nenhum registro foi enviado para faturar"},
+        // The site billed on its own has no employees: nothing to charge.
+        {"nothing charged", cobrancas({{kCliMensal, kLocalProprio, ini(), fim()}}), 1, 0,
+         "Nenhum dos contratos listados tem valor a faturar"},
+        {"period reversed", cobrancas({{kCliMensal, 0, fim(), ini()}}), 1, 0, "não é válido"},
+        {"unknown periodicity", cobrancas({{kCliMensal, 0, ini(), fim()}}), 4, 0, "Periodicidade de cobrança 4"},
+        {"by period without days", cobrancas({{kCliMensal, 0, ini(), fim()}}), 5, 1,
+         "quantidade de dias para o vencimento"},
+    };
+    for (const Caso& c : casos) {
+        const QString r = fatura(c.lote, c.opcao, c.dias);
+        EXPECT_TRUE(r.startsWith(QStringLiteral("recusa: ")) && r.contains(QString::fromUtf8(c.recusa)))
+            << c.nome << ": " << r.toStdString();
+        EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 0, Titulos 0, Cobrancas 0")) << c.nome;
+    }
+}
+
+TEST_F(FaturamentoContratos, APeriodIsInvoicedOnce)
+{
+    ASSERT_GT(fatura(cobrancas({{kCliMensal, 0, ini(), fim()}})).toInt(), 0);
+    const QString r = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    EXPECT_TRUE(r.contains(QStringLiteral("do cliente Construtora Mensal Ltda já foi faturado"))) << r.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 1, Pedidos 1, Titulos 1, Cobrancas 1"));
+}
+
+// Another workstation takes the same period while this one bills it: this
+// one waits for it and, once it committed, bills nothing.
+TEST_F(FaturamentoContratos, OfTwoWorkstationsBillingAtOnceOneBills)
+{
+    std::promise<bool> tomou;
+    // The other workstation's own connection, opened in its thread.
+    const QSqlDatabase modelo = vemo::testing::TestServer::shared().database();
+    const QString driver = modelo.driverName(), host = modelo.hostName(), banco = modelo.databaseName(),
+                  usuario = modelo.userName(), senha = modelo.password(), opcoes = modelo.connectOptions();
+    const int porta = modelo.port();
+    const QString inicio = ini().toString(Qt::ISODate), final_ = fim().toString(Qt::ISODate);
+    std::thread outra([&] {
+        bool avisou = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(driver, QStringLiteral("outra_estacao"));
+            db.setHostName(host);
+            db.setPort(porta);
+            db.setDatabaseName(banco);
+            db.setUserName(usuario);
+            db.setPassword(senha);
+            db.setConnectOptions(opcoes);
+            if (db.open()) {
+                QSqlQuery q(db);
+                const bool ok = q.exec(QStringLiteral("BEGIN"))
+                    && q.exec(QStringLiteral("INSERT INTO Cli_Cobrancas (ID_Cliente, ID_Empresa, ID_Local, Dta_Inicio,"
+                                             " Dta_Cobranca) VALUES (%1, 1, 0, '%2', '%3')")
+                                  .arg(kCliMensal)
+                                  .arg(inicio, final_));
+                tomou.set_value(ok);
+                avisou = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                q.exec(QStringLiteral("COMMIT"));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+        if (!avisou)
+            tomou.set_value(false);
+    });
+    std::future<bool> tomado = tomou.get_future();
+    if (!tomado.get()) {
+        outra.join();
+        FAIL() << "the other workstation could not take the period";
+    }
+    QElapsedTimer relogio;
+    relogio.start();
+    const QString r = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    outra.join();
+    EXPECT_GE(relogio.elapsed(), 1000);
+    EXPECT_TRUE(r.contains(QStringLiteral("já foi faturado"))) << r.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 0, Titulos 0, Cobrancas 1"));
+}
+
+TEST_F(FaturamentoContratos, InvoicingNeedsContractInvoicingAccess)
+{
+    entraComoUsuario(8963, QStringLiteral("Faturista Só Pedidos"), 2, QStringLiteral("fatura898"),
+                     QStringLiteral("f4tura898"), [] { direitosModulo(8963, 5, 340, {0, 0, 0, 0, 0}); });
+    const QString r = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    EXPECT_TRUE(r.contains(QStringLiteral("permissão"))) << r.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 0, Titulos 0, Cobrancas 0"));
+}
+
+} // namespace
+
+// --- Invoicing orders -------------------------------------------------------------------------
+
+namespace {
+
+class FaturamentoPedidos : public FaturamentoServidor {
+protected:
+    void SetUp() override
+    {
+        FaturamentoServidor::SetUp();
+        sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                           " VALUES (91, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 91, Pct_IR = 1.5, Vlr_IR = 10, Pct_PIS = 0.65,"
+                           " Pct_Cofins = 3, Pct_CSLL = 1, Vlr_Contrib = 5000, Pct_INSS = 11 WHERE ID_Empresa = 1"));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990961, 'Laudo ergonômico"
+                           " faturamento', 2) ON CONFLICT DO NOTHING"));
+        // 30 and 60 days, half each.
+        sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao) VALUES (961, '30/60 faturamento')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Cond_PgtoParc (ID_CondPgto, Qtde_Dias, Percentual) VALUES (961, 30, 50),"
+                           " (961, 60, 50) ON CONFLICT DO NOTHING"));
+        // An approved order billed with one invoice, one billed by receipt
+        // and a quote not approved, each of 1.000,01.
+        pedido(990971, kCliMensal, 1, 1);
+        pedido(990972, kCliRecibo, 0, 1);
+        pedido(990973, kCliMensal, 1, 0);
+    }
+    static void pedido(int id, int cliente, int tipoFatura, int status)
+    {
+        sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Tipo_Fatura,"
+                           " Status, ID_CondPgto, Vlr_TotalCalc, Dta_Aprovacao) VALUES (1, %1, %2, 0, 2, %3, %4, 961,"
+                           " 1000.01, CURRENT_DATE)")
+                .arg(id)
+                .arg(cliente)
+                .arg(tipoFatura)
+                .arg(status));
+        sql(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Unitario,"
+                           " Vlr_SubTotal, Tipo_Item) VALUES (1, %1, 1, 990961, 1, 1000.01, 1000.01, 1)")
+                .arg(id));
+    }
+    QString fatura(const QList<int>& pedidos, int opcao)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Pedido", FieldType::Integer}, FieldDef{"ID_Cliente", FieldType::Integer},
+                    FieldDef{"ID_CondPgto", FieldType::SmallInt}, FieldDef{"Vlr_Total", FieldType::Currency},
+                    FieldDef{"Tipo_Fatura", FieldType::SmallInt}};
+        // The screen's total is not what the server bills.
+        for (int id : pedidos)
+            p.rows.push_back({id, kCliMensal, 961, QVariant::fromValue(Currency::fromInt(1)), 1});
+        try {
+            return QString::number(TDMComercialClient(dm.SQLConn).fFaturarPedidos(1, 1, WirePacket::of(p), opcao));
+        } catch (const Exception& e) {
+            return QStringLiteral("recusa: ") + e.message();
+        }
+    }
+};
+
+TEST_F(FaturamentoPedidos, AnApprovedOrderGetsItsInvoiceAndInstalmentsByItsCondition)
+{
+    const QString lote = fatura({990971}, 1);
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    // 1.000,01: ISS 20,00, IR 15,00, INSS 110,00 withheld.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Total || ' ' || Vlr_ISS || ' ' || Vlr_IR || ' ' || Vlr_INSS || ' ' ||"
+                                      " Vlr_Liquido || ' ' || ID_LoteFatura FROM NF WHERE ID_Pedido = 990971"))
+                  .toString(),
+              QStringLiteral("1000.01 20.00 15.00 110.00 855.01 %1").arg(lote));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(TP.Parcela || ':' || TP.Vlr_Parcela || ':' ||"
+                                      " (TP.Dta_Vencimento - TP.Dta_Emissao >= 30) || ':' || TP.ID_LoteFatura, ' '"
+                                      " ORDER BY TP.Parcela) FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                      " ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("1:427.51:true:%1 2:427.50:true:%1").arg(lote));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || Vlr_Total || ' ' || (ID_Fatura IS NOT NULL) FROM Pedidos"
+                                      " WHERE ID_Empresa = 1 AND ID_Pedido = 990971"))
+                  .toString(),
+              QStringLiteral("3 1000.01 true"));
+    // Invoiced once: the same order again is refused.
+    const QString r = fatura({990971}, 1);
+    EXPECT_TRUE(r.contains(QStringLiteral("não está aprovado para faturamento"))) << r.toStdString();
+}
+
+TEST_F(FaturamentoPedidos, AReceiptOrderGetsTitleWithoutInvoice)
+{
+    const QString lote = fatura({990972}, 0);
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990972")), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT sum(TP.Vlr_Parcela) FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                      " ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliRecibo))
+                  .toString(),
+              QStringLiteral("1000.01"));
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn)
+                      .fPesq_LoteFatura(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", lote.toInt()}}), 2);
+              },
+                       {QStringLiteral("ID_Pedido"), QStringLiteral("Status")}),
+              QStringLiteral("990972:3"));
+}
+
+// A refused order leaves nothing of the orders billed before it.
+TEST_F(FaturamentoPedidos, RefusedOrdersLeaveNothing)
+{
+    struct Caso {
+        const char* nome;
+        QList<int> pedidos;
+        int opcao;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"a quote not approved", {990971, 990973}, 1, "O pedido 990973 não está aprovado para faturamento"},
+        {"a receipt order as invoice", {990971, 990972}, 1, "O pedido 990972 não é faturado como nota fiscal"},
+        {"an invoice order as receipt", {990972, 990971}, 0, "O pedido 990971 não é faturado como recibo"},
+        {"an unknown order", {990971, 990979}, 1, "O pedido 990979 não existe nesta empresa"},
+        {"nothing sent", {}, 1, "Nenhum registro foi enviado para faturar"},
+        {"unknown option", {990971}, 2, "Opção 2 do faturamento de pedidos desconhecida"},
+    };
+    for (const Caso& c : casos) {
+        const QString r = fatura(c.pedidos, c.opcao);
+        EXPECT_TRUE(r.contains(QString::fromUtf8(c.recusa))) << c.nome << ": " << r.toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Cliente IN (%1)").arg(clientes())), 0) << c.nome;
+        EXPECT_EQ(linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa IN (%1)").arg(clientes())), 0) << c.nome;
+        EXPECT_EQ(linhas(QStringLiteral("Pedidos"), QStringLiteral("ID_Cliente IN (%1) AND Status = 3").arg(clientes())), 0)
+            << c.nome;
+    }
 }
 
 } // namespace
