@@ -374,7 +374,7 @@ void TFrmFatContratos::BtnFaturarClick()
     } else {
         CdsNFs->Close();
         CdsNFs->SetData(TDMComercialClient(DM1->SQLConn).fPesq_LoteFatura(filtro, 1).decode());
-        SetTag(CdsNFs, iLote);
+        CdsNFs->SetTag(iLote);
         pTitulosNFs(CdsNFs);
         DBGridCli->setDataSource(new DataSource(CdsNFs, DBGridCli));
         total = fSomaCampo(CdsNFs, "Vlr_Total");

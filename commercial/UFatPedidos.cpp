@@ -444,7 +444,7 @@ void TFrmFatPedidos::pMostraLote(int iLote)
     filtro.add(QStringLiteral("ID_LoteFatura"), FieldType::Integer, iLote);
     CdsNFs->Close();
     CdsNFs->SetData(TDMComercialClient(DM1->SQLConn).fPesq_LoteFatura(filtro, 0).decode());
-    SetTag(CdsNFs, iLote);
+    CdsNFs->SetTag(iLote);
     pTitulosNFs(CdsNFs);
     pMostraLista(CdsNFs);
     Barra.LbQtde->setText(QStringLiteral("Quantidade: %1").arg(CdsNFs->RecordCount()));

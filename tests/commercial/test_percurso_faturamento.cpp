@@ -70,6 +70,12 @@ protected:
                 .arg(hoje.toString(Qt::ISODate)));
         sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa, Pct_Reajuste) VALUES (1, 5)"
                            " ON CONFLICT (ID_Empresa) DO UPDATE SET Pct_Reajuste = 5"));
+        // The per-capita product and the company's 2 % service code.
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (30,"
+                           " 'Serviços Médicos Ocupacionais', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                           " VALUES (91, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 91, Tipo_NF = 0 WHERE ID_Empresa = 1"));
     }
 };
 
@@ -105,6 +111,16 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             f->LbDemonstrativo->linkActivated(QStringLiteral("#"));
             EXPECT_TRUE(f->BtnSal_PDF->isVisible());
             captura(f, kPastaFat, "03-contratos-demonstrativo");
+            // "Faturar": the batch's invoice with its taxes and net.
+            log.answer(mbYes);
+            Guard([&] { f->BtnFaturarClick(); });
+            EXPECT_TRUE(f->Barra.LbLote->text().startsWith(QStringLiteral("Lote de Fatura: 0")))
+                << log.texts().join(u'|').toStdString();
+            EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 1")) << log.texts().join(u'|').toStdString();
+            EXPECT_GT(f->CdsNFs->Tag(), 0);
+            EXPECT_FALSE(f->Barra.BtnFaturar->isEnabled());
+            EXPECT_TRUE(f->Barra.LbTotalLiquido->isVisible());
+            captura(f, kPastaFat, "03b-contratos-faturados");
             f->BtnPesquisa->click();
             EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 0"));
             EXPECT_FALSE(f->Barra.BtnFaturar->isEnabled());
