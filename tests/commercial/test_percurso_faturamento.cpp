@@ -150,6 +150,13 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             EXPECT_EQ(f->Barra.LbTotal->text(), QStringLiteral("Total: R$ 245,50"));
             EXPECT_TRUE(f->Barra.BtnFaturar->isEnabled());
             captura(f, kPastaFat, "05-pedidos-lista");
+            log.answer(mbYes);
+            Guard([&] { f->BtnFaturarClick(); });
+            EXPECT_GT(f->CdsNFs->Tag(), 0) << log.texts().join(u'|').toStdString();
+            EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 1"));
+            EXPECT_EQ(f->Barra.LbTotal->text(), QStringLiteral("Total: R$ 245,50"));
+            EXPECT_TRUE(f->Barra.LbTotalLiquido->isVisible());
+            captura(f, kPastaFat, "05b-pedidos-faturados");
             f->reject();
             return int(mrCancel);
         });
