@@ -5,7 +5,10 @@
 #include "UCadProdutos.h"
 #include "UCadProspects.h"
 #include "UModComercial.h"
+#include "UFatContratos.h"
+#include "UFatPedidos.h"
 #include "UOS.h"
+#include "UReaj_Contratos.h"
 #include "UTab_Precos.h"
 
 #include "core/UCadastro.h"
@@ -29,6 +32,9 @@ void registraForms()
     RegistraForm<TFrmCadCtg_Produtos>();
     RegistraForm<TFrmCadProspects>();
     RegistraForm<TFrmOS>();
+    RegistraForm<TFrmReaj_Contratos>();
+    RegistraForm<TFrmFatPedidos>();
+    RegistraForm<TFrmFatContratos>();
 }
 
 } // namespace vemo::commercial

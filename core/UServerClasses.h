@@ -512,6 +512,9 @@ public:
     {
         return call<WirePacket>("fPesq_CliCobrancas", sSQL, iID_Empresa, sDta_Inicio, sDta_Final, iOpc);
     }
+    // The readjustment of contracts or price tables as named values
+    // (server/comercial/Reajuste.h): the number of rows changed.
+    qint32 fReajuste(const Params& Pedido) { return call<qint32>("fReajuste", Pedido); }
     // The same with the filter as named values (server/comercial/Faturamento.h,
     // docs/faturamento.md): ID_Empresa, ID_LoteFatura (options 0 to 2); for
     // option 3 also Dta_EmissaoInicial/Final, Dta_FaturaInicial/Final,

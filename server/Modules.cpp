@@ -23,6 +23,7 @@
 #include "server/comercial/DemoFinanceiro.h"
 #include "server/comercial/OS.h"
 #include "server/comercial/Pedidos.h"
+#include "server/comercial/Reajuste.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
@@ -96,6 +97,7 @@ void registerAll(Registry& registry)
     registerModComercial(registry);
     registerPedidos(registry);
     registerOS(registry);
+    registerReajuste(registry);
     registerDemoFinanceiro(registry);
     registerFaturamento(registry);
     // After the modules: it applies to the people providers every module

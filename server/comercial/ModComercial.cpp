@@ -114,10 +114,50 @@ Args pesquisaOrcamentos(Session& s, const Params& filtro)
          tipo.isValid() ? QVariant(tipo.toInt()) : QVariant()}))};
 }
 
+// The approved orders of the company to invoice (the order invoicing's list):
+// ID_Empresa (required), Tipo_Fatura (0 receipts, 1 invoices), Dta_Inicio and
+// Dta_Final (approval date), ID_PedidoIni and ID_PedidoFin.
+Args pesquisaPedidosFaturar(Session& s, const Params& filtro)
+{
+    if (!fPermissaoServidor(s, 5, 340, opAcesso))
+        raiseUserMessage(fMsgSemPermissao());
+    const QVariant empresa = fValorFiltro(filtro, "ID_Empresa");
+    if (!empresa.isValid())
+        raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
+    checkCompanyAccess(s, {empresa.toLongLong()});
+    const QDate inicio = fDataFiltro(filtro, "Dta_Inicio");
+    const QDate fim = fDataFiltro(filtro, "Dta_Final");
+    const QVariant tipo = fValorFiltro(filtro, "Tipo_Fatura");
+    const QVariant ini = fValorFiltro(filtro, "ID_PedidoIni");
+    const QVariant fin = fValorFiltro(filtro, "ID_PedidoFin");
+    auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    auto inteiro = [](const QVariant& v) { return v.isValid() ? QVariant(v.toLongLong()) : QVariant(); };
+    return {Value::packet(pgAnswerPacket(
+        s, s.connection(DbRole::Reader),
+        QStringLiteral("SELECT P.ID_Pedido, P.ID_Cliente, P.Vlr_TotalCalc AS Vlr_Total, P.Dta_Aprovacao,"
+                       " CAST(CP.Descricao AS varchar(60)) AS Dsc_CondPgto, CAST(C.Nome AS varchar(60)) AS Nome_Cliente,"
+                       " C.Nro_Docto, C.Fone1, CAST(V.Nome AS varchar(60)) AS Nome_Vendedor, P.Dta_Cad, P.Status,"
+                       " P.Tipo_Fatura, P.ID_CondPgto"
+                       " FROM Pedidos P"
+                       " INNER JOIN Pessoas C ON C.ID_Pessoa = P.ID_Cliente"
+                       " LEFT JOIN Pessoas V ON V.ID_Pessoa = P.ID_Vendedor"
+                       " LEFT JOIN Cond_Pgto CP ON CP.ID_CondPgto = P.ID_CondPgto"
+                       " WHERE P.ID_Empresa = $1 AND P.Tipo_Pedido IN (1, 2) AND P.Situacao = 0 AND P.Status = 1"
+                       " AND ($2::smallint IS NULL OR ($2::smallint = 0 AND P.Tipo_Fatura = 0)"
+                       " OR ($2::smallint <> 0 AND P.Tipo_Fatura > 0))"
+                       " AND ($3::date IS NULL OR P.Dta_Aprovacao >= $3::date)"
+                       " AND ($4::date IS NULL OR P.Dta_Aprovacao <= $4::date)"
+                       " AND ($5::integer IS NULL OR P.ID_Pedido >= $5::integer)"
+                       " AND ($6::integer IS NULL OR P.ID_Pedido <= $6::integer)"
+                       " ORDER BY P.ID_Pedido"),
+        {empresa, tipo.isValid() ? QVariant(tipo.toInt()) : QVariant(), data(inicio), data(fim), inteiro(ini),
+         inteiro(fin)}))};
+}
+
 Args fPesq_Pedidos(Session& s, const Args& args)
 {
     const qint64 opcao = argInt(args, 1);
-    if (opcao != 0 && opcao != 11)
+    if (opcao != 0 && opcao != 1 && opcao != 11)
         raiseUserMessage(QStringLiteral("Método TDMComercial.fPesq_Pedidos, opção %1, ainda não disponível neste "
                                         "servidor")
                              .arg(opcao));
@@ -126,6 +166,8 @@ Args fPesq_Pedidos(Session& s, const Args& args)
                                         "servidor. Atualize o programa e tente novamente."));
     if (opcao == 11)
         return {Value::packet(fServicosSemOS(s, args[0].toParams()))};
+    if (opcao == 1)
+        return pesquisaPedidosFaturar(s, args[0].toParams());
     return pesquisaOrcamentos(s, args[0].toParams());
 }
 

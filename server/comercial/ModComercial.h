@@ -16,9 +16,16 @@
 //        Nome_Contato, Nome_Vendedor, Dta_Cad, Status, Cliente, Situacao. The
 //        consult right of the desk's quotes (menu 3, module 307).
 //   TDMComercial.fPesq_Pedidos(filter, iOpc 11) -> a client's order items
-//        without a service order (filter ID_Empresa, ID_Cliente; OS.h). The
-//        other options belong to the invoicing screens and are not on this
-//        server yet.
+//        without a service order (filter ID_Empresa, ID_Cliente; OS.h).
+//   TDMComercial.fPesq_Pedidos(filter, iOpc 1) -> the approved orders to
+//        invoice (Tipo_Pedido 1 or 2, Situacao 0, Status 1): filter ID_Empresa
+//        (required), Tipo_Fatura (0 receipts, 1 invoices), Dta_Inicio and
+//        Dta_Final (approval date), ID_PedidoIni and ID_PedidoFin. Columns
+//        ID_Pedido, ID_Cliente, Vlr_Total, Dta_Aprovacao, Dsc_CondPgto,
+//        Nome_Cliente, Nro_Docto, Fone1, Nome_Vendedor, Dta_Cad, Status,
+//        Tipo_Fatura, ID_CondPgto. The access right of the order invoicing
+//        (menu 5, module 340). Option 2 (instalments) is not on this server
+//        yet.
 //   TDMComercial.fPesq_ProdutosCNAE(iID_Cliente, sCod_CNAE, sGrau_Risco) ->
 //        the active products the activity suggests (CNAE_Produtos: rows whose
 //        code starts the activity's and whose degree, when given, is its

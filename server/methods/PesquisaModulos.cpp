@@ -81,6 +81,9 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
           {"ClientesEParceiros", "(P.Cliente = 1 OR P.Cli_Parceiro = 1)"},
           // whom a receivable title is drawn on: clients and partners
           {"ClientesOuParceiros", "(P.Cliente = 1 OR P.Parceiro = 1)"},
+          // the readjustment's clients: those with a contract readjusted by hand
+          {"ReajusteManual", "P.Cliente = 1 AND P.ID_Pessoa IN (SELECT CA.ID_Cliente FROM Cli_AD CA"
+                             " INNER JOIN Cli_Contratos CC ON CC.ID_Contrato = CA.ID_Contrato WHERE CC.Reajuste = 1)"},
           // the reception's companies: the provider's clients, or its partners' clients
           {"ClientesProprios", "P.Cliente = 1"},
           {"ClientesDeParceiros", "P.Cli_Parceiro = 1"},
