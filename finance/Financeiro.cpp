@@ -1,6 +1,7 @@
 #include "Financeiro.h"
 
 #include "UCadBancos.h"
+#include "UCaixaRecepcao.h"
 #include "UCadCond_Pgto.h"
 #include "UCadCta_Bancarias.h"
 #include "UCadHist_Titulo.h"
@@ -26,6 +27,7 @@ void registraForms()
     RegistraForm<TFrmModCta_Receber>();
     RegistraForm<TFrmModMov_Financeiro>();
     RegistraForm<TFrmModCta_Pagar>();
+    RegistraForm<TFrmCaixaRecepcao>();
 }
 
 } // namespace vemo::finance

@@ -1,5 +1,7 @@
 #include "Financeiro.h"
 
+#include "Caixa.h"
+
 #include "RegrasFinanceiro.h"
 
 #include "server/core/DbErrors.h"
@@ -322,6 +324,7 @@ void registerFinanceiro(Registry& registry)
 {
     registry.addMethod(QStringLiteral("TDMFinanceiro"), QStringLiteral("fEnviaEmailBoleto"), fEnviaEmailBoleto);
     registerTitulos(registry);
+    registerCaixa(registry);
     // Banks (module 118), their wallets and occurrence codes.
     ProviderDef bancos = tableProvider(QStringLiteral("DspBancos"), QStringLiteral("Bancos"),
                                        QStringLiteral("Cod_Banco"), {118});
