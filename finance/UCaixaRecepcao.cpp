@@ -491,6 +491,8 @@ void TFrmCaixaRecepcao::pCarregaMovimentoDia()
     });
     m_resumo = ResumoCaixa();
     CdsPed_CaixaDia->Close();
+    if (CdsPed_CaixaDia->params().isEmpty())
+        CdsPed_CaixaDia->FetchParams();
     CdsPed_CaixaDia->ParamByName(QStringLiteral("ID_Empresa")).value = EmpresaLogada().toInt();
     CdsPed_CaixaDia->ParamByName(QStringLiteral("Dta_Cad")).value = m_dDta_Grade;
     CdsPed_CaixaDia->Open();

@@ -204,6 +204,8 @@ void TFrmCaixaRecepcaoPgto::FormShow()
     LbVlr_Total->setText(fMoedaCaixa(fCentavos(m_atendimento.vTotal)));
 
     CdsPed_Caixa->Close();
+    if (CdsPed_Caixa->params().isEmpty())
+        CdsPed_Caixa->FetchParams();
     CdsPed_Caixa->ParamByName(QStringLiteral("ID_Empresa")).value = -1;
     CdsPed_Caixa->ParamByName(QStringLiteral("ID_Pedido")).value = -1;
     CdsPed_Caixa->Open();
@@ -286,6 +288,8 @@ void TFrmCaixaRecepcaoPgto::BtnConfirmarClick()
         CdsPed_Caixa->Cancel();
     CdsPed_Caixa->CancelUpdates();
     CdsPed_Caixa->Close();
+    if (CdsPed_Caixa->params().isEmpty())
+        CdsPed_Caixa->FetchParams();
     CdsPed_Caixa->ParamByName(QStringLiteral("ID_Empresa")).value =
         DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger();
     CdsPed_Caixa->ParamByName(QStringLiteral("ID_Pedido")).value = pedido;

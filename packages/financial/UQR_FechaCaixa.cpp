@@ -227,6 +227,8 @@ void TQRFrm_FechaCaixa::QuickRep1BeforePrint(Report& r, bool& bImprime)
             throw Exception(QStringLiteral("Parâmetros do relatório inválidos."));
         QRLbFechamento->SetCaption(dia.toString(QStringLiteral("dd/MM/yyyy")));
         CdsFechaCaixa->Close();
+        if (CdsFechaCaixa->params().isEmpty())
+            CdsFechaCaixa->FetchParams();
         CdsFechaCaixa->ParamByName(QStringLiteral("ID_Empresa")).value = (*p)[0];
         CdsFechaCaixa->ParamByName(QStringLiteral("Dta_Cad")).value = dia;
         CdsFechaCaixa->Open();

@@ -191,6 +191,8 @@ void TQRFrm_ReciboCaixa::QuickRep1BeforePrint(Report& r, bool& bImprime)
         if (!p)
             throw Exception(QStringLiteral("Parâmetros do relatório inválidos."));
         CdsReciboCaixa->Close();
+        if (CdsReciboCaixa->params().isEmpty())
+            CdsReciboCaixa->FetchParams();
         CdsReciboCaixa->ParamByName(QStringLiteral("ID_Empresa")).value = (*p)[0];
         CdsReciboCaixa->ParamByName(QStringLiteral("ID_Pedido")).value = (*p)[1];
         CdsReciboCaixa->Open();

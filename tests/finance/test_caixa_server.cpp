@@ -199,7 +199,7 @@ TEST_F(CaixaServidor, EachKindOfPaymentWritesItsOrderAndReceipt)
                                           " ID_Cliente, Dta_Cad = CURRENT_DATE) FROM Pedidos WHERE %1")
                                .arg(onde))
                       .toString(),
-                  QStringLiteral("4|2|0|125.50|%1|true").arg(kCliente));
+                  QStringLiteral("4|2|0|125.50|%1|t").arg(kCliente));
         EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(Tipo_Pgto, '|', Cheq_Banco, '|', Cheq_Numero, '|',"
                                           " Cartao_Bandeira, '|', Cartao_Pgto, '|', Cartao_Parcelas) FROM Ped_Caixa"
                                           " WHERE %1")
@@ -303,16 +303,33 @@ TEST_F(CaixaServidor, TwoWorkstationsPayingTheSameAttendanceChargeOnce)
 TEST_F(CaixaServidor, AReceiptIsCancelledOnceByWhoMayCancel)
 {
     ASSERT_GT(pedido(paga({})), 0);
-    ClientDataSet dia;
-    dia.SetRemoteServer(dm.DMComercial);
-    dia.SetProviderName(QStringLiteral("DspPed_CaixaDia"));
-    const auto abre = [&dia] {
+    QStringList erros;
+    // The day's receipts as a workstation reads them.
+    const auto estacao = [&erros](ClientDataSet& dia, RemoteProviderConnection* servidor) {
+        dia.SetRemoteServer(servidor);
+        dia.SetProviderName(QStringLiteral("DspPed_CaixaDia"));
+        dia.OnReconcileError = [&erros](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
+            erros << e.message;
+        };
         dia.Close();
+        if (dia.params().isEmpty())
+            dia.FetchParams();
         dia.ParamByName(QStringLiteral("ID_Empresa")).value = 1;
         dia.ParamByName(QStringLiteral("Dta_Cad")).value = QDate::currentDate();
         dia.Open();
     };
-    abre();
+    const auto cancela = [](ClientDataSet& dia, const QVariant& usuario, const QVariant& data) {
+        dia.Edit();
+        dia.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
+        dia.FieldByName(QStringLiteral("ID_Usu_Canc"))->SetValue(usuario);
+        dia.FieldByName(QStringLiteral("Dta_Canc"))->SetValue(data);
+        dia.Post();
+        return dia.ApplyUpdates(0);
+    };
+    ClientDataSet dia;
+    ClientDataSet outra;
+    estacao(dia, dm.DMComercial);
+    estacao(outra, dm.DMComercial);
     ASSERT_EQ(dia.RecordCount(), 1);
     EXPECT_EQ(dia.FieldByName(QStringLiteral("Nome_Funcionario"))->AsString(), QStringLiteral("Ana Souza"));
 
@@ -321,25 +338,20 @@ TEST_F(CaixaServidor, AReceiptIsCancelledOnceByWhoMayCancel)
     dia.FieldByName(QStringLiteral("Tipo_Fatura"))->SetAsInteger(1);
     dia.Post();
     EXPECT_GT(dia.ApplyUpdates(0), 0);
+    EXPECT_TRUE(erros.join(u'|').contains(QStringLiteral("só pode ser cancelado"))) << erros.join(u'|').toStdString();
     dia.CancelUpdates();
 
-    dia.Edit();
-    dia.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
-    dia.FieldByName(QStringLiteral("ID_Usu_Canc"))->SetAsInteger(999);
-    dia.FieldByName(QStringLiteral("Dta_Canc"))->SetValue(QDate(2020, 1, 1));
-    dia.Post();
-    ASSERT_EQ(dia.ApplyUpdates(0), 0) << log.texts().join(u'|').toStdString();
+    // The user and the date are the server's, whatever the row says.
+    ASSERT_EQ(cancela(dia, 999, QDate(2020, 1, 1)), 0) << erros.join(u'|').toStdString();
     EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(Situacao, '|', ID_Usu_Canc, '|', Dta_Canc = CURRENT_DATE)"
                                       " FROM Pedidos WHERE Orig_Registro = 2"))
                   .toString(),
               QStringLiteral("1|%1|t").arg(vemo::testing::TestServer::testUserId()));
 
-    abre();
-    dia.Edit();
-    dia.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
-    dia.Post();
-    EXPECT_GT(dia.ApplyUpdates(0), 0);
-    dia.CancelUpdates();
+    // Another workstation that still shows it issued cannot cancel it again.
+    erros.clear();
+    EXPECT_GT(cancela(outra, 1, QDate::currentDate()), 0);
+    EXPECT_TRUE(erros.join(u'|').contains(QStringLiteral("já está cancelado"))) << erros.join(u'|').toStdString();
 
     // A cashier without resource 1 of the desk cannot cancel.
     sql(QStringLiteral("UPDATE Pedidos SET Situacao = 0, ID_Usu_Canc = NULL, Dta_Canc = NULL WHERE Orig_Registro = 2"));
@@ -347,12 +359,12 @@ TEST_F(CaixaServidor, AReceiptIsCancelledOnceByWhoMayCancel)
                      QStringLiteral("c4ixa86"), [] {
                          direitosModulo(8691, 4, 327, {0, 0, 0, 0, 0}, 1, {1, 1, 1, 1, 1});
                      });
-    abre();
-    dia.Edit();
-    dia.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
-    dia.Post();
-    EXPECT_GT(dia.ApplyUpdates(0), 0);
-    EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("permissão"))) << log.texts().join(u'|').toStdString();
+    ClientDataSet caixa;
+    estacao(caixa, dm.DMComercial);
+    ASSERT_EQ(caixa.RecordCount(), 1);
+    erros.clear();
+    EXPECT_GT(cancela(caixa, 8691, QDate::currentDate()), 0);
+    EXPECT_TRUE(erros.join(u'|').contains(QStringLiteral("permissão"))) << erros.join(u'|').toStdString();
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Situacao FROM Pedidos WHERE Orig_Registro = 2")).toInt(), 0);
 }
 
@@ -371,6 +383,10 @@ void captura(QWidget& w, const char* nome)
 // amount.
 TEST_F(CaixaServidor, TheReceptionWalksThroughTheDesk)
 {
+    DataPacket empresa;
+    empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 100}};
+    empresa.rows = {{1, QStringLiteral("Clínica Vemo Centro")}};
+    dm.CdsEmpConn->SetData(empresa);
     TFrmCaixaRecepcao f;
     f.resize(1366, 740);
     f.show();
