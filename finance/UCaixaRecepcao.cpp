@@ -141,6 +141,7 @@ TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
     for (ClientDataSet* c : {CdsCaixaRecepcao, CdsPed_CaixaDia}) {
         c->AddField(QStringLiteral("Tipo_ExameCalc"), FieldType::String, 18, FieldKind::Calculated)
             ->SetDisplayLabel(QStringLiteral("Tipo"));
+        c->FieldByName(QStringLiteral("Vlr_Total"))->SetDisplayFormat(QStringLiteral("#,##0.00"));
     }
     CdsPed_CaixaDia->AddField(QStringLiteral("Tipo_PgtoCalc"), FieldType::String, 8, FieldKind::Calculated)
         ->SetDisplayLabel(QStringLiteral("Pagamento"));
