@@ -1,0 +1,297 @@
+// The charging rules of a client's billing period: the billing windows, the
+// discount table, the contract items by kind, the per-code totals, and on a
+// database the employee counts, the per-capita line, exams and linked orders.
+
+#include "InProcessServer.h"
+
+#include "server/comercial/RegrasCobranca.h"
+
+#include <gtest/gtest.h>
+
+using namespace vemo::server::cobranca;
+using vemo::testing::InProcessServer;
+
+namespace {
+
+QDate d(const char *texto) {
+  return QDate::fromString(QString::fromLatin1(texto),
+                           QStringLiteral("dd/MM/yyyy"));
+}
+
+QString janelas(const QList<Janela> &js) {
+  QStringList r;
+  for (const Janela &j : js)
+    r << j.inicio.toString(QStringLiteral("dd/MM")) + QLatin1Char('-') +
+             j.fim.toString(QStringLiteral("dd/MM"));
+  return r.join(u' ');
+}
+
+TEST(JanelasCobranca, MonthlyWindowsFromTheStartTheLastEndingAtTheEnd) {
+  struct Caso {
+    const char *inicio;
+    const char *fim;
+    int p;
+    const char *esperado;
+  } casos[] = {
+      {"01/01/2026", "28/02/2026", 2, "01/01-01/02 02/02-28/02"},
+      {"01/03/2026", "31/03/2026", 1, "01/03-31/03"},
+      {"01/01/2026", "31/03/2026", 3, "01/01-01/02 02/02-01/03 02/03-31/03"},
+      {"01/01/2026", "31/01/2026", 0, ""},
+      {"01/01/2026", "31/01/2026", -1, ""},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(janelas(fJanelasCobranca({d(c.inicio), d(c.fim), c.p})),
+              QString::fromLatin1(c.esperado))
+        << c.inicio << " P " << c.p;
+}
+
+TEST(TabelaDesconto, TierPackagePricePerEmployeeAndTheLargestTierExtended) {
+  const QList<FaixaDesconto> faixas{{10, 300.00}, {20, 500.00}};
+  struct Caso {
+    const char *nome;
+    int n, tipo, adExced;
+    double unitario, pacote;
+    int qtdePacote;
+  } casos[] = {
+      {"15 in the 20 package", 15, 1, 0, 25.00, 500.00, 20},
+      {"10 in the 10 package", 10, 1, 0, 30.00, 300.00, 10},
+      {"25 past the largest: 590.00 / 25", 25, 1, 0, 23.60, 590.00, 25},
+      {"25 with AdExced_TabDesc 1: no tier", 25, 1, 1, 0, 0, 0},
+      {"per employee: the tier's value", 15, 0, 0, 500.00, 500.00, 20},
+      {"per employee past the largest: no tier", 25, 0, 0, 0, 0, 0},
+  };
+  for (const Caso &c : casos) {
+    const ResultadoDesconto r =
+        fAplicaTabDesconto(faixas, c.n, 18.00, c.tipo, c.adExced);
+    EXPECT_DOUBLE_EQ(r.unitario, c.unitario) << c.nome;
+    EXPECT_DOUBLE_EQ(r.pacote, c.pacote) << c.nome;
+    EXPECT_EQ(r.qtdePacote, c.qtdePacote) << c.nome;
+  }
+  EXPECT_EQ(fAplicaTabDesconto({}, 15, 18.00, 1, 0).qtdePacote, 0)
+      << "no table";
+}
+
+TEST(ItensContrato, QuantityAndPriceByKind) {
+  QList<ItemContrato> itens(5);
+  const char *tipos[] = {"3", "3", "0", "1", "2"};
+  const int meses[] = {3, 4, 0, 0, 0};
+  for (int i = 0; i < 5; ++i) {
+    itens[i].tipoCobr = QString::fromLatin1(tipos[i]);
+    itens[i].mesCobr = meses[i];
+    itens[i].vlrVenda = 10.0 * (i + 1);
+    itens[i].descricao = QStringLiteral("item %1").arg(i);
+  }
+  auto texto = [&](int c) {
+    QStringList r;
+    for (const LinhaItem &l : fLinhasItens(itens, c, 3))
+      r << QStringLiteral("%1:%2x%3")
+               .arg(l.item->descricao)
+               .arg(l.qtde)
+               .arg(l.unitario);
+    return r.join(u' ');
+  };
+  // "3" only in its month, "0" free, "1" once, any other per employee.
+  EXPECT_EQ(texto(12),
+            QStringLiteral("item 0:1x10 item 2:1x0 item 3:1x40 item 4:12x50"));
+  EXPECT_EQ(texto(0), QStringLiteral("item 0:1x10 item 2:1x0 item 3:1x40"))
+      << "no employees: no per-employee line";
+}
+
+TEST(TotaisCodigo, OneRowPerCodeKeepingItsFirstAliquot) {
+  QList<TotalCodigo> t;
+  pAcumulaCodServico(t, 7, 2.0, 100.0);
+  pAcumulaCodServico(t, 8, 5.0, 10.0);
+  pAcumulaCodServico(t, 7, 3.0, 50.0);
+  pAcumulaCodServico(t, QVariant(), 0, 1.0);
+  ASSERT_EQ(t.size(), 3);
+  EXPECT_EQ(t[0].codigo.toInt(), 7);
+  EXPECT_DOUBLE_EQ(t[0].total, 150.0);
+  EXPECT_DOUBLE_EQ(t[0].aliquota, 2.0);
+  EXPECT_DOUBLE_EQ(t[1].total, 10.0);
+  EXPECT_TRUE(t[2].codigo.isNull());
+}
+
+// A client with employees, sites, contracts, exams and orders on a database
+// of the test's own; the keys are not checked (the rows stand alone).
+class CobrancaBanco : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { server = new InProcessServer; }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+
+  void SetUp() override {
+    exec(QStringLiteral("SET session_replication_role = replica"));
+    for (const char *t :
+         {"Func_Lotacoes", "Func_Admissoes", "Func_Ad", "Cli_Funcionarios",
+          "Cli_ContrTabDesc", "Cli_ContrItens", "Atend_Exames", "Atendimentos",
+          "Ped_Itens", "Pedidos", "Prod_Emp", "Cli_LotaSub"})
+      exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+  }
+
+  static void exec(const QString &sql) { server->exec(sql); }
+
+  // An employee of the client with his admission (Status 0 active, 1
+  // dismissed on demissao) and, when local >= 0, his occupation there.
+  static void funcionario(int id, int local, int status = 0,
+                          const QString &demissao = QStringLiteral("NULL"),
+                          int cliente = kCliente) {
+    exec(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, "
+                        "ID_Funcionario, Status, Cobrar, ID_Admissao,"
+                        " Dta_Cad) VALUES (%1, %2, 0, 0, %2, '2025-01-01')")
+             .arg(cliente)
+             .arg(id));
+    exec(QStringLiteral(
+             "INSERT INTO Func_Ad (ID_Funcionario, Obito) VALUES (%1, 1)")
+             .arg(id));
+    exec(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, "
+                        "ID_Funcionario, Dta_Admissao,"
+                        " Matricula, Status, Dta_Demissao, ID_Ocupacao) VALUES "
+                        "(%2, %1, %2, '2025-01-01', '%2',"
+                        " %3, %4, %5)")
+             .arg(cliente)
+             .arg(id)
+             .arg(status)
+             .arg(demissao == QLatin1String("NULL")
+                      ? demissao
+                      : QLatin1Char('\'') + demissao + QLatin1Char('\''))
+             .arg(local >= 0 ? QString::number(id) : QStringLiteral("NULL")));
+    if (local >= 0)
+      exec(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, "
+                          "ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                          " Dta_Inicio, Dta_Final, Status) VALUES (%1, %1, %2, "
+                          "1, 1, '2025-01-01', %3, %4)")
+               .arg(id)
+               .arg(local)
+               .arg(status == 1 && demissao != QLatin1String("NULL")
+                        ? QLatin1Char('\'') + demissao + QLatin1Char('\'')
+                        : QStringLiteral("NULL"))
+               .arg(status));
+  }
+
+  static constexpr int kCliente = 880001;
+  static constexpr int kPosto = 880050;
+  static inline InProcessServer *server = nullptr;
+};
+
+TEST_F(CobrancaBanco, HeadquartersCountsOverTheWindowsWithDismissedAndGrace) {
+  for (int i = 1; i <= 5; ++i)
+    funcionario(100 + i, 0);
+  funcionario(110, kPosto); // at a workplace: not the headquarters'
+  funcionario(
+      111, 0, 1,
+      QStringLiteral("2026-02-10")); // dismissed inside the second window
+  funcionario(
+      112, 0, 1,
+      QStringLiteral("2025-12-20")); // dismissed before, within 2 grace months
+  const PeriodoCobranca bimestral{d("01/01/2026"), d("28/02/2026"), 2};
+  struct Caso {
+    const char *nome;
+    RegraFuncionarios regra;
+    int esperado;
+  } casos[] = {
+      // 111 is active in the first window (dismissed later) and counted in
+      // the second as dismissed inside it.
+      {"dismissed charged, no grace", {0, 0, 0}, 5 + 1 + 5 + 1},
+      {"dismissed not charged", {0, 1, 0}, 5 + 1 + 5},
+      {"grace 2 months, dismissed charged: 111 once per window",
+       {2, 0, 0},
+       (5 + 1 + 2) + (5 + 2)},
+      {"minimum above the count", {0, 1, 30}, 30},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(fCobrQtdeFuncSEDE(server->direct(), kCliente, c.regra, bimestral),
+              c.esperado)
+        << c.nome;
+  EXPECT_EQ(fCobrQtdeFuncSub(server->direct(), kCliente, kPosto, {0, 1, 0},
+                             bimestral),
+            2)
+      << "one per window";
+  EXPECT_EQ(fCobrQtdeFuncSEDE(server->direct(), kCliente, {0, 1, 0},
+                              {d("01/01/2026"), d("31/01/2026"), 0}),
+            0)
+      << "no window";
+}
+
+TEST_F(CobrancaBanco,
+       PerCapitaLineWithTheDiscountTableItemsAndTheEmployeeTotal) {
+  for (int i = 1; i <= 15; ++i)
+    funcionario(200 + i, 0);
+  exec(QStringLiteral("INSERT INTO Cli_ContrTabDesc (ID_Contrato, Qtde, "
+                      "Vlr_ServMed) VALUES (77, 10, 300.00),"
+                      " (77, 20, 500.00)"));
+  exec(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, "
+                      "Tipo_Produto, Status) VALUES"
+                      " (880101, 'Laudo anual', 2, 0), (880102, 'Visita "
+                      "técnica', 2, 0) ON CONFLICT DO NOTHING"));
+  exec(QStringLiteral("INSERT INTO Cli_ContrItens (ID_Contrato, ID_Produto, "
+                      "Tipo_Cobr, Vlr_Venda) VALUES"
+                      " (77, 880101, 1, 120.00), (77, 880102, 2, 3.00)"));
+  exec(QStringLiteral(
+      "INSERT INTO Prod_Emp (ID_Empresa, ID_Produto) VALUES (1, 880101)"));
+  LocalCobranca sede;
+  sede.cliente = kCliente;
+  sede.tipoLocal = 0;
+  sede.contrato = 77;
+  sede.servMed = 0;
+  sede.servMedPeriodo = 1;
+  sede.cobrServMed = 0;
+  sede.vlrServMed = 30.00;
+  sede.tipoTabDesc = 1;
+  sede.funcionarios = {0, 1, 0};
+  sede.empServMed = 1;
+  sede.empServMT = 1;
+  struct Caso {
+    const char *nome;
+    int qtdeFunc;
+    bool porCodigo;
+    QStringList linhas;
+    int funcionarios;
+  } casos[] = {
+      {"15 employees in the 20 package",
+       0,
+       false,
+       {"20 Serviços Médicos Ocupacionais 25 500", "1 Laudo anual 120 120",
+        "15 Visita técnica 3 45"},
+       20},
+      {"a fixed number of employees skips the table",
+       12,
+       false,
+       {"12 Serviços Médicos Ocupacionais 30 360", "1 Laudo anual 120 120",
+        "12 Visita técnica 3 36"},
+       12},
+      {"per-code totals leave out a product without a company row",
+       12,
+       true,
+       {"12 Serviços Médicos Ocupacionais 30 360", "1 Laudo anual 120 120"},
+       12},
+  };
+  for (const Caso &c : casos) {
+    ConfigCobranca cfg;
+    cfg.empresa = 1;
+    cfg.periodo = {d("01/03/2026"), d("31/03/2026"), 1};
+    cfg.porCodigo = c.porCodigo;
+    Cobranca cob(server->direct(), cfg);
+    sede.qtdeFunc = c.qtdeFunc;
+    cob.cobraLocal(sede);
+    cob.cobraLocal(sede); // a site is charged once
+    QStringList linhas;
+    for (const LinhaCobranca &l : cob.servicos())
+      linhas << QStringLiteral("%1 %2 %3 %4")
+                    .arg(l.qtde)
+                    .arg(l.descricao)
+                    .arg(l.unitario)
+                    .arg(l.subtotal);
+    EXPECT_EQ(linhas.join(QStringLiteral(" | ")).toStdString(),
+              c.linhas.join(QStringLiteral(" | ")).toStdString())
+        << c.nome;
+    EXPECT_EQ(cob.totalFuncionarios(), c.funcionarios) << c.nome;
+    EXPECT_EQ(cob.produtosSemEmpresa(),
+              c.porCodigo ? QStringList{QStringLiteral("Visita técnica")}
+                          : QStringList())
+        << c.nome;
+  }
+}
+
+} // namespace
