@@ -7,6 +7,8 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "server/comercial/RegrasFaturamento.h"
+
 #include "platform/data/Direitos.h"
 
 #include <QRegularExpression>
@@ -84,6 +86,76 @@ struct Atendimento {
     qint64 iLocal = 0;
 };
 
+QString textoValor(Currency v)
+{
+    const qint64 c = (v.raw() + (v.raw() >= 0 ? 50 : -50)) / 100;
+    return QString::number(c / 100) + u'.' + QStringLiteral("%1").arg(qAbs(c % 100), 2, 10, QLatin1Char('0'));
+}
+
+// The service invoice of a billed payment: the company's rates and the
+// client's withholding flags give its taxes (the invoicing's computation);
+// one line per exam paid. Answers the invoice and its taxes.
+std::pair<int, Impostos> emiteNF(QSqlDatabase& db, const Atendimento& at, int pedido, int lote, int fatura,
+                                 qint64 total, qint64 usuario)
+{
+    const PgResult e = pgExec(db,
+                              QStringLiteral("SELECT COALESCE(CS.Pct_Aliquota, 0), COALESCE(EC.Pct_IR, 0),"
+                                             " COALESCE(EC.Vlr_IR, 0), COALESCE(EC.Pct_PIS, 0), COALESCE(EC.Pct_Cofins, 0),"
+                                             " COALESCE(EC.Pct_CSLL, 0), COALESCE(EC.Vlr_Contrib, 0),"
+                                             " COALESCE(EC.Pct_INSS, 0), EC.ID_TabCodServico FROM Emp_Cfg EC"
+                                             " LEFT JOIN Tab_CodServico CS ON CS.ID_TabCodServico = EC.ID_TabCodServico"
+                                             " WHERE EC.ID_Empresa = $1"),
+                              {at.iEmpresa});
+    if (e.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("A empresa não tem as configurações de nota fiscal. Cadastre-as em Empresas ou "
+                                        "marque \"Somente Recibo\"."));
+    TaxasEmpresa taxas;
+    taxas.Pct_Aliquota = e.value(0, 0).toDouble();
+    taxas.Pct_IR = e.value(0, 1).toDouble();
+    taxas.Vlr_IR = Currency::parse(e.text(0, 2)).value_or(Currency());
+    taxas.Pct_PIS = e.value(0, 3).toDouble();
+    taxas.Pct_Cofins = e.value(0, 4).toDouble();
+    taxas.Pct_CSLL = e.value(0, 5).toDouble();
+    taxas.Vlr_Contrib = Currency::parse(e.text(0, 6)).value_or(Currency());
+    taxas.Pct_INSS = e.value(0, 7).toDouble();
+    const PgResult c = pgExec(db,
+                              QStringLiteral("SELECT COALESCE(Deducao_ISS, 1), COALESCE(Deducao_IR, 1),"
+                                             " COALESCE(Deducao_PCC, 1), COALESCE(Deducao_INSS, 1) FROM Cli_AD"
+                                             " WHERE ID_Cliente = $1"),
+                              {at.iCliente});
+    ImpostosCliente cliente;
+    cliente.Recibo = 1;  // the payment asked for the invoice
+    if (c.rowCount() > 0) {
+        cliente.Deducao_ISS = c.value(0, 0).toInt();
+        cliente.Deducao_IR = c.value(0, 1).toInt();
+        cliente.Deducao_PCC = c.value(0, 2).toInt();
+        cliente.Deducao_INSS = c.value(0, 3).toInt();
+    }
+    const Impostos i = fCalculaImpostos(Currency::fromRaw(total * 100), Currency(), cliente, taxas);
+    const int cod = proximoNumero(db, at.iEmpresa, QStringLiteral("Cod_NF"));
+    const PgResult nf = pgExec(
+        db,
+        QStringLiteral("INSERT INTO NF (ID_Empresa, ID_LoteFatura, ID_Fatura, ID_Pedido, ID_Cliente, ID_Local, Cod_NF,"
+                       " ID_TabCodServico, Pct_Aliquota, Vlr_ISS, Vlr_PIS, Vlr_Cofins, Vlr_CSLL, Vlr_IR, Vlr_INSS,"
+                       " Vlr_Total, Vlr_Liquido, Dta_Fatura, Dta_Emissao, Deducao_PCC, Deducao_INSS, Deducao_IR,"
+                       " Deducao_ISS, Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10,"
+                       " $11, $12, $13, $14, $15, $16, $17, CURRENT_DATE, CURRENT_DATE, $18, $19, $20, $21,"
+                       " CURRENT_DATE, LOCALTIME(0), $22) RETURNING ID_NF"),
+        {at.iEmpresa, lote, fatura, pedido, at.iCliente, at.iLocal, cod, e.value(0, 8), taxas.Pct_Aliquota,
+         textoValor(i.Vlr_ISS), textoValor(i.Vlr_PIS), textoValor(i.Vlr_Cofins), textoValor(i.Vlr_CSLL),
+         textoValor(i.Vlr_IR), textoValor(i.Vlr_INSS), textoValor(i.Vlr_Bruto), textoValor(i.Vlr_Liquido),
+         cliente.Deducao_PCC, cliente.Deducao_INSS, cliente.Deducao_IR, cliente.Deducao_ISS, usuario});
+    const int idNF = nf.value(0, 0).toInt();
+    pgExec(db,
+           QStringLiteral("INSERT INTO NF_Itens (ID_NF, ID_Item, ID_Pedido, ID_Produto, Qtde, Vlr_Unitario, Vlr_SubTotal)"
+                          " SELECT $1, ROW_NUMBER() OVER (ORDER BY AE.ID_Exame), $2, AE.ID_Exame, 1,"
+                          " COALESCE(AE.Vlr_Exame, 0), COALESCE(AE.Vlr_Exame, 0) FROM Atend_Exames AE"
+                          " WHERE AE.ID_Pedido = $2 AND AE.ID_Atendimento IN (SELECT ID_Atendimento FROM Ped_Caixa"
+                          " WHERE ID_Empresa = $3 AND ID_Pedido = $2)"),
+           {idNF, pedido, at.iEmpresa});
+    return {idNF, i};
+}
+
 QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
 {
     exigeCaixa(s);
@@ -98,9 +170,6 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
         raiseUserMessage(QStringLiteral("Forma de pagamento desconhecida (%1).").arg(tipoPgto));
     if (tipoFatura != 0 && tipoFatura != 1)
         raiseUserMessage(QStringLiteral("Tipo de faturamento desconhecido (%1).").arg(tipoFatura));
-    if (tipoFatura == 1)
-        raiseUserMessage(QStringLiteral("A emissão de nota fiscal pelo caixa ainda não está disponível neste servidor. "
-                                        "Marque \"Somente Recibo\" e confirme o pagamento novamente."));
     const std::optional<TextoPgtoCaixa> texto = fLeTextoPgtoCaixa(tipoPgto, argText(args, 6));
     if (!texto)
         raiseUserMessage(QStringLiteral("Os dados da forma de pagamento estão incompletos ou inválidos. Confira o "
@@ -156,6 +225,10 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
                           " Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES ($1, $2, $3, $4, $5, $5, 4, 0, 0, 3, 2, $6,"
                           " CURRENT_DATE, CURRENT_DATE, LOCALTIME(0), $7)"),
            {empresa, pedido, at.iCliente, at.iLocal, vTotal, fatura, usuario});
+    if (tipoFatura == 1)
+        pgExec(db, QStringLiteral("UPDATE Pedidos SET Tipo_Pedido = 2, Tipo_Fatura = 1 WHERE ID_Empresa = $1"
+                                  " AND ID_Pedido = $2"),
+               {empresa, pedido});
     pgExec(db,
            QStringLiteral("INSERT INTO Ped_Caixa (ID_Empresa, ID_Pedido, ID_Atendimento, ID_Recibo, Tipo_Pgto,"
                           " Tipo_Fatura, Cheq_Banco, Cheq_Numero, Cartao_Bandeira, Cartao_Pgto, Cartao_Parcelas,"
@@ -177,20 +250,29 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
                           " Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES ($1, $2, $3, $4, 0, 1, CURRENT_DATE, LOCALTIME(0),"
                           " $5)"),
            {empresa, fatura, pedido, lote, usuario});
-    if (tipoPgto == 1) {
-        // The receivable title of the slip, due today, in the batch of the
-        // order's billing (the slip is found through Ped_Fatura).
+    // A billed payment: its invoice; the title is of the net amount.
+    QString vTitulo = vTotal;
+    if (tipoFatura == 1) {
+        const auto [idNF, impostos] = emiteNF(db, at, pedido, lote, fatura, total, usuario);
+        pgExec(db, QStringLiteral("UPDATE Ped_Fatura SET ID_NF = $3, Tipo_Fatura = 1 WHERE ID_Empresa = $1"
+                                  " AND ID_Fatura = $2"),
+               {empresa, fatura, idNF});
+        vTitulo = textoValor(impostos.Vlr_Liquido);
+    }
+    if (tipoPgto == 1 || tipoFatura == 1) {
+        // The receivable title of the slip or the invoice, due today, in the
+        // batch of the order's billing (the slip is found through Ped_Fatura).
         const int titulo = proximoNumero(db, 0, QStringLiteral("ID_Titulo"));
         pgExec(db,
                QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, ID_Local, Nro_Docto, Dta_Emissao,"
                               " Vlr_Titulo, Tipo_Titulo, Operacao, Status, Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES ($1,"
                               " $2, $3, $4, $5, CURRENT_DATE, $6, 1, 1, 0, CURRENT_DATE, LOCALTIME(0), $7)"),
-               {empresa, titulo, at.iCliente, at.iLocal, recibo, vTotal, usuario});
+               {empresa, titulo, at.iCliente, at.iLocal, recibo, vTitulo, usuario});
         pgExec(db,
                QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
                               " Vlr_Liquido, ID_LoteFatura, Status, Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES ($1, 1,"
                               " CURRENT_DATE, CURRENT_DATE, $2, $2, $3, 0, CURRENT_DATE, LOCALTIME(0), $4)"),
-               {titulo, vTotal, lote, usuario});
+               {titulo, vTitulo, lote, usuario});
     }
     return {Value::int32(pedido)};
 }

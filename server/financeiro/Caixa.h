@@ -7,7 +7,9 @@
 // - fPgto_Caixa: one payment of one attendance, in the call's transaction:
 //   the cash-desk order (Pedidos, kind 4, origin 2), its Ped_Caixa row with
 //   the receipt number, the exams' link to the order, the billing link
-//   (Ped_Fatura) and, for a bank slip, the receivable title whose instalment
+//   (Ped_Fatura), for a billed payment the service invoice (NF, its lines and
+//   its taxes by the invoicing's computation), and, for a bank slip or a
+//   billed payment, the receivable title (the net amount) whose instalment
 //   the slip prints. The attendance's row is locked first, so two
 //   workstations paying the same attendance are served one after the other
 //   and the second is refused with the first one's receipt; the amount the

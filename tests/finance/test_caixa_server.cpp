@@ -223,6 +223,47 @@ TEST_F(CaixaServidor, EachKindOfPaymentWritesItsOrderAndReceipt)
     }
 }
 
+// A billed payment issues its service invoice with the invoicing's taxes
+// (ISS withheld by this client, IR below the company's threshold, PCC below
+// its base), one line per exam, the billing link to it and a title of the
+// net amount.
+TEST_F(CaixaServidor, ABilledPaymentIssuesItsInvoiceWithTheTaxes)
+{
+    sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                       " VALUES (8601, 1, '4.03', 'Medicina do trabalho', 5) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 8601, Pct_IR = 1.5, Vlr_IR = 10, Vlr_Contrib = 5000"
+                       " WHERE ID_Empresa = 1"));
+    sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente) VALUES (%1) ON CONFLICT DO NOTHING").arg(kCliente));
+    sql(QStringLiteral("UPDATE Cli_AD SET Deducao_ISS = 0, Deducao_IR = 0, Deducao_PCC = 0, Deducao_INSS = 1"
+                       " WHERE ID_Cliente = %1")
+            .arg(kCliente));
+    Pagamento p;
+    p.fatura = 1;
+    const int ped = pedido(paga(p));
+    ASSERT_GT(ped, 0);
+    // ISS 5 % of 125,50 = 6,275 -> 6,28; IR 1,88 is not above 10,00.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Vlr_Total, Vlr_ISS, Vlr_IR, Vlr_PIS, Vlr_INSS, Vlr_Liquido,"
+                                      " Deducao_ISS, Deducao_INSS) FROM NF WHERE ID_Empresa = 1 AND ID_Pedido = %1")
+                           .arg(ped))
+                  .toString(),
+              QStringLiteral("125.50|6.28|0.00|0.00|0.00|119.22|0|1"));
+    EXPECT_EQ(linhas(QStringLiteral("NF_Itens"), QStringLiteral("ID_Pedido = %1").arg(ped)), 2);
+    EXPECT_EQ(linhas(QStringLiteral("Ped_Fatura PF JOIN NF ON NF.ID_NF = PF.ID_NF"),
+                     QStringLiteral("PF.ID_Pedido = %1 AND PF.Tipo_Fatura = 1").arg(ped)),
+              1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(Tipo_Pedido, '|', Tipo_Fatura) FROM Pedidos WHERE ID_Empresa = 1"
+                                      " AND ID_Pedido = %1")
+                           .arg(ped))
+                  .toString(),
+              QStringLiteral("2|1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT TP.Vlr_Parcela FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo ="
+                                      " TP.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliente))
+                  .toString(),
+              QStringLiteral("119.22"));
+}
+
 // Refusals leave nothing written: the attendance stays to be paid.
 TEST_F(CaixaServidor, TheServerRefusesWhatTheDeskDidNotShow)
 {
@@ -239,7 +280,7 @@ TEST_F(CaixaServidor, TheServerRefusesWhatTheDeskDidNotShow)
         {"a card without authorisation", {kAtend1, kCliente, 0, "125.50", "1;0;1;;", 0, 2}, "incompletos ou inválidos"},
         {"a cheque text on cash", {kAtend1, kCliente, 0, "125.50", "237;1;", 0, 0}, "incompletos ou inválidos"},
         {"an unknown kind", {kAtend1, kCliente, 0, "125.50", "", 0, 5}, "Forma de pagamento desconhecida"},
-        {"an invoice before invoicing is installed", {kAtend1, kCliente, 0, "125.50", "", 1, 0}, "Somente Recibo"},
+        {"an unknown billing kind", {kAtend1, kCliente, 0, "125.50", "", 2, 0}, "Tipo de faturamento desconhecido"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
