@@ -95,27 +95,6 @@ QLineEdit* somenteLeitura(QWidget* pai, const char* nome)
     return e;
 }
 
-// Ctrl+Delete deletes no row of a grid; Delete and typed characters change
-// no search-field combo.
-class FiltroTeclas : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (qobject_cast<QComboBox*>(o))
-                return k->key() == Qt::Key_Delete || (!k->text().isEmpty() && k->key() != Qt::Key_Tab
-                                                      && k->key() != Qt::Key_Return && k->key() != Qt::Key_Escape);
-            if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-                return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
-
 } // namespace
 
 TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
@@ -195,7 +174,7 @@ TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
     EdTextoPesquisa = MakeNamed<QLineEdit>(this, "EdTextoPesquisa");
     pesquisa->addWidget(EdTextoPesquisa, 1);
     raiz->addLayout(pesquisa);
-    auto* teclas = new FiltroTeclas(this);
+    QObject* teclas = fFiltroTeclasCaixa(this);
     CmbOrdem->installEventFilter(teclas);
 
     PgCCaixaRecepcao = MakeNamed<QTabWidget>(this, "PgCCaixaRecepcao");

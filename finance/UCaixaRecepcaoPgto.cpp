@@ -34,25 +34,6 @@ using namespace finance;
 
 namespace {
 
-// A combo chosen from its list only: Delete and typed characters are
-// swallowed.
-class SoLista : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Delete || !k->text().isEmpty())
-                return k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Escape
-                       && k->key() != Qt::Key_Tab;
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
-
 QLabel* valor(QWidget* pai, QGridLayout* g, int linha, int coluna, const char* nome, const QString& rotulo,
               const QString& texto)
 {
@@ -64,7 +45,34 @@ QLabel* valor(QWidget* pai, QGridLayout* g, int linha, int coluna, const char* n
     return l;
 }
 
+// Ctrl+Delete deletes no row of a grid; Delete and typed characters change
+// no combo chosen from its list.
+class FiltroTeclasCaixa : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (qobject_cast<QComboBox*>(o))
+                return k->key() == Qt::Key_Delete || (!k->text().isEmpty() && k->key() != Qt::Key_Tab
+                                                      && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter
+                                                      && k->key() != Qt::Key_Escape);
+            if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
+                return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 } // namespace
+
+QObject* fFiltroTeclasCaixa(QObject* Dono)
+{
+    return new FiltroTeclasCaixa(Dono);
+}
 
 TFrmCaixaRecepcaoPgto::TFrmCaixaRecepcaoPgto(const AtendimentoCaixa& Atendimento, ClientDataSet* CdsCaixaRecepcao,
                                              QWidget* parent)
@@ -116,7 +124,7 @@ TFrmCaixaRecepcaoPgto::TFrmCaixaRecepcaoPgto(const AtendimentoCaixa& Atendimento
     PnlCartao = MakeNamed<QGroupBox>(lugar, "PnlCartao");
     static_cast<QGroupBox*>(PnlCartao)->setTitle(QStringLiteral("Cartão"));
     auto* gc = new QGridLayout(PnlCartao);
-    auto* filtro = new SoLista(this);
+    QObject* filtro = fFiltroTeclasCaixa(this);
     gc->addWidget(new QLabel(QStringLiteral("Bandeira do Cartão"), PnlCartao), 0, 0);
     CmbCartao_Bandeira = MakeNamed<QComboBox>(PnlCartao, "CmbCartao_Bandeira");
     CmbCartao_Bandeira->addItems(fBandeirasCartao());

@@ -37,6 +37,10 @@ struct AtendimentoCaixa {
     QString sAtendimento;
 };
 
+// The desk's key filter, owned by Dono: Ctrl+Delete deletes no row of a
+// grid; Delete and typed characters change no combo (chosen from its list).
+QObject* fFiltroTeclasCaixa(QObject* Dono);
+
 class TFrmCaixaRecepcaoPgto : public FormBase {
     Q_OBJECT
 public:

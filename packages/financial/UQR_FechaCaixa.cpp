@@ -1,5 +1,7 @@
 #include "UQR_FechaCaixa.h"
 
+#include "UPacotesFinanceiros.h"
+
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
 
@@ -19,31 +21,15 @@
 #include "platform/report/ReportSysData.h"
 #include "platform/ui/TagHint.h"
 
-
 namespace vemo::packs {
 
 namespace {
 
 constexpr double kLargura = 718;
 
-QFont fonte(double pontos, bool negrito = false)
-{
-    return ReportFont(QStringLiteral("Arial"), pontos, negrito ? fsBold : 0);
-}
-
-ReportLabel* rotulo(Band* b, const QString& nome, double x, double y, double w, const QString& texto, const QFont& f,
-                    Qt::Alignment a = Qt::AlignLeft)
-{
-    auto* l = b->Add<ReportLabel>(nome, x, y, w, 16);
-    l->SetFont(f);
-    l->SetCaption(texto);
-    l->SetAlignment(a);
-    return l;
-}
-
 QString moeda(qint64 centavos)
 {
-    return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), double(centavos) / 100.0);
+    return fMoedaFinanceiro(double(centavos) / 100.0);
 }
 
 qint64 centavos(ClientDataSet* c, const char* campo)
@@ -77,42 +63,42 @@ TQRFrm_FechaCaixa::TQRFrm_FechaCaixa()
     imgLogo = cab->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 0, 127, 83);
     imgLogo->SetStretch(true);
     imgLogo->SetKeepAspect(true);
-    QRLbNome_Empresa = rotulo(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 420, {}, fonte(14, true));
+    QRLbNome_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 420, {}, fFonteFinanceiro(14, true));
     QRLbNome_Empresa->SetHeight(24);
-    QRLbEndereco_Empresa = rotulo(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 420, {}, fonte(9));
+    QRLbEndereco_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 420, {}, fFonteFinanceiro(9));
     QRLbEndereco_Empresa->SetWordWrap(true);
     QRLbEndereco_Empresa->SetHeight(30);
-    rotulo(cab, QString(), 570, 4, 60, QStringLiteral("Emissão:"), fonte(8, true));
+    fRotuloFinanceiro(cab, QString(), 570, 4, 60, QStringLiteral("Emissão:"), fFonteFinanceiro(8, true));
     auto* emissao = cab->Add<ReportSysData>(QStringLiteral("QRSysDataEmissao"), 630, 4, 88, 14);
     emissao->SetData(SysDataKind::DateTime);
-    emissao->SetFont(fonte(8));
-    rotulo(cab, QStringLiteral("QRLbTitulo"), 0, 90, 500, QStringLiteral("FECHAMENTO DO CAIXA DA RECEPÇÃO"),
-           fonte(12, true));
-    rotulo(cab, QString(), 520, 92, 90, QStringLiteral("Fechamento:"), fonte(10, true));
-    QRLbFechamento = rotulo(cab, QStringLiteral("QRLbFechamento"), 610, 92, 108, {}, fonte(10, true));
+    emissao->SetFont(fFonteFinanceiro(8));
+    fRotuloFinanceiro(cab, QStringLiteral("QRLbTitulo"), 0, 90, 500, QStringLiteral("FECHAMENTO DO CAIXA DA RECEPÇÃO"),
+           fFonteFinanceiro(12, true));
+    fRotuloFinanceiro(cab, QString(), 520, 92, 90, QStringLiteral("Fechamento:"), fFonteFinanceiro(10, true));
+    QRLbFechamento = fRotuloFinanceiro(cab, QStringLiteral("QRLbFechamento"), 610, 92, 108, {}, fFonteFinanceiro(10, true));
     cab->Add<ReportShape>(QString(), 0, 114, kLargura, 1)->SetShape(ShapeType::HorLine);
 
     // Issued receipts, then the cancelled ones, each a section of its own.
     QRGroupStatus = QuickRep1->AddGroup(QStringLiteral("QRGroupStatus"), QString(), 24);
     QRGroupStatus->KeyFunction = [this] { return QVariant(fCanceladoAtual()); };
-    QRLbTipo = rotulo(QRGroupStatus, QStringLiteral("QRLbTipo"), 0, 4, 400, {}, fonte(11, true));
+    QRLbTipo = fRotuloFinanceiro(QRGroupStatus, QStringLiteral("QRLbTipo"), 0, 4, 400, {}, fFonteFinanceiro(11, true));
     QRGroupStatus->BeforePrint = [this](Band& b, bool&) {
         const bool cancelado = fCanceladoAtual();
         QRLbTipo->SetCaption(cancelado ? QStringLiteral("Recibos Cancelados") : QStringLiteral("Recibos"));
         b.SetHeight(cancelado ? 24 : 0);
     };
     QRGroup1 = QuickRep1->AddGroup(QStringLiteral("QRGroup1"), QStringLiteral("ID_Recibo"), 64);
-    rotulo(QRGroup1, QString(), 0, 4, 60, QStringLiteral("Recibo"), fonte(9, true));
-    QRLbRecibo = rotulo(QRGroup1, QStringLiteral("QRLbRecibo"), 60, 4, 100, {}, fonte(9, true));
-    rotulo(QRGroup1, QString(), 170, 4, 60, QStringLiteral("Empresa"), fonte(9, true));
-    QRLbCliente = rotulo(QRGroup1, QStringLiteral("QRLbCliente"), 230, 4, 488, {}, fonte(9));
-    rotulo(QRGroup1, QString(), 170, 22, 80, QStringLiteral("Funcionário"), fonte(9, true));
-    QRLbFuncionario = rotulo(QRGroup1, QStringLiteral("QRLbFuncionario"), 250, 22, 468, {}, fonte(9));
+    fRotuloFinanceiro(QRGroup1, QString(), 0, 4, 60, QStringLiteral("Recibo"), fFonteFinanceiro(9, true));
+    QRLbRecibo = fRotuloFinanceiro(QRGroup1, QStringLiteral("QRLbRecibo"), 60, 4, 100, {}, fFonteFinanceiro(9, true));
+    fRotuloFinanceiro(QRGroup1, QString(), 170, 4, 60, QStringLiteral("Empresa"), fFonteFinanceiro(9, true));
+    QRLbCliente = fRotuloFinanceiro(QRGroup1, QStringLiteral("QRLbCliente"), 230, 4, 488, {}, fFonteFinanceiro(9));
+    fRotuloFinanceiro(QRGroup1, QString(), 170, 22, 80, QStringLiteral("Funcionário"), fFonteFinanceiro(9, true));
+    QRLbFuncionario = fRotuloFinanceiro(QRGroup1, QStringLiteral("QRLbFuncionario"), 250, 22, 468, {}, fFonteFinanceiro(9));
     const double xs[] = {0, 60, 330, 420, 500, 610};
     const double ws[] = {60, 270, 90, 80, 110, 108};
     const char* titulos[] = {"ID", "Exame", "Data do Exame", "Atendimento", "Exame Médico", "Valor"};
     for (int i = 0; i < 6; ++i)
-        rotulo(QRGroup1, QString(), xs[i], 44, ws[i], QString::fromUtf8(titulos[i]), fonte(8, true),
+        fRotuloFinanceiro(QRGroup1, QString(), xs[i], 44, ws[i], QString::fromUtf8(titulos[i]), fFonteFinanceiro(8, true),
                i == 5 ? Qt::AlignRight : Qt::AlignLeft);
     QRGroup1->BeforePrint = [this](Band&, bool&) {
         ClientDataSet* c = CdsFechaCaixa;
@@ -132,7 +118,7 @@ TQRFrm_FechaCaixa::TQRFrm_FechaCaixa()
 
     Band* detalhe = QuickRep1->AddBand(BandType::Detail, QStringLiteral("DetailBand1"), 16);
     for (int i = 0; i < 6; ++i)
-        QRLbDetalhe[i] = rotulo(detalhe, QStringLiteral("QRLbDetalhe%1").arg(i), xs[i], 0, ws[i], {}, fonte(8),
+        QRLbDetalhe[i] = fRotuloFinanceiro(detalhe, QStringLiteral("QRLbDetalhe%1").arg(i), xs[i], 0, ws[i], {}, fFonteFinanceiro(8),
                                 i == 5 ? Qt::AlignRight : Qt::AlignLeft);
     detalhe->BeforePrint = [this](Band&, bool&) {
         ClientDataSet* c = CdsFechaCaixa;
@@ -148,16 +134,16 @@ TQRFrm_FechaCaixa::TQRFrm_FechaCaixa()
 
     QRBand1 = QRGroup1->AddFooter(QStringLiteral("QRBand1"), 24);
     QRBand1->Add<ReportShape>(QString(), 360, 1, 358, 1)->SetShape(ShapeType::HorLine);
-    QRLbTotalExames = rotulo(QRBand1, QStringLiteral("QRLbTotalExames"), 0, 4, 230, {}, fonte(8), Qt::AlignRight);
-    QRLbImpostos = rotulo(QRBand1, QStringLiteral("QRLbImpostos"), 240, 4, 230, {}, fonte(8), Qt::AlignRight);
-    QRLbVlrRecibo = rotulo(QRBand1, QStringLiteral("QRLbVlrRecibo"), 478, 4, 240, {}, fonte(8, true), Qt::AlignRight);
+    QRLbTotalExames = fRotuloFinanceiro(QRBand1, QStringLiteral("QRLbTotalExames"), 0, 4, 230, {}, fFonteFinanceiro(8), Qt::AlignRight);
+    QRLbImpostos = fRotuloFinanceiro(QRBand1, QStringLiteral("QRLbImpostos"), 240, 4, 230, {}, fFonteFinanceiro(8), Qt::AlignRight);
+    QRLbVlrRecibo = fRotuloFinanceiro(QRBand1, QStringLiteral("QRLbVlrRecibo"), 478, 4, 240, {}, fFonteFinanceiro(8, true), Qt::AlignRight);
 
     QRBand2 = QRGroupStatus->AddFooter(QStringLiteral("QRBand2"), 30);
     QRBand2->Add<ReportShape>(QString(), 0, 2, kLargura, 1)->SetShape(ShapeType::HorLine);
-    QRLbQtdeTitulo = rotulo(QRBand2, QStringLiteral("QRLbQtdeTitulo"), 0, 8, 220, {}, fonte(9, true));
-    QRLbQtde = rotulo(QRBand2, QStringLiteral("QRLbQtde"), 220, 8, 60, {}, fonte(9, true));
-    QRLbValorTitulo = rotulo(QRBand2, QStringLiteral("QRLbValorTitulo"), 330, 8, 260, {}, fonte(9, true), Qt::AlignRight);
-    QRLbValor = rotulo(QRBand2, QStringLiteral("QRLbValor"), 590, 8, 128, {}, fonte(9, true), Qt::AlignRight);
+    QRLbQtdeTitulo = fRotuloFinanceiro(QRBand2, QStringLiteral("QRLbQtdeTitulo"), 0, 8, 220, {}, fFonteFinanceiro(9, true));
+    QRLbQtde = fRotuloFinanceiro(QRBand2, QStringLiteral("QRLbQtde"), 220, 8, 60, {}, fFonteFinanceiro(9, true));
+    QRLbValorTitulo = fRotuloFinanceiro(QRBand2, QStringLiteral("QRLbValorTitulo"), 330, 8, 260, {}, fFonteFinanceiro(9, true), Qt::AlignRight);
+    QRLbValor = fRotuloFinanceiro(QRBand2, QStringLiteral("QRLbValor"), 590, 8, 128, {}, fFonteFinanceiro(9, true), Qt::AlignRight);
     // The footer prints after the section's last row, which tells the
     // section.
     QRBand2->BeforePrint = [this](Band&, bool&) {
@@ -173,7 +159,7 @@ TQRFrm_FechaCaixa::TQRFrm_FechaCaixa()
 
     Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 36);
     rodape->Add<ReportShape>(QString(), 0, 1, kLargura, 1)->SetShape(ShapeType::HorLine);
-    QRLbContato_Empresa = rotulo(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
+    QRLbContato_Empresa = fRotuloFinanceiro(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
                                  ReportFont(QStringLiteral("Times New Roman"), 8), Qt::AlignHCenter);
     pCriaNroPagina(rodape, kLargura - 200, 20, 200);
 }
@@ -237,14 +223,8 @@ void TQRFrm_FechaCaixa::QuickRep1BeforePrint(Report& r, bool& bImprime)
             recibos.append(fReciboAtual());
         CdsFechaCaixa->First();
         m_totais = fTotaisFechamento(recibos);
-        DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), (*p)[0]}});
-        if (!CdsEmpresa->IsEmpty()) {
-            CdsEmpresa->FieldByName(QStringLiteral("Cep"))->SetEditMask(kMascaraCEP);
-            QRLbNome_Empresa->SetCaption(fValorFicha(CdsEmpresa, QStringLiteral("NOME_EMPRESA")));
-            QRLbEndereco_Empresa->SetCaption(fEnderecoCompleto(CdsEmpresa, QString()));
-            QRLbContato_Empresa->SetCaption(fContatoCompleto(CdsEmpresa, QString()));
-            pLogoPrestador(int((*p)[0]), fValorFicha(CdsEmpresa, QStringLiteral("Logotipop")), imgLogo);
-        }
+        pLetreiroFinanceiro(CdsEmpresa, (*p)[0], QRLbNome_Empresa, QRLbEndereco_Empresa,
+                            QRLbContato_Empresa, imgLogo);
         carregou = true;
     });
     if (!carregou) {

@@ -3,6 +3,8 @@
 #include "UCaixaImpressaoRegras.h"
 
 #include "packages/support/UExtenso_Packs.h"
+#include "UPacotesFinanceiros.h"
+
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
 
@@ -33,44 +35,10 @@ namespace {
 
 constexpr double kLargura = 718;
 
-QFont fonte(double pontos, bool negrito = false)
-{
-    return ReportFont(QStringLiteral("Arial"), pontos, negrito ? fsBold : 0);
-}
-
-ReportLabel* rotulo(Band* b, const QString& nome, double x, double y, double w, const QString& texto, const QFont& f,
-                    Qt::Alignment a = Qt::AlignLeft)
-{
-    auto* l = b->Add<ReportLabel>(nome, x, y, w, 16);
-    l->SetFont(f);
-    l->SetCaption(texto);
-    l->SetAlignment(a);
-    return l;
-}
-
-QString moeda(double v)
-{
-    return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), v);
-}
-
 double valor(ClientDataSet* c, const char* campo)
 {
     const Field* f = c->FindField(QString::fromLatin1(campo));
     return f && !f->IsNull() ? f->AsCurrency().toDouble() : 0.0;
-}
-
-// The address items of the client (prefix "") or of its site ("S").
-QString endereco(ClientDataSet* c, const QString& p)
-{
-    const auto v = [c, &p](const char* campo) { return fValorFicha(c, p + QString::fromLatin1(campo)).trimmed(); };
-    QStringList partes;
-    const QString rua = (v("Tipo_End") + u' ' + v("Endereco")).trimmed();
-    for (const QString& s : {rua, v("End_Nro"), v("Complemento"), v("Bairro"), v("Municipio"), v("UF"),
-                             fMascaraFicha(v("Cep"), kMascaraCEP)}) {
-        if (!s.isEmpty())
-            partes << s;
-    }
-    return partes.join(QStringLiteral(" - "));
 }
 
 } // namespace
@@ -97,72 +65,72 @@ TQRFrm_ReciboCaixa::TQRFrm_ReciboCaixa()
     imgLogo = cab->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 0, 127, 83);
     imgLogo->SetStretch(true);
     imgLogo->SetKeepAspect(true);
-    QRLbNome_Empresa = rotulo(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 420, {}, fonte(14, true));
+    QRLbNome_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 420, {}, fFonteFinanceiro(14, true));
     QRLbNome_Empresa->SetHeight(24);
-    QRLbEndereco_Empresa = rotulo(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 420, {}, fonte(9));
+    QRLbEndereco_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 420, {}, fFonteFinanceiro(9));
     QRLbEndereco_Empresa->SetWordWrap(true);
     QRLbEndereco_Empresa->SetHeight(30);
-    rotulo(cab, QString(), 570, 4, 60, QStringLiteral("Emissão:"), fonte(8, true));
+    fRotuloFinanceiro(cab, QString(), 570, 4, 60, QStringLiteral("Emissão:"), fFonteFinanceiro(8, true));
     auto* emissao = cab->Add<ReportSysData>(QStringLiteral("QRSysDataEmissao"), 630, 4, 88, 14);
     emissao->SetData(SysDataKind::DateTime);
-    emissao->SetFont(fonte(8));
-    rotulo(cab, QString(), 570, 24, 60, QStringLiteral("Recibo:"), fonte(10, true));
-    QRLbRecibo = rotulo(cab, QStringLiteral("QRLbRecibo"), 630, 24, 88, {}, fonte(10, true));
-    QRLbSenhaTitulo = rotulo(cab, QStringLiteral("QRLbSenhaTitulo"), 570, 44, 60, QStringLiteral("S.:"), fonte(10, true));
-    QRLbSenha = rotulo(cab, QStringLiteral("QRLbSenha"), 630, 44, 88, {}, fonte(10, true));
+    emissao->SetFont(fFonteFinanceiro(8));
+    fRotuloFinanceiro(cab, QString(), 570, 24, 60, QStringLiteral("Recibo:"), fFonteFinanceiro(10, true));
+    QRLbRecibo = fRotuloFinanceiro(cab, QStringLiteral("QRLbRecibo"), 630, 24, 88, {}, fFonteFinanceiro(10, true));
+    QRLbSenhaTitulo = fRotuloFinanceiro(cab, QStringLiteral("QRLbSenhaTitulo"), 570, 44, 60, QStringLiteral("S.:"), fFonteFinanceiro(10, true));
+    QRLbSenha = fRotuloFinanceiro(cab, QStringLiteral("QRLbSenha"), 630, 44, 88, {}, fFonteFinanceiro(10, true));
     cab->Add<ReportShape>(QString(), 0, 88, kLargura, 1)->SetShape(ShapeType::HorLine);
 
     Band* titulo = QuickRep1->AddBand(BandType::Title, QStringLiteral("QRGroup1"), 178);
-    rotulo(titulo, QStringLiteral("QRLbTitulo"), 0, 6, kLargura, QStringLiteral("RECIBO DO CAIXA"), fonte(14, true),
+    fRotuloFinanceiro(titulo, QStringLiteral("QRLbTitulo"), 0, 6, kLargura, QStringLiteral("RECIBO DO CAIXA"), fFonteFinanceiro(14, true),
            Qt::AlignHCenter)
         ->SetHeight(24);
-    rotulo(titulo, QString(), 0, 40, 70, QStringLiteral("Empresa:"), fonte(9, true));
-    QRLbEmpresa = rotulo(titulo, QStringLiteral("QRLbEmpresa"), 70, 40, 648, {}, fonte(9));
-    QRLbCNPJ = rotulo(titulo, QStringLiteral("QRLbCNPJ"), 0, 58, 360, {}, fonte(9));
-    QRLbFantasia = rotulo(titulo, QStringLiteral("QRLbFantasia"), 360, 58, 358, {}, fonte(9));
-    rotulo(titulo, QString(), 0, 76, 70, QStringLiteral("Endereço:"), fonte(9, true));
-    QRLbEndereco = rotulo(titulo, QStringLiteral("QRLbEndereco"), 70, 76, 648, {}, fonte(9));
+    fRotuloFinanceiro(titulo, QString(), 0, 40, 70, QStringLiteral("Empresa:"), fFonteFinanceiro(9, true));
+    QRLbEmpresa = fRotuloFinanceiro(titulo, QStringLiteral("QRLbEmpresa"), 70, 40, 648, {}, fFonteFinanceiro(9));
+    QRLbCNPJ = fRotuloFinanceiro(titulo, QStringLiteral("QRLbCNPJ"), 0, 58, 360, {}, fFonteFinanceiro(9));
+    QRLbFantasia = fRotuloFinanceiro(titulo, QStringLiteral("QRLbFantasia"), 360, 58, 358, {}, fFonteFinanceiro(9));
+    fRotuloFinanceiro(titulo, QString(), 0, 76, 70, QStringLiteral("Endereço:"), fFonteFinanceiro(9, true));
+    QRLbEndereco = fRotuloFinanceiro(titulo, QStringLiteral("QRLbEndereco"), 70, 76, 648, {}, fFonteFinanceiro(9));
     QRLbEndereco->SetWordWrap(true);
     QRLbEndereco->SetHeight(30);
-    rotulo(titulo, QString(), 0, 110, 80, QStringLiteral("Funcionário:"), fonte(9, true));
-    QRLbFuncionario = rotulo(titulo, QStringLiteral("QRLbFuncionario"), 80, 110, 638, {}, fonte(9));
-    QRLbDadosFuncionario = rotulo(titulo, QStringLiteral("QRLbDadosFuncionario"), 0, 128, kLargura, {}, fonte(9));
-    QRLbLotacao = rotulo(titulo, QStringLiteral("QRLbLotacao"), 0, 146, kLargura, {}, fonte(9));
+    fRotuloFinanceiro(titulo, QString(), 0, 110, 80, QStringLiteral("Funcionário:"), fFonteFinanceiro(9, true));
+    QRLbFuncionario = fRotuloFinanceiro(titulo, QStringLiteral("QRLbFuncionario"), 80, 110, 638, {}, fFonteFinanceiro(9));
+    QRLbDadosFuncionario = fRotuloFinanceiro(titulo, QStringLiteral("QRLbDadosFuncionario"), 0, 128, kLargura, {}, fFonteFinanceiro(9));
+    QRLbLotacao = fRotuloFinanceiro(titulo, QStringLiteral("QRLbLotacao"), 0, 146, kLargura, {}, fFonteFinanceiro(9));
     titulo->Add<ReportShape>(QString(), 0, 166, kLargura, 1)->SetShape(ShapeType::HorLine);
     titulo->BeforePrint = [this](Band&, bool&) { pPreencheCabecalho(); };
 
     Band* colunas = QuickRep1->AddBand(BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 20);
-    rotulo(colunas, QString(), 0, 2, 60, QStringLiteral("ID"), fonte(9, true));
-    rotulo(colunas, QString(), 60, 2, 500, QStringLiteral("Exame"), fonte(9, true));
-    rotulo(colunas, QString(), 590, 2, 128, QStringLiteral("Valor"), fonte(9, true), Qt::AlignRight);
+    fRotuloFinanceiro(colunas, QString(), 0, 2, 60, QStringLiteral("ID"), fFonteFinanceiro(9, true));
+    fRotuloFinanceiro(colunas, QString(), 60, 2, 500, QStringLiteral("Exame"), fFonteFinanceiro(9, true));
+    fRotuloFinanceiro(colunas, QString(), 590, 2, 128, QStringLiteral("Valor"), fFonteFinanceiro(9, true), Qt::AlignRight);
 
     Band* detalhe = QuickRep1->AddBand(BandType::Detail, QStringLiteral("DetailBand1"), 18);
-    QRLbID_Exame = rotulo(detalhe, QStringLiteral("QRLbID_Exame"), 0, 1, 60, {}, fonte(9));
-    QRLbExame = rotulo(detalhe, QStringLiteral("QRLbExame"), 60, 1, 520, {}, fonte(9));
-    QRLbVlr_Exame = rotulo(detalhe, QStringLiteral("QRLbVlr_Exame"), 590, 1, 128, {}, fonte(9), Qt::AlignRight);
+    QRLbID_Exame = fRotuloFinanceiro(detalhe, QStringLiteral("QRLbID_Exame"), 0, 1, 60, {}, fFonteFinanceiro(9));
+    QRLbExame = fRotuloFinanceiro(detalhe, QStringLiteral("QRLbExame"), 60, 1, 520, {}, fFonteFinanceiro(9));
+    QRLbVlr_Exame = fRotuloFinanceiro(detalhe, QStringLiteral("QRLbVlr_Exame"), 590, 1, 128, {}, fFonteFinanceiro(9), Qt::AlignRight);
     detalhe->BeforePrint = [this](Band&, bool&) { pPreencheExame(); };
 
     Band* resumo = QuickRep1->AddBand(BandType::Summary, QStringLiteral("SummaryBand1"), 26);
     resumo->Add<ReportShape>(QString(), 0, 1, kLargura, 1)->SetShape(ShapeType::HorLine);
-    QRLbTotalTitulo = rotulo(resumo, QStringLiteral("QRLbTotalTitulo"), 430, 6, 150, QStringLiteral("Total:"),
-                             fonte(10, true), Qt::AlignRight);
-    QRLbTotal = rotulo(resumo, QStringLiteral("QRLbTotal"), 590, 6, 128, {}, fonte(10, true), Qt::AlignRight);
+    QRLbTotalTitulo = fRotuloFinanceiro(resumo, QStringLiteral("QRLbTotalTitulo"), 430, 6, 150, QStringLiteral("Total:"),
+                             fFonteFinanceiro(10, true), Qt::AlignRight);
+    QRLbTotal = fRotuloFinanceiro(resumo, QStringLiteral("QRLbTotal"), 590, 6, 128, {}, fFonteFinanceiro(10, true), Qt::AlignRight);
     resumo->BeforePrint = [this](Band&, bool&) { pPreencheTotais(); };
     ChildImpostos = resumo->AddChild(QStringLiteral("ChildBandImpostos"), 113);
-    QRLbImpostos = rotulo(ChildImpostos, QStringLiteral("QRLbImpostos"), 330, 4, 388, {}, fonte(9), Qt::AlignRight);
+    QRLbImpostos = fRotuloFinanceiro(ChildImpostos, QStringLiteral("QRLbImpostos"), 330, 4, 388, {}, fFonteFinanceiro(9), Qt::AlignRight);
     QRLbImpostos->SetWordWrap(true);
     QRLbImpostos->SetHeight(80);
-    QRLbLiquido = rotulo(ChildImpostos, QStringLiteral("QRLbLiquido"), 330, 90, 388, {}, fonte(10, true), Qt::AlignRight);
+    QRLbLiquido = fRotuloFinanceiro(ChildImpostos, QStringLiteral("QRLbLiquido"), 330, 90, 388, {}, fFonteFinanceiro(10, true), Qt::AlignRight);
     Band* declaracao = ChildImpostos->AddChild(QStringLiteral("ChildBandDeclaracao"), 260);
     QRRichText1 = declaracao->Add<ReportRichText>(QStringLiteral("QRRichText1"), 20, 16, kLargura - 40, 110);
     QRRichText1->SetAutoStretch(true);
     declaracao->Add<ReportShape>(QStringLiteral("QRShapeAssinatura"), 209, 160, 300, 70)->SetShape(ShapeType::Rectangle);
-    rotulo(declaracao, QStringLiteral("QRLbAssinatura"), 209, 210, 300, QStringLiteral("Recepção/Caixa"), fonte(9, true),
+    fRotuloFinanceiro(declaracao, QStringLiteral("QRLbAssinatura"), 209, 210, 300, QStringLiteral("Recepção/Caixa"), fFonteFinanceiro(9, true),
            Qt::AlignHCenter);
 
     Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 36);
     rodape->Add<ReportShape>(QString(), 0, 1, kLargura, 1)->SetShape(ShapeType::HorLine);
-    QRLbContato_Empresa = rotulo(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
+    QRLbContato_Empresa = fRotuloFinanceiro(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
                                  ReportFont(QStringLiteral("Times New Roman"), 8), Qt::AlignHCenter);
     pCriaNroPagina(rodape, kLargura - 200, 20, 200);
 }
@@ -196,14 +164,8 @@ void TQRFrm_ReciboCaixa::QuickRep1BeforePrint(Report& r, bool& bImprime)
         CdsReciboCaixa->ParamByName(QStringLiteral("ID_Empresa")).value = (*p)[0];
         CdsReciboCaixa->ParamByName(QStringLiteral("ID_Pedido")).value = (*p)[1];
         CdsReciboCaixa->Open();
-        DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), (*p)[0]}});
-        if (!CdsEmpresa->IsEmpty()) {
-            CdsEmpresa->FieldByName(QStringLiteral("Cep"))->SetEditMask(kMascaraCEP);
-            QRLbNome_Empresa->SetCaption(fValorFicha(CdsEmpresa, QStringLiteral("NOME_EMPRESA")));
-            QRLbEndereco_Empresa->SetCaption(fEnderecoCompleto(CdsEmpresa, QString()));
-            QRLbContato_Empresa->SetCaption(fContatoCompleto(CdsEmpresa, QString()));
-            pLogoPrestador(int((*p)[0]), fValorFicha(CdsEmpresa, QStringLiteral("Logotipop")), imgLogo);
-        }
+        pLetreiroFinanceiro(CdsEmpresa, (*p)[0], QRLbNome_Empresa, QRLbEndereco_Empresa,
+                            QRLbContato_Empresa, imgLogo);
         carregou = true;
     });
     if (!carregou) {
@@ -231,7 +193,7 @@ void TQRFrm_ReciboCaixa::pPreencheCabecalho()
                          + fMascaraFicha(fValorFicha(c, local ? QStringLiteral("SCNPJ") : QStringLiteral("CNPJ")),
                                          kMascaraCNPJ));
     QRLbFantasia->SetCaption(QStringLiteral("Fantasia: ") + fValorFicha(c, QStringLiteral("Fantasia")));
-    QRLbEndereco->SetCaption(endereco(c, local ? QStringLiteral("S") : QString()));
+    QRLbEndereco->SetCaption(fEnderecoFinanceiro(c, local ? QStringLiteral("S") : QString()));
     QRLbFuncionario->SetCaption(fValorFicha(c, QStringLiteral("Nome_Funcionario")));
     const Field* nasc = c->FindField(QStringLiteral("Dta_Nascimento"));
     const QString idade = nasc && !nasc->IsNull() ? fIdade(nasc->AsDate(), QDate::currentDate()) : QString();
@@ -253,7 +215,7 @@ void TQRFrm_ReciboCaixa::pPreencheExame()
         m_bComplementares = true;
     QRLbID_Exame->SetCaption(QString::number(exame));
     QRLbExame->SetCaption(fValorFicha(c, QStringLiteral("EXAME")));
-    QRLbVlr_Exame->SetCaption(moeda(valor(c, "Vlr_Exame")));
+    QRLbVlr_Exame->SetCaption(fMoedaFinanceiro(valor(c, "Vlr_Exame")));
 }
 
 void TQRFrm_ReciboCaixa::pPreencheTotais()
@@ -266,12 +228,12 @@ void TQRFrm_ReciboCaixa::pPreencheTotais()
     const double total = valor(c, "Vlr_Total");
     const bool nf = fValorFicha(c, QStringLiteral("ID_NF")).toInt() != 0;
     const double recebido = nf ? valor(c, "Vlr_Liquido") : total;
-    QRLbTotal->SetCaption(moeda(total));
+    QRLbTotal->SetCaption(fMoedaFinanceiro(total));
     if (nf) {
         ChildImpostos->SetHeight(113);
         QRLbTotalTitulo->SetCaption(QStringLiteral("Valor Bruto:"));
         const auto imposto = [c](const char* flag, double v) {
-            return fValorFicha(c, QString::fromLatin1(flag)).toInt() != 0 ? QStringLiteral("R$ 0.00") : moeda(v);
+            return fValorFicha(c, QString::fromLatin1(flag)).toInt() != 0 ? QStringLiteral("R$ 0.00") : fMoedaFinanceiro(v);
         };
         QRLbImpostos->SetCaption(
             QStringLiteral("ISS: ") + imposto("Deducao_ISS", valor(c, "Vlr_ISS")) + QStringLiteral("   IR: ")
@@ -280,7 +242,7 @@ void TQRFrm_ReciboCaixa::pPreencheTotais()
             + imposto("Deducao_PCC", valor(c, "Vlr_PIS")) + QStringLiteral("   COFINS: ")
             + imposto("Deducao_PCC", valor(c, "Vlr_Cofins")) + QStringLiteral("   CSLL: ")
             + imposto("Deducao_PCC", valor(c, "Vlr_CSLL")));
-        QRLbLiquido->SetCaption(QStringLiteral("Valor Liquido: ") + moeda(recebido));
+        QRLbLiquido->SetCaption(QStringLiteral("Valor Liquido: ") + fMoedaFinanceiro(recebido));
     } else {
         ChildImpostos->SetHeight(0);
         QRLbTotalTitulo->SetCaption(QStringLiteral("Total:"));
@@ -289,7 +251,7 @@ void TQRFrm_ReciboCaixa::pPreencheTotais()
     d.dData = c->FieldByName(QStringLiteral("Dta_Cad"))->AsDate();
     d.sCliente = fValorFicha(c, QStringLiteral("Nome_Cliente"));
     d.sCNPJ = fMascaraFicha(fValorFicha(c, QStringLiteral("CNPJ")), kMascaraCNPJ);
-    d.sValor = moeda(recebido);
+    d.sValor = fMoedaFinanceiro(recebido);
     d.sExtenso = ValorExtenso(recebido, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
     d.sMeio = fMeioPagamentoCaixa(fValorFicha(c, QStringLiteral("TIPO_PGTO")), fValorFicha(c, QStringLiteral("Cheq_Banco")),
                                   fValorFicha(c, QStringLiteral("Cheq_Numero")),
@@ -301,7 +263,7 @@ void TQRFrm_ReciboCaixa::pPreencheTotais()
     d.sLocal = fValorFicha(c, QStringLiteral("Nome_Local"));
     d.sCNPJLocal = fMascaraFicha(fValorFicha(c, QStringLiteral("SCNPJ")), kMascaraCNPJ);
     const TextoRecibo t = fTextoReciboCaixa(d);
-    RichEdit1->document()->setDefaultFont(fonte(11));
+    RichEdit1->document()->setDefaultFont(fFonteFinanceiro(11));
     RichEdit1->setPlainText(t.texto);
     JustifyRichEdit(RichEdit1, true);
     for (const QString& n : t.negritos)

@@ -3,6 +3,8 @@
 #include "UReciboPagamentoRegras.h"
 
 #include "packages/support/UExtenso_Packs.h"
+#include "UPacotesFinanceiros.h"
+
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
 
@@ -49,40 +51,6 @@ const char* const kSQLReciboPagamento =
 
 constexpr double kLargura = 718;
 
-QFont fonte(double pontos, bool negrito = false)
-{
-    return ReportFont(QStringLiteral("Arial"), pontos, negrito ? fsBold : 0);
-}
-
-ReportLabel* rotulo(Band* b, const QString& nome, double x, double y, double w, const QString& texto, const QFont& f,
-                    Qt::Alignment a = Qt::AlignLeft)
-{
-    auto* l = b->Add<ReportLabel>(nome, x, y, w, 16);
-    l->SetFont(f);
-    l->SetCaption(texto);
-    l->SetAlignment(a);
-    return l;
-}
-
-QString moeda(double v)
-{
-    return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), v);
-}
-
-// One address line of the person's or the site's columns (prefix "S").
-QString endereco(ClientDataSet* c, const QString& p)
-{
-    const auto v = [c, &p](const char* campo) { return fValorFicha(c, p + QString::fromLatin1(campo)).trimmed(); };
-    QStringList partes;
-    const QString rua = (v("Tipo_End") + u' ' + v("Endereco")).trimmed();
-    for (const QString& s : {rua, v("End_Nro"), v("Complemento"), v("Bairro"), v("Municipio"), v("UF"),
-                             fMascaraFicha(v("Cep"), kMascaraCEP)}) {
-        if (!s.isEmpty())
-            partes << s;
-    }
-    return partes.join(QStringLiteral(" - "));
-}
-
 } // namespace
 
 TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
@@ -105,45 +73,45 @@ TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
     imgLogo = cab->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 0, 127, 83);
     imgLogo->SetStretch(true);
     imgLogo->SetKeepAspect(true);
-    QRLbNome_Empresa = rotulo(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 578, {}, fonte(14, true));
+    QRLbNome_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 578, {}, fFonteFinanceiro(14, true));
     QRLbNome_Empresa->SetHeight(24);
-    QRLbEndereco_Empresa = rotulo(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 578, {}, fonte(9));
+    QRLbEndereco_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 578, {}, fFonteFinanceiro(9));
     QRLbEndereco_Empresa->SetWordWrap(true);
     QRLbEndereco_Empresa->SetHeight(30);
-    rotulo(cab, QString(), 140, 66, 50, QStringLiteral("Emissão:"), fonte(8, true));
+    fRotuloFinanceiro(cab, QString(), 140, 66, 50, QStringLiteral("Emissão:"), fFonteFinanceiro(8, true));
     auto* emissao = cab->Add<ReportSysData>(QStringLiteral("QRSysDataEmissao"), 190, 66, 200, 14);
     emissao->SetData(SysDataKind::DateTime);
-    emissao->SetFont(fonte(8));
+    emissao->SetFont(fFonteFinanceiro(8));
     cab->Add<ReportShape>(QString(), 0, 88, kLargura, 1)->SetShape(ShapeType::HorLine);
 
     Band* titulo = QuickRep1->AddBand(BandType::Title, QStringLiteral("TitleBand1"), 150);
-    rotulo(titulo, QStringLiteral("QRLbTitulo"), 0, 8, kLargura, QStringLiteral("RECIBO"), fonte(14, true), Qt::AlignHCenter)
+    fRotuloFinanceiro(titulo, QStringLiteral("QRLbTitulo"), 0, 8, kLargura, QStringLiteral("RECIBO"), fFonteFinanceiro(14, true), Qt::AlignHCenter)
         ->SetHeight(24);
-    rotulo(titulo, QString(), 0, 44, 70, QStringLiteral("Empresa:"), fonte(9, true));
-    QRLbNome_Cliente = rotulo(titulo, QStringLiteral("QRLbNome_Cliente"), 70, 44, 648, {}, fonte(9));
-    QRLbDocumento = rotulo(titulo, QStringLiteral("QRLbDocumento"), 0, 64, 360, {}, fonte(9));
-    QRLbFantasia = rotulo(titulo, QStringLiteral("QRLbFantasia"), 360, 64, 358, {}, fonte(9));
-    rotulo(titulo, QString(), 0, 84, 70, QStringLiteral("Endereço:"), fonte(9, true));
-    QRLbEndereco = rotulo(titulo, QStringLiteral("QRLbEndereco"), 70, 84, 648, {}, fonte(9));
+    fRotuloFinanceiro(titulo, QString(), 0, 44, 70, QStringLiteral("Empresa:"), fFonteFinanceiro(9, true));
+    QRLbNome_Cliente = fRotuloFinanceiro(titulo, QStringLiteral("QRLbNome_Cliente"), 70, 44, 648, {}, fFonteFinanceiro(9));
+    QRLbDocumento = fRotuloFinanceiro(titulo, QStringLiteral("QRLbDocumento"), 0, 64, 360, {}, fFonteFinanceiro(9));
+    QRLbFantasia = fRotuloFinanceiro(titulo, QStringLiteral("QRLbFantasia"), 360, 64, 358, {}, fFonteFinanceiro(9));
+    fRotuloFinanceiro(titulo, QString(), 0, 84, 70, QStringLiteral("Endereço:"), fFonteFinanceiro(9, true));
+    QRLbEndereco = fRotuloFinanceiro(titulo, QStringLiteral("QRLbEndereco"), 70, 84, 648, {}, fFonteFinanceiro(9));
     QRLbEndereco->SetWordWrap(true);
     QRLbEndereco->SetHeight(32);
-    QRLbParcela = rotulo(titulo, QStringLiteral("QRLbParcela"), 0, 122, 360, {}, fonte(9));
+    QRLbParcela = fRotuloFinanceiro(titulo, QStringLiteral("QRLbParcela"), 0, 122, 360, {}, fFonteFinanceiro(9));
     titulo->Add<ReportShape>(QString(), 0, 144, kLargura, 1)->SetShape(ShapeType::HorLine);
 
     Band* resumo = QuickRep1->AddBand(BandType::Summary, QStringLiteral("SummaryBand1"), 300);
-    rotulo(resumo, QString(), 460, 6, 120, QStringLiteral("Total Geral:"), fonte(10, true), Qt::AlignRight);
-    QRLbTotalGeral = rotulo(resumo, QStringLiteral("QRLbTotalGeral"), 590, 6, 128, {}, fonte(10, true), Qt::AlignRight);
-    rotulo(resumo, QString(), 20, 40, 200, QStringLiteral("Recebemos:"), fonte(11, true));
+    fRotuloFinanceiro(resumo, QString(), 460, 6, 120, QStringLiteral("Total Geral:"), fFonteFinanceiro(10, true), Qt::AlignRight);
+    QRLbTotalGeral = fRotuloFinanceiro(resumo, QStringLiteral("QRLbTotalGeral"), 590, 6, 128, {}, fFonteFinanceiro(10, true), Qt::AlignRight);
+    fRotuloFinanceiro(resumo, QString(), 20, 40, 200, QStringLiteral("Recebemos:"), fFonteFinanceiro(11, true));
     QRRichText1 = resumo->Add<ReportRichText>(QStringLiteral("QRRichText1"), 20, 62, kLargura - 40, 120);
     QRRichText1->SetAutoStretch(true);
-    rotulo(resumo, QStringLiteral("QRLbLocalData"), 20, 200, 600, QStringLiteral(",  ____/____/____"), fonte(11));
-    rotulo(resumo, QStringLiteral("QRLbClareza"), 20, 230, 600, QStringLiteral("Para maior clareza firmamos o presente."),
-           fonte(11));
+    fRotuloFinanceiro(resumo, QStringLiteral("QRLbLocalData"), 20, 200, 600, QStringLiteral(",  ____/____/____"), fFonteFinanceiro(11));
+    fRotuloFinanceiro(resumo, QStringLiteral("QRLbClareza"), 20, 230, 600, QStringLiteral("Para maior clareza firmamos o presente."),
+           fFonteFinanceiro(11));
     resumo->BeforePrint = [this](Band&, bool&) { pPreencheRecibo(); };
 
     Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 36);
     rodape->Add<ReportShape>(QString(), 0, 1, kLargura, 1)->SetShape(ShapeType::HorLine);
-    QRLbContato_Empresa = rotulo(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
+    QRLbContato_Empresa = fRotuloFinanceiro(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
                                  ReportFont(QStringLiteral("Times New Roman"), 8), Qt::AlignHCenter);
     pCriaNroPagina(rodape, kLargura - 200, 20, 200);
 }
@@ -164,14 +132,8 @@ void TQRFrm_ReciboPagamento::QuickRep1BeforePrint(Report& r)
         if (CdsReciboPagamento->IsEmpty())
             return;
         const qint64 empresa = fValorFicha(CdsReciboPagamento, QStringLiteral("ID_Empresa")).toLongLong();
-        DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), empresa}});
-        if (CdsEmpresa->IsEmpty())
-            return;
-        CdsEmpresa->FieldByName(QStringLiteral("Cep"))->SetEditMask(kMascaraCEP);
-        QRLbNome_Empresa->SetCaption(fValorFicha(CdsEmpresa, QStringLiteral("NOME_EMPRESA")));
-        QRLbEndereco_Empresa->SetCaption(fEnderecoCompleto(CdsEmpresa, QString()));
-        QRLbContato_Empresa->SetCaption(fContatoCompleto(CdsEmpresa, QString()));
-        pLogoPrestador(int(empresa), fValorFicha(CdsEmpresa, QStringLiteral("Logotipop")), imgLogo);
+        pLetreiroFinanceiro(CdsEmpresa, empresa, QRLbNome_Empresa, QRLbEndereco_Empresa,
+                            QRLbContato_Empresa, imgLogo);
     });
 }
 
@@ -187,22 +149,22 @@ void TQRFrm_ReciboPagamento::pPreencheRecibo()
                                             : fValorFicha(c, QStringLiteral("Nome_Cliente")) + QStringLiteral(" (Sede)"));
     QRLbDocumento->SetCaption(fRotuloDocumentoRecibo(tipo) + QStringLiteral(": ") + documento);
     QRLbFantasia->SetCaption(QStringLiteral("Fantasia: ") + fValorFicha(c, QStringLiteral("Fantasia")));
-    QRLbEndereco->SetCaption(endereco(c, sublocacao ? QStringLiteral("S") : QString()));
+    QRLbEndereco->SetCaption(fEnderecoFinanceiro(c, sublocacao ? QStringLiteral("S") : QString()));
     QRLbParcela->SetCaption(fValorFicha(c, QStringLiteral("Parcela")));
     const double total = c->FieldByName(QStringLiteral("Vlr_TotalPedido"))->AsCurrency().toDouble();
-    QRLbTotalGeral->SetCaption(moeda(total));
+    QRLbTotalGeral->SetCaption(fMoedaFinanceiro(total));
     DadosRecibo d;
     d.dData = c->FieldByName(QStringLiteral("Dta_Cad"))->AsDate();
     d.sCliente = fValorFicha(c, QStringLiteral("Nome_Cliente"));
     d.iTipoPessoa = tipo;
     d.sDocumento = documento;
-    d.sTotal = moeda(total);
+    d.sTotal = fMoedaFinanceiro(total);
     d.sExtenso = ValorExtenso(total, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
     d.bSublocacao = sublocacao;
     d.sLocal = fValorFicha(c, QStringLiteral("Nome_Local"));
     d.sDocumentoLocal = fMascaraFicha(fValorFicha(c, QStringLiteral("SCNPJ")), kMascaraCNPJ);
     const TextoRecibo t = fTextoRecibo(d);
-    RichEdit1->document()->setDefaultFont(fonte(11));
+    RichEdit1->document()->setDefaultFont(fFonteFinanceiro(11));
     RichEdit1->setPlainText(t.texto);
     JustifyRichEdit(RichEdit1, true);
     for (const QString& n : t.negritos)

@@ -14,6 +14,7 @@
 #include "platform/report/ReportRichText.h"
 #include "platform/report/RichTextCodec.h"
 
+#include <QSqlQuery>
 #include <QTextEdit>
 
 using namespace packagetest;
@@ -60,7 +61,7 @@ protected:
     }
 
     // The payment through the server, as the desk sends it.
-    static int paga(int atendimento, const char* valor, qint16 tipo, const char* texto)
+    static int paga(int atendimento, const char* valor, qint16 tipo, const char* texto, qint16 fatura = 0)
     {
         vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
         server.logIn();
@@ -71,7 +72,7 @@ protected:
         conexao.SetApp(QStringLiteral("Local"));
         conexao.Open();
         return TDMComercialClient(&conexao).fPgto_Caixa(1, kCliente, atendimento, 0, 1, QString::fromLatin1(valor),
-                                                        QString::fromLatin1(texto), 0, tipo, 0);
+                                                        QString::fromLatin1(texto), fatura, tipo, 0);
     }
 };
 
@@ -101,6 +102,41 @@ TEST_F(ReciboCaixa, ACardPaymentInThreeInstalmentsPrintsItsReceiptToPdf)
     const QString pdf = textoPdf(*f.relatorio(), "recibo_caixa").join(u' ');
     for (const char* esperado : {"RECIBO DO CAIXA", "Recebemos", "Recepção/Caixa", "CENTO E VINTE E CINCO REAIS"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pdf.toStdString();
+}
+
+// A billed payment's receipt: the gross amount, the withheld ISS, the net in
+// the statement and the invoice's RPS number.
+TEST_F(ReciboCaixa, ABilledReceiptShowsItsTaxesAndTheInvoice)
+{
+    auto& s = vemo::testing::TestServer::shared();
+    s.exec(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+    s.exec(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                          " VALUES (8701, 1, '4.03', 'Medicina do trabalho', 5) ON CONFLICT DO NOTHING"));
+    s.exec(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 8701, Vlr_IR = 10, Vlr_Contrib = 5000 WHERE ID_Empresa = 1"));
+    s.exec(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente) VALUES (%1) ON CONFLICT DO NOTHING").arg(kCliente));
+    s.exec(QStringLiteral("UPDATE Cli_AD SET Deducao_ISS = 0, Deducao_IR = 1, Deducao_PCC = 1, Deducao_INSS = 1"
+                          " WHERE ID_Cliente = %1")
+               .arg(kCliente));
+    const int pedido = paga(8721, "125.50", 0, "", 1);
+    ASSERT_GT(pedido, 0);
+    QSqlQuery q(s.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Cod_NF FROM NF WHERE ID_Empresa = 1 AND ID_Pedido = %1").arg(pedido)));
+    ASSERT_TRUE(q.next());
+    const int rps = q.value(0).toInt();
+    Formulario f("rpt_cash_receipt.bpl", "TQRFrm_ReciboCaixa", QStringLiteral("1;%1;").arg(pedido));
+    ASSERT_TRUE(f.criado());
+    const QList<ReportPage> paginas = f.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(texto(paginas[0], "QRLbTotalTitulo"), QStringLiteral("Valor Bruto:"));
+    EXPECT_EQ(texto(paginas[0], "QRLbLiquido"), QStringLiteral("Valor Liquido: R$ 119,22"));
+    EXPECT_TRUE(texto(paginas[0], "QRLbImpostos").startsWith(QStringLiteral("ISS: R$ 6,28   IR: R$ 0.00")))
+        << texto(paginas[0], "QRLbImpostos").toStdString();
+    const QString declaracao = f.form()->findChild<QTextEdit*>(QStringLiteral("RichEdit1"))->toPlainText();
+    EXPECT_TRUE(declaracao.contains(QStringLiteral("a quantia de R$ 119,22 (CENTO E DEZENOVE REAIS")))
+        << declaracao.toStdString();
+    EXPECT_TRUE(declaracao.endsWith(QStringLiteral(" Conforme nota fiscal emitida, RPS Nº %1").arg(rps)))
+        << declaracao.toStdString();
 }
 
 // Receipt 1 issued (two exams), receipt 2 cancelled: two sections, each
