@@ -218,8 +218,9 @@ TEST_F(CaixaServidor, EachKindOfPaymentWritesItsOrderAndReceipt)
                              .arg(kCliente)
                              .arg(onde)),
                   c.titulo ? 1 : 0);
-        if (c.tipo == 2)
+        if (c.tipo == 2) {
             EXPECT_EQ(valorSql(QStringLiteral("SELECT Cartao_Aut FROM Ped_Caixa WHERE %1").arg(onde)).toDouble(), 4512.0);
+        }
     }
 }
 
