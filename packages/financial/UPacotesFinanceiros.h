@@ -3,6 +3,9 @@
 // amounts in reais, a person's or site's address line, and the provider's
 // letterhead (name, address, contact and logo) read for the company.
 
+#include "UReciboPagamentoRegras.h"
+
+#include "packages/support/UExtenso_Packs.h"
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
 #include "packages/support/UQR_Documento.h"
@@ -15,8 +18,11 @@
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
+#include "platform/report/ReportRichText.h"
+#include "platform/report/RichTextCodec.h"
 
 #include <QStringList>
+#include <QTextEdit>
 
 namespace vemo::packs {
 
@@ -69,6 +75,24 @@ inline bool pLetreiroFinanceiro(ClientDataSet* CdsEmpresa, qint64 iEmpresa, Repo
     Contato->SetCaption(fContatoCompleto(CdsEmpresa, QString()));
     pLogoPrestador(int(iEmpresa), fValorFicha(CdsEmpresa, QStringLiteral("Logotipop")), Logo);
     return true;
+}
+
+// An amount in words ("CENTO E VINTE E CINCO REAIS ..."), one trimmed line.
+inline QString fExtensoFinanceiro(double v)
+{
+    return ValorExtenso(v, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
+}
+
+// A receipt's statement, justified with its bold runs, into the rich edit
+// and the report's rich text.
+inline void pDeclaracaoFinanceira(const TextoRecibo& t, QTextEdit* RichEdit1, ReportRichText* QRRichText1)
+{
+    RichEdit1->document()->setDefaultFont(fFonteFinanceiro(11));
+    RichEdit1->setPlainText(t.texto);
+    JustifyRichEdit(RichEdit1, true);
+    for (const QString& n : t.negritos)
+        pTextoNegrito(n, RichEdit1);
+    QRRichText1->SetDocument(FromTextDocument(*RichEdit1->document()));
 }
 
 } // namespace vemo::packs

@@ -252,7 +252,7 @@ void TQRFrm_ReciboCaixa::pPreencheTotais()
     d.sCliente = fValorFicha(c, QStringLiteral("Nome_Cliente"));
     d.sCNPJ = fMascaraFicha(fValorFicha(c, QStringLiteral("CNPJ")), kMascaraCNPJ);
     d.sValor = fMoedaFinanceiro(recebido);
-    d.sExtenso = ValorExtenso(recebido, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
+    d.sExtenso = fExtensoFinanceiro(recebido);
     d.sMeio = fMeioPagamentoCaixa(fValorFicha(c, QStringLiteral("TIPO_PGTO")), fValorFicha(c, QStringLiteral("Cheq_Banco")),
                                   fValorFicha(c, QStringLiteral("Cheq_Numero")),
                                   fValorFicha(c, QStringLiteral("Cartao_Pgto")),
@@ -262,13 +262,7 @@ void TQRFrm_ReciboCaixa::pPreencheTotais()
     d.iCod_NF = nf ? fValorFicha(c, QStringLiteral("Cod_NF")).toInt() : 0;
     d.sLocal = fValorFicha(c, QStringLiteral("Nome_Local"));
     d.sCNPJLocal = fMascaraFicha(fValorFicha(c, QStringLiteral("SCNPJ")), kMascaraCNPJ);
-    const TextoRecibo t = fTextoReciboCaixa(d);
-    RichEdit1->document()->setDefaultFont(fFonteFinanceiro(11));
-    RichEdit1->setPlainText(t.texto);
-    JustifyRichEdit(RichEdit1, true);
-    for (const QString& n : t.negritos)
-        pTextoNegrito(n, RichEdit1);
-    QRRichText1->SetDocument(FromTextDocument(*RichEdit1->document()));
+    pDeclaracaoFinanceira(fTextoReciboCaixa(d), RichEdit1, QRRichText1);
 }
 
 VEMO_REGISTER_CLASS(TQRFrm_ReciboCaixa);

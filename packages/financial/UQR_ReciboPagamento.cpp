@@ -159,17 +159,11 @@ void TQRFrm_ReciboPagamento::pPreencheRecibo()
     d.iTipoPessoa = tipo;
     d.sDocumento = documento;
     d.sTotal = fMoedaFinanceiro(total);
-    d.sExtenso = ValorExtenso(total, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
+    d.sExtenso = fExtensoFinanceiro(total);
     d.bSublocacao = sublocacao;
     d.sLocal = fValorFicha(c, QStringLiteral("Nome_Local"));
     d.sDocumentoLocal = fMascaraFicha(fValorFicha(c, QStringLiteral("SCNPJ")), kMascaraCNPJ);
-    const TextoRecibo t = fTextoRecibo(d);
-    RichEdit1->document()->setDefaultFont(fFonteFinanceiro(11));
-    RichEdit1->setPlainText(t.texto);
-    JustifyRichEdit(RichEdit1, true);
-    for (const QString& n : t.negritos)
-        pTextoNegrito(n, RichEdit1);
-    QRRichText1->SetDocument(FromTextDocument(*RichEdit1->document()));
+    pDeclaracaoFinanceira(fTextoRecibo(d), RichEdit1, QRRichText1);
 }
 
 VEMO_REGISTER_CLASS(TQRFrm_ReciboPagamento);
