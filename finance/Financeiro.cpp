@@ -2,6 +2,7 @@
 
 #include "UBoletos_Lote.h"
 #include "UCadBancos.h"
+#include "UCaixaRecepcao.h"
 #include "UCadCond_Pgto.h"
 #include "UCadCta_Bancarias.h"
 #include "UCadHist_Titulo.h"
@@ -36,6 +37,7 @@ void registraForms()
     RegistraForm<TFrmBoletos_Lote>();
     // The slips and the CNAB files ask the bank classes for their fields.
     cobranca::registraBancos();
+    RegistraForm<TFrmCaixaRecepcao>();
 }
 
 } // namespace vemo::finance

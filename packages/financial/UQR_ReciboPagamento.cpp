@@ -3,6 +3,8 @@
 #include "UReciboPagamentoRegras.h"
 
 #include "packages/support/UExtenso_Packs.h"
+#include "UPacotesFinanceiros.h"
+
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
 
@@ -71,40 +73,6 @@ const char* const kSQLReciboPagamento =
 
 constexpr double kLargura = 718;
 
-QFont fonte(double pontos, bool negrito = false)
-{
-    return ReportFont(QStringLiteral("Arial"), pontos, negrito ? fsBold : 0);
-}
-
-ReportLabel* rotulo(Band* b, const QString& nome, double x, double y, double w, const QString& texto, const QFont& f,
-                    Qt::Alignment a = Qt::AlignLeft)
-{
-    auto* l = b->Add<ReportLabel>(nome, x, y, w, 16);
-    l->SetFont(f);
-    l->SetCaption(texto);
-    l->SetAlignment(a);
-    return l;
-}
-
-QString moeda(double v)
-{
-    return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), v);
-}
-
-// One address line of the person's or the site's columns (prefix "S").
-QString endereco(ClientDataSet* c, const QString& p)
-{
-    const auto v = [c, &p](const char* campo) { return fValorFicha(c, p + QString::fromLatin1(campo)).trimmed(); };
-    QStringList partes;
-    const QString rua = (v("Tipo_End") + u' ' + v("Endereco")).trimmed();
-    for (const QString& s : {rua, v("End_Nro"), v("Complemento"), v("Bairro"), v("Municipio"), v("UF"),
-                             fMascaraFicha(v("Cep"), kMascaraCEP)}) {
-        if (!s.isEmpty())
-            partes << s;
-    }
-    return partes.join(QStringLiteral(" - "));
-}
-
 } // namespace
 
 TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
@@ -127,92 +95,92 @@ TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
     imgLogo = cab->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 0, 127, 83);
     imgLogo->SetStretch(true);
     imgLogo->SetKeepAspect(true);
-    QRLbNome_Empresa = rotulo(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 578, {}, fonte(14, true));
+    QRLbNome_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 578, {}, fFonteFinanceiro(14, true));
     QRLbNome_Empresa->SetHeight(24);
-    QRLbEndereco_Empresa = rotulo(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 578, {}, fonte(9));
+    QRLbEndereco_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 578, {}, fFonteFinanceiro(9));
     QRLbEndereco_Empresa->SetWordWrap(true);
     QRLbEndereco_Empresa->SetHeight(30);
-    rotulo(cab, QString(), 140, 66, 50, QStringLiteral("Emissão:"), fonte(8, true));
+    fRotuloFinanceiro(cab, QString(), 140, 66, 50, QStringLiteral("Emissão:"), fFonteFinanceiro(8, true));
     auto* emissao = cab->Add<ReportSysData>(QStringLiteral("QRSysDataEmissao"), 190, 66, 200, 14);
     emissao->SetData(SysDataKind::DateTime);
-    emissao->SetFont(fonte(8));
-    QRLbCapFatura = rotulo(cab, QStringLiteral("QRLbCapFatura"), 560, 66, 50, QStringLiteral("Fatura:"), fonte(8, true));
-    QRLbFatura = rotulo(cab, QStringLiteral("QRLbFatura"), 610, 66, 108, {}, fonte(8), Qt::AlignRight);
+    emissao->SetFont(fFonteFinanceiro(8));
+    QRLbCapFatura = fRotuloFinanceiro(cab, QStringLiteral("QRLbCapFatura"), 560, 66, 50, QStringLiteral("Fatura:"), fFonteFinanceiro(8, true));
+    QRLbFatura = fRotuloFinanceiro(cab, QStringLiteral("QRLbFatura"), 610, 66, 108, {}, fFonteFinanceiro(8), Qt::AlignRight);
     cab->Add<ReportShape>(QString(), 0, 88, kLargura, 1)->SetShape(ShapeType::HorLine);
 
     Band* titulo = QuickRep1->AddBand(BandType::Title, QStringLiteral("TitleBand1"), 150);
-    rotulo(titulo, QStringLiteral("QRLbTitulo"), 0, 8, kLargura, QStringLiteral("RECIBO"), fonte(14, true), Qt::AlignHCenter)
+    fRotuloFinanceiro(titulo, QStringLiteral("QRLbTitulo"), 0, 8, kLargura, QStringLiteral("RECIBO"), fFonteFinanceiro(14, true), Qt::AlignHCenter)
         ->SetHeight(24);
-    rotulo(titulo, QString(), 0, 44, 70, QStringLiteral("Empresa:"), fonte(9, true));
-    QRLbNome_Cliente = rotulo(titulo, QStringLiteral("QRLbNome_Cliente"), 70, 44, 648, {}, fonte(9));
-    QRLbDocumento = rotulo(titulo, QStringLiteral("QRLbDocumento"), 0, 64, 360, {}, fonte(9));
-    QRLbFantasia = rotulo(titulo, QStringLiteral("QRLbFantasia"), 360, 64, 358, {}, fonte(9));
-    rotulo(titulo, QString(), 0, 84, 70, QStringLiteral("Endereço:"), fonte(9, true));
-    QRLbEndereco = rotulo(titulo, QStringLiteral("QRLbEndereco"), 70, 84, 648, {}, fonte(9));
+    fRotuloFinanceiro(titulo, QString(), 0, 44, 70, QStringLiteral("Empresa:"), fFonteFinanceiro(9, true));
+    QRLbNome_Cliente = fRotuloFinanceiro(titulo, QStringLiteral("QRLbNome_Cliente"), 70, 44, 648, {}, fFonteFinanceiro(9));
+    QRLbDocumento = fRotuloFinanceiro(titulo, QStringLiteral("QRLbDocumento"), 0, 64, 360, {}, fFonteFinanceiro(9));
+    QRLbFantasia = fRotuloFinanceiro(titulo, QStringLiteral("QRLbFantasia"), 360, 64, 358, {}, fFonteFinanceiro(9));
+    fRotuloFinanceiro(titulo, QString(), 0, 84, 70, QStringLiteral("Endereço:"), fFonteFinanceiro(9, true));
+    QRLbEndereco = fRotuloFinanceiro(titulo, QStringLiteral("QRLbEndereco"), 70, 84, 648, {}, fFonteFinanceiro(9));
     QRLbEndereco->SetWordWrap(true);
     QRLbEndereco->SetHeight(32);
-    QRLbParcela = rotulo(titulo, QStringLiteral("QRLbParcela"), 0, 122, 360, {}, fonte(9));
+    QRLbParcela = fRotuloFinanceiro(titulo, QStringLiteral("QRLbParcela"), 0, 122, 360, {}, fFonteFinanceiro(9));
     titulo->Add<ReportShape>(QString(), 0, 144, kLargura, 1)->SetShape(ShapeType::HorLine);
 
     // The order, its invoice and their items; heights follow the row (see
     // pAlturasGrupos), so a title no billing made prints none of them.
     QRGroupPedido = QuickRep1->AddGroup(QStringLiteral("QRGroupPedido"), QStringLiteral("ID_Pedido"), 22);
-    QRLbPedido = rotulo(QRGroupPedido, QStringLiteral("QRLbPedido"), 0, 4, 300, {}, fonte(9, true));
-    QRLbParcelaPedido = rotulo(QRGroupPedido, QStringLiteral("QRLbParcelaPedido"), 360, 4, 358, {}, fonte(9));
+    QRLbPedido = fRotuloFinanceiro(QRGroupPedido, QStringLiteral("QRLbPedido"), 0, 4, 300, {}, fFonteFinanceiro(9, true));
+    QRLbParcelaPedido = fRotuloFinanceiro(QRGroupPedido, QStringLiteral("QRLbParcelaPedido"), 360, 4, 358, {}, fFonteFinanceiro(9));
     QRLbParcelaPedido->SetEnabled(false);
     QRGroupPedido->BeforePrint = [this](Band&, bool&) { pAlturasGrupos(); };
     QRGroupNF = QuickRep1->AddGroup(QStringLiteral("QRGroupNF"), QStringLiteral("ID_Pedido+ID_NF"), 21);
-    QRLbNF = rotulo(QRGroupNF, QStringLiteral("QRLbNF"), 0, 3, 300, {}, fonte(9, true));
-    QRLbCodServico = rotulo(QRGroupNF, QStringLiteral("QRLbCodServico"), 300, 3, 418, {}, fonte(9));
+    QRLbNF = fRotuloFinanceiro(QRGroupNF, QStringLiteral("QRLbNF"), 0, 3, 300, {}, fFonteFinanceiro(9, true));
+    QRLbCodServico = fRotuloFinanceiro(QRGroupNF, QStringLiteral("QRLbCodServico"), 300, 3, 418, {}, fFonteFinanceiro(9));
     QRGroupNF->BeforePrint = [this](Band& b, bool&) {
         b.SetHeight(fValorFicha(CdsReciboPagamento, QStringLiteral("ID_NF")).toInt() != 0 ? 21 : 0);
     };
     QRBandItens = QRGroupNF->AddChild(QStringLiteral("QRBandItens"), 22);
-    rotulo(QRBandItens, QString(), 0, 4, 50, QStringLiteral("Qtde."), fonte(8, true), Qt::AlignRight);
-    rotulo(QRBandItens, QString(), 70, 4, 400, QStringLiteral("Produto"), fonte(8, true));
-    rotulo(QRBandItens, QString(), 480, 4, 110, QStringLiteral("Unidade"), fonte(8, true), Qt::AlignRight);
-    rotulo(QRBandItens, QString(), 600, 4, 118, QStringLiteral("Total"), fonte(8, true), Qt::AlignRight);
+    fRotuloFinanceiro(QRBandItens, QString(), 0, 4, 50, QStringLiteral("Qtde."), fFonteFinanceiro(8, true), Qt::AlignRight);
+    fRotuloFinanceiro(QRBandItens, QString(), 70, 4, 400, QStringLiteral("Produto"), fFonteFinanceiro(8, true));
+    fRotuloFinanceiro(QRBandItens, QString(), 480, 4, 110, QStringLiteral("Unidade"), fFonteFinanceiro(8, true), Qt::AlignRight);
+    fRotuloFinanceiro(QRBandItens, QString(), 600, 4, 118, QStringLiteral("Total"), fFonteFinanceiro(8, true), Qt::AlignRight);
     QRBandItens->Add<ReportShape>(QString(), 0, 20, kLargura, 1)->SetShape(ShapeType::HorLine);
 
     QRBandDetalhe = QuickRep1->AddBand(BandType::Detail, QStringLiteral("DetailBand1"), 21);
-    QRLbQtdeItem = rotulo(QRBandDetalhe, QStringLiteral("QRLbQtdeItem"), 0, 3, 50, {}, fonte(8), Qt::AlignRight);
-    QRLbDscProduto = rotulo(QRBandDetalhe, QStringLiteral("QRLbDscProduto"), 70, 3, 400, {}, fonte(8));
-    QRLbVlr_Unitario = rotulo(QRBandDetalhe, QStringLiteral("QRLbVlr_Unitario"), 480, 3, 110, {}, fonte(8), Qt::AlignRight);
-    QRLbVlr_SubTotal = rotulo(QRBandDetalhe, QStringLiteral("QRLbVlr_SubTotal"), 600, 3, 118, {}, fonte(8), Qt::AlignRight);
+    QRLbQtdeItem = fRotuloFinanceiro(QRBandDetalhe, QStringLiteral("QRLbQtdeItem"), 0, 3, 50, {}, fFonteFinanceiro(8), Qt::AlignRight);
+    QRLbDscProduto = fRotuloFinanceiro(QRBandDetalhe, QStringLiteral("QRLbDscProduto"), 70, 3, 400, {}, fFonteFinanceiro(8));
+    QRLbVlr_Unitario = fRotuloFinanceiro(QRBandDetalhe, QStringLiteral("QRLbVlr_Unitario"), 480, 3, 110, {}, fFonteFinanceiro(8), Qt::AlignRight);
+    QRLbVlr_SubTotal = fRotuloFinanceiro(QRBandDetalhe, QStringLiteral("QRLbVlr_SubTotal"), 600, 3, 118, {}, fFonteFinanceiro(8), Qt::AlignRight);
     QRBandDetalhe->BeforePrint = [this](Band&, bool&) { pPreencheItem(); };
 
     QRBandRodapeNF = QRGroupNF->AddFooter(QStringLiteral("QRBandRodapeNF"), 25);
     QRBandRodapeNF->Add<ReportShape>(QString(), 480, 1, 238, 1)->SetShape(ShapeType::HorLine);
-    QRLbCapTotalNF = rotulo(QRBandRodapeNF, QStringLiteral("QRLbCapTotalNF"), 460, 5, 130, QStringLiteral("Total:"),
-                            fonte(9, true), Qt::AlignRight);
-    QRLbTotalNF = rotulo(QRBandRodapeNF, QStringLiteral("QRLbTotalNF"), 600, 5, 118, {}, fonte(9, true), Qt::AlignRight);
+    QRLbCapTotalNF = fRotuloFinanceiro(QRBandRodapeNF, QStringLiteral("QRLbCapTotalNF"), 460, 5, 130, QStringLiteral("Total:"),
+                            fFonteFinanceiro(9, true), Qt::AlignRight);
+    QRLbTotalNF = fRotuloFinanceiro(QRBandRodapeNF, QStringLiteral("QRLbTotalNF"), 600, 5, 118, {}, fFonteFinanceiro(9, true), Qt::AlignRight);
     QRBandImpostos = QRBandRodapeNF->AddChild(QStringLiteral("QRBandImpostos"), 113);
     const char* const impostos[] = {"ISS:", "IR:", "INSS:", "PIS:", "COFINS:", "CSLL:"};
     for (int i = 0; i < 6; ++i) {
-        rotulo(QRBandImpostos, QString(), 460, 2 + 15 * i, 130, QString::fromLatin1(impostos[i]), fonte(8, true),
+        fRotuloFinanceiro(QRBandImpostos, QString(), 460, 2 + 15 * i, 130, QString::fromLatin1(impostos[i]), fFonteFinanceiro(8, true),
                Qt::AlignRight);
-        QRLbImpostos[i] = rotulo(QRBandImpostos, QStringLiteral("QRLbImposto%1").arg(i), 600, 2 + 15 * i, 118, {},
-                                 fonte(8), Qt::AlignRight);
+        QRLbImpostos[i] = fRotuloFinanceiro(QRBandImpostos, QStringLiteral("QRLbImposto%1").arg(i), 600, 2 + 15 * i, 118, {},
+                                 fFonteFinanceiro(8), Qt::AlignRight);
     }
-    rotulo(QRBandImpostos, QString(), 460, 94, 130, QStringLiteral("Valor Liquido:"), fonte(9, true), Qt::AlignRight);
-    QRLbVlr_Liquido = rotulo(QRBandImpostos, QStringLiteral("QRLbVlr_Liquido"), 600, 94, 118, {}, fonte(9, true),
+    fRotuloFinanceiro(QRBandImpostos, QString(), 460, 94, 130, QStringLiteral("Valor Liquido:"), fFonteFinanceiro(9, true), Qt::AlignRight);
+    QRLbVlr_Liquido = fRotuloFinanceiro(QRBandImpostos, QStringLiteral("QRLbVlr_Liquido"), 600, 94, 118, {}, fFonteFinanceiro(9, true),
                              Qt::AlignRight);
     QRBandRodapeNF->BeforePrint = [this](Band&, bool&) { pPreencheRodapeNF(); };
 
     Band* resumo = QuickRep1->AddBand(BandType::Summary, QStringLiteral("SummaryBand1"), 300);
-    rotulo(resumo, QString(), 460, 6, 120, QStringLiteral("Total Geral:"), fonte(10, true), Qt::AlignRight);
-    QRLbTotalGeral = rotulo(resumo, QStringLiteral("QRLbTotalGeral"), 590, 6, 128, {}, fonte(10, true), Qt::AlignRight);
-    rotulo(resumo, QString(), 20, 40, 200, QStringLiteral("Recebemos:"), fonte(11, true));
+    fRotuloFinanceiro(resumo, QString(), 460, 6, 120, QStringLiteral("Total Geral:"), fFonteFinanceiro(10, true), Qt::AlignRight);
+    QRLbTotalGeral = fRotuloFinanceiro(resumo, QStringLiteral("QRLbTotalGeral"), 590, 6, 128, {}, fFonteFinanceiro(10, true), Qt::AlignRight);
+    fRotuloFinanceiro(resumo, QString(), 20, 40, 200, QStringLiteral("Recebemos:"), fFonteFinanceiro(11, true));
     QRRichText1 = resumo->Add<ReportRichText>(QStringLiteral("QRRichText1"), 20, 62, kLargura - 40, 120);
     QRRichText1->SetAutoStretch(true);
-    rotulo(resumo, QStringLiteral("QRLbLocalData"), 20, 200, 600, QStringLiteral(",  ____/____/____"), fonte(11));
-    rotulo(resumo, QStringLiteral("QRLbClareza"), 20, 230, 600, QStringLiteral("Para maior clareza firmamos o presente."),
-           fonte(11));
+    fRotuloFinanceiro(resumo, QStringLiteral("QRLbLocalData"), 20, 200, 600, QStringLiteral(",  ____/____/____"), fFonteFinanceiro(11));
+    fRotuloFinanceiro(resumo, QStringLiteral("QRLbClareza"), 20, 230, 600, QStringLiteral("Para maior clareza firmamos o presente."),
+           fFonteFinanceiro(11));
     resumo->BeforePrint = [this](Band&, bool&) { pPreencheRecibo(); };
 
     Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 36);
     rodape->Add<ReportShape>(QString(), 0, 1, kLargura, 1)->SetShape(ShapeType::HorLine);
-    QRLbContato_Empresa = rotulo(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
+    QRLbContato_Empresa = fRotuloFinanceiro(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
                                  ReportFont(QStringLiteral("Times New Roman"), 8), Qt::AlignHCenter);
     pCriaNroPagina(rodape, kLargura - 200, 20, 200);
 }
@@ -234,14 +202,8 @@ void TQRFrm_ReciboPagamento::QuickRep1BeforePrint(Report& r)
         if (CdsReciboPagamento->IsEmpty())
             return;
         const qint64 empresa = fValorFicha(CdsReciboPagamento, QStringLiteral("ID_Empresa")).toLongLong();
-        DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), empresa}});
-        if (CdsEmpresa->IsEmpty())
-            return;
-        CdsEmpresa->FieldByName(QStringLiteral("Cep"))->SetEditMask(kMascaraCEP);
-        QRLbNome_Empresa->SetCaption(fValorFicha(CdsEmpresa, QStringLiteral("NOME_EMPRESA")));
-        QRLbEndereco_Empresa->SetCaption(fEnderecoCompleto(CdsEmpresa, QString()));
-        QRLbContato_Empresa->SetCaption(fContatoCompleto(CdsEmpresa, QString()));
-        pLogoPrestador(int(empresa), fValorFicha(CdsEmpresa, QStringLiteral("Logotipop")), imgLogo);
+        pLetreiroFinanceiro(CdsEmpresa, empresa, QRLbNome_Empresa, QRLbEndereco_Empresa,
+                            QRLbContato_Empresa, imgLogo);
     });
     const int fatura = CdsReciboPagamento->Active() ? fValorFicha(CdsReciboPagamento, QStringLiteral("ID_Fatura")).toInt() : 0;
     QRLbCapFatura->SetEnabled(fatura >= 1);
@@ -270,8 +232,8 @@ void TQRFrm_ReciboPagamento::pPreencheItem()
     ClientDataSet* c = CdsReciboPagamento;
     QRLbQtdeItem->SetCaption(fValorFicha(c, QStringLiteral("QtdeItem")));
     QRLbDscProduto->SetCaption(fValorFicha(c, QStringLiteral("DscProduto")));
-    QRLbVlr_Unitario->SetCaption(moeda(c->FieldByName(QStringLiteral("Vlr_UnitarioItem"))->AsCurrency().toDouble()));
-    QRLbVlr_SubTotal->SetCaption(moeda(c->FieldByName(QStringLiteral("Vlr_SubTotalItem"))->AsCurrency().toDouble()));
+    QRLbVlr_Unitario->SetCaption(fMoedaFinanceiro(c->FieldByName(QStringLiteral("Vlr_UnitarioItem"))->AsCurrency().toDouble()));
+    QRLbVlr_SubTotal->SetCaption(fMoedaFinanceiro(c->FieldByName(QStringLiteral("Vlr_SubTotalItem"))->AsCurrency().toDouble()));
 }
 
 void TQRFrm_ReciboPagamento::pPreencheRodapeNF()
@@ -287,7 +249,7 @@ void TQRFrm_ReciboPagamento::pPreencheRodapeNF()
     if (!comNF)
         return;
     QRLbCapTotalNF->SetCaption(QStringLiteral("Valor Bruto:"));
-    QRLbTotalNF->SetCaption(moeda(valor("Vlr_TotalNFe")));
+    QRLbTotalNF->SetCaption(fMoedaFinanceiro(valor("Vlr_TotalNFe")));
     // A tax the payer does not withhold prints as zero; one flag governs PIS,
     // COFINS and CSLL together.
     struct Imposto {
@@ -298,9 +260,9 @@ void TQRFrm_ReciboPagamento::pPreencheRodapeNF()
                                 {"Vlr_PIS", "Deducao_PCC"}, {"Vlr_Cofins", "Deducao_PCC"}, {"Vlr_CSLL", "Deducao_PCC"}};
     for (int i = 0; i < 6; ++i) {
         const bool deduz = fValorFicha(c, QString::fromLatin1(impostos[i].deducao)).toInt() != 0;
-        QRLbImpostos[i]->SetCaption(deduz ? QStringLiteral("R$ 0.00") : moeda(valor(impostos[i].valor)));
+        QRLbImpostos[i]->SetCaption(deduz ? QStringLiteral("R$ 0.00") : fMoedaFinanceiro(valor(impostos[i].valor)));
     }
-    QRLbVlr_Liquido->SetCaption(moeda(valor("Vlr_Liquido")));
+    QRLbVlr_Liquido->SetCaption(fMoedaFinanceiro(valor("Vlr_Liquido")));
 }
 
 void TQRFrm_ReciboPagamento::pPreencheRecibo()
@@ -315,28 +277,22 @@ void TQRFrm_ReciboPagamento::pPreencheRecibo()
                                             : fValorFicha(c, QStringLiteral("Nome_Cliente")) + QStringLiteral(" (Sede)"));
     QRLbDocumento->SetCaption(fRotuloDocumentoRecibo(tipo) + QStringLiteral(": ") + documento);
     QRLbFantasia->SetCaption(QStringLiteral("Fantasia: ") + fValorFicha(c, QStringLiteral("Fantasia")));
-    QRLbEndereco->SetCaption(endereco(c, sublocacao ? QStringLiteral("S") : QString()));
+    QRLbEndereco->SetCaption(fEnderecoFinanceiro(c, sublocacao ? QStringLiteral("S") : QString()));
     QRLbParcela->SetCaption(fValorFicha(c, QStringLiteral("Parcela")));
     const double total = c->FieldByName(QStringLiteral("Vlr_TotalPedido"))->AsCurrency().toDouble();
-    QRLbTotalGeral->SetCaption(moeda(total));
+    QRLbTotalGeral->SetCaption(fMoedaFinanceiro(total));
     DadosRecibo d;
     d.dData = c->FieldByName(QStringLiteral("Dta_Cad"))->AsDate();
     d.sCliente = fValorFicha(c, QStringLiteral("Nome_Cliente"));
     d.iTipoPessoa = tipo;
     d.sDocumento = documento;
-    d.sTotal = moeda(m_rTotal);
-    d.sExtenso = ValorExtenso(m_rTotal, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
+    d.sTotal = fMoedaFinanceiro(m_rTotal);
+    d.sExtenso = fExtensoFinanceiro(m_rTotal);
     d.bSublocacao = sublocacao;
     d.sLocal = fValorFicha(c, QStringLiteral("Nome_Local"));
     d.sDocumentoLocal = fMascaraFicha(fValorFicha(c, QStringLiteral("SCNPJ")), kMascaraCNPJ);
     d.iCod_NF = fValorFicha(c, QStringLiteral("ID_NF")).toInt() > 0 ? fValorFicha(c, QStringLiteral("Cod_NF")).toInt() : 0;
-    const TextoRecibo t = fTextoRecibo(d);
-    RichEdit1->document()->setDefaultFont(fonte(11));
-    RichEdit1->setPlainText(t.texto);
-    JustifyRichEdit(RichEdit1, true);
-    for (const QString& n : t.negritos)
-        pTextoNegrito(n, RichEdit1);
-    QRRichText1->SetDocument(FromTextDocument(*RichEdit1->document()));
+    pDeclaracaoFinanceira(fTextoRecibo(d), RichEdit1, QRRichText1);
 }
 
 VEMO_REGISTER_CLASS(TQRFrm_ReciboPagamento);

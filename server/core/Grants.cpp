@@ -619,6 +619,8 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("NF"), A::Read},
         {QStringLiteral("NF_Itens"), A::Read},
         {QStringLiteral("Ped_Fatura"), A::Read},
+        // The cash desk's payments: written only by the server's payment.
+        {QStringLiteral("Ped_Caixa"), A::Read},
         {QStringLiteral("Mot_CancNF"), A::Write},
         // Service orders and their items: written only by their providers as
         // the server, after the service-order checks (status, conclusion);
@@ -863,7 +865,7 @@ const QList<TableModules>& tableModules()
         // The service invoices: read by the invoicing screens (orders 61,
         // contracts 62), the issued invoices (69) and the NF-e results; written
         // only by the server.
-        {QStringLiteral("NF"), {61, 62, 69, 350, 365}, R},
+        {QStringLiteral("NF"), {61, 62, 69, 327, 350, 365}, R},
         // Finance: the banks' list (shipped), their wallets and occurrence
         // codes are what the accounts' and collections' forms choose from; the
         // payment conditions and the histories of titles are chosen by the
@@ -878,7 +880,7 @@ const QList<TableModules>& tableModules()
         // Quotes (307) and orders (308): the rows and items change only
         // through their providers' checks; the observations answer to the
         // same modules; the cancellation reasons are a plain list.
-        {QStringLiteral("Pedidos"), {307, 308}, R},
+        {QStringLiteral("Pedidos"), {307, 308, 327}, R},
         {QStringLiteral("Ped_Itens"), {307, 308}, R},
         {QStringLiteral("Ped_ItensObs"), {307, 308}},
         {QStringLiteral("Ped_Obs"), {307, 308}},
@@ -887,7 +889,10 @@ const QList<TableModules>& tableModules()
         // Invoicing of orders (61) and contracts (62), the issued invoices (69)
         // and the cash desk (54): the rows change only through the server.
         {QStringLiteral("NF_Itens"), {61, 62, 69}, R},
-        {QStringLiteral("Ped_Fatura"), {54, 61, 62, 69}, R},
+        {QStringLiteral("Ped_Fatura"), {54, 61, 62, 69, 327}, R},
+        // The cash desk (327): its payments, and what the cash receipt and
+        // the closing read of the orders, exams and invoices they paid.
+        {QStringLiteral("Ped_Caixa"), {327}, R},
         {QStringLiteral("Mot_CancNF"), {}, C},
         // Service orders (309): the rows and items change only through their
         // providers' checks; the observations answer to the same module.

@@ -1,6 +1,8 @@
 #include "CNAB.h"
 #include "Financeiro.h"
 
+#include "Caixa.h"
+
 #include "RegrasFinanceiro.h"
 
 #include "server/core/DbErrors.h"
@@ -331,6 +333,7 @@ void registerFinanceiro(Registry& registry)
     registry.addMethod(QStringLiteral("TDMFinanceiro"), QStringLiteral("fEnviaEmailBoleto"), fEnviaEmailBoleto);
     registerTitulos(registry);
     registerCNAB(registry);
+    registerCaixa(registry);
     // Banks (module 118), their wallets and occurrence codes.
     ProviderDef bancos = tableProvider(QStringLiteral("DspBancos"), QStringLiteral("Bancos"),
                                        QStringLiteral("Cod_Banco"), {118});

@@ -1,0 +1,98 @@
+#pragma once
+// What the finance print packages draw the same way: their fonts and labels,
+// amounts in reais, a person's or site's address line, and the provider's
+// letterhead (name, address, contact and logo) read for the company.
+
+#include "UReciboPagamentoRegras.h"
+
+#include "packages/support/UExtenso_Packs.h"
+#include "packages/support/UFichaClinica.h"
+#include "packages/support/UFuncoes_Packs.h"
+#include "packages/support/UQR_Documento.h"
+
+#include "core/UDM1.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Format.h"
+#include "platform/report/Band.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/report/ReportRichText.h"
+#include "platform/report/RichTextCodec.h"
+
+#include <QStringList>
+#include <QTextEdit>
+
+namespace vemo::packs {
+
+inline QFont fFonteFinanceiro(double pontos, bool negrito = false)
+{
+    return ReportFont(QStringLiteral("Arial"), pontos, negrito ? fsBold : 0);
+}
+
+inline ReportLabel* fRotuloFinanceiro(Band* b, const QString& nome, double x, double y, double w, const QString& texto,
+                                      const QFont& f, Qt::Alignment a = Qt::AlignLeft)
+{
+    auto* l = b->Add<ReportLabel>(nome, x, y, w, 16);
+    l->SetFont(f);
+    l->SetCaption(texto);
+    l->SetAlignment(a);
+    return l;
+}
+
+// "R$ 1.234,50".
+inline QString fMoedaFinanceiro(double v)
+{
+    return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), v);
+}
+
+// One address line of the person's columns (prefix "") or the site's ("S").
+inline QString fEnderecoFinanceiro(ClientDataSet* c, const QString& p)
+{
+    const auto v = [c, &p](const char* campo) { return fValorFicha(c, p + QString::fromLatin1(campo)).trimmed(); };
+    QStringList partes;
+    const QString rua = (v("Tipo_End") + u' ' + v("Endereco")).trimmed();
+    for (const QString& s : {rua, v("End_Nro"), v("Complemento"), v("Bairro"), v("Municipio"), v("UF"),
+                             fMascaraFicha(v("Cep"), kMascaraCEP)}) {
+        if (!s.isEmpty())
+            partes << s;
+    }
+    return partes.join(QStringLiteral(" - "));
+}
+
+// The provider's letterhead into the labels and the logo; false when the
+// company has no row.
+inline bool pLetreiroFinanceiro(ClientDataSet* CdsEmpresa, qint64 iEmpresa, ReportLabel* Nome, ReportLabel* Endereco,
+                                ReportLabel* Contato, ReportImage* Logo)
+{
+    DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), iEmpresa}});
+    if (CdsEmpresa->IsEmpty())
+        return false;
+    CdsEmpresa->FieldByName(QStringLiteral("Cep"))->SetEditMask(kMascaraCEP);
+    Nome->SetCaption(fValorFicha(CdsEmpresa, QStringLiteral("NOME_EMPRESA")));
+    Endereco->SetCaption(fEnderecoCompleto(CdsEmpresa, QString()));
+    Contato->SetCaption(fContatoCompleto(CdsEmpresa, QString()));
+    pLogoPrestador(int(iEmpresa), fValorFicha(CdsEmpresa, QStringLiteral("Logotipop")), Logo);
+    return true;
+}
+
+// An amount in words ("CENTO E VINTE E CINCO REAIS ..."), one trimmed line.
+inline QString fExtensoFinanceiro(double v)
+{
+    return ValorExtenso(v, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
+}
+
+// A receipt's statement, justified with its bold runs, into the rich edit
+// and the report's rich text.
+inline void pDeclaracaoFinanceira(const TextoRecibo& t, QTextEdit* RichEdit1, ReportRichText* QRRichText1)
+{
+    RichEdit1->document()->setDefaultFont(fFonteFinanceiro(11));
+    RichEdit1->setPlainText(t.texto);
+    JustifyRichEdit(RichEdit1, true);
+    for (const QString& n : t.negritos)
+        pTextoNegrito(n, RichEdit1);
+    QRRichText1->SetDocument(FromTextDocument(*RichEdit1->document()));
+}
+
+} // namespace vemo::packs

@@ -1,0 +1,554 @@
+// The reception cash desk on a real server: the attendances to pay, a
+// payment of each kind with its order, receipt number, exams and billing
+// link (and the slip's title), the server's refusals (a changed amount,
+// another client, a payment text that does not fit, an attendance already
+// paid), two workstations paying the same attendance at once, the day's
+// receipts and a cancellation under its right; and the desk walked through
+// as the reception does it (VEMO_CAPTURAS: a folder for the pictures).
+
+#include "FinanceiroTestSupport.h"
+
+#include "../core/UtilTestSupport.h"
+
+#include "finance/UCaixaRecepcao.h"
+#include "finance/UCaixaRecepcaoPgto.h"
+#include "finance/UCaixaRecepcaoRegras.h"
+
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBRadioGroup.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <thread>
+
+using namespace vemo;
+using namespace vemo::test;
+using namespace vemo::finance;
+
+namespace {
+
+constexpr int kCliente = 8601;
+constexpr int kFuncionario = 8602;
+constexpr int kOutroCliente = 8603;
+constexpr int kExame1 = 8611;
+constexpr int kExame2 = 8612;
+constexpr int kAtend1 = 8621;
+constexpr int kAtend2 = 8622;
+constexpr int kAtendOutraEmpresa = 8623;
+
+struct Pagamento {
+    int atendimento = kAtend1;
+    int cliente = kCliente;
+    int local = 0;
+    const char* valor = "125.50";
+    const char* texto = "";
+    qint16 fatura = 0;
+    qint16 tipo = 0;
+};
+
+class CaixaServidor : public FinanceiroServidor {
+protected:
+    void SetUp() override
+    {
+        FinanceiroServidor::SetUp();
+        sql(QStringLiteral("DELETE FROM Ped_Caixa"));
+        sql(QStringLiteral("DELETE FROM Ped_Fatura"));
+        sql(QStringLiteral("UPDATE Atend_Exames SET ID_Pedido = NULL"));
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Nro_Seq WHERE Campo = 'ID_ReciboCaixa'"));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Tipo_Pessoa, Nro_Docto, Status) VALUES"
+                           " (%1, 'Metalúrgica D''Ávila Ltda', 1, 1, '11222333000181', 0),"
+                           " (%2, 'Ana Souza', 0, 0, '52998224725', 0), (%3, 'Outra Cliente', 1, 1, NULL, 0)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(kOutroCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario) VALUES (%1, %2)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kCliente)
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES"
+                           " (%1, 'Audiometria Tonal', 0), (%2, 'Hemograma Completo', 0) ON CONFLICT DO NOTHING")
+                .arg(kExame1)
+                .arg(kExame2));
+        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Atendimento IN (%1, %2, %3)")
+                .arg(kAtend1)
+                .arg(kAtend2)
+                .arg(kAtendOutraEmpresa));
+        // Two walk-in attendances of company 1 and one of another company.
+        sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, Cod_Senha,"
+                           " Tipo_Exame, Atendimento, ID_Local) VALUES (%1, 1, %4, %5, 'A012', 2, 1, 0),"
+                           " (%2, 1, %4, %5, 'A013', 8, 1, 0), (%3, 2, %4, %5, 'B001', 2, 1, 0)")
+                .arg(kAtend1)
+                .arg(kAtend2)
+                .arg(kAtendOutraEmpresa)
+                .arg(kCliente)
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Pgto, Vlr_Exame) VALUES"
+                           " (%1, %3, 1, 45.50), (%1, %4, 1, 80.00), (%2, %3, 1, 60.00), (%2, %4, 0, 99.00),"
+                           " (%5, %3, 1, 10.00)")
+                .arg(kAtend1)
+                .arg(kAtend2)
+                .arg(kExame1)
+                .arg(kExame2)
+                .arg(kAtendOutraEmpresa));
+    }
+
+    // The payment's order, or the server's refusal as text.
+    std::variant<int, QString> paga(const Pagamento& p, remote::RemoteConnection* conexao = nullptr)
+    {
+        try {
+            return TDMComercialClient(conexao ? conexao : dm.SQLConn)
+                .fPgto_Caixa(1, p.cliente, p.atendimento, p.local, 1, QString::fromLatin1(p.valor),
+                             QString::fromLatin1(p.texto), p.fatura, p.tipo, 0);
+        } catch (const Exception& e) {
+            return e.message();
+        }
+    }
+
+    static int pedido(const std::variant<int, QString>& r)
+    {
+        if (const QString* erro = std::get_if<QString>(&r))
+            ADD_FAILURE() << erro->toStdString();
+        return std::holds_alternative<int>(r) ? std::get<int>(r) : 0;
+    }
+
+    static QString recusa(const std::variant<int, QString>& r)
+    {
+        if (std::holds_alternative<int>(r))
+            ADD_FAILURE() << "accepted: order " << std::get<int>(r);
+        return std::holds_alternative<QString>(r) ? std::get<QString>(r) : QString();
+    }
+
+    DataPacket aPagar() { return TDMComercialClient(dm.SQLConn).fAbri_CaixaRecepcao(1).decode(); }
+};
+
+int coluna(const DataPacket& p, const char* nome)
+{
+    for (int i = 0; i < int(p.fields.size()); ++i) {
+        if (p.fields[size_t(i)].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+TEST_F(CaixaServidor, TheDeskListsTheCompanysAttendancesWithWhatIsLeftToPay)
+{
+    const DataPacket p = aPagar();
+    ASSERT_EQ(p.rows.size(), 2u);
+    const int id = coluna(p, "ID_Atendimento");
+    const int total = coluna(p, "Vlr_Total");
+    ASSERT_GE(id, 0);
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(p.rows[0][size_t(id)].toInt(), kAtend1);
+    EXPECT_EQ(fCentavos(p.rows[0][size_t(total)].value<Currency>()), 12550);
+    // Only the exams left to the desk count.
+    EXPECT_EQ(fCentavos(p.rows[1][size_t(total)].value<Currency>()), 6000);
+    for (const char* c : {"Nome_Cliente", "Nome_Funcionario", "Cod_Senha", "Tipo_Exame", "Atendimento", "ID_Local"})
+        EXPECT_GE(coluna(p, c), 0) << c;
+
+    ASSERT_GT(pedido(paga({})), 0);
+    const DataPacket depois = aPagar();
+    ASSERT_EQ(depois.rows.size(), 1u);
+    EXPECT_EQ(depois.rows[0][size_t(id)].toInt(), kAtend2);
+}
+
+// Each kind writes its order, its payment row with what the kind carries,
+// the exams' link, the billing link; only the slip leaves a receivable
+// title, in the billing's batch. Receipts are numbered one after the other.
+TEST_F(CaixaServidor, EachKindOfPaymentWritesItsOrderAndReceipt)
+{
+    struct Caso {
+        const char* nome;
+        qint16 tipo;
+        const char* texto;
+        const char* linha;  // Ped_Caixa's kind columns as text
+        bool titulo;
+    } casos[] = {
+        {"cash", 0, "", "0|||||", false},
+        {"credit card in 3 instalments", 2, "6;0;3;004512;", "2|||6|0|3", false},
+        {"cheque", 3, "237;850011;", "3|237|850011|||", false},
+        {"slip", 1, "", "1|||||", true},
+    };
+    int recibo = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql(QStringLiteral("DELETE FROM Ped_Caixa"));
+        sql(QStringLiteral("DELETE FROM Ped_Fatura"));
+        sql(QStringLiteral("UPDATE Atend_Exames SET ID_Pedido = NULL"));
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
+        Pagamento p;
+        p.tipo = c.tipo;
+        p.texto = c.texto;
+        const int ped = pedido(paga(p));
+        ASSERT_GT(ped, 0);
+        ++recibo;
+        const QString onde = QStringLiteral("ID_Empresa = 1 AND ID_Pedido = %1").arg(ped);
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Tipo_Pedido, Orig_Registro, Situacao, Vlr_Total,"
+                                          " ID_Cliente, Dta_Cad = CURRENT_DATE) FROM Pedidos WHERE %1")
+                               .arg(onde))
+                      .toString(),
+                  QStringLiteral("4|2|0|125.50|%1|t").arg(kCliente));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(Tipo_Pgto, '|', Cheq_Banco, '|', Cheq_Numero, '|',"
+                                          " Cartao_Bandeira, '|', Cartao_Pgto, '|', Cartao_Parcelas) FROM Ped_Caixa"
+                                          " WHERE %1")
+                               .arg(onde))
+                      .toString(),
+                  QString::fromLatin1(c.linha));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Recibo FROM Ped_Caixa WHERE %1").arg(onde)).toInt(), recibo);
+        EXPECT_EQ(linhas(QStringLiteral("Atend_Exames"), QStringLiteral("ID_Pedido = %1").arg(ped)), 2);
+        EXPECT_EQ(linhas(QStringLiteral("Atend_Exames"), QStringLiteral("ID_Atendimento = %1 AND ID_Pedido IS NULL")
+                                                             .arg(kAtend2)),
+                  2);
+        EXPECT_EQ(linhas(QStringLiteral("Ped_Fatura"), onde), 1);
+        EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"),
+                         QStringLiteral("T.ID_Pessoa = %1 AND TP.Vlr_Parcela = 125.50 AND TP.ID_LoteFatura ="
+                                        " (SELECT ID_LoteFatura FROM Ped_Fatura WHERE %2)")
+                             .arg(kCliente)
+                             .arg(onde)),
+                  c.titulo ? 1 : 0);
+        if (c.tipo == 2) {
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT Cartao_Aut FROM Ped_Caixa WHERE %1").arg(onde)).toDouble(), 4512.0);
+        }
+    }
+}
+
+// A billed payment issues its service invoice with the invoicing's taxes
+// (ISS withheld by this client, IR below the company's threshold, PCC below
+// its base), one line per exam, the billing link to it and a title of the
+// net amount.
+TEST_F(CaixaServidor, ABilledPaymentIssuesItsInvoiceWithTheTaxes)
+{
+    sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                       " VALUES (8601, 1, '4.03', 'Medicina do trabalho', 5) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 8601, Pct_IR = 1.5, Vlr_IR = 10, Vlr_Contrib = 5000"
+                       " WHERE ID_Empresa = 1"));
+    sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente) VALUES (%1) ON CONFLICT DO NOTHING").arg(kCliente));
+    sql(QStringLiteral("UPDATE Cli_AD SET Deducao_ISS = 0, Deducao_IR = 0, Deducao_PCC = 0, Deducao_INSS = 1"
+                       " WHERE ID_Cliente = %1")
+            .arg(kCliente));
+    Pagamento p;
+    p.fatura = 1;
+    const int ped = pedido(paga(p));
+    ASSERT_GT(ped, 0);
+    // ISS 5 % of 125,50 = 6,275 -> 6,28; IR 1,88 is not above 10,00.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Vlr_Total, Vlr_ISS, Vlr_IR, Vlr_PIS, Vlr_INSS, Vlr_Liquido,"
+                                      " Deducao_ISS, Deducao_INSS) FROM NF WHERE ID_Empresa = 1 AND ID_Pedido = %1")
+                           .arg(ped))
+                  .toString(),
+              QStringLiteral("125.50|6.28|0.00|0.00|0.00|119.22|0|1"));
+    EXPECT_EQ(linhas(QStringLiteral("NF_Itens"), QStringLiteral("ID_Pedido = %1").arg(ped)), 2);
+    EXPECT_EQ(linhas(QStringLiteral("Ped_Fatura PF JOIN NF ON NF.ID_NF = PF.ID_NF"),
+                     QStringLiteral("PF.ID_Pedido = %1 AND PF.Tipo_Fatura = 1").arg(ped)),
+              1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(Tipo_Pedido, '|', Tipo_Fatura) FROM Pedidos WHERE ID_Empresa = 1"
+                                      " AND ID_Pedido = %1")
+                           .arg(ped))
+                  .toString(),
+              QStringLiteral("2|1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT TP.Vlr_Parcela FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo ="
+                                      " TP.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliente))
+                  .toString(),
+              QStringLiteral("119.22"));
+}
+
+// Refusals leave nothing written: the attendance stays to be paid.
+TEST_F(CaixaServidor, TheServerRefusesWhatTheDeskDidNotShow)
+{
+    struct Caso {
+        const char* nome;
+        Pagamento p;
+        const char* contem;
+    } casos[] = {
+        {"an amount that is no longer the exams' total", {kAtend1, kCliente, 0, "100.00"}, "é R$ 125,50, não R$ 100,00"},
+        {"an amount in another form", {kAtend1, kCliente, 0, "1.125,50"}, "não é um valor válido"},
+        {"another client", {kAtend1, kOutroCliente}, "não são os mostrados no caixa"},
+        {"another site", {kAtend1, kCliente, 77}, "não são os mostrados no caixa"},
+        {"an attendance of another company", {kAtendOutraEmpresa, kCliente, 0, "10.00"}, "não existe nesta unidade"},
+        {"a card without authorisation", {kAtend1, kCliente, 0, "125.50", "1;0;1;;", 0, 2}, "incompletos ou inválidos"},
+        {"a cheque text on cash", {kAtend1, kCliente, 0, "125.50", "237;1;", 0, 0}, "incompletos ou inválidos"},
+        {"an unknown kind", {kAtend1, kCliente, 0, "125.50", "", 0, 5}, "Forma de pagamento desconhecida"},
+        {"an unknown billing kind", {kAtend1, kCliente, 0, "125.50", "", 2, 0}, "Tipo de faturamento desconhecido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString erro = recusa(paga(c.p));
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.contem))) << erro.toStdString();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Ped_Caixa")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Pedidos"), QStringLiteral("Orig_Registro = 2")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Atend_Exames"), QStringLiteral("ID_Pedido IS NOT NULL")), 0);
+    EXPECT_EQ(aPagar().rows.size(), 2u);
+}
+
+// A payment confirmed again (its first answer lost on the way, or a second
+// click) is refused with the receipt the first one issued.
+TEST_F(CaixaServidor, AnAttendanceIsPaidOnce)
+{
+    const int ped = pedido(paga({}));
+    ASSERT_GT(ped, 0);
+    const QString erro = recusa(paga({}));
+    EXPECT_TRUE(erro.contains(QStringLiteral("já foi pago no caixa (recibo nº 1)"))) << erro.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Ped_Caixa")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Pedidos"), QStringLiteral("Orig_Registro = 2")), 1);
+}
+
+// Two workstations paying the same attendance at the same moment: one
+// payment, one refusal.
+TEST_F(CaixaServidor, TwoWorkstationsPayingTheSameAttendanceChargeOnce)
+{
+    for (int rodada = 0; rodada < 5; ++rodada) {
+        SCOPED_TRACE(rodada);
+        sql(QStringLiteral("DELETE FROM Ped_Caixa"));
+        sql(QStringLiteral("DELETE FROM Ped_Fatura"));
+        sql(QStringLiteral("UPDATE Atend_Exames SET ID_Pedido = NULL"));
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
+        std::variant<int, QString> resultados[2];
+        remote::RemoteConnection conexoes[2];
+        for (remote::RemoteConnection& c : conexoes)
+            conecta(c);
+        std::vector<std::thread> estacoes;
+        for (int e = 0; e < 2; ++e)
+            estacoes.emplace_back([this, e, &resultados, &conexoes] { resultados[e] = paga({}, &conexoes[e]); });
+        for (std::thread& t : estacoes)
+            t.join();
+        int pagos = 0;
+        for (const auto& r : resultados) {
+            if (std::holds_alternative<int>(r))
+                pagos += std::get<int>(r) > 0;
+            else
+                EXPECT_TRUE(std::get<QString>(r).contains(QStringLiteral("já foi pago")))
+                    << std::get<QString>(r).toStdString();
+        }
+        EXPECT_EQ(pagos, 1);
+        EXPECT_EQ(linhas(QStringLiteral("Ped_Caixa")), 1);
+        EXPECT_EQ(linhas(QStringLiteral("Atend_Exames"), QStringLiteral("ID_Pedido IS NOT NULL")), 2);
+    }
+}
+
+// The day's receipts: a cancellation records the logged user and the
+// server's date whatever the row says; a receipt is cancelled once, and
+// nothing else of it changes.
+TEST_F(CaixaServidor, AReceiptIsCancelledOnceByWhoMayCancel)
+{
+    ASSERT_GT(pedido(paga({})), 0);
+    QStringList erros;
+    // The day's receipts as a workstation reads them.
+    const auto estacao = [&erros](ClientDataSet& dia, RemoteProviderConnection* servidor) {
+        dia.SetRemoteServer(servidor);
+        dia.SetProviderName(QStringLiteral("DspPed_CaixaDia"));
+        dia.OnReconcileError = [&erros](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
+            erros << e.message;
+        };
+        dia.Close();
+        if (dia.params().isEmpty())
+            dia.FetchParams();
+        dia.ParamByName(QStringLiteral("ID_Empresa")).value = 1;
+        dia.ParamByName(QStringLiteral("Dta_Cad")).value = QDate::currentDate();
+        dia.Open();
+    };
+    const auto cancela = [](ClientDataSet& dia, const QVariant& usuario, const QVariant& data) {
+        dia.Edit();
+        dia.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
+        dia.FieldByName(QStringLiteral("ID_Usu_Canc"))->SetValue(usuario);
+        dia.FieldByName(QStringLiteral("Dta_Canc"))->SetValue(data);
+        dia.Post();
+        return dia.ApplyUpdates(0);
+    };
+    ClientDataSet dia;
+    ClientDataSet outra;
+    estacao(dia, dm.DMComercial);
+    estacao(outra, dm.DMComercial);
+    ASSERT_EQ(dia.RecordCount(), 1);
+    EXPECT_EQ(dia.FieldByName(QStringLiteral("Nome_Funcionario"))->AsString(), QStringLiteral("Ana Souza"));
+
+    // Something else than the state: refused.
+    dia.Edit();
+    dia.FieldByName(QStringLiteral("Tipo_Fatura"))->SetAsInteger(1);
+    dia.Post();
+    EXPECT_GT(dia.ApplyUpdates(0), 0);
+    EXPECT_TRUE(erros.join(u'|').contains(QStringLiteral("só pode ser cancelado"))) << erros.join(u'|').toStdString();
+    dia.CancelUpdates();
+
+    // The user and the date are the server's, whatever the row says.
+    ASSERT_EQ(cancela(dia, 999, QDate(2020, 1, 1)), 0) << erros.join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(Situacao, '|', ID_Usu_Canc, '|', Dta_Canc = CURRENT_DATE)"
+                                      " FROM Pedidos WHERE Orig_Registro = 2"))
+                  .toString(),
+              QStringLiteral("1|%1|t").arg(vemo::testing::TestServer::testUserId()));
+
+    // Another workstation that still shows it issued cannot cancel it again.
+    erros.clear();
+    EXPECT_GT(cancela(outra, 1, QDate::currentDate()), 0);
+    EXPECT_TRUE(erros.join(u'|').contains(QStringLiteral("já está cancelado"))) << erros.join(u'|').toStdString();
+
+    // A cashier without resource 1 of the desk cannot cancel.
+    sql(QStringLiteral("UPDATE Pedidos SET Situacao = 0, ID_Usu_Canc = NULL, Dta_Canc = NULL WHERE Orig_Registro = 2"));
+    entraComoUsuario(8691, QStringLiteral("Caixa Sem Cancelamento"), 2, QStringLiteral("caixa86"),
+                     QStringLiteral("c4ixa86"), [] {
+                         direitosModulo(8691, 4, 327, {0, 0, 0, 0, 0}, 1, {1, 1, 1, 1, 1});
+                     });
+    ClientDataSet caixa;
+    estacao(caixa, dm.DMComercial);
+    ASSERT_EQ(caixa.RecordCount(), 1);
+    erros.clear();
+    EXPECT_GT(cancela(caixa, 8691, QDate::currentDate()), 0);
+    EXPECT_TRUE(erros.join(u'|').contains(QStringLiteral("permissão"))) << erros.join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Situacao FROM Pedidos WHERE Orig_Registro = 2")).toInt(), 0);
+}
+
+void captura(QWidget& w, const char* nome)
+{
+    const QByteArray pasta = qgetenv("VEMO_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(pasta));
+    w.grab().save(QString::fromLocal8Bit(pasta) + u'/' + QLatin1String(nome) + QStringLiteral(".png"));
+}
+
+// The reception's walk: two attendances at the desk; the first paid by
+// credit card in 3 instalments, the second by slip; the day's receipts with
+// the summary; the first receipt cancelled and the summary moved by its
+// amount.
+TEST_F(CaixaServidor, TheReceptionWalksThroughTheDesk)
+{
+    DataPacket empresa;
+    empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 100}};
+    empresa.rows = {{1, QStringLiteral("Clínica Vemo Centro")}};
+    dm.CdsEmpConn->SetData(empresa);
+    TFrmCaixaRecepcao f;
+    f.resize(1366, 740);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.CdsCaixaRecepcao->RecordCount(), 2);
+    EXPECT_TRUE(f.BtnReciboPgto->isEnabled());
+    EXPECT_EQ(f.EdEmpresa->text(), QStringLiteral("Metalúrgica D'Ávila Ltda"));
+    EXPECT_EQ(f.EdEstabelecimento->text(), QStringLiteral("Metalúrgica D'Ávila Ltda (0)"));
+    EXPECT_EQ(f.EdTipo_Exame->text(), QStringLiteral("Admissional"));
+    EXPECT_EQ(f.EdAtendimento->text(), QStringLiteral("Avulso"));
+    captura(f, "caixa_1_atendimentos");
+
+    // The card payment: the panel shows for the kind; a missing authorisation
+    // is asked for; then confirmed.
+    int dialogos = 0;
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* p = dynamic_cast<TFrmCaixaRecepcaoPgto*>(d);
+            if (!p)
+                return int(mrCancel);
+            ++dialogos;
+            p->show();
+            QApplication::processEvents();
+            EXPECT_EQ(p->LbVlr_Total->text(), QStringLiteral("R$ 125,50"));
+            EXPECT_FALSE(p->PnlCartao->isVisible());
+            p->DBRgpTipo_Pgto->findChildren<QRadioButton*>().value(2)->click();
+            QApplication::processEvents();
+            EXPECT_TRUE(p->PnlCartao->isVisible());
+            EXPECT_FALSE(p->PnlCheque->isVisible());
+            p->DBEdCartao_Parcelas->setText(QStringLiteral("3"));
+            p->DBEdCartao_Aut->clear();
+            p->BtnConfirmar->click();
+            EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("número da autorização")));
+            EXPECT_EQ(p->IdPedido(), 0);
+            p->DBEdCartao_Aut->setText(QStringLiteral("004512"));
+            captura(*p, "caixa_2_pagamento_cartao");
+            log.answer(mbYes);
+            p->BtnConfirmar->click();
+            EXPECT_GT(p->IdPedido(), 0) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(p->BtnReciboPgto->isEnabled());
+            EXPECT_FALSE(p->BtnEmitirBoleto->isEnabled());
+            EXPECT_FALSE(p->BtnConfirmar->isEnabled());
+            EXPECT_EQ(p->CdsPed_Caixa->FieldByName(QStringLiteral("ID_Recibo"))->AsInteger(), 1);
+            captura(*p, "caixa_3_pago_cartao");
+            return int(mrCancel);
+        });
+        f.BtnReciboPgto->click();
+    }
+    EXPECT_EQ(dialogos, 1);
+    ASSERT_EQ(f.CdsCaixaRecepcao->RecordCount(), 1);
+    EXPECT_EQ(f.EdTipo_Exame->text(), QStringLiteral("Complemetares"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(Tipo_Pgto, '|', Cartao_Parcelas, '|', Cartao_Pgto) FROM Ped_Caixa"
+                                      " WHERE ID_Atendimento = %1")
+                           .arg(kAtend1))
+                  .toString(),
+              QStringLiteral("2|3|0"));
+
+    // The slip payment leaves the slip button enabled.
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* p = dynamic_cast<TFrmCaixaRecepcaoPgto*>(d);
+            if (!p)
+                return int(mrCancel);
+            p->show();
+            QApplication::processEvents();
+            p->DBRgpTipo_Pgto->findChildren<QRadioButton*>().value(1)->click();
+            log.answer(mbYes);
+            p->BtnConfirmar->click();
+            EXPECT_GT(p->IdPedido(), 0) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(p->BtnEmitirBoleto->isEnabled());
+            EXPECT_GT(p->CdsPed_Caixa->FieldByName(QStringLiteral("ID_Titulo"))->AsInteger(), 0);
+            return int(mrCancel);
+        });
+        f.BtnReciboPgto->click();
+    }
+    EXPECT_EQ(f.CdsCaixaRecepcao->RecordCount(), 0);
+    EXPECT_FALSE(f.BtnReciboPgto->isEnabled());
+
+    // The day's receipts.
+    f.PgCCaixaRecepcao->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(f.MonthCalendar1->maximumDate(), f.DataTrabalho());
+    ASSERT_EQ(f.CdsPed_CaixaDia->RecordCount(), 2);
+    EXPECT_EQ(f.EdQtdEmitidos->text(), QStringLiteral("2"));
+    EXPECT_EQ(f.EdVlrEmitidos->text(), QStringLiteral("R$ 185,50"));
+    EXPECT_EQ(f.EdVlrTotal->text(), QStringLiteral("R$ 185,50"));
+    EXPECT_EQ(f.EdQtdCancelados->text(), QStringLiteral("0"));
+    EXPECT_TRUE(f.BtnCanc_Recibo->isEnabled());
+    EXPECT_TRUE(f.BtnImp_Fechamento->isEnabled());
+    f.CdsPed_CaixaDia->First();
+    EXPECT_EQ(f.CdsPed_CaixaDia->FieldByName(QStringLiteral("Tipo_PgtoCalc"))->AsString(), QStringLiteral("Cartão"));
+    captura(f, "caixa_4_movimento");
+
+    // Cancel the first receipt: asked first, then the summary moves.
+    log.answer(mbNo);
+    f.BtnCanc_Recibo->click();
+    EXPECT_EQ(f.EdQtdCancelados->text(), QStringLiteral("0"));
+    log.answer(mbYes);
+    f.BtnCanc_Recibo->click();
+    EXPECT_EQ(f.EdQtdCancelados->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.EdVlrCancelados->text(), QStringLiteral("R$ 125,50"));
+    EXPECT_EQ(f.EdQtdTotal->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.EdVlrTotal->text(), QStringLiteral("R$ 60,00"));
+    EXPECT_EQ(f.EdQtdEmitidos->text(), QStringLiteral("2"));
+    EXPECT_FALSE(f.BtnCanc_Recibo->isEnabled());
+    EXPECT_FALSE(f.BtnReimp_Recibo->isEnabled());
+    EXPECT_EQ(f.DBEdDta_Canc->text(), f.DataTrabalho().toString(QStringLiteral("dd/MM/yyyy")));
+    captura(f, "caixa_5_cancelado");
+
+    // A reload shows the same figures.
+    f.MonthCalendar1Click(f.DataTrabalho());
+    EXPECT_EQ(f.EdVlrCancelados->text(), QStringLiteral("R$ 125,50"));
+    EXPECT_EQ(f.EdVlrTotal->text(), QStringLiteral("R$ 60,00"));
+    // A day without receipts: zeros, the three buttons off.
+    f.MonthCalendar1Click(f.DataTrabalho().addDays(-400));
+    EXPECT_EQ(f.EdQtdEmitidos->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.EdVlrTotal->text(), QStringLiteral("R$ 0,00"));
+    EXPECT_FALSE(f.BtnReimp_Recibo->isEnabled());
+    EXPECT_FALSE(f.BtnImp_Fechamento->isEnabled());
+    f.close();
+}
+
+} // namespace
