@@ -75,7 +75,7 @@ const QList<ModuleSpec>& modules()
         {"TDMComercial", "SetSQLPedidos", S::Condition,
          {"fPesq_LoteFatura", "fPesq_CliCobrancas",
           "fEnv_OSEmail", "fFaturarPedidos", "fFaturarNFParciais", "fFaturarContratos", "fAbri_CaixaRecepcao",
-          "fPgto_Caixa", "fNFe_UpdateEnvio", "fNFe_Retorno"}},
+          "fPgto_Caixa"}},
         {"TDMFinanceiro", "SetSQLFinanceiro", S::Condition,
          {"fCNAB_ProcRetorno"}},
         {"TDMCli_Parceiros", "SetSQLCli_Parceiros", S::DataSetCondition, {}},

@@ -1,6 +1,7 @@
 // The RPS batch file and the municipality's return file: records checked field
 // by field against their positions, the refusals, and the reading of a return.
 
+#include "core/rules/UNotaFiscal.h"
 #include "finance/URPS.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +362,50 @@ TEST(RetornoRPS, Refusals)
         EXPECT_TRUE(r.Erro.startsWith(c.mensagem)) << c.nome << ": " << r.Erro.toStdString();
         EXPECT_TRUE(r.Notas.isEmpty()) << c.nome; // nothing read is kept to be applied
     }
+}
+
+// --- Invoice cancellation ----------------------------------------------------------------------
+
+TEST(CancelamentoNF, MonthAndYearOfEmission)
+{
+    const QDate hoje(2026, 3, 20);
+    struct Caso {
+        const char* nome;
+        int situacao, status;
+        QDate emissao;
+        bool pode;
+    } casos[] = {
+        {"numbered, same month", 0, 2, QDate(2026, 3, 1), true},
+        {"numbered, same month last year", 0, 2, QDate(2025, 3, 20), false},
+        {"numbered, later month", 0, 3, QDate(2026, 2, 28), false},
+        {"numbered, no emission date", 0, 2, QDate(), false},
+        {"sent, not numbered, earlier month", 0, 1, QDate(2025, 12, 1), true},
+        {"already cancelled", 1, 0, QDate(2026, 3, 1), false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(rules::fPodeCancelarNF(c.situacao, c.status, c.emissao, hoje), c.pode) << c.nome;
+}
+
+TEST(CancelamentoNF, CommandBothWays)
+{
+    rules::ComandoCancelaNF c;
+    c.iEmpresa = 1;
+    c.iPedido = 52;
+    c.iNF = 310;
+    c.dCancelamento = QDate(2026, 3, 9);
+    c.iTipoPedido = 1;
+    c.iTipoFatura = 2;
+    c.iPosicao = 2;
+    c.bCancelaVenda = true;
+    c.iUsuario = 7;
+    EXPECT_EQ(rules::fComandoCancelaNF(c), "C1;52;310;;09/03/2026;1;2;2;0;7;");
+    const auto lido = rules::fLeComandoCancelaNF("C1;52;310;44;09/03/2026;1;2;2;1;7;");
+    ASSERT_TRUE(lido);
+    EXPECT_EQ(lido->sFatura, "44");
+    EXPECT_FALSE(lido->bCancelaVenda);
+    for (const char* ruim : {"C1;52;310;;09/03/2026;1;2;2;0;7", "C1;52;310;;31/02/2026;1;2;2;0;7;",
+                             "C1;52;x;;09/03/2026;1;2;2;0;7;", "C1;52;310;;09/03/2026;1;2;2;2;7;", "I1;2;"})
+        EXPECT_FALSE(rules::fLeComandoCancelaNF(QString::fromLatin1(ruim))) << ruim;
 }
 
 } // namespace
