@@ -5,6 +5,7 @@
 #include "UCadCta_Bancarias.h"
 #include "UCadHist_Titulo.h"
 #include "UCadPla_Contas.h"
+#include "UCadTabCodServico.h"
 #include "UCta_Pagar.h"
 #include "UModCta_Receber.h"
 #include "UModMov_Financeiro.h"
@@ -23,6 +24,7 @@ void registraForms()
     RegistraForm<TFrmCadCond_Pgto>();
     RegistraForm<TFrmCadPla_Contas>();
     RegistraForm<TFrmCadHist_Titulo>();
+    RegistraForm<TFrmCadTabCodServico>();
     RegistraForm<TFrmModCta_Receber>();
     RegistraForm<TFrmModMov_Financeiro>();
     RegistraForm<TFrmModCta_Pagar>();

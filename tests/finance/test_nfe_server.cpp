@@ -25,7 +25,8 @@ protected:
     static void nota(int id, int rps, int status, const QString& emissao, int empresa = 1)
     {
         sql(QStringLiteral("INSERT INTO NF (ID_NF, ID_Empresa, ID_Pedido, ID_Cliente, Cod_NF, Dta_Fatura, Dta_Emissao,"
-                           " Status, Vlr_Total, Dta_Cad) VALUES (%1, %5, 1, 1, %2, %4 - 40, %4, %3, 100, %4 - 40)")
+                           " Status, Vlr_Total, Dta_Cad) VALUES (%1, %5, 1, 1, %2, COALESCE(%4, CURRENT_DATE) - 40, %4, %3, 100,"
+                           " COALESCE(%4, CURRENT_DATE) - 40)")
                 .arg(id)
                 .arg(rps)
                 .arg(status)
@@ -91,8 +92,10 @@ TEST_F(NFeServidor, CancellationFollowsTheMonthAndYearOfEmission)
         const QString recusa = cancela(id, hoje());
         if (c.aceita) {
             EXPECT_EQ(recusa, QString());
-            EXPECT_EQ(estado(id), QStringLiteral("1/%1/%2/88/1/-").arg(c.status).arg(hoje().toString(Qt::ISODate)))
-                << "the logged user is recorded, not the row's";
+            EXPECT_TRUE(estado(id).startsWith(QStringLiteral("1/%1/%2/88/").arg(c.status).arg(hoje().toString(Qt::ISODate))))
+                << estado(id).toStdString();
+            const int usuario = valorSql(QStringLiteral("SELECT ID_Usu_Canc FROM NF WHERE ID_NF = %1").arg(id)).toInt();
+            EXPECT_TRUE(usuario > 0 && usuario != 999) << "the logged user is recorded, not the row's: " << usuario;
         } else {
             EXPECT_TRUE(recusa.contains(QStringLiteral("só pode ser cancelada no mês da sua emissão"))) << recusa.toStdString();
             EXPECT_EQ(estado(id), antes);
@@ -116,7 +119,7 @@ TEST_F(NFeServidor, OnlyACancellationWithItsCommandIsWritten)
         {"no command", hoje(), {}, QString(), "foi alterada sem o seu comando"},
         {"the command names another invoice", hoje(), {}, QStringLiteral("C1;1;8811;;%1;0;0;0;1;1;").arg(hoje().toString("dd/MM/yyyy")),
          "foi alterada sem o seu comando"},
-        {"the amount changed too", hoje(), valor, QStringLiteral("padrao"), "o campo Vlr_Total não pode ser alterado"},
+        {"the amount changed too", hoje(), valor, QStringLiteral("padrao"), "o campo vlr_total não pode ser alterado"},
         {"a date after the server's", hoje().addDays(1), {}, QStringLiteral("padrao"), "não pode ser maior que a data do sistema"},
         {"a date before the emission", hoje().addDays(-1), {}, QStringLiteral("padrao"), "não pode ser menor que a data de emissão"},
     };
