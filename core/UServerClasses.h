@@ -512,6 +512,21 @@ public:
     {
         return call<WirePacket>("fPesq_CliCobrancas", sSQL, iID_Empresa, sDta_Inicio, sDta_Final, iOpc);
     }
+    // The same with the filter as named values (server/comercial/Faturamento.h,
+    // docs/faturamento.md): ID_Empresa, ID_LoteFatura (options 0 to 2); for
+    // option 3 also Dta_EmissaoInicial/Final, Dta_FaturaInicial/Final,
+    // Cod_NFInicial/Final, Cod_NFeInicial/Final, ID_Cliente, Canceladas (1).
+    WirePacket fPesq_LoteFatura(const Params& Filtro, qint16 iOpc)
+    {
+        return call<WirePacket>("fPesq_LoteFatura", Filtro, iOpc);
+    }
+    // Filter: Recibo (0 or 1), ID_Cliente, Dia_Fechamento/Dia_FechamentoFinal,
+    // Dia_Vencimento/Dia_VencimentoFinal; dates dd/mm/yyyy for option 5 only.
+    WirePacket fPesq_CliCobrancas(const Params& Filtro, qint32 iID_Empresa, const QString& sDta_Inicio,
+                                  const QString& sDta_Final, qint16 iOpc)
+    {
+        return call<WirePacket>("fPesq_CliCobrancas", Filtro, iID_Empresa, sDta_Inicio, sDta_Final, iOpc);
+    }
     WirePacket fDet_Cliente(qint32 iID_Cliente) { return call<WirePacket>("fDet_Cliente", iID_Cliente); }
     WirePacket fPesq_ProdutosCNAE(qint32 iID_Cliente, const QString& sCod_CNAE, const QString& sGrau_Risco)
     {

@@ -16,6 +16,7 @@
 #include "server/clientes/MapasRiscos.h"
 #include "server/clientes/MapasRiscosTrabalho.h"
 #include "server/clientes/Treinamentos.h"
+#include "server/comercial/Faturamento.h"
 #include "server/comercial/ModComercial.h"
 #include "server/comercial/ProdutosComerciais.h"
 #include "server/comercial/TabPrecos.h"
@@ -96,6 +97,7 @@ void registerAll(Registry& registry)
     registerModComercial(registry);
     registerPedidos(registry);
     registerOS(registry);
+    registerFaturamento(registry);
     // After the modules: it applies to the people providers every module
     // registered.
     registerPapeisPessoa(registry);
