@@ -9,6 +9,7 @@
 #include "UCta_Pagar.h"
 #include "UModCta_Receber.h"
 #include "UModMov_Financeiro.h"
+#include "UModNF_Emitidas.h"
 
 #include <utility>
 
@@ -28,6 +29,7 @@ void registraForms()
     RegistraForm<TFrmModCta_Receber>();
     RegistraForm<TFrmModMov_Financeiro>();
     RegistraForm<TFrmModCta_Pagar>();
+    RegistraForm<TFrmModNF_Emitidas>();
 }
 
 } // namespace vemo::finance
