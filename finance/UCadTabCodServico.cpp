@@ -155,13 +155,6 @@ void TFrmCadTabCodServico::pCarregaNaturezas(bool bTodas)
 void TFrmCadTabCodServico::pValidaRegistro()
 {
     ClientDataSet* r = Cadastro();
-    QStringList faltam;
-    if (r->FieldByName(QStringLiteral("Pct_Aliquota"))->AsFloat() == 0)
-        faltam << QStringLiteral("- Alíquota");
-    if (fInteiroCampo(r, "ID_NatOperacao") < 1)
-        faltam << QStringLiteral("- Natureza da Operação/Prestação");
-    if (!faltam.isEmpty())
-        MsgBoxAbort(QStringLiteral("Preencha os campos obrigatórios:\n") + faltam.join(u'\n'));
     // The code is unique within the company whenever it changes.
     const QString codigo = r->FieldByName(QStringLiteral("Cod_Servico"))->AsString();
     if (Gravado() && codigo == m_codigoAbertura)

@@ -120,7 +120,8 @@ const QString kSQLRPS = QStringLiteral(
     " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = C.ID_Pessoa"
     " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
     " LEFT JOIN NF_Obs NO ON NO.ID_Empresa = NF.ID_Empresa AND NO.ID_Pedido = NF.ID_Pedido"
-    " WHERE NF.ID_Empresa = :Empresa AND %1 AND PED.Situacao = 0 AND NF.Status = 0 ORDER BY NF.Cod_NF");
+    " WHERE NF.ID_Empresa = :Empresa AND %1 AND PED.Situacao = 0 AND NF.Status = 0 AND NF.Situacao = 0"
+    " ORDER BY NF.Cod_NF");
 
 } // namespace
 
