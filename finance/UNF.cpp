@@ -78,7 +78,8 @@ TFrmNF::TFrmNF(ClientDataSet* Lista, ClientDataSet* Cds, const QDate& dTrabalho,
     };
     QGroupBox* rps = grupo(QStringLiteral("RPS"));
     poe(rps, "EdCod_NF", QStringLiteral("Número RPS"), 0, texto(CdsNF, "Cod_NF"));
-    poe(rps, "EdCadastro", QStringLiteral("Cadastro"), 1, texto(CdsNF, "Dta_Cad") + u' ' + texto(CdsNF, "Hora_Cad"));
+    poe(rps, "EdCadastro", QStringLiteral("Cadastro"), 1, texto(CdsNF, "Dta_Cad") + u' ' + texto(CdsNF, "Hora_Cad"))
+        ->setMinimumWidth(170);
     QGroupBox* nfe = grupo(QStringLiteral("NF-e"));
     poe(nfe, "EdCod_NFe", QStringLiteral("Número NF-e"), 0, texto(CdsNF, "Cod_NFe"));
     poe(nfe, "EdCod_Verificador", QStringLiteral("Código Verificador"), 1, texto(CdsNF, "Cod_Verificador"));
@@ -165,7 +166,14 @@ TFrmNF::TFrmNF(ClientDataSet* Lista, ClientDataSet* Cds, const QDate& dTrabalho,
     raiz->addWidget(canc);
     ConnectGuarded(BtnCanc_NF, &QPushButton::clicked, this, [this] { BtnCanc_NFClick(); });
 
-    // Details: the service code's description, the reason and the users.
+    m_dscCodServico = dsc;
+    pDetalhes();
+    resize(1000, 700);
+}
+
+// The service code's description, the reason and the users, as stored.
+void TFrmNF::pDetalhes()
+{
     const int id = fInteiroCampo(CdsNF, "ID_NF");
     pRetornaDataSetServer(
         CdsDetalhes,
@@ -176,9 +184,11 @@ TFrmNF::TFrmNF(ClientDataSet* Lista, ClientDataSet* Cds, const QDate& dTrabalho,
                        " LEFT JOIN Mot_CancNF MCanc ON NF.ID_MotCancNF = MCanc.ID_MotCancNF"
                        " LEFT JOIN Usu_Cfg UsuCanc ON NF.ID_Usu_Canc = UsuCanc.ID_Usuario WHERE NF.ID_NF = :ID"),
         {{QStringLiteral("ID"), id}});
-    dsc->setText(texto(CdsDetalhes, "Dsc_CodServico"));
+    m_dscCodServico->setText(texto(CdsDetalhes, "Dsc_CodServico"));
     EdUsuarioCanc->setText(texto(CdsDetalhes, "UsuarioCanc"));
-    resize(1000, 700);
+    // The reason box holds only the stored reason until it drops down.
+    pRetornaDataSetServer(CdsMot_CancNF, kSQLMotivos + QStringLiteral(" WHERE ID_MotCancNF = :ID"),
+                          {{QStringLiteral("ID"), fInteiroCampo(CdsDetalhes, "ID_MotCancNF", -1)}});
 }
 
 QLineEdit* TFrmNF::campo(const char* nome, const QString& valor)
@@ -205,9 +215,6 @@ void TFrmNF::FormShow()
                              QStringLiteral("Vlr_SubTotal")},
                             {QStringLiteral("Descrição"), QStringLiteral("Quantidade"), QStringLiteral("Valor Unitário"),
                              QStringLiteral("Total")});
-    // The reason box holds only the stored reason until it drops down.
-    pRetornaDataSetServer(CdsMot_CancNF, kSQLMotivos + QStringLiteral(" WHERE ID_MotCancNF = :ID"),
-                          {{QStringLiteral("ID"), fInteiroCampo(CdsNF, "ID_MotCancNF", -1)}});
     pRegrasCancelamento();
 }
 
@@ -295,9 +302,7 @@ void TFrmNF::BtnCanc_NFClick()
         CdsNF->CancelUpdates();
         throw;
     }
-    EdUsuarioCanc->setText(DM1->CdsUsuConn->FindField(QStringLiteral("Usuario"))
-                               ? DM1->CdsUsuConn->FieldByName(QStringLiteral("Usuario"))->AsString()
-                               : QString());
+    pDetalhes();
     pRegrasCancelamento();
 }
 

@@ -49,11 +49,13 @@ protected:
 
 private:
     void pRegrasCancelamento();
+    void pDetalhes();
     QLineEdit* campo(const char* nome, const QString& texto);
 
     ClientDataSet* m_lista;
     QDate m_trabalho;
     DataSource* m_dsNF;
+    QLineEdit* m_dscCodServico = nullptr;
     bool m_podeCancelar = false;
     bool m_pedidoLido = false;
     bool m_vendaCancelavel = false;

@@ -259,7 +259,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         poe(553, QStringLiteral("Metalúrgica São João Ltda"));
         conteudo += finance::fTextoWindows1252(l.trimmed()) + "\r\n";
     }
-    conteudo += "9000000200000000003000000000000000000000000000150000000000000000000\r\n";
+    conteudo += "9" "0000002" "000000000030000" "000000000000000" "000000000001500" "000000000000000" "\r\n";
     const QString caminho = retorno + QStringLiteral("/retorno.txt");
     QFile r(caminho);
     ASSERT_TRUE(r.open(QIODevice::WriteOnly));
@@ -281,6 +281,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     }
     EXPECT_EQ(processa.LbQtde->text(), QStringLiteral("Quantidade: 2"));
     EXPECT_EQ(processa.LbTotalServicos->text(), QStringLiteral("Total Serviços: R$ 300,00"));
+    EXPECT_EQ(processa.LbTotalISS->text(), QStringLiteral("Total ISS: R$ 15,00"));
     captura(&processa, "nfe", "05_retorno_processado");
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Cod_NF || ':' || Cod_NFe || ':' || Status, ' ' ORDER BY Cod_NF)"
                                       " FROM NF WHERE ID_NF BETWEEN 88951 AND 88953 AND Cod_NFe IS NOT NULL"))
