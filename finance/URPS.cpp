@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace vemo::finance {
 
@@ -22,23 +24,30 @@ QString digitos(const QString& s)
     return r;
 }
 
-// A character the code page lacks (a pair of surrogates counting as one)
-// becomes "?", so that a text field keeps its width in the file.
+// Calls fn for each character of the text with its Windows-1252 byte, or
+// none when the code page lacks it (a pair of surrogates counts as one).
+void porCaractere(const QString& s, const std::function<void(QChar, std::optional<uchar>)>& fn)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            fn(u'?', std::nullopt);
+            ++i;
+        } else {
+            fn(c, Windows1252Byte(c));
+        }
+    }
+}
+
+// A character the code page lacks becomes "?", so that a text field keeps
+// its width in the file; so do line breaks inside a field.
 QString noCodigo1252(const QString& s)
 {
     QString r;
     r.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-            r += u'?';
-            ++i;
-        } else if (c == u'\r' || c == u'\n' || !Windows1252Byte(c)) {
-            r += u'?';
-        } else {
-            r += c;
-        }
-    }
+    porCaractere(s, [&r](QChar c, std::optional<uchar> byte) {
+        r += c == u'\r' || c == u'\n' || !byte ? QChar(u'?') : c;
+    });
     return r;
 }
 
@@ -292,17 +301,7 @@ QByteArray fTextoWindows1252(const QString& sTexto)
 {
     QByteArray b;
     b.reserve(sTexto.size());
-    for (qsizetype i = 0; i < sTexto.size(); ++i) {
-        const QChar c = sTexto.at(i);
-        if (c.isHighSurrogate() && i + 1 < sTexto.size() && sTexto.at(i + 1).isLowSurrogate()) {
-            b += '?';
-            ++i;
-        } else if (const std::optional<uchar> byte = Windows1252Byte(c)) {
-            b += char(*byte);
-        } else {
-            b += '?';
-        }
-    }
+    porCaractere(sTexto, [&b](QChar, std::optional<uchar> byte) { b += byte ? char(*byte) : '?'; });
     return b;
 }
 
