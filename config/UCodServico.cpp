@@ -78,7 +78,7 @@ void pRegistraCamposCodServico()
                              {"Descricao", FieldType::String, 300, "Descrição", true, true, true},
                              {"Descricao_Simpl", FieldType::String, 100, "Descrição Simplificada"},
                              {"Pct_Aliquota", FieldType::Float, 0, "Alíquota", true, false, true},
-                             {"ID_NatOperacao", FieldType::SmallInt, 0, "Natureza da Operação/Prestação"},
+                             {"ID_NatOperacao", FieldType::SmallInt, 0, "Natureza da Operação/Prestação", false, false, true},
                              {"Cod_Atividade", FieldType::String, 30, "Código de Atividade no Município"},
                              {"Tipo_ExibeItens", FieldType::SmallInt, 0, "Exibição dos Itens na Nota Fiscal"},
                              {"Exibe_Impostos", FieldType::SmallInt, 0, "Não Exibir Impostos na Nota Fiscal"},

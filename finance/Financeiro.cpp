@@ -7,11 +7,13 @@
 #include "UCadCta_Bancarias.h"
 #include "UCadHist_Titulo.h"
 #include "UCadPla_Contas.h"
+#include "UCadTabCodServico.h"
 #include "UCta_Pagar.h"
 #include "UGera_CNAB.h"
 #include "UGera_Boleto.h"
 #include "UModCta_Receber.h"
 #include "UModMov_Financeiro.h"
+#include "UModNF_Emitidas.h"
 
 #include "bankcollection/bancos/bkRegistraBancos.h"
 
@@ -29,6 +31,7 @@ void registraForms()
     RegistraForm<TFrmCadCond_Pgto>();
     RegistraForm<TFrmCadPla_Contas>();
     RegistraForm<TFrmCadHist_Titulo>();
+    RegistraForm<TFrmCadTabCodServico>();
     RegistraForm<TFrmModCta_Receber>();
     RegistraForm<TFrmModMov_Financeiro>();
     RegistraForm<TFrmModCta_Pagar>();
@@ -38,6 +41,7 @@ void registraForms()
     // The slips and the CNAB files ask the bank classes for their fields.
     cobranca::registraBancos();
     RegistraForm<TFrmCaixaRecepcao>();
+    RegistraForm<TFrmModNF_Emitidas>();
 }
 
 } // namespace vemo::finance

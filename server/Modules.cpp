@@ -26,6 +26,7 @@
 #include "server/comercial/Reajuste.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
+#include "server/financeiro/NFe.h"
 #include "server/funcionarios/CAT.h"
 #include "server/funcionarios/Funcionarios.h"
 #include "server/funcionarios/Admissoes.h"
@@ -92,6 +93,7 @@ void registerAll(Registry& registry)
     registerAgendamento(registry);
     registerAcuidadeVisual(registry);
     registerFinanceiro(registry);
+    registerNFe(registry);
     registerTabPrecos(registry);
     registerProdutosComerciais(registry);
     registerModComercial(registry);

@@ -113,6 +113,27 @@ QString DecodeWindows1252(const QByteArray& bytes)
     return s;
 }
 
+std::optional<uchar> Windows1252Byte(QChar c)
+{
+    // The decoder's table turned round; bytes the code page leaves unassigned
+    // (they decode to control characters) are not used.
+    static const QHash<char16_t, uchar> bytes = [] {
+        QHash<char16_t, uchar> table;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const QChar decoded = DecodeWindows1252(QByteArray(1, char(b))).at(0);
+            if (decoded.unicode() >= 0xA0)
+                table.insert(decoded.unicode(), uchar(b));
+        }
+        return table;
+    }();
+    if (c.unicode() < 0x80)
+        return uchar(c.unicode());
+    const auto it = bytes.constFind(c.unicode());
+    if (it == bytes.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 // --- Reader -----------------------------------------------------------------------
 
 namespace {

@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vemo {
 
 enum class RichAlign : quint8 { Left, Center, Right, Justify };
@@ -90,5 +92,8 @@ RichDocument ReadRtf(const QByteArray& rtf);
 
 // Windows-1252 bytes as text.
 QString DecodeWindows1252(const QByteArray& bytes);
+// The Windows-1252 byte of a character, when the code page has it (the five
+// bytes the code page leaves unassigned are never given).
+std::optional<uchar> Windows1252Byte(QChar c);
 
 } // namespace vemo

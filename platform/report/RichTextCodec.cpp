@@ -19,28 +19,6 @@ constexpr int kTwipsPerPixel = 1440 / 96;
 // paragraphs for readers that do not know bullets.
 constexpr const char* kBulletByte = "\\'95";
 
-// The Windows-1252 byte of a character, when the code page has it.
-std::optional<uchar> windows1252Byte(QChar c)
-{
-    // The decoder's table turned round; bytes the code page leaves unassigned
-    // (they decode to control characters) are not used.
-    static const QHash<char16_t, uchar> bytes = [] {
-        QHash<char16_t, uchar> table;
-        for (int b = 0x80; b <= 0xFF; ++b) {
-            const QChar decoded = DecodeWindows1252(QByteArray(1, char(b))).at(0);
-            if (decoded.unicode() >= 0xA0)
-                table.insert(decoded.unicode(), uchar(b));
-        }
-        return table;
-    }();
-    if (c.unicode() < 0x80)
-        return uchar(c.unicode());
-    const auto it = bytes.constFind(c.unicode());
-    if (it == bytes.constEnd())
-        return std::nullopt;
-    return *it;
-}
-
 int twips(double pixels)
 {
     return int(std::lround(pixels * kTwipsPerPixel));
@@ -180,7 +158,7 @@ private:
             return QStringLiteral("\\") + c;
         if (u >= 0x20 && u < 0x7F)
             return afterWord ? QStringLiteral(" ") + c : QString(c);
-        if (const std::optional<uchar> byte = windows1252Byte(c); byte && *byte >= 0x80)
+        if (const std::optional<uchar> byte = Windows1252Byte(c); byte && *byte >= 0x80)
             return QStringLiteral("\\'%1").arg(int(*byte), 2, 16, QLatin1Char('0'));
         // RTF writes a Unicode code unit as a signed 16-bit number.
         return QStringLiteral("\\u%1?").arg(u > 0x7FFF ? int(u) - 0x10000 : int(u));

@@ -456,6 +456,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Cobrancas"), A::Read},
         // The provider companies' service codes; the suppliers' settings and price lists.
         {QStringLiteral("Tab_CodServico"), A::Write},
+        {QStringLiteral("Nat_Operacao"), A::Read},
         {QStringLiteral("For_Cfg"), A::Write},
         {QStringLiteral("For_Produtos"), A::Write},
         {QStringLiteral("For_Obs"), A::Write},
@@ -807,6 +808,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cfg_AnamGrupos"), {}, C},
         {QStringLiteral("Cfg_AnamItens"), {}, C},
         {QStringLiteral("Tab_CodServico"), {}, C},
+        {QStringLiteral("Nat_Operacao"), {}, C},
         {QStringLiteral("Tab_Precos"), {42}, C},
         // Prices: the price tables' and the products' modules.
         {QStringLiteral("Tab_PrecosProd"), {42, 4, 5, 17}},

@@ -1,6 +1,7 @@
 #include "Empresas.h"
 
 #include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/ProviderSecrets.h"
 #include "server/pessoas/Pessoas.h"
@@ -72,6 +73,25 @@ void regrasNro_NF(Session&, const QVariant&, const Delta& delta, DeltaRow& row)
         raiseUserMessage(fMsgNumeroNotaFiscal());
 }
 
+// A company's service code is one of its codes only once: checked whenever a
+// row takes a code (a new row, or a code changed), the code bound and
+// compared as the duplicate checks compare texts.
+void codigoServicoUnico(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    if (row.state == RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Modified && !l.alterado("Cod_Servico") && !l.alterado("ID_Empresa"))
+        return;
+    const PgResult outro = pgExec(s.database(),
+                                  QStringLiteral("SELECT Cod_Servico FROM Tab_CodServico WHERE ID_Empresa = $1"
+                                                 " AND vemo_chave_texto(Cod_Servico) = vemo_chave_texto($2::varchar)"
+                                                 " AND ID_TabCodServico <> $3 LIMIT 1"),
+                                  {l.valor("ID_Empresa"), l.valor("Cod_Servico").toString(), l.chave("ID_TabCodServico")});
+    if (outro.rowCount() > 0)
+        raiseUserMessage(QStringLiteral("Código Serviço já está cadastrado para o ID %1").arg(outro.text(0, 0)));
+}
+
 } // namespace
 
 const QStringList& contadoresEmpresa()
@@ -125,6 +145,7 @@ void registerEmpresas(Registry& registry)
     ProviderDef codigos = tableProvider(QStringLiteral("DspTab_CodServico"), QStringLiteral("Tab_CodServico"),
                                         QStringLiteral("ID_TabCodServico"), {204});
     codigos.uniqueFields = {QStringLiteral("Cod_Servico")};
+    codigos.beforeUpdateRow = codigoServicoUnico;
     registry.addProvider(QStringLiteral("TDMCadastros"), codigos);
 }
 

@@ -74,7 +74,7 @@ const QList<ModuleSpec>& modules()
         {"TDMCaixaRecepcao", {}, S::Condition, {}},
         {"TDMComercial", "SetSQLPedidos", S::Condition,
          {"fPesq_LoteFatura", "fPesq_CliCobrancas",
-          "fEnv_OSEmail", "fFaturarPedidos", "fFaturarNFParciais", "fFaturarContratos", "fNFe_UpdateEnvio", "fNFe_Retorno"}},
+          "fEnv_OSEmail", "fFaturarPedidos", "fFaturarNFParciais", "fFaturarContratos"}},
         {"TDMFinanceiro", "SetSQLFinanceiro", S::Condition,
          {"fCNAB_ProcRetorno"}},
         {"TDMCli_Parceiros", "SetSQLCli_Parceiros", S::DataSetCondition, {}},

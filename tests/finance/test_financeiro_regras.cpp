@@ -4,6 +4,7 @@
 // program writes them and as the server reads them.
 
 #include "finance/UFinanceiroRegras.h"
+#include "finance/UNFRegras.h"
 
 #include "platform/data/Errors.h"
 #include "server/financeiro/RegrasFinanceiro.h"
@@ -191,3 +192,75 @@ TEST(ComandosServidor, ReadStrictlyAndRefusedWhenMalformed)
 }
 
 } // namespace
+
+// --- Issued invoices --------------------------------------------------------------------------
+
+TEST(RegrasNF, TheSearchFilterAndItsRefusals)
+{
+    const QDate d1(2026, 3, 1), d2(2026, 3, 31);
+    struct Caso {
+        const char* nome;
+        TipoPesquisaNF tipo;
+        QDate ini, fim;
+        const char* nIni;
+        const char* nFim;
+        qint64 cliente;
+        QString recusa;
+        QStringList nomes; // the named values sent, in order
+    } casos[] = {
+        {"emission period", TipoPesquisaNF::DataEmissao, d1, d2, "", "", 0, {},
+         {"Dta_EmissaoInicial", "Dta_EmissaoFinal", "ID_Empresa"}},
+        {"one picker emptied, no client", TipoPesquisaNF::DataEmissao, d1, {}, "", "", 0,
+         "Informe o que deseja pesquisar.", {}},
+        {"one picker emptied, a client", TipoPesquisaNF::DataFatura, {}, d2, "", "", 7, {}, {"ID_Cliente", "ID_Empresa"}},
+        {"period upside down", TipoPesquisaNF::DataFatura, d2, d1, "", "", 0,
+         "A data início do filtro não pode ser maior que a data final.", {}},
+        {"numbers, only a client", TipoPesquisaNF::NumeroRPS, {}, {}, "", "", 7, {}, {"ID_Cliente", "ID_Empresa"}},
+        {"numbers, none and no client", TipoPesquisaNF::NumeroNFe, {}, {}, "", "5", 0,
+         "É obrigatório o preenchimento dos números.", {}},
+        {"numbers upside down", TipoPesquisaNF::NumeroRPS, {}, {}, "9", "5", 0,
+         "O número inicial não pode ser maior que o número final.", {}},
+        {"one number", TipoPesquisaNF::NumeroNFe, {}, {}, "12", "", 0, {}, {"Cod_NFeInicial", "Cod_NFeFinal", "ID_Empresa"}},
+    };
+    for (const Caso& c : casos) {
+        PesquisaNF p;
+        p.Tipo = c.tipo;
+        p.Inicio = c.ini;
+        p.Fim = c.fim;
+        p.NumeroInicial = QString::fromLatin1(c.nIni);
+        p.NumeroFinal = QString::fromLatin1(c.nFim);
+        p.Cliente = c.cliente;
+        p.Empresa = 1;
+        const FiltroNF f = fFiltroNFEmitidas(p);
+        EXPECT_EQ(f.Recusa, c.recusa) << c.nome;
+        QStringList nomes;
+        for (const Param& x : f.Filtro.items())
+            nomes << x.name;
+        EXPECT_EQ(nomes, c.nomes) << c.nome;
+    }
+    PesquisaNF um;
+    um.Tipo = TipoPesquisaNF::NumeroNFe;
+    um.NumeroInicial = QStringLiteral("12");
+    const FiltroNF f = fFiltroNFEmitidas(um);
+    EXPECT_EQ(f.Filtro.items().value(1).value.toLongLong(), 12) << "a start alone is one number";
+}
+
+TEST(RegrasNF, CancellationDates)
+{
+    const QDate cad(2026, 3, 2), emissao(2026, 3, 5), hoje(2026, 3, 20);
+    struct Caso {
+        QDate canc;
+        int status;
+        const char* recusa;
+    } casos[] = {
+        {{}, 2, "É obrigatório o preenchimento da data do cancelamento."},
+        {QDate(2026, 3, 1), 2, "A data do cancelamento não pode ser menor que a data de cadastro."},
+        {QDate(2026, 3, 3), 2, "A data do cancelamento não pode ser menor que a data de emissão."},
+        {QDate(2026, 3, 3), 1, ""}, // sent, not numbered: the emission does not bind
+        {QDate(2026, 3, 21), 2, "A data do cancelamento não pode ser maior que a data do sistema."},
+        {hoje, 2, ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(fRecusaDataCancelamento(c.canc, cad, emissao, c.status, hoje), QString::fromUtf8(c.recusa))
+            << c.canc.toString(Qt::ISODate).toStdString() << " status " << c.status;
+}

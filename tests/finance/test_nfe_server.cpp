@@ -1,0 +1,185 @@
+// Service invoices against a real server: the cancellation through DspNF and
+// its command, the batch marked as sent and the municipality's return.
+
+#include "FinanceiroTestSupport.h"
+
+#include "core/UServerClasses.h"
+#include "core/rules/UNotaFiscal.h"
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+class NFeServidor : public FinanceiroServidor {
+protected:
+    void SetUp() override
+    {
+        FinanceiroServidor::SetUp();
+        sql(QStringLiteral("DELETE FROM NF WHERE ID_NF BETWEEN 8801 AND 8899"));
+        sql(QStringLiteral("INSERT INTO Mot_CancNF (ID_MotCancNF, Descricao) VALUES (88, 'Erro de digitação')"
+                           " ON CONFLICT DO NOTHING"));
+    }
+
+    // An invoice of company 1 (or another), emitted on the given date.
+    static void nota(int id, int rps, int status, const QString& emissao, int empresa = 1)
+    {
+        sql(QStringLiteral("INSERT INTO NF (ID_NF, ID_Empresa, ID_Pedido, ID_Cliente, Cod_NF, Dta_Fatura, Dta_Emissao,"
+                           " Status, Vlr_Total, Dta_Cad) VALUES (%1, %5, 1, 1, %2, COALESCE(%4, CURRENT_DATE) - 40, %4, %3, 100,"
+                           " COALESCE(%4, CURRENT_DATE) - 40)")
+                .arg(id)
+                .arg(rps)
+                .arg(status)
+                .arg(emissao)
+                .arg(empresa));
+    }
+
+    static QString estado(int id)
+    {
+        return valorSql(QStringLiteral("SELECT Situacao || '/' || Status || '/' || COALESCE(Dta_Canc::text, '-') || '/'"
+                                       " || COALESCE(ID_MotCancNF::text, '-') || '/' || COALESCE(ID_Usu_Canc::text, '-')"
+                                       " || '/' || COALESCE(Cod_NFe::text, '-') FROM NF WHERE ID_NF = %1")
+                            .arg(id))
+            .toString();
+    }
+
+    // Cancels the invoice through its provider, as the invoice form does; the
+    // server's refusal, empty when kept.
+    QString cancela(int id, const QDate& data, const std::function<void(ClientDataSet&)>& extra = {},
+                    const QString& comando = QStringLiteral("padrao"))
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMComercial, QStringLiteral("DspNF"), {id});
+        EXPECT_EQ(ds.RecordCount(), 1);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("Dta_Canc"))->SetAsDateTime(data.startOfDay());
+        ds.FieldByName(QStringLiteral("ID_MotCancNF"))->SetAsInteger(88);
+        ds.FieldByName(QStringLiteral("ID_Usu_Canc"))->SetAsInteger(999);
+        if (extra)
+            extra(ds);
+        ds.Post();
+        rules::ComandoCancelaNF c;
+        c.iEmpresa = 1;
+        c.iPedido = 1;
+        c.iNF = id;
+        c.dCancelamento = data;
+        c.iUsuario = 1;
+        return aplicaComComando({&ds}, comando == QStringLiteral("padrao") ? rules::fComandoCancelaNF(c) : comando);
+    }
+
+    static QDate hoje() { return valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate(); }
+};
+
+TEST_F(NFeServidor, CancellationFollowsTheMonthAndYearOfEmission)
+{
+    struct Caso {
+        const char* nome;
+        int status;
+        QString emissao;
+        bool aceita;
+    } casos[] = {
+        {"numbered, same month", 2, "CURRENT_DATE", true},
+        {"numbered, same month last year", 2, "(CURRENT_DATE - interval '1 year')::date", false},
+        {"numbered, emitted last month", 2, "(CURRENT_DATE - interval '1 month')::date", false},
+        {"not sent yet, emitted last month", 0, "(CURRENT_DATE - interval '1 month')::date", true},
+    };
+    int id = 8801;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        nota(id, 88000 + id, c.status, c.emissao);
+        const QString antes = estado(id);
+        const QString recusa = cancela(id, hoje());
+        if (c.aceita) {
+            EXPECT_EQ(recusa, QString());
+            EXPECT_TRUE(estado(id).startsWith(QStringLiteral("1/%1/%2/88/").arg(c.status).arg(hoje().toString(Qt::ISODate))))
+                << estado(id).toStdString();
+            const int usuario = valorSql(QStringLiteral("SELECT ID_Usu_Canc FROM NF WHERE ID_NF = %1").arg(id)).toInt();
+            EXPECT_TRUE(usuario > 0 && usuario != 999) << "the logged user is recorded, not the row's: " << usuario;
+        } else {
+            EXPECT_TRUE(recusa.contains(QStringLiteral("só pode ser cancelada no mês da sua emissão"))) << recusa.toStdString();
+            EXPECT_EQ(estado(id), antes);
+        }
+        ++id;
+    }
+}
+
+TEST_F(NFeServidor, OnlyACancellationWithItsCommandIsWritten)
+{
+    nota(8810, 88810, 0, QStringLiteral("CURRENT_DATE"));
+    const QString antes = estado(8810);
+    const auto valor = [](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("Vlr_Total"))->SetAsFloat(1); };
+    struct Caso {
+        const char* nome;
+        QDate data;
+        std::function<void(ClientDataSet&)> extra;
+        QString comando;
+        const char* recusa;
+    } casos[] = {
+        {"no command", hoje(), {}, QString(), "foi alterada sem o seu comando"},
+        {"the command names another invoice", hoje(), {}, QStringLiteral("C1;1;8811;;%1;0;0;0;1;1;").arg(hoje().toString("dd/MM/yyyy")),
+         "foi alterada sem o seu comando"},
+        {"the amount changed too", hoje(), valor, QStringLiteral("padrao"), "o campo vlr_total não pode ser alterado"},
+        {"a date after the server's", hoje().addDays(1), {}, QStringLiteral("padrao"), "não pode ser maior que a data do sistema"},
+        {"a date before the emission", hoje().addDays(-1), {}, QStringLiteral("padrao"), "não pode ser menor que a data de emissão"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString recusa = cancela(8810, c.data, c.extra, c.comando);
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.recusa))) << recusa.toStdString();
+        EXPECT_EQ(estado(8810), antes);
+    }
+    EXPECT_EQ(cancela(8810, hoje()), QString());
+    EXPECT_TRUE(cancela(8810, hoje()).contains(QStringLiteral("já está cancelada")));
+}
+
+TEST_F(NFeServidor, ABatchIsMarkedSentWholeOrNotAtAll)
+{
+    nota(8820, 88820, 0, QStringLiteral("CURRENT_DATE"));
+    nota(8821, 88821, 0, QStringLiteral("CURRENT_DATE"));
+    nota(8822, 88822, 0, QStringLiteral("CURRENT_DATE"), 2);
+    const auto lote = [](QList<int> ids) {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_NF", FieldType::Integer}};
+        for (int id : ids)
+            p.rows.push_back(Row{id});
+        return WirePacket::of(p);
+    };
+    TDMComercialClient comercial(dm.SQLConn);
+    const auto enviados = [] { return linhas(QStringLiteral("NF"), QStringLiteral("ID_NF BETWEEN 8820 AND 8822 AND Status = 1")); };
+    EXPECT_THROW(comercial.fNFe_UpdateEnvio(1, 0, QStringLiteral("STATUS = 1, Vlr_Total = 0"), lote({8820})),
+                 std::exception);
+    EXPECT_THROW(comercial.fNFe_UpdateEnvio(1, 0, QStringLiteral("STATUS = 1"), lote({8820, 8822})), std::exception)
+        << "another company's invoice";
+    EXPECT_EQ(enviados(), 0);
+    EXPECT_TRUE(comercial.fNFe_UpdateEnvio(1, 0, QStringLiteral("STATUS = 1"), lote({8820, 8821})));
+    EXPECT_EQ(enviados(), 2);
+    EXPECT_THROW(comercial.fNFe_UpdateEnvio(1, 0, QStringLiteral("STATUS = 1"), lote({8820})), std::exception)
+        << "already sent";
+}
+
+TEST_F(NFeServidor, TheReturnNumbersTheInvoicesOrNothing)
+{
+    nota(8830, 88830, 1, QStringLiteral("NULL::date"));
+    nota(8831, 88831, 1, QStringLiteral("NULL::date"));
+    sql(QStringLiteral("UPDATE NF SET Dta_Cad = CURRENT_DATE, Dta_Fatura = CURRENT_DATE WHERE ID_NF IN (8830, 8831)"));
+    const auto retorno = [](QList<std::tuple<int, int, int>> linhas) {
+        DataPacket p;
+        p.fields = {FieldDef{"Cod_NF", FieldType::Integer}, FieldDef{"Cod_NFe", FieldType::Integer},
+                    FieldDef{"Cod_Verificador", FieldType::String, 10}, FieldDef{"Dta_Emissao", FieldType::Date},
+                    FieldDef{"Situacao", FieldType::SmallInt}, FieldDef{"Dta_Canc", FieldType::Date}};
+        for (const auto& [rps, nfe, sit] : linhas)
+            p.rows.push_back(Row{rps, nfe, QStringLiteral("AB12CD34"), QDate(2026, 3, 11), sit,
+                          sit ? QVariant(QDate(2026, 3, 12)) : QVariant()});
+        return WirePacket::of(p);
+    };
+    TDMComercialClient comercial(dm.SQLConn);
+    EXPECT_THROW(comercial.fNFe_Retorno(1, 3550308, retorno({{88830, 501, 0}, {99999, 502, 0}})), std::exception);
+    EXPECT_EQ(estado(8830), QStringLiteral("0/1/-/-/-/-")) << "nothing applied";
+    EXPECT_TRUE(comercial.fNFe_Retorno(1, 3550308, retorno({{88830, 501, 0}, {88831, 502, 1}})));
+    EXPECT_EQ(estado(8830), QStringLiteral("0/2/-/-/-/501"));
+    EXPECT_EQ(estado(8831), QStringLiteral("1/2/2026-03-12/-/-/502"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_Emissao FROM NF WHERE ID_NF = 8830")).toDate(), QDate(2026, 3, 11));
+}
+
+} // namespace

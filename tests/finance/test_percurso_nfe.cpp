@@ -1,0 +1,319 @@
+// Service invoices as a user goes, against a real server: a service code; an
+// invoicing batch's invoices listed by emission date; one cancelled with its
+// reason; the batch's RPS file written to "RPS/ENVIO"; the municipality's
+// return for it processed and the invoices showing their NF-e numbers
+// (VEMO_CAPTURAS: a folder for the pictures).
+
+#include "FinanceiroTestSupport.h"
+
+#include "../config/PercursoTestSupport.h"
+#include "../packages/PackageConnectionSupport.h"
+
+#include "core/UFuncoes.h"
+#include "finance/UCadTabCodServico.h"
+#include "finance/UModNF_Emitidas.h"
+#include "finance/UNF.h"
+#include "finance/UNFe_Lote.h"
+#include "packages/support/UDM_Packs.h"
+#include "packages/support/VOSystem.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Direitos.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/TagHint.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kCliente = 88950;
+constexpr int kLote = 88950;
+
+class PercursoNFe : public FinanceiroServidor {
+protected:
+    void SetUp() override
+    {
+        FinanceiroServidor::SetUp();
+        sql(QStringLiteral("DELETE FROM NF_Itens WHERE ID_NF BETWEEN 88951 AND 88953"));
+        sql(QStringLiteral("DELETE FROM NF WHERE ID_NF BETWEEN 88951 AND 88953"));
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido BETWEEN 88951 AND 88953"));
+        sql(QStringLiteral("DELETE FROM Tab_CodServico WHERE Cod_Servico IN ('04030', '04031')"));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Nat_Operacao (ID_NatOperacao, Descricao, Descricao_Abrev) VALUES"
+                           " (1, 'Tributação no município', 'T') ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Mot_CancNF (ID_MotCancNF, Descricao) VALUES (89, 'Serviço não prestado')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Municipios (Cod_Municipio, Nome, UF) VALUES (3550308, 'São Paulo', 'SP')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE Pessoas SET CCM_NIT = '12345678', Cod_Municipio = 3550308, Fantasia = 'Clínica'"
+                           " WHERE ID_Pessoa = 1"));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Cod_Cliente, Status,"
+                           " Tipo_End, Endereco, End_Nro, Bairro, Cep, Cod_Municipio, UF, Email) VALUES (%1,"
+                           " 'Metalúrgica São João Ltda', 1, '12345678000195', 1, %1, 0, 'R', 'Rua da Consolação',"
+                           " '100', 'Centro', '01302000', 3550308, 'SP', 'rh@saojoao.com.br')")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (88950, 'Exame Admissional', 1)"
+                           " ON CONFLICT DO NOTHING"));
+        m_appPath = packs::gsAppPath;
+        packs::gsAppPath = m_pasta.path() + u'/';
+        const auto& server = vemo::testing::TestServer::shared();
+        packagetest::writeConnectionFile(packs::gsAppPath,
+                                         {{"HostPack", server.host()}, {"PortPack", QString::number(server.port())}});
+    }
+    void TearDown() override
+    {
+        delete packs::DM1;
+        packs::DM1 = nullptr;
+        packs::gsAppPath = m_appPath;
+    }
+
+    // Three invoices of one batch, registered and emitted today.
+    void notas(int servico)
+    {
+        for (int i = 1; i <= 3; ++i) {
+            const int id = 88950 + i;
+            sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Tipo_Fatura,"
+                               " Status, Vlr_Total, Orig_Registro, Dta_Aprovacao) VALUES (1, %1, %2, 0, 1, 1, 3, 100.00, 1,"
+                               " CURRENT_DATE)")
+                    .arg(id)
+                    .arg(kCliente));
+            sql(QStringLiteral("INSERT INTO NF (ID_NF, ID_Empresa, ID_LoteFatura, ID_Pedido, ID_Cliente, Cod_NF,"
+                               " ID_TabCodServico, Pct_Aliquota, Vlr_ISS, Vlr_Total, Vlr_Liquido, Dta_Fatura, Dta_Emissao,"
+                               " Tributacao, Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES (%1, 1, %2, %1, %3, %4, %5, 5, 5.00,"
+                               " %6, %6, CURRENT_DATE, CURRENT_DATE, '0', CURRENT_DATE, LOCALTIME(0), 1)")
+                    .arg(id)
+                    .arg(kLote)
+                    .arg(kCliente)
+                    .arg(77000 + i)
+                    .arg(servico)
+                    .arg(100 * i));
+            sql(QStringLiteral("INSERT INTO NF_Itens (ID_NF, ID_Item, ID_Produto, Qtde, Vlr_Unitario, Vlr_SubTotal)"
+                               " VALUES (%1, 1, 88950, 1, %2, %2)")
+                    .arg(id)
+                    .arg(100 * i));
+        }
+    }
+
+    QTemporaryDir m_pasta;
+    QString m_appPath;
+};
+
+TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
+{
+    // 1. A service code, on the record-form kit.
+    comForm<TFrmCadTabCodServico>(204, acIncluir, [&](TFrmCadTabCodServico& f) {
+        ClientDataSet* ds = f.Cadastro();
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("ExcFiscal_ISS"))->AsInteger(), 1) << "no exception ticked";
+        EXPECT_FALSE(f.DBCkbExcFiscal_ISS->isChecked());
+        EXPECT_EQ(f.CmbTipo_ExibeItens->currentText(), QStringLiteral("Produtos e Serviços"));
+        ds->FieldByName(QStringLiteral("Cod_Servico"))->SetAsString(QStringLiteral("04030"));
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Medicina do trabalho"));
+        ds->FieldByName(QStringLiteral("TF_Codigo"))->SetAsString(QStringLiteral("1.0401"));
+        ds->FieldByName(QStringLiteral("TF_PctFederal"))->SetAsFloat(13.45);
+        ds->FieldByName(QStringLiteral("TF_Fonte"))->SetAsString(QStringLiteral("IBPT"));
+        // A rate of 0 and no nature: both missing.
+        log.clear();
+        f.BtnOk->click();
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_TRUE(log.texts()[0].contains(QStringLiteral("- Alíquota"))) << log.texts()[0].toStdString();
+        EXPECT_TRUE(log.texts()[0].contains(QStringLiteral("- Natureza da Operação/Prestação")));
+        ds->FieldByName(QStringLiteral("Pct_Aliquota"))->SetAsFloat(5);
+        ds->FieldByName(QStringLiteral("ID_NatOperacao"))->SetAsInteger(1);
+        f.resize(1366 * 6 / 10, 600);
+        captura(&f, "nfe", "01_codigo_servico");
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
+    }, log);
+    const int servico = valorSql(QStringLiteral("SELECT ID_TabCodServico FROM Tab_CodServico WHERE Cod_Servico = '04030'")).toInt();
+    ASSERT_GT(servico, 0);
+    // The same code again in the company is refused; the server refuses it too.
+    comForm<TFrmCadTabCodServico>(204, acIncluir, [&](TFrmCadTabCodServico& f) {
+        ClientDataSet* ds = f.Cadastro();
+        ds->FieldByName(QStringLiteral("Cod_Servico"))->SetAsString(QStringLiteral("04030"));
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Outra"));
+        ds->FieldByName(QStringLiteral("Pct_Aliquota"))->SetAsFloat(2);
+        ds->FieldByName(QStringLiteral("ID_NatOperacao"))->SetAsInteger(1);
+        log.clear();
+        f.BtnOk->click();
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_EQ(log.texts()[0], QStringLiteral("Código Serviço já está cadastrado para o ID 04030"));
+    }, log);
+    EXPECT_EQ(linhas(QStringLiteral("Tab_CodServico"), QStringLiteral("Cod_Servico = '04030'")), 1);
+
+    // 2. The batch's invoices listed by emission date.
+    notas(servico);
+    TFrmModNF_Emitidas lista;
+    lista.resize(1366, 768);
+    lista.show();
+    QApplication::processEvents();
+    lista.BtnPesquisaClick();
+    ASSERT_TRUE(lista.CdsNFs->Active());
+    EXPECT_EQ(lista.CdsNFs->RecordCount(), 3);
+    EXPECT_EQ(lista.LbQtde->text(), QStringLiteral("Quantidade: 3"));
+    EXPECT_EQ(lista.LbVlr_Total->text(), QStringLiteral("Total: R$ 600,00"));
+    EXPECT_EQ(lista.BtnPesquisa->text(), QStringLiteral("Nova Pesquisa"));
+    captura(&lista, "nfe", "02_lista_emitidas");
+
+    // 3. One cancelled with its reason.
+    ASSERT_TRUE(lista.CdsNFs->Locate(QStringLiteral("ID_NF"), QVariantList{88953}));
+    bool visto = false;
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmNF*>(d);
+            if (!f)
+                return int(mrCancel);
+            visto = true;
+            QApplication::processEvents();
+            EXPECT_TRUE(f->BtnCanc_NF->isEnabled());
+            f->CdsNF->Edit();
+            f->CdsNF->FieldByName(QStringLiteral("ID_MotCancNF"))->SetAsInteger(89);
+            f->CdsNF->FieldByName(QStringLiteral("Dta_Canc"))->SetAsDateTime(lista.DataTrabalho().startOfDay());
+            vemo::testing::MessageLog pergunta({mbYes});
+            f->BtnCanc_NFClick();
+            EXPECT_EQ(pergunta.texts(), QStringList{QStringLiteral("Deseja realmente cancelar esta nota fiscal?")});
+            EXPECT_FALSE(f->BtnCanc_NF->isEnabled()) << "a cancelled invoice is cancelled once";
+            f->resize(1000, 700);
+            captura(f, "nfe", "03_nota_cancelada");
+            f->close();
+            return int(mrOk);
+        });
+        lista.AbreNF();
+    }
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Situacao || '/' || ID_MotCancNF FROM NF WHERE ID_NF = 88953")).toString(),
+              QStringLiteral("1/89"));
+    EXPECT_EQ(fInteiroCampo(lista.CdsNFs, "Situacao"), 1) << "the list shows the cancellation at once";
+    // Cancelled invoices are sent no more.
+    lista.close();
+
+    // 4. The batch's RPS file written to RPS/ENVIO.
+    TFrmPrinc_NFe princ;
+    SetHint(&princ, QStringLiteral("1;"));
+    princ.RunFormShow();
+    EXPECT_EQ(princ.LbModulo->text(), QStringLiteral("3550308 - São Paulo"));
+    TFrmGera_NFe gera(princ.Empresa, princ.LbEmpresa->text());
+    gera.resize(1366, 768);
+    gera.show();
+    QApplication::processEvents();
+    EXPECT_EQ(gera.EdCaminho->text(), QDir(packs::gsAppPath).filePath(QStringLiteral("RPS/ENVIO")));
+    gera.EdNumInicial->setText(QString::number(kLote));
+    gera.BtnPesq_RPSClick();
+    ASSERT_EQ(gera.CdsRPS->RecordCount(), 2) << "the cancelled invoice is not sent";
+    captura(&gera, "nfe", "04_gera_rps");
+    QString arquivo;
+    {
+        vemo::testing::MessageLog respostas({mbYes, mbYes});
+        arquivo = gera.BtnGeraArquivoClick();
+        ASSERT_FALSE(arquivo.isEmpty()) << respostas.texts().join(u'|').toStdString();
+        EXPECT_TRUE(respostas.texts().last().startsWith(QStringLiteral("Quantidade de RPS processadas: 2. O arquivo \"RPS_")))
+            << respostas.texts().last().toStdString();
+    }
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> registros = f.readAll().split('\n');
+    ASSERT_EQ(registros.size(), 5);
+    EXPECT_TRUE(registros[0].startsWith("100212345678"));
+    EXPECT_EQ(registros[1].mid(11, 12), QByteArray("000000077001"));
+    EXPECT_EQ(registros[3].left(8), QByteArray("90000002"));
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_NF IN (88951, 88952) AND Status = 1")), 2);
+
+    // 5. The municipality's return processed: the invoices take their NF-e numbers.
+    const QString retorno = QDir(packs::gsAppPath).filePath(QStringLiteral("RPS/RETORNO"));
+    ASSERT_TRUE(QDir().mkpath(retorno));
+    QByteArray conteudo = "1001123456782026010120261231\r\n";
+    for (int i = 1; i <= 2; ++i) {
+        QString l(622, u' ');
+        const auto poe = [&l](int de, const QString& v) { l.replace(de - 1, v.size(), v); };
+        poe(1, QStringLiteral("2"));
+        poe(2, QStringLiteral("%1").arg(500 + i, 8, 10, QChar(u'0')));
+        poe(10, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("093000"));
+        poe(24, QStringLiteral("AB12CD3%1").arg(i));
+        poe(32, QStringLiteral("RPS"));
+        poe(42, QStringLiteral("%1").arg(77000 + i, 12, 10, QChar(u'0')));
+        poe(54, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        poe(448, QStringLiteral("%1").arg(10000 * i, 15, 10, QChar(u'0')));
+        poe(463, QString(15, u'0'));
+        poe(478, QStringLiteral("04030"));
+        poe(487, QStringLiteral("%1").arg(500 * i, 15, 10, QChar(u'0')));
+        poe(502, QString(15, u'0'));
+        poe(518, QStringLiteral("2"));
+        poe(519, QStringLiteral("12345678000195"));
+        poe(553, QStringLiteral("Metalúrgica São João Ltda"));
+        conteudo += finance::fTextoWindows1252(l.trimmed()) + "\r\n";
+    }
+    conteudo += "9" "0000002" "000000000030000" "000000000000000" "000000000001500" "000000000000000" "\r\n";
+    const QString caminho = retorno + QStringLiteral("/retorno.txt");
+    QFile r(caminho);
+    ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+    r.write(conteudo);
+    r.close();
+    TFrmProcesa_NFe processa(princ.Empresa, princ.LbEmpresa->text());
+    processa.resize(1366, 768);
+    processa.show();
+    {
+        vemo::testing::MessageLog invalido;
+        Guard([&] { processa.pEscolheArquivo(retorno + QStringLiteral("/retorno.TXT")); });
+        EXPECT_EQ(invalido.texts(), QStringList{QStringLiteral("O arquivo selecionado é inválido.")});
+    }
+    processa.pEscolheArquivo(caminho);
+    {
+        vemo::testing::MessageLog respostas({mbYes});
+        processa.BtnProcessaArqClick();
+        EXPECT_EQ(respostas.texts().last(), QStringLiteral("Quantidade de NF-e processadas: 2. Arquivo processado com sucesso!"));
+    }
+    EXPECT_EQ(processa.LbQtde->text(), QStringLiteral("Quantidade: 2"));
+    EXPECT_EQ(processa.LbTotalServicos->text(), QStringLiteral("Total Serviços: R$ 300,00"));
+    EXPECT_EQ(processa.LbTotalISS->text(), QStringLiteral("Total ISS: R$ 15,00"));
+    captura(&processa, "nfe", "05_retorno_processado");
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Cod_NF || ':' || Cod_NFe || ':' || Status, ' ' ORDER BY Cod_NF)"
+                                      " FROM NF WHERE ID_NF BETWEEN 88951 AND 88953 AND Cod_NFe IS NOT NULL"))
+                  .toString(),
+              QStringLiteral("77001:501:2 77002:502:2"));
+
+    // The list shows the NF-e numbers.
+    TFrmModNF_Emitidas depois;
+    depois.resize(1366, 768);
+    depois.show();
+    QApplication::processEvents();
+    depois.CkbCanceladas->setChecked(true);
+    depois.BtnPesquisaClick();
+    ASSERT_EQ(depois.CdsNFs->RecordCount(), 3);
+    ASSERT_TRUE(depois.CdsNFs->Locate(QStringLiteral("ID_NF"), QVariantList{88951}));
+    EXPECT_EQ(fInteiroCampo(depois.CdsNFs, "Cod_NFe"), 501);
+    captura(&depois, "nfe", "06_lista_com_nfe");
+}
+
+TEST_F(PercursoNFe, TheToolOfAnotherMunicipalityClosesOnlyItself)
+{
+    sql(QStringLiteral("UPDATE Pessoas SET Cod_Municipio = 3304557 WHERE ID_Pessoa = 1"));
+    const auto volta = qScopeGuard([] { sql(QStringLiteral("UPDATE Pessoas SET Cod_Municipio = 3550308 WHERE ID_Pessoa = 1")); });
+    TFrmPrinc_NFe princ;
+    SetHint(&princ, QStringLiteral("1;"));
+    princ.show();
+    vemo::testing::MessageLog aviso;
+    princ.RunFormShow();
+    QApplication::processEvents();
+    ASSERT_EQ(aviso.count(), 1);
+    EXPECT_TRUE(aviso.texts()[0].endsWith(QStringLiteral(")  não corresponde ao Município de São Paulo.")));
+    EXPECT_FALSE(princ.isVisible()) << "the tool closed";
+}
+
+} // namespace
