@@ -5,6 +5,7 @@
 #include "config/UCodServico.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
+#include "core/ULinkCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"

@@ -178,19 +178,6 @@ void pLigaEnterProximo(QLineEdit* Edit);
 // Ctrl+A selects every row of the grid (pSelecionaTodos).
 void pCtrlASelecionaTodos(DBGrid* Grid);
 
-// A link label ("Pesquisar", "Cadastro") beside a field: a click on it
-// emits linkActivated.
-QLabel* fLinkCadastro(QWidget* Pai, const char* sNome, const QString& sTexto);
-
-// A catalogue's "Cadastro" beside its lookup list: the search dialog of the
-// catalogue's module on its dataset of TDM1 (searching sCampoPadrao); the row
-// chosen goes into the list's field and the list holds it alone (sSQLItem,
-// its id as :ID). The catalogue's dataset is closed afterwards. Returns the
-// id chosen, invalid when none.
-QVariant fCadastroDaLista(qint16 iModulo, ClientDataSet* Pesquisa, const FiltroPesquisa& Filtro, const QString& sTitulo,
-                          const char* sCampoID, DBLookupComboBox* Lista, ClientDataSet* CdsLista, const QString& sSQLItem,
-                          const QString& sCampoPadrao = QStringLiteral("Descrição"));
-
 // A lookup combo over its list: the key and the shown column.
 DBLookupComboBox* fLigaLista(DBLookupComboBox* Combo, ClientDataSet* Lista, const char* sChave, const char* sNome);
 

@@ -4,6 +4,7 @@
 // datasets the forms own.
 
 #include "core/UControlesCadastro.h"
+#include "core/ULinkCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UPesquisa.h"
