@@ -39,6 +39,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -325,6 +326,8 @@ TFrmGera_CNAB::TFrmGera_CNAB(QWidget* parent) : FormBase(parent)
         });
     });
     connect(LbConta, &QLabel::linkActivated, this, [this](const QString&) { Guard([this] { pSelecionarOutraConta(); }); });
+    for (DBGrid* g : {DBGridTitulos, DBGridSelecao, DBGridArq_Retorno})
+        g->installEventFilter(this);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -570,6 +573,29 @@ void TFrmGera_CNAB::FormShow()
     EdArquivo_Remessa->hide();
     BtnResultadoRemessa->hide();
     pAtualizaTotais();
+}
+
+bool TFrmGera_CNAB::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* grade = qobject_cast<DBGrid*>(watched);
+    if (grade && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() & Qt::ControlModifier) {
+            if (k->key() == Qt::Key_Delete)
+                return true;
+            const ClientDataSet* dados = grade == DBGridTitulos ? CdsCta_Receber
+                                         : grade == DBGridSelecao ? CdsSelecao
+                                                                  : CdsRetorno;
+            if (k->key() == Qt::Key_C && dados->Active() && !dados->IsEmpty()) {
+                Guard([grade] {
+                    MsgBox(QStringLiteral("Dados copiados para a área de transferência (clipboard)."));
+                    pCopiaGridClipboard(grade, true);
+                });
+                return true;
+            }
+        }
+    }
+    return FormBase::eventFilter(watched, event);
 }
 
 void TFrmGera_CNAB::FormClose()
@@ -1064,7 +1090,11 @@ void TFrmGera_CNAB::pProcessarArquivo()
     cobranca.NomeArquivo = QDir::fromNativeSeparators(EdArquivo_Retorno->text().trimmed());
     LeituraRetorno leitura;
     try {
-        cobranca.LerRetorno();
+        if (!cobranca.LerRetorno())
+            throw DatabaseError(QStringLiteral("O arquivo %1 não traz títulos que o sistema consiga ler (um retorno tem"
+                                               " ao menos o registro de cabeçalho, um título e o registro final). Confira"
+                                               " o arquivo com o banco.")
+                                    .arg(QFileInfo(cobranca.NomeArquivo).fileName()));
         m_dataArquivoRetorno = cobranca.DataArquivo.date().toString(QStringLiteral("dd/MM/yyyy"));
         if (cobranca.Titulos.Count() > 0)
             pPreparaOcorrencias(conta.sCod_Banco);
@@ -1087,7 +1117,11 @@ void TFrmGera_CNAB::pProcessarArquivo()
                                         return *it;
                                     });
     } catch (const Exception& e) {
-        leitura.sErro = e.message();
+        // The titles read before the fault stay in the list; nothing is sent.
+        if (leitura.linhas.isEmpty() && cobranca.Titulos.Count() > 0)
+            leitura = fLeTitulosRetorno(cobranca.Titulos, conta, {});
+        if (!leitura.bContaErrada)
+            leitura.sErro = e.message();
     }
     const auto nulo = [](bool tem, const QVariant& v) { return tem ? v : QVariant(); };
     for (const LinhaRetorno& l : leitura.linhas) {

@@ -135,6 +135,8 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    // The grids: Ctrl+Delete ignored, Ctrl+C copies every row with the titles.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void pCriaSelecao();

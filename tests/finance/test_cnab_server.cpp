@@ -560,6 +560,28 @@ TEST_F(CnabTela, AReturnOfAnotherAccountIsRefusedOnItsFirstTitle)
     EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501")), 0);
 }
 
+// A file the reader finds no titles in is a failure, not a processing
+// of nothing.
+TEST_F(CnabTela, AReturnFileWithoutTitlesIsRefused)
+{
+    mostra(1, [&](TFrmGera_CNAB& f) {
+        f.pEscolheConta(kConta);
+        const QString nome = QDir(f.PastaConta(QStringLiteral("RETORNO"))).filePath(QStringLiteral("VAZIO.RET"));
+        QFile a(nome);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write("02RETORNO01COBRANCA\r\n");
+        a.close();
+        f.EdArquivo_Retorno->setText(nome);
+        log.clear();
+        log.answer(mbYes);
+        Guard([&] { f.pProcessarArquivo(); });
+        EXPECT_TRUE(log.texts().last().startsWith(QStringLiteral("O arquivo VAZIO.RET não traz títulos")))
+            << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(Tag(f.BtnProcArquivo), 1);
+        EXPECT_EQ(f.BtnProcArquivo->text(), QStringLiteral("Processar Arquivo"));
+    });
+}
+
 // --- From the main window ---------------------------------------------------------------------------
 
 constexpr int kChefe = 960385;
