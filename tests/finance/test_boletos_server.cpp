@@ -88,7 +88,7 @@ TEST_F(BoletosRows, BatchListsItsReceivableInstalmentsByPayer)
     const DataPacket d = linhas({{"ID_LoteFatura", QString::number(kLote)}});
     ASSERT_EQ(d.rows.size(), 3);  // not the payable, not the other batch
     QStringList vistos;
-    for (int i = 0; i < d.rows.size(); ++i)
+    for (int i = 0; i < int(d.rows.size()); ++i)
         vistos << valor(d, i, "ID_Titulo").toString() + u'-' + valor(d, i, "Parcela").toString();
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("8512-1"), QStringLiteral("8512-2"), QStringLiteral("8511-1")}));  // "Indústria" before "João"
 }
