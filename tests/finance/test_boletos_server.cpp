@@ -9,6 +9,7 @@
 #include "BoletosTestSupport.h"
 
 #include "core/UPacotes.h"
+#include "core/UPrintSetup.h"
 #include "bankcollection/boleto/bkBoleto.h"
 #include "finance/UGera_Boleto.h"
 #include "platform/mail/MimeReader.h"
@@ -87,7 +88,7 @@ TEST_F(BoletosRows, BatchListsItsReceivableInstalmentsByPayer)
     const DataPacket d = linhas({{"ID_LoteFatura", QString::number(kLote)}});
     ASSERT_EQ(d.rows.size(), 3);  // not the payable, not the other batch
     QStringList vistos;
-    for (int i = 0; i < d.rows.size(); ++i)
+    for (int i = 0; i < int(d.rows.size()); ++i)
         vistos << valor(d, i, "ID_Titulo").toString() + u'-' + valor(d, i, "Parcela").toString();
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("8512-1"), QStringLiteral("8512-2"), QStringLiteral("8511-1")}));  // "Indústria" before "João"
 }
@@ -247,6 +248,27 @@ TEST_F(BoletosRun, EmailRunSendsEverySlipItCanAndNamesTheOneThatFailed)
     EXPECT_TRUE(m.parts[1].Decoded().startsWith("%PDF-"));
     // No slip's PDF stays behind.
     EXPECT_TRUE(QDir(temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Printing asks for the printer once; a cancelled choice prints nothing and
+// says nothing.
+TEST_F(BoletosRun, CancelledPrinterChoicePrintsNothing)
+{
+    int escolhas = 0;
+    ModalScope modal([&](QDialog* d) {
+        escolhas += dynamic_cast<TFrmPrintSetup*>(d) ? 1 : 0;
+        return int(mrCancel);
+    });
+    TFrmGera_Boleto f;
+    SetTag(&f, mbImprimir);
+    Params p;
+    p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
+    p.add(QStringLiteral("ID_LoteFatura"), FieldType::String, QString::number(kLote));
+    f.CdsTitulos->SetData(TDMFinanceiroClient(dm.SQLConn).fPesq_Titulos(p, 9).decode());
+    f.RunFormShow();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_TRUE(f.Resultados.isEmpty());
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'\n').toStdString();
 }
 
 // The instalment screen's "Enviar por E-mail" road: the launcher's
