@@ -316,6 +316,9 @@ const QList<Modulo>& tabela()
          .chave = "ID_CAT"},
         {.id = 323, .cds = CDS(CdsAfastamento), .conjunto = def("DspAfastamento", 323, 4, R::Direitos, OD),
          .dm = &TDM1::DMAfastamento},
+        // The reception cash desk: its day's receipts and prints, under the
+        // rights of this module of menu group 4.
+        {.id = 327, .nome = "Caixa Recepção", .dm = &TDM1::DMComercial},
 
         // Datasets of TDM1 that no module opens.
         {.cds = CDS(CdsFuncoes), .conjunto = def("DspFuncoes", 0, 0, R::Nenhuma, OD), .dm = &TDM1::DMFuncoes},

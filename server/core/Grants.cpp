@@ -865,9 +865,10 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_Controle"), {24}, R},
         {QStringLiteral("Cli_Cobrancas"), {24}, R},
         // The service invoices: read by the invoicing screens (orders 61,
-        // contracts 62), the issued invoices (69) and the NF-e results; written
-        // only by the server.
-        {QStringLiteral("NF"), {61, 62, 69, 327, 350, 365}, R},
+        // contracts 62), the issued invoices (69), the cash desk (327) and the
+        // NF-e results; the client's roles may only read them (above), so the
+        // server's methods and providers write them.
+        {QStringLiteral("NF"), {61, 62, 69, 327, 350, 365}},
         // Finance: the banks' list (shipped), their wallets and occurrence
         // codes are what the accounts' and collections' forms choose from; the
         // payment conditions and the histories of titles are chosen by the

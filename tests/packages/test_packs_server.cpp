@@ -259,9 +259,10 @@ TEST_F(PackageServer, PrintLayoutLetterheadOfAPartnerClinic)
 
 TEST_F(PackageServer, PendingInvoiceResultsAreAppliedAndTheirFilesRemoved)
 {
-    exec("CREATE TABLE IF NOT EXISTS NF (ID_NF integer PRIMARY KEY, Cod_NFe integer, Cod_Verificador varchar(20), "
-         "Dta_Emissao date)");
-    exec("INSERT INTO NF (ID_NF) VALUES (10), (11) ON CONFLICT DO NOTHING");
+    exec("INSERT INTO NF (ID_NF, ID_Empresa, ID_Cliente, Cod_NF, Dta_Fatura) VALUES (10, 1, 1, 9010, '2024-01-31'),"
+         " (11, 1, 1, 9011, '2024-01-31') ON CONFLICT DO NOTHING");
+    // The invoices are the server's to write; this test gives the client's roles
+    // the right the pending results' statement needs.
     vemo::testing::TestServer::shared().grantTables({QStringLiteral("NF")});
     TDM1 dm;
     DM1 = &dm;
