@@ -554,6 +554,7 @@ void TFrmCadPessoaJuridica::pMostraCNAE(int iID)
     if (EdCod_CNAE->Text() != a.Codigo)
         m_cnae->pMostra(a.Codigo);
     LbDsc_CNAE->setText(a.Descricao);
+    pAtividadeMostrada(a);
 }
 
 void TFrmCadPessoaJuridica::pNovoRegistro()

@@ -195,6 +195,9 @@ protected:
 
     // The form's own details, opened on show after the shared ones.
     virtual void pAbreDetalhes() {}
+    // The main activity just shown (on show, typed or chosen; empty when
+    // none): for the forms that show more of it than its description.
+    virtual void pAtividadeMostrada(const clients::AtividadeCNAE& Atividade) { Q_UNUSED(Atividade); }
 
     void pNovoRegistro() override;
     void pRegistroMostrado() override;

@@ -4,6 +4,7 @@
 
 #include "clients/UCliListas.h"
 
+#include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -11,6 +12,7 @@
 #include "core/UPaginaCadastro.h"
 #include "core/UServerClasses.h"
 #include "core/UValidacao.h"
+#include "core/rules/UTextos.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
@@ -26,13 +28,24 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+
+#include <utility>
 
 namespace vemo {
 
 namespace {
 
 constexpr qint16 kModuloProspect = 40;
+
+// The commercial lists: the whole list, or the one row of a value (:ID).
+const QString kSQLVendedores = QStringLiteral("SELECT U.ID_Pessoa AS ID_Vendedor, U.Nome AS Nome_Vendedor FROM Pessoas U");
+const QString kSQLTab_Precos = QStringLiteral("SELECT ID_TabPreco, Descricao AS Dsc_TabPreco FROM Tab_Precos");
+const QString kSQLContatosCml = QStringLiteral("SELECT C.ID_Contato, P.Nome AS Nome_Contato FROM Pess_Contatos C"
+                                               " INNER JOIN Pessoas P ON C.ID_Contato = P.ID_Pessoa"
+                                               " WHERE C.ID_Pessoa = :ID_Pessoa");
 
 ClientDataSet* fListaProspect(QObject* dono, const char* nome)
 {
@@ -82,6 +95,26 @@ TFrmCadProspects::TFrmCadProspects(QWidget* parent) : TFrmCadPessoaJuridica(kMod
     pCriaComercial();
     pCriaCNAESecundarios();
     pCriaContatos();
+    // The author and the registration moment are on "Comercial": nothing
+    // else is left on "Complementos".
+    auto* gc = qobject_cast<QGridLayout*>(TbsComercial->layout());
+    int coluna = 0;
+    for (const auto& [rotulo, edit] : {std::pair<const char*, QLineEdit*>{"LbUsuario", EdUsuario},
+                                       std::pair<const char*, QLineEdit*>{"LbCadastro", EdCadastro}}) {
+        auto* lb = TbsComplementos->findChild<QLabel*>(QString::fromLatin1(rotulo));
+        for (QWidget* w : {static_cast<QWidget*>(lb), static_cast<QWidget*>(edit)})
+            TbsComplementos->layout()->removeWidget(w);
+        gc->addWidget(lb, 4, coluna);
+        gc->addWidget(edit, 5, coluna++);
+    }
+    PgcGeral->removeTab(PgcGeral->indexOf(TbsComplementos));
+    PgcGeral->setTabText(PgcGeral->indexOf(TbsObservacao), QStringLiteral("Observação"));
+    // Enter runs the field's lookup and leaves the focus where it was.
+    pLigaEnterSaiEVolta({DBEdCep, DBEdCod_Municipio, DBEdQtde_Func, DBEdID_Midia, EdCod_CNAE});
+    // A contact linked, edited or unlinked: the commercial contacts load
+    // again on their next drop-down.
+    for (QPushButton* b : {BtnInContato, BtnEdContato})
+        ConnectGuarded(b, &QPushButton::clicked, this, [this] { pContatoCmlDoProspect(); });
     ConnectGuarded(PgcGeral, &QTabWidget::currentChanged, this, [this] {
         pEntraAbasGerais();
         pHabBotoes();
@@ -119,6 +152,24 @@ void TFrmCadProspects::pCriaComercial()
     CmbTab_Preco = fLigaLista(c.campo<DBLookupComboBox>("LbTab_Preco", QStringLiteral("Tabela de Preço"), "CmbTab_Preco",
                                                         DsCli_Ad, "ID_TabPreco", 1, 4),
                               CdsTab_Precos, "ID_TabPreco", "Dsc_TabPreco");
+    pListaEscolha(CmbVendedor, [this] {
+        pRetornaDataSetServer(CdsVendedores, kSQLVendedores
+                                                 + QStringLiteral(" INNER JOIN Usu_Cfg CFG ON U.ID_Pessoa = CFG.ID_Usuario"
+                                                                  " INNER JOIN Usu_Ad UA ON U.ID_Pessoa = UA.ID_Usuario"
+                                                                  " WHERE UA.Vendedor = 0 ORDER BY Nome_Vendedor"));
+    });
+    // Tables 2 and 3 are never offered.
+    pListaEscolha(CmbTab_Preco, [this] {
+        pRetornaDataSetServer(CdsTab_Precos, kSQLTab_Precos
+                                                 + QStringLiteral(" WHERE ID_TabPreco NOT IN (2, 3) AND Status = 0"
+                                                                  " ORDER BY Dsc_TabPreco"));
+    });
+    // The contacts of a person kept in the database.
+    pListaEscolha(CmbContatoCml, [this] {
+        if (Modo() != 0)
+            pRetornaDataSetServer(CdsContatosCml, kSQLContatosCml + QStringLiteral(" ORDER BY Nome_Contato"),
+                                  {{QStringLiteral("ID_Pessoa"), IDPessoa()}});
+    });
 
     auto* previa = MakeNamed<QGroupBox>(TbsComercial, "GbxPreliminares");
     previa->setTitle(QStringLiteral("Dados Preliminares para Orçamento, Sugestões e Normas Obrigatórios"));
@@ -128,33 +179,30 @@ void TFrmCadProspects::pCriaComercial()
     DBEdQtde_Func = d.campo<DBEdit>("LbQtde_Func", QStringLiteral("Quantidade Aproximada de Funcionários "),
                                     "DBEdQtde_Func", DsCli_Ad, "Qtde_Func", 0, 0);
     pCriaAtividade(d, 1);
-    g->addWidget(previa, 4, 0, 1, 5);
-    g->setRowStretch(5, 1);
+    d.rotulo("LbGrau_Risco_Titulo", QStringLiteral("G.Risco"), 2, 1);
+    LbGrau_Risco = d.controle<QLabel>("LbGrau_Risco", 2, 1);
+    d.rotulo("LbPct_RAT_Titulo", QStringLiteral("RAT"), 2, 2);
+    LbPct_RAT = d.controle<QLabel>("LbPct_RAT", 2, 2);
+    g->addWidget(previa, 6, 0, 1, 5);
+    g->setRowStretch(7, 1);
     g->setColumnStretch(1, 1);
     PgcGeral->insertTab(0, TbsComercial, QStringLiteral("Comercial"));
 }
 
-void TFrmCadProspects::pCarregaListas()
+void TFrmCadProspects::pListasDoProspect()
 {
-    pRetornaDataSetServer(CdsVendedores,
-                          QStringLiteral("SELECT U.ID_Pessoa AS ID_Vendedor, U.Nome AS Nome_Vendedor"
-                                         " FROM Pessoas U INNER JOIN Usu_Cfg CFG ON U.ID_Pessoa = CFG.ID_Usuario"
-                                         " INNER JOIN Usu_Ad UA ON U.ID_Pessoa = UA.ID_Usuario"
-                                         " WHERE UA.Vendedor = 0 ORDER BY Nome_Vendedor"));
-    // Tables 2 and 3 are never offered.
-    pRetornaDataSetServer(CdsTab_Precos, QStringLiteral("SELECT ID_TabPreco, Descricao AS Dsc_TabPreco FROM Tab_Precos"
-                                                        " WHERE ID_TabPreco NOT IN (2, 3) AND Status = 0"
-                                                        " ORDER BY Dsc_TabPreco"));
-    pCarregaContatosCml();
+    pRetornaDataSetServer(CdsVendedores, kSQLVendedores + QStringLiteral(" WHERE U.ID_Pessoa = :ID"),
+                          {{QStringLiteral("ID"), fInteiroCampo(CdsCli_Ad, "ID_Vendedor", -1)}});
+    pRetornaDataSetServer(CdsTab_Precos, kSQLTab_Precos + QStringLiteral(" WHERE ID_TabPreco = :ID"),
+                          {{QStringLiteral("ID"), fInteiroCampo(CdsCli_Ad, "ID_TabPreco", -1)}});
+    pContatoCmlDoProspect();
 }
 
-void TFrmCadProspects::pCarregaContatosCml()
+void TFrmCadProspects::pContatoCmlDoProspect()
 {
-    pRetornaDataSetServer(CdsContatosCml,
-                          QStringLiteral("SELECT C.ID_Contato, P.Nome AS Nome_Contato FROM Pess_Contatos C"
-                                         " INNER JOIN Pessoas P ON C.ID_Contato = P.ID_Pessoa"
-                                         " WHERE C.ID_Pessoa = :ID_Pessoa ORDER BY Nome_Contato"),
-                          {{QStringLiteral("ID_Pessoa"), IDPessoa()}});
+    pRetornaDataSetServer(CdsContatosCml, kSQLContatosCml + QStringLiteral(" AND C.ID_Contato = :ID"),
+                          {{QStringLiteral("ID_Pessoa"), IDPessoa()},
+                           {QStringLiteral("ID"), fInteiroCampo(CdsCli_Ad, "ID_ContatoCml", -1)}});
 }
 
 void TFrmCadProspects::pAbreDetalhes()
@@ -175,8 +223,11 @@ void TFrmCadProspects::pRegistroMostrado()
     const bool semDocto = m_doctoValidado.trimmed().isEmpty();
     LbTipo_Pessoa->setVisible(semDocto);
     CmbTipo_Pessoa->setVisible(semDocto);
-    pCarregaListas();
+    pListasDoProspect();
     pMostraCodigo(m_midia);
+    // The author and the moment of a saved prospect.
+    if (Modo() == 1)
+        pMostraAuditoria(ds, EdUsuario, EdCadastro);
     PgcGeral->setCurrentWidget(TbsComercial);
     pRestricaoVendedor();
 }
@@ -227,11 +278,24 @@ void TFrmCadProspects::pValidaRegistro()
     m_doctoValidado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
 }
 
-void TFrmCadProspects::pRegistroSalvo()
+void TFrmCadProspects::pAtividadeMostrada(const clients::AtividadeCNAE& Atividade)
 {
-    TFrmCadPessoaJuridica::pRegistroSalvo();
-    // The commercial contacts are the saved prospect's.
-    pCarregaContatosCml();
+    LbGrau_Risco->setText(Atividade.Grau);
+    LbPct_RAT->setText(Atividade.RAT);
+}
+
+void TFrmCadProspects::pColunasLista(ClientDataSet* Cds)
+{
+    TFrmCadPessoaJuridica::pColunasLista(Cds);
+    if (Cds != CdsPess_Contatos)
+        return;
+    // Each contact's phones with the mask their digits call for.
+    for (const char* fone : {"Fone1", "Fone2"}) {
+        if (Field* f = Cds->FindField(QString::fromLatin1(fone)))
+            f->SetRowMasks(fMascarasTelefone(), [](const Field& c, int linha) {
+                return fMaskTelefone(c.DataSet()->valueAt(linha, c.Index()).toString());
+            });
+    }
 }
 
 void TFrmCadProspects::pExcluiContato()
@@ -241,14 +305,22 @@ void TFrmCadProspects::pExcluiContato()
     if (!ds->Active() || ds->IsEmpty())
         return;
     // A contact that a quote or order names stays linked (one that only
-    // duplicates a document is not checked).
+    // duplicates a document is not checked): every row the delete would
+    // take is checked before any goes.
     const Field* obrig = ds->FindField(QStringLiteral("NroDocto_Obrig"));
-    if ((!obrig || obrig->AsInteger() != 1)
-        && TDMProspectsClient(DM1->SQLConn).fContatoEmUso(ds->FieldByName(QStringLiteral("ID_Contato"))->AsInteger()) > 0)
-        MsgBoxAbort(QStringLiteral("Não é possível excluir este Cadastro, pois está sendo utilizado em outros módulos do "
-                                   "sistema."));
+    const int contato = ds->FieldByName(QStringLiteral("ID_Contato"))->Index();
+    TDMProspectsClient servidor(DM1->SQLConn);
+    for (const Bookmark b : fLinhasExcluidas(ds, DBGridContatos)) {
+        const int linha = ds->RowOfBookmark(b);
+        if (linha < 0 || (obrig && ds->valueAt(linha, obrig->Index()).toInt() == 1))
+            continue;
+        if (servidor.fContatoEmUso(ds->valueAt(linha, contato).toInt()) > 0)
+            MsgBoxAbort(QStringLiteral("Não é possível excluir este Cadastro, pois está sendo utilizado em outros "
+                                       "módulos do sistema."));
+    }
     pExcluiSelecionados(ds, DBGridContatos, true);
     pHabBotoes();
+    pContatoCmlDoProspect();
 }
 
 } // namespace vemo

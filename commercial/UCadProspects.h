@@ -8,6 +8,11 @@
 // approximate number of employees; its secondary activities and contacts are
 // links applied the moment they are added or removed.
 //
+// The seller, commercial-contact and price-table boxes hold only the
+// prospect's own row until they are first dropped down; the author and the
+// registration moment are on "Comercial", beside the main activity's risk
+// degree and RAT.
+//
 // A seller who is neither the prospect's seller nor the company's commercial
 // manager sees the commercial fields read only.
 
@@ -34,6 +39,8 @@ public:
     DBLookupComboBox* CmbContatoCml;
     DBLookupComboBox* CmbTab_Preco;
     DBEdit* DBEdQtde_Func;
+    QLabel* LbGrau_Risco; // "G.Risco" of the main activity
+    QLabel* LbPct_RAT;    // "RAT"
     ClientDataSet* CdsCli_Ad;
     DataSource* DsCli_Ad;
     ClientDataSet* CdsVendedores;
@@ -48,13 +55,16 @@ protected:
     void pAbreDetalhes() override;
     void pRegistroMostrado() override;
     void pValidaRegistro() override;
-    void pRegistroSalvo() override;
+    void pAtividadeMostrada(const clients::AtividadeCNAE& Atividade) override;
+    void pColunasLista(ClientDataSet* Cds) override;
 
 private:
     void pCriaComercial();
-    void pCarregaListas();
-    // The commercial contacts: the prospect's own contacts.
-    void pCarregaContatosCml();
+    // The seller, price-table and commercial-contact lists holding only the
+    // prospect's own value (on show; the contacts again after the contacts
+    // changed): the whole lists load when they are dropped down.
+    void pListasDoProspect();
+    void pContatoCmlDoProspect();
     void pRestricaoVendedor();
 
     QString m_doctoValidado;

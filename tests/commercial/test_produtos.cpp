@@ -76,6 +76,25 @@ protected:
 
     void abreProduto(int id) { pAbreCadastro(dm.CdsProdutos, 17, id, QStringLiteral("ID_Produto"), false); }
 
+    // A search dialog searches only the modules of the user's own rows: the
+    // module's row granted to the logged user until the guard ends.
+    auto comModulo(int iModulo)
+    {
+        const int usuario = dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger();
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir) SELECT %1, ID_Menu, ID_Modulo, 0, 0, 0, 0, 0 FROM Vemo_Modulos WHERE ID_Modulo = %2"
+                           " ON CONFLICT DO NOTHING")
+                .arg(usuario)
+                .arg(iModulo));
+        for (ClientDataSet* cache : {dm.CdsUsu_Menus, dm.CdsUsu_Modulos, dm.CdsUsu_Recursos})
+            cache->SetTag(0);
+        return qScopeGuard([usuario, iModulo] {
+            sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1 AND ID_Modulo = %2")
+                    .arg(usuario)
+                    .arg(iModulo));
+        });
+    }
+
     // A new service through the chooser, typed and confirmed; the messages
     // shown.
     QStringList novoServico(const QString& descricao, const QVariant& codigo)
@@ -291,6 +310,48 @@ TEST_F(Produtos, DeleteInTheCategoryTakesTheSubcategoryAlong)
               QStringLiteral("-/-"));
 }
 
+TEST_F(Produtos, ACategoryChosenThroughCadastroGoesIntoTheForm)
+{
+    sql(QStringLiteral("INSERT INTO Ctg_Produtos (ID_CtgProduto, Descricao, Status) VALUES"
+                       " (9962, 'Exames escolha produtos', 0), (9963, 'Treinamentos escolha produtos', 0)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO CtgSub_Produtos (ID_SubCtgProduto, ID_CtgProduto, Descricao, Status) VALUES"
+                       " (9963, 9963, 'NR-35 escolha produtos', 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status, ID_CtgProduto, ID_SubCtgProduto)"
+                       " VALUES (9958, 'Laudo escolha categoria produtos', 2, 0, 9962, NULL) ON CONFLICT (ID_Produto)"
+                       " DO UPDATE SET ID_CtgProduto = 9962, ID_SubCtgProduto = NULL"));
+    // The categories' module among the user's modules, as the package
+    // test gives the products' (without it the search refuses).
+    const auto semModulo = comModulo(121);
+    abreProduto(9958);
+    ASSERT_EQ(dm.CdsProdutos->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+    comForm<TFrmCadProdutos>(17, acEditar, [&](TFrmCadProdutos& f) {
+        ClientDataSet* p = f.Cadastro();
+        EXPECT_EQ(f.LcbCategoria->currentText(), QStringLiteral("Exames escolha produtos"));
+        bool visto = false;
+        {
+            ModalScope busca([&](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Treinamentos escolha"), &visto); });
+            log.clear();
+            Q_EMIT f.LbCadCategoria->linkActivated(QStringLiteral("#"));
+        }
+        ASSERT_TRUE(visto);
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(p->FieldByName(QStringLiteral("ID_CtgProduto"))->AsInteger(), 9963);
+        EXPECT_EQ(f.LcbCategoria->currentText(), QStringLiteral("Treinamentos escolha produtos"));
+        EXPECT_TRUE(f.LcbSubCategoria->isEnabled()) << "the chosen category's subcategories are offered";
+        EXPECT_FALSE(dm.CdsCtg_Produtos->Active()) << "the catalogue's dataset is closed again";
+        // The subcategory list is the chosen category's.
+        Q_EMIT f.LcbSubCategoria->dropDown();
+        ASSERT_TRUE(f.CdsSubCategorias->Active());
+        EXPECT_EQ(f.CdsSubCategorias->RecordCount(), 1);
+        EXPECT_TRUE(f.CdsSubCategorias->Locate(QStringLiteral("ID_SubCtgProduto"), 9963));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_CtgProduto FROM Produtos WHERE ID_Produto = 9958")).toInt(), 9963);
+}
+
 TEST_F(Produtos, PricingPagesFollowTheCompanyRowAndTheUsersRight)
 {
     sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
@@ -328,16 +389,7 @@ TEST_F(Produtos, PricingPagesFollowTheCompanyRowAndTheUsersRight)
 TEST_F(Produtos, APackagesDiscountAndTotalsFollowItsItems)
 {
     // The product search needs module 4 among the logged user's modules.
-    const int usuario = dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger();
-    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
-                       " Excluir) SELECT %1, ID_Menu, ID_Modulo, 0, 0, 0, 0, 0 FROM Vemo_Modulos WHERE ID_Modulo = 4"
-                       " ON CONFLICT DO NOTHING")
-            .arg(usuario));
-    const auto semModulo = qScopeGuard([usuario] {
-        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1 AND ID_Modulo = 4").arg(usuario));
-    });
-    for (ClientDataSet* cache : {dm.CdsUsu_Menus, dm.CdsUsu_Modulos, dm.CdsUsu_Recursos})
-        cache->SetTag(0);
+    const auto semModulo = comModulo(4);
     QStringList comandos;
     comForm<TFrmCadPacotes>(17, acIncluir, [&](TFrmCadPacotes& f) {
         f.Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Pacote admissional teste"));

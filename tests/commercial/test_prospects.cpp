@@ -6,6 +6,7 @@
 
 #include "ComercialTestSupport.h"
 
+#include "clients/UCodigoCatalogo.h"
 #include "commercial/UCadProspects.h"
 #include "commercial/UModComercial.h"
 #include "core/UCadValidaNovo.h"
@@ -14,15 +15,21 @@
 #include "core/UCamposModulos.h"
 #include "core/UControlesPessoa.h"
 #include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/TagHint.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -388,6 +395,238 @@ TEST_F(Prospects, ASupplierFoundFromTheDeskBecomesAProspectAndStaysASupplier)
                            .arg(fornecedor))
                   .toString(),
               QStringLiteral("0|31"));
+}
+
+constexpr int kVendedorA = 960890;
+constexpr int kVendedorB = 960891;
+constexpr int kProspectSalvo = 960892;
+constexpr int kContatoUm = 960893;
+constexpr int kContatoDois = 960894;
+constexpr int kTabelaProspect = 69;
+
+// A saved prospect of sellers A, table 69 and contact one, with two linked
+// contacts (a landline and a mobile) and an activity.
+void prospectSalvo(const QString& sCod_CNAE)
+{
+    for (int vendedor : {kVendedorA, kVendedorB}) {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Vendedor %2 Prospect', 1, 0)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(vendedor)
+                .arg(vendedor == kVendedorA ? QStringLiteral("Alfa") : QStringLiteral("Beta")));
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos, Deve_AltSenha)"
+                           " VALUES (%1, 'vend%1', 1, 1, 1) ON CONFLICT DO NOTHING")
+                .arg(vendedor));
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario, Vendedor) VALUES (%1, 0) ON CONFLICT (ID_Usuario)"
+                           " DO UPDATE SET Vendedor = 0")
+                .arg(vendedor));
+    }
+    sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao, Status) VALUES (%1, 'Tabela Prospect', 0)"
+                       " ON CONFLICT DO NOTHING")
+            .arg(kTabelaProspect));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Fone1, Contato, Status)"
+                       " VALUES (%1, 'Contato Um Prospect', 'Um', 0, '96089000193', '1140045678', 1, 0),"
+                       " (%2, 'Contato Dois Prospect', 'Dois', 0, '96089000274', '1140041234', 1, 0) ON CONFLICT DO NOTHING")
+            .arg(kContatoUm)
+            .arg(kContatoDois));
+    sql(QStringLiteral("UPDATE Pessoas SET Fone2 = '11987654321' WHERE ID_Pessoa = %1").arg(kContatoUm));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Fone1, Prospect, Status,"
+                       " ID_Usu_Cad, Dta_Cad, Hora_Cad) VALUES (%1, 'Prospect Salvo Ltda', 'Salvo', 1, '96089000000189',"
+                       " '1133334444', 1, 0, 1, '2026-03-02', '09:15:00') ON CONFLICT DO NOTHING")
+            .arg(kProspectSalvo));
+    sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, ID_CNAE) SELECT %1, ID_CNAE FROM CNAE WHERE Cod_CNAE = '%2'"
+                       " ON CONFLICT (ID_Pessoa) DO UPDATE SET ID_CNAE = EXCLUDED.ID_CNAE")
+            .arg(kProspectSalvo)
+            .arg(sCod_CNAE));
+    sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Vendedor, ID_TabPreco, ID_ContatoCml, Qtde_Func) VALUES"
+                       " (%1, %2, %3, %4, 40) ON CONFLICT (ID_Cliente) DO UPDATE SET ID_Vendedor = EXCLUDED.ID_Vendedor,"
+                       " ID_TabPreco = EXCLUDED.ID_TabPreco, ID_ContatoCml = EXCLUDED.ID_ContatoCml")
+            .arg(kProspectSalvo)
+            .arg(kVendedorA)
+            .arg(kTabelaProspect)
+            .arg(kContatoUm));
+    sql(QStringLiteral("DELETE FROM Pess_Contatos WHERE ID_Pessoa = %1").arg(kProspectSalvo));
+    // The links keep the contact's name and phones as the list shows them.
+    sql(QStringLiteral("INSERT INTO Pess_Contatos (ID_Pessoa, ID_Contato, Nome_Contato, Fone1, Fone2, Nro_Docto) VALUES"
+                       " (%1, %2, 'Contato Um Prospect', '1140045678', '11987654321', '96089000193'),"
+                       " (%1, %3, 'Contato Dois Prospect', '1140041234', NULL, '96089000274')")
+            .arg(kProspectSalvo)
+            .arg(kContatoUm)
+            .arg(kContatoDois));
+}
+
+QStringList linhasLista(ClientDataSet* Cds, const char* sCampo)
+{
+    QStringList l;
+    for (int i = 0; Cds->Active() && i < Cds->RecordCount(); ++i)
+        l << Cds->valueAt(i, Cds->FieldByName(QString::fromLatin1(sCampo))->Index()).toString();
+    return l;
+}
+
+TEST_F(Prospects, ASavedProspectsListsHoldItsOwnRowsUntilDroppedDown)
+{
+    prospectSalvo(QStringLiteral("2512800"));
+    pAbreCadastro(dm.CdsProspects, 40, kProspectSalvo, QStringLiteral("ID_Pessoa"), false);
+    ASSERT_EQ(dm.CdsProspects->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+    comForm<TFrmCadProspects>(40, acEditar, [&](TFrmCadProspects& f) {
+        ASSERT_EQ(f.Modo(), 1);
+        struct Caso {
+            DBLookupComboBox* caixa;
+            ClientDataSet* lista;
+            const char* nome;
+            QString doProspecto;
+            QStringList aoAbrir;
+        };
+        const Caso casos[] = {
+            {f.CmbVendedor, f.CdsVendedores, "Nome_Vendedor", QStringLiteral("Vendedor Alfa Prospect"),
+             {QStringLiteral("Vendedor Alfa Prospect"), QStringLiteral("Vendedor Beta Prospect")}},
+            {f.CmbTab_Preco, f.CdsTab_Precos, "Dsc_TabPreco", QStringLiteral("Tabela Prospect"),
+             {QStringLiteral("Tabela Base"), QStringLiteral("Tabela Prospect")}},
+            {f.CmbContatoCml, f.CdsContatosCml, "Nome_Contato", QStringLiteral("Contato Um Prospect"),
+             {QStringLiteral("Contato Dois Prospect"), QStringLiteral("Contato Um Prospect")}},
+        };
+        for (const Caso& c : casos) {
+            // On show, only the prospect's own row, shown in the box.
+            EXPECT_EQ(linhasLista(c.lista, c.nome), QStringList{c.doProspecto}) << c.nome;
+            EXPECT_EQ(c.caixa->currentText(), c.doProspecto) << c.nome;
+            // The first drop-down loads the whole list; the value stays.
+            Q_EMIT c.caixa->dropDown();
+            const QStringList lista = linhasLista(c.lista, c.nome);
+            for (const QString& esperado : c.aoAbrir)
+                EXPECT_TRUE(lista.contains(esperado)) << c.nome << " " << esperado.toStdString();
+            EXPECT_EQ(c.caixa->currentText(), c.doProspecto) << c.nome;
+        }
+        EXPECT_FALSE(linhasLista(f.CdsTab_Precos, "Dsc_TabPreco").contains(QStringLiteral("Tabela Reservada")))
+            << "tables 2 and 3 are never offered";
+        EXPECT_EQ(linhasLista(f.CdsContatosCml, "Nome_Contato").size(), 2) << "the prospect's contacts only";
+
+        // Both contacts selected while the current one is free and the other
+        // named by an order: nothing is unlinked.
+        f.PgcGeral->setCurrentWidget(f.TbsContatos);
+        ASSERT_EQ(f.CdsPess_Contatos->RecordCount(), 2);
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Pedido = 9871"));
+        sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Contato, Tipo_Contato, ID_TabPreco,"
+                           " Status, Dta_Cad) VALUES (1, 9871, %1, %2, 0, 1, 0, '2026-03-02')")
+                .arg(kProspectSalvo)
+                .arg(kContatoDois));
+        pSelecionaTodos(f.DBGridContatos);
+        ASSERT_TRUE(f.CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), kContatoUm));
+        ASSERT_EQ(fLinhasExcluidas(f.CdsPess_Contatos, f.DBGridContatos).size(), 2);
+        log.clear();
+        log.answer(mbYes);
+        f.BtnExContato->click();
+        EXPECT_TRUE(log.texts().contains(QStringLiteral("Não é possível excluir este Cadastro, pois está sendo utilizado em "
+                                                        "outros módulos do sistema.")))
+            << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"), QStringLiteral("ID_Pessoa = %1").arg(kProspectSalvo)), 2);
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Pedido = 9871"));
+        f.DBGridContatos->clearSelection();
+
+        // An unlinked contact is no longer offered.
+        ASSERT_TRUE(f.CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), kContatoDois));
+        log.answer(mbYes);
+        f.BtnExContato->click();
+        EXPECT_EQ(f.CdsPess_Contatos->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+        Q_EMIT f.CmbContatoCml->dropDown();
+        EXPECT_EQ(linhasLista(f.CdsContatosCml, "Nome_Contato"), QStringList{QStringLiteral("Contato Um Prospect")});
+    }, log);
+}
+
+TEST_F(Prospects, TheCommercialPageShowsTheAuthorAndTheActivitysDegreeAndRAT)
+{
+    const QString outra = valorSql(QStringLiteral("SELECT min(Cod_CNAE) FROM CNAE WHERE Grau_Risco <> (SELECT Grau_Risco"
+                                                  " FROM CNAE WHERE Cod_CNAE = '2512800')"))
+                              .toString();
+    ASSERT_FALSE(outra.isEmpty());
+    // The shipped table has no RAT yet: two activities get one here.
+    sql(QStringLiteral("UPDATE CNAE SET Pct_RAT = CASE WHEN Cod_CNAE = '2512800' THEN 3 ELSE 1.5 END"
+                       " WHERE Cod_CNAE IN ('2512800', '%1')")
+            .arg(outra));
+    const auto semRAT = qScopeGuard([&] {
+        sql(QStringLiteral("UPDATE CNAE SET Pct_RAT = NULL WHERE Cod_CNAE IN ('2512800', '%1')").arg(outra));
+    });
+    prospectSalvo(QStringLiteral("2512800"));
+    const QString autor = valorSql(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = 1")).toString();
+    pAbreCadastro(dm.CdsProspects, 40, kProspectSalvo, QStringLiteral("ID_Pessoa"), false);
+    comForm<TFrmCadProspects>(40, acEditar, [&](TFrmCadProspects& f) {
+        QStringList abas;
+        for (int i = 0; i < f.PgcGeral->count(); ++i)
+            abas << f.PgcGeral->tabText(i);
+        EXPECT_EQ(abas, (QStringList{QStringLiteral("Comercial"), QStringLiteral("Observação"),
+                                     QStringLiteral("CNAE Secundários"), QStringLiteral("Contatos")}));
+        EXPECT_EQ(f.PgcGeral->currentWidget(), f.TbsComercial);
+        EXPECT_TRUE(f.TbsComercial->isAncestorOf(f.EdUsuario));
+        EXPECT_TRUE(f.TbsComercial->isAncestorOf(f.EdCadastro));
+        EXPECT_EQ(f.EdUsuario->text(), autor);
+        EXPECT_EQ(f.EdCadastro->text(), QStringLiteral("02/03/2026 09:15:00"));
+
+        // The degree and the RAT follow the activity shown, typed or emptied.
+        const auto atividade = [](const QString& cod) {
+            const clients::AtividadeCNAE a = clients::fAtividadeCNAE(
+                valorSql(QStringLiteral("SELECT ID_CNAE FROM CNAE WHERE Cod_CNAE = '%1'").arg(cod)).toInt());
+            return QStringList{a.Grau, a.RAT};
+        };
+        const QStringList inicial = atividade(QStringLiteral("2512800"));
+        ASSERT_FALSE(inicial[0].isEmpty());
+        ASSERT_TRUE(inicial[1].endsWith(u'%'));
+        EXPECT_EQ((QStringList{f.LbGrau_Risco->text(), f.LbPct_RAT->text()}), inicial);
+        for (const QString& cod : {outra, QString()}) {
+            f.EdCod_CNAE->SetText(cod);
+            Q_EMIT f.EdCod_CNAE->editingFinished();
+            EXPECT_EQ((QStringList{f.LbGrau_Risco->text(), f.LbPct_RAT->text()}),
+                      cod.isEmpty() ? (QStringList{QString(), QString()}) : atividade(cod))
+                << cod.toStdString() << log.texts().join(u'|').toStdString();
+        }
+        EXPECT_NE(atividade(outra), inicial);
+
+        // The contacts' phones with the masks their digits call for.
+        f.PgcGeral->setCurrentWidget(f.TbsContatos);
+        ASSERT_TRUE(f.CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), kContatoUm));
+        const int linha = f.CdsPess_Contatos->RecNo() - 1;
+        EXPECT_EQ(f.CdsPess_Contatos->FieldByName(QStringLiteral("Fone1"))->DisplayTextAt(linha),
+                  QStringLiteral("(11)4004-5678"));
+        EXPECT_EQ(f.CdsPess_Contatos->FieldByName(QStringLiteral("Fone2"))->DisplayTextAt(linha),
+                  QStringLiteral("(11)98765-4321"));
+    }, log);
+}
+
+TEST_F(Prospects, EnterInACodeFieldRunsItsLookupAndKeepsTheFocus)
+{
+    prospectSalvo(QStringLiteral("2512800"));
+    const QString outra = valorSql(QStringLiteral("SELECT min(Cod_CNAE) FROM CNAE WHERE Cod_CNAE <> '2512800'")).toString();
+    pAbreCadastro(dm.CdsProspects, 40, kProspectSalvo, QStringLiteral("ID_Pessoa"), false);
+    comForm<TFrmCadProspects>(40, acEditar, [&](TFrmCadProspects& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        const auto enter = [](QWidget* w) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &k);
+        };
+        for (QLineEdit* e : std::initializer_list<QLineEdit*>{f.DBEdCep, f.DBEdCod_Municipio, f.DBEdQtde_Func,
+                                                              f.DBEdID_Midia, f.EdCod_CNAE}) {
+            e->setFocus();
+            ASSERT_TRUE(e->hasFocus()) << e->objectName().toStdString();
+            enter(e);
+            EXPECT_TRUE(e->hasFocus()) << e->objectName().toStdString();
+        }
+        // A typed activity is looked up by Enter; the focus stays.
+        f.EdCod_CNAE->setFocus();
+        f.EdCod_CNAE->SetText(outra);
+        log.clear();
+        enter(f.EdCod_CNAE);
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f.CdsPess_Juridica->FieldByName(QStringLiteral("ID_CNAE"))->AsInteger(),
+                  valorSql(QStringLiteral("SELECT ID_CNAE FROM CNAE WHERE Cod_CNAE = '%1'").arg(outra)).toInt());
+        EXPECT_TRUE(f.EdCod_CNAE->hasFocus());
+        // An unknown media code: refused, the focus stays.
+        f.DBEdID_Midia->setFocus();
+        f.CdsCli_Ad->Edit();
+        f.CdsCli_Ad->FieldByName(QStringLiteral("ID_Midia"))->SetAsInteger(32000);
+        log.clear();
+        enter(f.DBEdID_Midia);
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
+        EXPECT_TRUE(f.DBEdID_Midia->hasFocus());
+        f.CdsCli_Ad->Cancel();
+    }, log);
 }
 
 } // namespace
