@@ -120,8 +120,9 @@ const char* const kSqlPesquisa =
     " CAST(M.Nome AS varchar(50)) AS Nome_Municipio, CAST(P.Nro_Docto AS varchar(15)) AS CNPJ, P.Email, P.Fone1,"
     " TP.ID_LoteFatura, COALESCE(BC.Aceite_Docto, 0) AS Aceite_Docto, COALESCE(BC.Impr_Boleto, 0) AS Impr_Boleto,"
     " COALESCE(TP.ID_EspecieDocumento, BC.ID_EspecieDocumento) AS ID_EspecieDocumento, T.Orig_Registro,"
-    " COALESCE(BC.Com_Registro, 0) AS Com_Registro FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
-    " LEFT JOIN Pessoas P ON P.ID_Pessoa = T.ID_Pessoa LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
+    " COALESCE(BC.Com_Registro, 0) AS Com_Registro, CObs.Email_Financeiro AS Email_Copia"
+    " FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
+    " LEFT JOIN Pessoas P ON P.ID_Pessoa = T.ID_Pessoa LEFT JOIN Cli_Obs CObs ON CObs.ID_Cliente = T.ID_Pessoa LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
     " LEFT JOIN Banc_Carteiras BC ON BC.ID_Carteira = TP.ID_Carteira WHERE T.ID_Empresa = $1 AND TP.ID_CtaOrigem = $2"
     " AND T.Tipo_Titulo = 1 AND TP.Situacao = 1 AND TP.Status = 0 AND TP.Dta_Vencimento BETWEEN $3 AND $4"
     " ORDER BY TP.Dta_Vencimento, T.ID_Titulo, TP.Parcela";
@@ -168,7 +169,7 @@ void BM_Todos(benchmark::State& state)
         todas << i;
     std::size_t linhas = 0;
     for (auto _ : state) {
-        DataPacket sel{res.fields, {}};
+        DataPacket sel{fCamposSelecao(res.fields), {}};
         Currency total;
         fAcrescentaSelecao(sel, res, todas, total);
         linhas = sel.rows.size();

@@ -722,7 +722,7 @@ void TFrmGera_CNAB::pPesquisa()
     LbConta->setText(QStringLiteral("<a href=\"#\" style=\"color:blue\">Selecionar Outra Conta Bancária</a>"));
     LbConta->setCursor(Qt::PointingHandCursor);
     if (!CdsSelecao->Active()) {
-        CdsSelecao->SetData(DataPacket{CdsCta_Receber->Data().fields, {}});
+        CdsSelecao->SetData(DataPacket{fCamposSelecao(CdsCta_Receber->Data().fields), {}});
         pDefineColunasSelecao(DBGridSelecao, true);
     }
     pHabBotoes();
@@ -1089,17 +1089,14 @@ void TFrmGera_CNAB::pProcessarArquivo()
     cobranca.LayoutArquivo = laCNAB400;
     cobranca.NomeArquivo = QDir::fromNativeSeparators(EdArquivo_Retorno->text().trimmed());
     LeituraRetorno leitura;
-    try {
-        if (!cobranca.LerRetorno())
-            throw DatabaseError(QStringLiteral("O arquivo %1 não traz títulos que o sistema consiga ler (um retorno tem"
-                                               " ao menos o registro de cabeçalho, um título e o registro final). Confira"
-                                               " o arquivo com o banco.")
-                                    .arg(QFileInfo(cobranca.NomeArquivo).fileName()));
-        m_dataArquivoRetorno = cobranca.DataArquivo.date().toString(QStringLiteral("dd/MM/yyyy"));
-        if (cobranca.Titulos.Count() > 0)
-            pPreparaOcorrencias(conta.sCod_Banco);
-        const bool comComando = conta.sCod_Banco == QLatin1String("001");
-        QHash<QString, OcorrenciaRetorno> catalogo;
+    // The bank's occurrence catalogue, by command (bank 001) and code.
+    const bool comComando = conta.sCod_Banco == QLatin1String("001");
+    QHash<QString, OcorrenciaRetorno> catalogo;
+    bool catalogoPronto = false;
+    const auto preparaCatalogo = [&] {
+        if (catalogoPronto)
+            return;
+        pPreparaOcorrencias(conta.sCod_Banco);
         for (int i = 0; CdsBanc_OcorRetorno->Active() && i < CdsBanc_OcorRetorno->RecordCount(); ++i) {
             const auto val = [this, i](const char* c) {
                 return CdsBanc_OcorRetorno->valueAt(i, CdsBanc_OcorRetorno->FieldByName(QString::fromLatin1(c))->Index());
@@ -1109,17 +1106,36 @@ void TFrmGera_CNAB::pProcessarArquivo()
             catalogo.insert(chave, {val("ID_BancOcorrencia").toInt(), val("Descricao").toString(),
                                     val("Tipo_Operacao").toInt()});
         }
-        leitura = fLeTitulosRetorno(cobranca.Titulos, conta,
-                                    [&catalogo](const QString& cmd, const QString& oc) -> std::optional<OcorrenciaRetorno> {
-                                        const auto it = catalogo.find(cmd.trimmed() + u'|' + oc.trimmed());
-                                        if (it == catalogo.end())
-                                            return std::nullopt;
-                                        return *it;
-                                    });
+        catalogoPronto = true;
+    };
+    const BuscaOcorrencia busca = [&catalogo](const QString& cmd, const QString& oc) -> std::optional<OcorrenciaRetorno> {
+        const auto it = catalogo.find(cmd.trimmed() + u'|' + oc.trimmed());
+        if (it == catalogo.end())
+            return std::nullopt;
+        return *it;
+    };
+    try {
+        if (!cobranca.LerRetorno())
+            throw DatabaseError(QStringLiteral("O arquivo %1 não traz títulos que o sistema consiga ler (um retorno tem"
+                                               " ao menos o registro de cabeçalho, um título e o registro final). Confira"
+                                               " o arquivo com o banco.")
+                                    .arg(QFileInfo(cobranca.NomeArquivo).fileName()));
+        m_dataArquivoRetorno = cobranca.DataArquivo.date().toString(QStringLiteral("dd/MM/yyyy"));
+        if (cobranca.Titulos.Count() > 0)
+            preparaCatalogo();
+        leitura = fLeTitulosRetorno(cobranca.Titulos, conta, busca);
     } catch (const Exception& e) {
-        // The titles read before the fault stay in the list; nothing is sent.
-        if (leitura.linhas.isEmpty() && cobranca.Titulos.Count() > 0)
-            leitura = fLeTitulosRetorno(cobranca.Titulos, conta, {});
+        // The titles read before the fault stay in the list, each with its
+        // occurrence; nothing is sent. The fault's own message is the one
+        // shown, so a catalogue that cannot be read now leaves the
+        // occurrences empty instead of hiding it.
+        if (leitura.linhas.isEmpty() && cobranca.Titulos.Count() > 0) {
+            try {
+                preparaCatalogo();
+            } catch (const Exception&) {
+            }
+            leitura = fLeTitulosRetorno(cobranca.Titulos, conta, busca);
+        }
         if (!leitura.bContaErrada)
             leitura.sErro = e.message();
     }

@@ -46,8 +46,25 @@ QString fNumeroTexto(const QVariant& v)
     return ok ? QString::number(qint64(d)) : v.toString().trimmed();
 }
 
+QList<FieldDef> fCamposSelecao(const QList<FieldDef>& resultado)
+{
+    QList<FieldDef> campos;
+    for (const FieldDef& f : resultado)
+        if (f.name.compare(QLatin1String("Email_Copia"), Qt::CaseInsensitive) != 0)
+            campos << f;
+    return campos;
+}
+
 int fAcrescentaSelecao(DataPacket& selecao, const DataPacket& resultado, const QList<int>& linhas, Currency& vTotal)
 {
+    // Where each field of the selection lies in the result; the rows go over
+    // whole when both have the same fields.
+    QList<int> origem;
+    bool iguais = selecao.fields.size() == resultado.fields.size();
+    for (int c = 0; c < selecao.fields.size(); ++c) {
+        origem << resultado.fieldIndex(selecao.fields[c].name);
+        iguais = iguais && origem.back() == c;
+    }
     const int sTit = selecao.fieldIndex(QStringLiteral("ID_Titulo")), sParc = selecao.fieldIndex(QStringLiteral("Parcela"));
     const int rTit = resultado.fieldIndex(QStringLiteral("ID_Titulo")), rParc = resultado.fieldIndex(QStringLiteral("Parcela"));
     const int rValor = resultado.fieldIndex(QStringLiteral("Vlr_Liquido"));
@@ -64,7 +81,15 @@ int fAcrescentaSelecao(DataPacket& selecao, const DataPacket& resultado, const Q
         if (chaves.contains(k))
             continue;
         chaves.insert(k);
-        selecao.rows.push_back(r);
+        if (iguais) {
+            selecao.rows.push_back(r);
+        } else {
+            Row linha(selecao.fields.size());
+            for (int c = 0; c < origem.size(); ++c)
+                if (origem[c] >= 0)
+                    linha[c] = r.value(origem[c]);
+            selecao.rows.push_back(std::move(linha));
+        }
         const QVariant v = r.value(rValor);
         vTotal += v.isValid() && !v.isNull() ? v.value<Currency>() : Currency();
         ++n;

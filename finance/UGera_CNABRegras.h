@@ -88,9 +88,14 @@ struct ParcelaRemessa {
     int iAceite_Docto = 0, iImpr_Boleto = 0, iID_EspecieDocumento = 0;
 };
 
+// The fields of the selection: those of the search result but the payer's
+// copy e-mail (Email_Copia), which only the result carries.
+QList<FieldDef> fCamposSelecao(const QList<FieldDef>& resultado);
+
 // Adds rows of a search result to the selection: each instalment (same
 // ID_Titulo and Parcela) once, in the order given (indices of rows in
-// resultado); the net values of the rows added are summed into vTotal.
+// resultado), its values copied by field name; the net values of the rows
+// added are summed into vTotal.
 // One pass over the selection and one over the rows: "Todos »" of a long
 // result takes as long as reading it. Returns the number of rows added.
 int fAcrescentaSelecao(DataPacket& selecao, const DataPacket& resultado, const QList<int>& linhas, Currency& vTotal);

@@ -249,7 +249,8 @@ struct LinhaRetorno {
 // this account is logged; the instalment keeps its last occurrence; the first
 // liquidation of an open instalment settles it on the credit date (the
 // server's date when the file gives none) with the credited amount (else the
-// net value with interest, less discount and fee).
+// net value with interest, less discount and fee); what it paid short of the
+// net value opens a remainder instalment, as a settlement at the form does.
 Args fCNAB_ProcRetorno(Session& s, const Args& args)
 {
     const qint64 empresa = argInt(args, 0);
@@ -304,6 +305,14 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
     QHash<QPair<int, int>, QVariant> ultimaOcorrencia;
     QSet<QPair<int, int>> baixadas;
     QHash<QDate, Currency> porDia;
+    // Settlements that may leave a remainder: the net value beside what the
+    // liquidation paid toward it (the credit without the bank's interest).
+    struct Restante {
+        int iTitulo, iParcela;
+        QDate dBaixa;
+        Currency vOperacao, vTaxa, vDesconto, vLiquido;
+    };
+    QList<Restante> restantes;
     for (int i = 0; i < base.rowCount(); ++i) {
         const LinhaRetorno& l = linhas[int(base.value(i, 0).toLongLong() - 1)];
         const QPair<int, int> chave(l.iTitulo, l.iParcela);
@@ -337,6 +346,7 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         bJuros << QVariant::fromValue(l.vJuros);
         bDesc << QVariant::fromValue(l.vDesconto);
         porDia[data] += valor;
+        restantes.append({l.iTitulo, l.iParcela, data, valor - l.vJuros, l.vTx, l.vDesconto, moeda(base.value(i, 2))});
     }
     if (!lTit.isEmpty())
         pgExec(db, QStringLiteral("INSERT INTO Tit_ParcOcorrencias (ID_Titulo, Parcela, ID_CtaBancaria, ID_BancOcorrencia,"
@@ -392,6 +402,8 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
                valores);
         for (auto it = porDia.cbegin(); it != porDia.cend(); ++it)
             pMoveSaldoConta(s, conta, it.key(), it.value());
+        for (const Restante& r : restantes)
+            pAbreParcelaRestante(s, r.iTitulo, r.iParcela, r.dBaixa, r.vOperacao, r.vTaxa, r.vDesconto, r.vLiquido);
         pgExec(db, QStringLiteral("UPDATE Titulos T SET Status = CASE WHEN EXISTS (SELECT 1 FROM Tit_Parcelas TP"
                                   " WHERE TP.ID_Titulo = T.ID_Titulo AND TP.Status = 0) THEN 0 ELSE 1 END"
                                   " WHERE T.ID_Titulo = ANY ($1::integer[])"),
@@ -463,9 +475,10 @@ Args fPesqTitulosRemessa(Session& s, const Params& filtro, qint64 iEmpresa)
             " CAST(M.Nome AS varchar(50)) AS Nome_Municipio, CAST(P.Nro_Docto AS varchar(15)) AS CNPJ, P.Email, P.Fone1,"
             " TP.ID_LoteFatura, COALESCE(BC.Aceite_Docto, 0) AS Aceite_Docto, COALESCE(BC.Impr_Boleto, 0) AS Impr_Boleto,"
             " COALESCE(TP.ID_EspecieDocumento, BC.ID_EspecieDocumento) AS ID_EspecieDocumento, T.Orig_Registro,"
-            " COALESCE(BC.Com_Registro, 0) AS Com_Registro"
+            " COALESCE(BC.Com_Registro, 0) AS Com_Registro, CObs.Email_Financeiro AS Email_Copia"
             " FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
             " LEFT JOIN Pessoas P ON P.ID_Pessoa = T.ID_Pessoa"
+            " LEFT JOIN Cli_Obs CObs ON CObs.ID_Cliente = T.ID_Pessoa"
             " LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
             " LEFT JOIN Banc_Carteiras BC ON BC.ID_Carteira = TP.ID_Carteira WHERE ")
             + onde.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + ordem

@@ -44,5 +44,10 @@ void registerTitulos(Registry& registry);
 // The balance of an account moved by an amount from a date on (Titulos.cpp):
 // the settlements of the CNAB returns book their credits through it.
 void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v);
+// A settlement that received less than the net value (Titulos.cpp): the
+// difference in a new open instalment of the title, as the instalment form's
+// settlement leaves it; the CNAB returns' liquidations use it too.
+void pAbreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vOperacao,
+                          Currency vTaxa, Currency vDesconto, Currency vLiquido);
 
 } // namespace vemo::server

@@ -483,6 +483,27 @@ void estornaMovimento(Session& s, const QVariant& ownerData, int iTitulo)
     pgExec(db, QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = $1"), {credito});
 }
 
+// What a settlement received short of the net value (the amount booked, the
+// bank's fee and the discount together below it) stays open in a new
+// instalment of the title: the difference, due when the settled one was,
+// on its account, wallet and species, issued on the settlement's date.
+void abreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vOperacao,
+                         Currency vTaxa, Currency vDesconto, Currency vLiquido)
+{
+    const Currency recebido = vOperacao + vTaxa + vDesconto;
+    if (recebido >= vLiquido)
+        return;
+    pgExec(s.database(),
+           QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                          " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Orig_Registro, Situacao,"
+                          " Status, Parcela_Origem, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
+                          " SELECT $1, (SELECT max(Parcela) + 1 FROM Tit_Parcelas WHERE ID_Titulo = $1), $3,"
+                          " TP.Dta_Vencimento, $4, $4, TP.ID_CtaOrigem, TP.ID_Carteira, TP.ID_EspecieDocumento, 1, 1, 0,"
+                          " $2, CURRENT_DATE, LOCALTIME(0), $5 FROM Tit_Parcelas TP WHERE TP.ID_Titulo = $1"
+                          " AND TP.Parcela = $2"),
+           {iTitulo, iParcela, dBaixa, QVariant::fromValue(vLiquido - recebido), s.user().id});
+}
+
 [[noreturn]] void recusaComandoBaixa(const QString& motivo)
 {
     raiseUserMessage(QStringLiteral("Comando da baixa recusado: %1").arg(motivo));
@@ -550,18 +571,7 @@ void efetuaBaixa(Session& s, const ComandoBaixa& c)
             c.iCheque ? QVariant(*c.iCheque) : QVariant(), s.user().id});
     // A receipt enters the account, a payment leaves it.
     moveSaldoConta(s, c.iConta, baixa, c.bPagar ? -operacao : operacao);
-    // What was received short of the net value stays open in a new instalment.
-    const Currency recebido = operacao + moedaTitulo(p.value(0, 6)) + desconto;
-    if (recebido < liquido) {
-        const Currency diferenca = liquido - recebido;
-        pgExec(db, QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
-                                  " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Orig_Registro, Situacao,"
-                                  " Status, Parcela_Origem, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
-                                  " SELECT $1, (SELECT max(Parcela) + 1 FROM Tit_Parcelas WHERE ID_Titulo = $1), $3, $4,"
-                                  " $5, $5, $6, $7, $8, 1, 1, 0, $2, CURRENT_DATE, LOCALTIME(0), $9"),
-               {c.iTitulo, c.iParcela, baixa, p.value(0, 11), QVariant::fromValue(diferenca), p.value(0, 8),
-                p.value(0, 9), p.value(0, 10), s.user().id});
-    }
+    abreParcelaRestante(s, c.iTitulo, c.iParcela, baixa, operacao, moedaTitulo(p.value(0, 6)), desconto, liquido);
 }
 
 void estornaBaixa(Session& s, const ComandoBaixa& c)
@@ -1034,6 +1044,12 @@ Args fProx_Cheque(Session& s, const Args& args)
 void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
 {
     moveSaldoConta(s, iConta, d, v);
+}
+
+void pAbreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vOperacao,
+                          Currency vTaxa, Currency vDesconto, Currency vLiquido)
+{
+    abreParcelaRestante(s, iTitulo, iParcela, dBaixa, vOperacao, vTaxa, vDesconto, vLiquido);
 }
 
 void registerTitulos(Registry& registry)

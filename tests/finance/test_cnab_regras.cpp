@@ -415,4 +415,24 @@ TEST(CnabSelecao, EachInstalmentOnceAndItsValueOnce)
     EXPECT_EQ(total, Currency::fromInt(11 + 12 + 21 + 22 + 31 + 32));
 }
 
+// The payer's copy e-mail stays in the search result: the selection's rows
+// take their values by name, each in its own column.
+TEST(CnabSelecao, SelectionLeavesTheCopyEmailInTheResult)
+{
+    DataPacket resultado;
+    resultado.fields = {FieldDef{QStringLiteral("ID_Titulo"), FieldType::Integer},
+                        FieldDef{QStringLiteral("Email_Copia"), FieldType::Memo},
+                        FieldDef{QStringLiteral("Parcela"), FieldType::SmallInt},
+                        FieldDef{QStringLiteral("Vlr_Liquido"), FieldType::Currency}};
+    resultado.rows.push_back(Row{7, QStringLiteral("copia@cliente.com.br"), 2, QVariant::fromValue(Currency::fromInt(50))});
+    DataPacket selecao{fCamposSelecao(resultado.fields), {}};
+    ASSERT_EQ(selecao.fields.size(), 3);
+    EXPECT_EQ(selecao.fieldIndex(QStringLiteral("Email_Copia")), -1);
+    Currency total;
+    EXPECT_EQ(fAcrescentaSelecao(selecao, resultado, {0}, total), 1);
+    ASSERT_EQ(selecao.rows.size(), 1u);
+    EXPECT_EQ(selecao.rows[0], (Row{7, 2, QVariant::fromValue(Currency::fromInt(50))}));
+    EXPECT_EQ(total, Currency::fromInt(50));
+}
+
 } // namespace

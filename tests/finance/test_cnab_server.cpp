@@ -186,6 +186,33 @@ TEST_F(CnabServidor, RemittanceListHoldsTheAccountsOpenInstalmentsWaitingForARem
                     .contains(QStringLiteral("Informe o que deseja pesquisar.")));
 }
 
+// The payer's copy e-mail (his financial e-mail) comes with each row of the
+// list, empty for a payer who has none.
+TEST_F(CnabServidor, RemittanceListCarriesThePayersCopyEmail)
+{
+    sql(QStringLiteral("INSERT INTO Cli_Obs (ID_Cliente, Email_Financeiro) VALUES (%1, 'financeiro@davila.com.br')"
+                       " ON CONFLICT (ID_Cliente) DO UPDATE SET Email_Financeiro = EXCLUDED.Email_Financeiro")
+            .arg(kCliente));
+    sql(QStringLiteral("DELETE FROM Cli_Obs WHERE ID_Cliente = %1").arg(kOutraEmpresa));
+    sql(QStringLiteral("UPDATE Titulos SET ID_Pessoa = %1 WHERE ID_Titulo = 8503").arg(kOutraEmpresa));
+    const auto limpa = qScopeGuard([] { sql(QStringLiteral("DELETE FROM Cli_Obs WHERE ID_Cliente = %1").arg(kCliente)); });
+    const DataPacket p = financeiro()
+                             .fPesq_Titulos(filtro({{"ID_CtaOrigem", kConta}, {"Filtro", 1}, {"Nro_Inicio", "12501"},
+                                                    {"Nro_Final", "12503"}}),
+                                            8)
+                             .decode();
+    const int t = p.fieldIndex(QStringLiteral("ID_Titulo")), e = p.fieldIndex(QStringLiteral("Email_Copia"));
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(p.fields[e].type, FieldType::Memo);
+    ASSERT_EQ(p.rows.size(), 9u);
+    for (const Row& r : p.rows) {
+        if (r.value(t).toInt() == 8503)
+            EXPECT_TRUE(r.value(e).isNull()) << r.value(t).toInt();
+        else
+            EXPECT_EQ(r.value(e).toString(), QStringLiteral("financeiro@davila.com.br")) << r.value(t).toInt();
+    }
+}
+
 // Two workstations generating for one account at the same moment: distinct
 // file numbers and day counters, and an instalment both selected is
 // remitted by one of them only; the other's marking fails whole.
@@ -339,6 +366,57 @@ TEST_F(CnabServidor, AReturnProcessedTwiceSettlesOnce)
     EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501 AND Baixou = 1")), 1);
     EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8504")), 0);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 8504 AND Parcela = 1")).toInt(), 0);
+}
+
+// A liquidation that paid less than the net value (the credit without the
+// bank's interest, plus its fee and discount) leaves the difference in a new
+// open instalment, as a settlement at the instalment form does; reading the
+// file again opens nothing more. Each row: interest 3, fee 2, net 100.
+TEST_F(CnabServidor, AShortLiquidationOpensARemainderInstalment)
+{
+    const QDate credito(2026, 4, 2);
+    struct Caso {
+        int iParcela;
+        int vCredito;
+        const char* sRestante;  // the remainder instalment, empty for none
+    };
+    const Caso casos[] = {
+        {1, 101, ""},       // 101 - 3 + 2 = 100: paid in full
+        {2, 100, "1.00"},   // 99 toward 100
+        {3, 90, "11.00"},   // 89 toward 100
+    };
+    DataPacket p = retorno({});
+    for (const Caso& c : casos)
+        p.rows.push_back(retorno({{8501, c.iParcela, kLiquidacao, credito,
+                                   QVariant::fromValue(Currency::fromInt(c.vCredito))}}).rows.front());
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p)));
+    for (const Caso& c : casos) {
+        const QString restante =
+            valorSql(QStringLiteral("SELECT string_agg(Vlr_Liquido || ';' || Vlr_Parcela || ';' || Status || ';' || Situacao"
+                                    " || ';' || Dta_Emissao || ';' || Dta_Vencimento || ';' || ID_CtaOrigem || ';' || ID_Carteira,"
+                                    " '|') FROM Tit_Parcelas WHERE ID_Titulo = 8501 AND Parcela_Origem = %1")
+                         .arg(c.iParcela))
+                .toString();
+        const QString vencimento =
+            valorSql(QStringLiteral("SELECT Dta_Vencimento FROM Tit_Parcelas WHERE ID_Titulo = 8501 AND Parcela = %1")
+                         .arg(c.iParcela))
+                .toDate()
+                .toString(Qt::ISODate);
+        EXPECT_EQ(restante, *c.sRestante ? QStringLiteral("%1;%1;0;1;2026-04-02;%2;%3;%4")
+                                               .arg(QLatin1String(c.sRestante), vencimento)
+                                               .arg(kConta)
+                                               .arg(kCarteira)
+                                         : QString())
+            << c.iParcela;
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 8501 AND Parcela = %1")
+                               .arg(c.iParcela))
+                      .toInt(),
+                  1)
+            << c.iParcela;
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_Titulo = 8501")), 5);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Titulos WHERE ID_Titulo = 8501")).toInt(), 0);
 }
 
 // --- The screen ------------------------------------------------------------------------------------
@@ -557,6 +635,40 @@ TEST_F(CnabTela, AReturnOfAnotherAccountIsRefusedOnItsFirstTitle)
         EXPECT_EQ(Tag(f.BtnProcArquivo), 1);
         EXPECT_FALSE(f.BtnResultadoRetorno->isVisibleTo(&f));
     });
+    EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501")), 0);
+}
+
+// A record the reader cannot take ends the processing with the reader's
+// message; the titles read before it stay listed with their occurrence and
+// nothing is sent.
+TEST_F(CnabTela, TitlesReadBeforeAFaultInTheFileKeepTheirOccurrence)
+{
+    mostra(1, [&](TFrmGera_CNAB& f) {
+        f.pEscolheConta(kConta);
+        const QString arquivo = arquivoRetorno001(f.PastaConta(QStringLiteral("RETORNO")));
+        QFile a(arquivo);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        QStringList registros = QString::fromLatin1(a.readAll()).split(QStringLiteral("\r\n"));
+        a.close();
+        registros[2].replace(152, 13, QStringLiteral("00000000X0000"));  // the second title's value
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(registros.join(QStringLiteral("\r\n")).toLatin1());
+        a.close();
+        f.EdArquivo_Retorno->setText(arquivo);
+        log.clear();
+        log.answer(mbYes);
+        Guard([&] { f.pProcessarArquivo(); });
+        ASSERT_EQ(log.texts().size(), 2) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(log.texts().last().contains(QStringLiteral("X"))) << log.texts().last().toStdString();
+        EXPECT_EQ(Tag(f.BtnProcArquivo), 1);
+        EXPECT_FALSE(f.BtnResultadoRetorno->isVisibleTo(&f));
+        ASSERT_EQ(f.CdsRetorno->RecordCount(), 1);
+        f.CdsRetorno->First();
+        EXPECT_EQ(f.CdsRetorno->FieldByName(QStringLiteral("Dsc_TipoOperacao"))->AsString(), QStringLiteral("Liquidação"));
+        EXPECT_EQ(f.CdsRetorno->FieldByName(QStringLiteral("Dsc_Ocorrencia"))->AsString(), QStringLiteral("Liquidação normal"));
+        EXPECT_EQ(f.CdsRetorno->FieldByName(QStringLiteral("ID_BancOcorrencia"))->AsInteger(), kLiquidacao);
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 8501 AND Parcela = 1")).toInt(), 0);
     EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501")), 0);
 }
 
