@@ -8,12 +8,18 @@
 
 #include "FinanceiroTestSupport.h"
 
+#include "../config/PercursoTestSupport.h"
 #include "../core/UtilTestSupport.h"
+#include "../packages/PackageConnectionSupport.h"
+#include "../support/PdfTexts.h"
 
 #include "finance/UCaixaRecepcao.h"
 #include "finance/UCaixaRecepcaoPgto.h"
 #include "finance/UCaixaRecepcaoRegras.h"
 
+#include "packages/support/VOSystem.h"
+#include "platform/report/Printers.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -23,6 +29,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -739,6 +748,141 @@ TEST_F(CaixaServidor, TheReceptionWalksThroughTheDesk)
     EXPECT_FALSE(f.BtnReimp_Recibo->isEnabled());
     EXPECT_FALSE(f.BtnImp_Fechamento->isEnabled());
     f.close();
+}
+
+// The reception's day from the main window at 1366x768 (VEMO_CAPTURAS/86:
+// the pictures): "Caixa Recepção" lists the two walk-in attendances; the
+// first is paid by credit card in 3 instalments and its receipt printed from
+// the dialog (the PDF read back); the second is paid by slip and the slip
+// previewed; in "Movimento do Caixa" the card receipt is cancelled ("Quem
+// Cancelou" names the cashier at once) and "Imprimir Fechamento" prints the
+// issued and the cancelled receipts apart.
+TEST_F(CaixaServidor, TheReceptionsDayFromTheMainWindow)
+{
+    // The packages of this build on the suite's server; the printer a PDF file.
+    QTemporaryDir pasta;
+    const QString appPath = packs::gsAppPath;
+    packs::gsAppPath = pasta.path() + u'/';
+    const auto& servidor = vemo::testing::TestServer::shared();
+    packagetest::writeConnectionFile(packs::gsAppPath, {{QStringLiteral("HostPack"), servidor.host()},
+                                                        {QStringLiteral("PortPack"), QString::number(servidor.port())}});
+    const QString pdf = pasta.path() + QStringLiteral("/impresso.pdf");
+    SetPrinterSource(PrinterSource{[] { return QStringList{QStringLiteral("PDF")}; }, [] { return QStringLiteral("PDF"); },
+                                   [pdf](QPrinter& printer, const QString&) {
+                                       printer.setOutputFormat(QPrinter::PdfFormat);
+                                       printer.setOutputFileName(pdf);
+                                   }});
+    const auto restaura = qScopeGuard([appPath] {
+        SetPrinterSource({}, {});
+        packs::gsAppPath = appPath;
+    });
+    sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '45723174000110', Tipo_Pessoa = 1, Endereco = 'Paulista',"
+                       " End_Nro = '1000', Bairro = 'Bela Vista', Cep = '01310100', UF = 'SP', Cod_Municipio = 3550308"
+                       " WHERE ID_Pessoa = 1"));
+    fCriaSupervisor(8692, QStringLiteral("Rita Recepção"), QStringLiteral("rita86"), QStringLiteral("R3cepc4o86"));
+    RespostaLogin rita{QStringLiteral("rita86"), QStringLiteral("R3cepc4o86")};
+    auto frm = fIniciaPrograma(rita);
+    dm.SQLConnQRTN->SetTag(1);
+    mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
+
+    const char* const kPasta = "86";
+    bool balcao = false;
+    QStringList previas;   // the previews' titles, in order
+    QStringList impressos; // the text of each PDF printed from a preview
+    int paginasBoleto = 0;
+    int pagamento = 0;     // 1: by card, 2: by slip
+    // A preview: pictured; the slip's is looked at and closed, the packages'
+    // printed to the PDF printer and read back.
+    const auto previa = [&](ReportPreview* v) {
+        previas << v->windowTitle();
+        v->show();
+        v->resize(1366, 738);
+        const QString nome = QStringLiteral("previa-%1").arg(previas.size());
+        vemo::test::captura(v, kPasta, nome.toLatin1().constData());
+        if (pagamento == 2 && previas.size() == 2) {
+            paginasBoleto = int(v->Pages().size());
+            return int(mrCancel);
+        }
+        QFile::remove(pdf);
+        v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();
+        impressos << PaginasPdf(pdf).join(u' ');
+        return int(mrCancel);
+    };
+    // The payment dialog: card in 3 instalments, then the receipt; or slip,
+    // then the slip.
+    const auto paga = [&](TFrmCaixaRecepcaoPgto* p) {
+        p->show();
+        QApplication::processEvents();
+        if (pagamento == 1) {
+            p->DBRgpTipo_Pgto->findChildren<QRadioButton*>().value(2)->click();
+            p->DBEdCartao_Parcelas->setText(QStringLiteral("3"));
+            p->DBEdCartao_Aut->setText(QStringLiteral("004512"));
+        } else {
+            p->DBRgpTipo_Pgto->findChildren<QRadioButton*>().value(1)->click();
+        }
+        log.answer(mbYes);
+        p->BtnConfirmar->click();
+        EXPECT_GT(p->IdPedido(), 0) << log.texts().join(u'|').toStdString();
+        vemo::test::captura(p, kPasta, pagamento == 1 ? "02-pago-cartao" : "04-pago-boleto");
+        if (pagamento == 1) {
+            EXPECT_FALSE(p->BtnEmitirBoleto->isEnabled());
+            p->BtnReciboPgto->click();
+        } else {
+            EXPECT_TRUE(p->BtnEmitirBoleto->isEnabled());
+            p->BtnEmitirBoleto->click();
+        }
+        return int(mrCancel);
+    };
+    const auto caixa = [&](TFrmCaixaRecepcao* f) {
+        balcao = true;
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1366, 738);
+        f->show();
+        QApplication::processEvents();
+        EXPECT_EQ(f->CdsCaixaRecepcao->RecordCount(), 2);
+        vemo::test::captura(f, kPasta, "01-caixa");
+        for (pagamento = 1; pagamento <= 2; ++pagamento) {
+            f->CdsCaixaRecepcao->First();
+            f->BtnReciboPgto->click();
+        }
+        EXPECT_EQ(f->CdsCaixaRecepcao->RecordCount(), 0);
+
+        f->PgCCaixaRecepcao->setCurrentIndex(1);
+        QApplication::processEvents();
+        ASSERT_EQ(f->CdsPed_CaixaDia->RecordCount(), 2);
+        f->CdsPed_CaixaDia->First();
+        log.answer(mbYes);
+        f->BtnCanc_Recibo->click();
+        EXPECT_EQ(f->EdQtdCancelados->text(), QStringLiteral("1")) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f->DBEdUsuario_Canc->text(), QStringLiteral("rita86"));
+        EXPECT_EQ(f->EdVlrTotal->text(), QStringLiteral("R$ 60,00"));
+        vemo::test::captura(f, kPasta, "05-cancelado");
+        f->BtnImp_Fechamento->click();
+    };
+    ModalScope modal([&](QDialog* d) -> int {
+        if (auto* v = qobject_cast<ReportPreview*>(d))
+            return previa(v);
+        if (auto* p = dynamic_cast<TFrmCaixaRecepcaoPgto*>(d))
+            return paga(p);
+        if (auto* f = dynamic_cast<TFrmCaixaRecepcao*>(d)) {
+            caixa(f);
+            return int(mrCancel);
+        }
+        return int(mrCancel);
+    });
+    fEscolheEntrada(*frm, frm->LvAtendimento, QStringLiteral("Caixa Recepção"));
+    ASSERT_TRUE(balcao) << log.texts().join(u'|').toStdString();
+
+    // The receipt, the slip and the closing, in that order.
+    ASSERT_EQ(previas.size(), 3) << previas.join(u'|').toStdString() << log.texts().join(u'|').toStdString();
+    EXPECT_GE(paginasBoleto, 1);
+    ASSERT_EQ(impressos.size(), 2);
+    for (const char* esperado : {"RECIBO DO CAIXA", "CENTO E VINTE E CINCO REAIS", "3 parcela(s)"})
+        EXPECT_TRUE(impressos[0].contains(QString::fromUtf8(esperado))) << esperado << "\n" << impressos[0].toStdString();
+    for (const char* esperado : {"FECHAMENTO DO CAIXA DA RECEPÇÃO", "Recibos Cancelados", "R$ 60,00", "R$ 125,50"})
+        EXPECT_TRUE(impressos[1].contains(QString::fromUtf8(esperado))) << esperado << "\n" << impressos[1].toStdString();
+    // The cancelled card payment put its attendance back on the desk.
+    EXPECT_EQ(aPagar().rows.size(), 1u);
 }
 
 } // namespace
