@@ -220,6 +220,7 @@ TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
     auto* esquerda = new QVBoxLayout;
     MonthCalendar1 = MakeNamed<QCalendarWidget>(p2, "MonthCalendar1");
     MonthCalendar1->setGridVisible(true);
+    MonthCalendar1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     MonthCalendar1->setMaximumSize(340, 220);
     esquerda->addWidget(MonthCalendar1);
     auto* resumo = new QGroupBox(p2);

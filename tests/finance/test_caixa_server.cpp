@@ -32,6 +32,7 @@
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -841,6 +842,12 @@ TEST_F(CaixaServidor, TheReceptionsDayFromTheMainWindow)
         QApplication::processEvents();
         EXPECT_EQ(f->CdsCaixaRecepcao->RecordCount(), 2);
         vemo::test::captura(f, kPasta, "01-caixa");
+        // The attendance number takes digits only: the letter is dropped, the
+        // nearest row is the one typed.
+        QTest::keyClicks(f->EdTextoPesquisa, QStringLiteral("86x22"));
+        EXPECT_EQ(f->EdTextoPesquisa->text(), QStringLiteral("8622"));
+        EXPECT_EQ(f->CdsCaixaRecepcao->FieldByName(QStringLiteral("ID_Atendimento"))->AsInteger(), kAtend2);
+        f->EdTextoPesquisa->clear();
         for (pagamento = 1; pagamento <= 2; ++pagamento) {
             f->CdsCaixaRecepcao->First();
             f->BtnReciboPgto->click();
