@@ -173,6 +173,7 @@ TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
     pesquisa->addWidget(CmbOrdem);
     EdTextoPesquisa = MakeNamed<QLineEdit>(this, "EdTextoPesquisa");
     pesquisa->addWidget(EdTextoPesquisa, 1);
+    EdTextoPesquisa->installEventFilter(this);
     raiz->addLayout(pesquisa);
     QObject* teclas = fFiltroTeclasCaixa(this);
     CmbOrdem->installEventFilter(teclas);
@@ -219,6 +220,7 @@ TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
     auto* esquerda = new QVBoxLayout;
     MonthCalendar1 = MakeNamed<QCalendarWidget>(p2, "MonthCalendar1");
     MonthCalendar1->setGridVisible(true);
+    MonthCalendar1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     MonthCalendar1->setMaximumSize(340, 220);
     esquerda->addWidget(MonthCalendar1);
     auto* resumo = new QGroupBox(p2);
@@ -303,6 +305,26 @@ QString TFrmCaixaRecepcao::EmpresaLogada() const
 ClientDataSet* TFrmCaixaRecepcao::ListaPagina() const
 {
     return PgCCaixaRecepcao->currentIndex() == 0 ? CdsCaixaRecepcao : CdsPed_CaixaDia;
+}
+
+// The search text of a number field takes digits and the decimal comma.
+bool TFrmCaixaRecepcao::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == EdTextoPesquisa && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString texto = k->text();
+        if (texto.size() == 1 && (texto.at(0).isPrint() || texto.at(0) == u'\b')) {
+            const QChar c = fTeclaPesquisaCaixa(CmbOrdem->currentIndex(), texto.at(0));
+            if (c.isNull())
+                return true;
+            if (c != texto.at(0)) {
+                EdTextoPesquisa->insert(QString(c));
+                Guard([this] { EdTextoPesquisaChange(EdTextoPesquisa->text()); });
+                return true;
+            }
+        }
+    }
+    return FormBase::eventFilter(o, e);
 }
 
 void TFrmCaixaRecepcao::FormShow()
@@ -530,6 +552,13 @@ void TFrmCaixaRecepcao::BtnCanc_ReciboClick()
     c->Post();
     if (c->ApplyUpdates(0) > 0)
         return;
+    // The server recorded who cancelled; the row shows it without a reload.
+    if (const Field* login = DM1->CdsUsuConn->FindField(QStringLiteral("Usuario"))) {
+        c->Edit();
+        c->FieldByName(QStringLiteral("Usuario_Canc"))->SetAsString(login->AsString());
+        c->Post();
+        c->MergeChangeLog();
+    }
     pCancelaNoResumo(m_resumo, valor);
     pMostraResumo();
 }
@@ -567,8 +596,12 @@ void TFrmCaixaRecepcao::EdTextoPesquisaChange(const QString& sTexto)
         return;
     const OpcaoPesquisa o = opcoes(PgCCaixaRecepcao->currentIndex()).value(CmbOrdem->currentIndex());
     const QString campo = QString::fromLatin1(o.sCampo);
-    const bool numero = campo.startsWith(QStringLiteral("ID_"));
-    c->FindNearest({numero ? QVariant(sTexto.toLongLong()) : QVariant(sTexto)});
+    if (!campo.startsWith(QStringLiteral("ID_"))) {
+        c->FindNearest({sTexto});
+        return;
+    }
+    if (const std::optional<qint64> n = fNumeroPesquisaCaixa(sTexto))
+        c->FindNearest({*n});
 }
 
 } // namespace vemo

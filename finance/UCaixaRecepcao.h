@@ -90,6 +90,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void pLimpaDetalhes();

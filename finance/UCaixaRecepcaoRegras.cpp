@@ -1,5 +1,7 @@
 #include "UCaixaRecepcaoRegras.h"
 
+#include "core/rules/UTextos.h"
+
 namespace vemo::finance {
 
 QString fTipoExameCaixa(int iTipo_Exame)
@@ -116,6 +118,20 @@ void pCancelaNoResumo(ResumoCaixa& r, qint64 iCentavos)
     r.iVlrCancelados += iCentavos;
     --r.iQtdTotal;
     r.iVlrTotal -= iCentavos;
+}
+
+QChar fTeclaPesquisaCaixa(int iCampo, QChar cTecla)
+{
+    if (iCampo == 0)
+        pPontoDecimal(cTecla);
+    return cTecla;
+}
+
+std::optional<qint64> fNumeroPesquisaCaixa(const QString& sTexto)
+{
+    bool ok = false;
+    const qint64 n = sTexto.section(u',', 0, 0).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
 } // namespace vemo::finance

@@ -76,4 +76,13 @@ ResumoCaixa fResumoCaixa(const QList<ReciboDia>& recibos);
 // "Cancelados"; "Emitidos" stays.
 void pCancelaNoResumo(ResumoCaixa& r, qint64 iCentavos);
 
+// A key typed in the desk's search text: while the chosen search field is
+// the first of the page (a number), the decimal key filter applies (digits,
+// backspace and ',' pass, '.' becomes ','; the null character: dropped);
+// any other field takes the key as it is.
+QChar fTeclaPesquisaCaixa(int iCampo, QChar cTecla);
+// The value to look for in a number field: the digits before the decimal
+// comma (an empty or unreadable text: nothing).
+std::optional<qint64> fNumeroPesquisaCaixa(const QString& sTexto);
+
 } // namespace vemo::finance

@@ -622,6 +622,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Ped_Fatura"), A::Read},
         // The cash desk's payments: written only by the server's payment.
         {QStringLiteral("Ped_Caixa"), A::Read},
+        {QStringLiteral("Ped_CaixaExames"), A::Read},
         {QStringLiteral("Mot_CancNF"), A::Write},
         // Service orders and their items: written only by their providers as
         // the server, after the service-order checks (status, conclusion);
@@ -896,6 +897,7 @@ const QList<TableModules>& tableModules()
         // The cash desk (327): its payments, and what the cash receipt and
         // the closing read of the orders, exams and invoices they paid.
         {QStringLiteral("Ped_Caixa"), {327}, R},
+        {QStringLiteral("Ped_CaixaExames"), {327}, R},
         {QStringLiteral("Mot_CancNF"), {}, C},
         // Service orders (309): the rows and items change only through their
         // providers' checks; the observations answer to the same module.

@@ -12,6 +12,7 @@
 #include "platform/data/Direitos.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace vemo::server {
 
@@ -61,6 +62,26 @@ QString reais(qint64 centavos)
     return QStringLiteral("R$ %1,%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0'));
 }
 
+// The account a slip taken at the desk is drawn on: the company's first
+// active bank account whose active wallet has the slip issued by the company.
+// Without one no slip can be printed, so the payment is refused.
+QVariant contaCobranca(QSqlDatabase& db, qint64 iEmpresa)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT CB.ID_CtaBancaria FROM Cta_Bancarias CB"
+                                             " INNER JOIN Banc_Carteiras BC ON BC.ID_Carteira = CB.ID_Carteira"
+                                             " AND BC.Cod_Banco = CB.Cod_Banco"
+                                             " WHERE CB.ID_Correntista = $1 AND CB.Status = 0 AND CB.Tipo_CtaBancaria <> 0"
+                                             " AND BC.Status = 0 AND BC.Impr_Boleto = 0"
+                                             " ORDER BY CB.ID_CtaBancaria LIMIT 1"),
+                              {iEmpresa});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("A unidade de atendimento não tem conta bancária de cobrança com carteira de "
+                                        "boleto emitido pela empresa, e sem ela o boleto não pode ser impresso. "
+                                        "Cadastre a conta em Contas Bancárias ou escolha outra forma de pagamento."));
+    return r.value(0, 0);
+}
+
 QList<Value> fAbri_CaixaRecepcao(Session& s, const QList<Value>& args)
 {
     exigeCaixa(s);
@@ -75,7 +96,7 @@ QList<Value> fAbri_CaixaRecepcao(Session& s, const QList<Value>& args)
                              " GROUP BY AE.ID_Atendimento) X ON X.ID_Atendimento = A.ID_Atendimento")
             + kJuncoesAtendimento
             + QStringLiteral(" WHERE A.ID_Empresa = $1 AND NOT EXISTS (SELECT 1 FROM Ped_Caixa PC"
-                             " WHERE PC.ID_Atendimento = A.ID_Atendimento)"
+                             " WHERE PC.ID_Atendimento = A.ID_Atendimento AND PC.Situacao = 0)"
                              " ORDER BY A.ID_Atendimento"),
         {empresa}))};
 }
@@ -192,7 +213,8 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
                                         "caixa. Clique em Atualizar Caixa e confira o atendimento.")
                              .arg(atendimento));
     const PgResult pago = pgExec(db,
-                                 QStringLiteral("SELECT PC.ID_Recibo FROM Ped_Caixa PC WHERE PC.ID_Atendimento = $1"),
+                                 QStringLiteral("SELECT PC.ID_Recibo FROM Ped_Caixa PC WHERE PC.ID_Atendimento = $1"
+                                                " AND PC.Situacao = 0"),
                                  {atendimento});
     if (pago.rowCount() > 0)
         raiseUserMessage(QStringLiteral("O atendimento nº %1 já foi pago no caixa (recibo nº %2). Clique em Atualizar "
@@ -212,6 +234,8 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
                                         "confirme o pagamento novamente.")
                              .arg(atendimento)
                              .arg(reais(total), reais(*valor)));
+
+    const QVariant conta = tipoPgto == 1 ? contaCobranca(db, empresa) : QVariant();
 
     const int pedido = proximoNumero(db, empresa, QStringLiteral("ID_Pedido"));
     const int recibo = proximoNumero(db, empresa, QStringLiteral("ID_ReciboCaixa"));
@@ -246,6 +270,11 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
                           " AND ID_Pedido IS NULL"),
            {atendimento, pedido});
     pgExec(db,
+           QStringLiteral("INSERT INTO Ped_CaixaExames (ID_Empresa, ID_Pedido, ID_Atendimento, ID_Exame, Vlr_Exame)"
+                          " SELECT $1, $2, ID_Atendimento, ID_Exame, Vlr_Exame FROM Atend_Exames"
+                          " WHERE ID_Atendimento = $3 AND ID_Pedido = $2"),
+           {empresa, pedido, atendimento});
+    pgExec(db,
            QStringLiteral("INSERT INTO Ped_Fatura (ID_Empresa, ID_Fatura, ID_Pedido, ID_LoteFatura, Tipo_Fatura, Parcela,"
                           " Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES ($1, $2, $3, $4, 0, 1, CURRENT_DATE, LOCALTIME(0),"
                           " $5)"),
@@ -261,20 +290,53 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
     }
     if (tipoPgto == 1 || tipoFatura == 1) {
         // The receivable title of the slip or the invoice, due today, in the
-        // batch of the order's billing (the slip is found through Ped_Fatura).
-        const int titulo = proximoNumero(db, 0, QStringLiteral("ID_Titulo"));
-        pgExec(db,
-               QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, ID_Local, Nro_Docto, Dta_Emissao,"
-                              " Vlr_Titulo, Tipo_Titulo, Operacao, Status, Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES ($1,"
-                              " $2, $3, $4, $5, CURRENT_DATE, $6, 1, 1, 0, CURRENT_DATE, LOCALTIME(0), $7)"),
-               {empresa, titulo, at.iCliente, at.iLocal, recibo, vTitulo, usuario});
-        pgExec(db,
-               QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
-                              " Vlr_Liquido, ID_LoteFatura, Status, Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES ($1, 1,"
-                              " CURRENT_DATE, CURRENT_DATE, $2, $2, $3, 0, CURRENT_DATE, LOCALTIME(0), $4)"),
-               {titulo, vTitulo, lote, usuario});
+        // batch of the order's billing (the slip is found through Ped_Fatura);
+        // a slip's instalment is drawn on the company's collecting account.
+        const QDate hoje = pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0).toDate();
+        TituloReceber t;
+        t.ID_Empresa = empresa;
+        t.ID_Cliente = at.iCliente;
+        t.ID_Local = int(at.iLocal);
+        t.Nro_Docto = recibo;
+        t.Dta_Emissao = hoje;
+        t.ID_CtaBancaria = conta;
+        t.ID_LoteFatura = lote;
+        t.parcelas = {{1, hoje, Currency::parse(vTitulo).value_or(Currency())}};
+        fGravaTituloReceber(db, t, int(usuario));
     }
     return {Value::int32(pedido)};
+}
+
+// A cancelled receipt voids its payment in the cancellation's transaction:
+// the attendance's exams go back to the desk (the receipt keeps the list of
+// what it paid) and the open instalments of the payment's title are
+// cancelled; a settled instalment stays as it is, and so does the invoice of
+// a billed payment, which has its own cancellation.
+void pAnulaPagamento(QSqlDatabase& db, const QVariant& empresa, const QVariant& pedido, qint64 usuario)
+{
+    pgExec(db, QStringLiteral("UPDATE Ped_Caixa SET Situacao = 1 WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
+           {empresa, pedido});
+    pgExec(db,
+           QStringLiteral("UPDATE Atend_Exames AE SET ID_Pedido = NULL FROM Ped_Caixa PC WHERE PC.ID_Empresa = $1"
+                          " AND PC.ID_Pedido = $2 AND AE.ID_Atendimento = PC.ID_Atendimento AND AE.ID_Pedido = $2"),
+           {empresa, pedido});
+    const PgResult titulos = pgExec(
+        db,
+        QStringLiteral("UPDATE Tit_Parcelas TP SET Status = 2, Dta_Canc = CURRENT_DATE, ID_Usu_Canc = $3"
+                       " FROM Titulos T WHERE T.ID_Titulo = TP.ID_Titulo AND T.ID_Empresa = $1 AND T.Tipo_Titulo = 1"
+                       " AND TP.Status = 0 AND TP.ID_LoteFatura IN (SELECT PF.ID_LoteFatura FROM Ped_Fatura PF"
+                       " WHERE PF.ID_Empresa = $1 AND PF.ID_Pedido = $2) RETURNING TP.ID_Titulo"),
+        {empresa, pedido, usuario});
+    QSet<int> feitos;
+    for (int i = 0; i < titulos.rowCount(); ++i) {
+        const int t = titulos.value(i, 0).toInt();
+        if (feitos.contains(t))
+            continue;
+        feitos.insert(t);
+        pgExec(db, QStringLiteral("UPDATE Titulos SET Status = CASE WHEN EXISTS (SELECT 1 FROM Tit_Parcelas"
+                                  " WHERE ID_Titulo = $1 AND Status = 0) THEN 0 ELSE 1 END WHERE ID_Titulo = $1"),
+               {t});
+    }
 }
 
 // The day's receipts: only the cancellation of an issued receipt is written.
@@ -311,6 +373,7 @@ void regrasCancelamento(Session& s, const QVariant&, const Delta& delta, DeltaRo
     };
     define("ID_Usu_Canc", s.user().id);
     define("Dta_Canc", pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0));
+    pAnulaPagamento(db, l.chave("ID_Empresa"), l.chave("ID_Pedido"), s.user().id);
 }
 
 } // namespace
@@ -377,7 +440,8 @@ const QString kOrigemRecibo = QStringLiteral(
     " FROM Pedidos P"
     " INNER JOIN Ped_Caixa PC ON PC.ID_Empresa = P.ID_Empresa AND PC.ID_Pedido = P.ID_Pedido"
     " INNER JOIN Atendimentos A ON A.ID_Atendimento = PC.ID_Atendimento"
-    " INNER JOIN Atend_Exames AE ON AE.ID_Atendimento = A.ID_Atendimento AND AE.ID_Pedido = P.ID_Pedido"
+    " INNER JOIN Ped_CaixaExames PCE ON PCE.ID_Empresa = P.ID_Empresa AND PCE.ID_Pedido = P.ID_Pedido"
+    " INNER JOIN Atend_Exames AE ON AE.ID_Atendimento = PCE.ID_Atendimento AND AE.ID_Exame = PCE.ID_Exame"
     " INNER JOIN Ped_Fatura PFT ON PFT.ID_Empresa = P.ID_Empresa AND PFT.ID_Pedido = P.ID_Pedido"
     " LEFT JOIN NF ON NF.ID_NF = PFT.ID_NF"
     " INNER JOIN Produtos E ON E.ID_Produto = AE.ID_Exame"
@@ -476,7 +540,7 @@ void registerCaixa(Registry& registry)
                                      " MS.Nome AS SMunicipio, CLSA.UF AS SUF, ")
                     + kDscTipoExame
                     + QStringLiteral(", AE.ID_Atendimento, AE.ID_Exame, CAST(E.Descricao AS varchar(100)) AS EXAME,"
-                                     " AE.Pgto, AE.Vlr_Exame, AE.Cobrado, A.Cod_Senha,")
+                                     " AE.Pgto, PCE.Vlr_Exame, AE.Cobrado, A.Cod_Senha,")
                     + kColunasNF + kOrigemRecibo
                     + QStringLiteral(" WHERE P.ID_Empresa = :ID_Empresa AND P.ID_Pedido = :ID_Pedido"
                                      " ORDER BY AE.ID_Exame")));
@@ -494,7 +558,7 @@ void registerCaixa(Registry& registry)
                                      " CLS.Descricao AS Nome_Local, CLSA.Nro_Docto AS LCNPJ, ")
                     + kDscTipoExame
                     + QStringLiteral(", AE.ID_Atendimento, AE.ID_Exame, AE.Dta_Exame,"
-                                     " CAST(E.Descricao AS varchar(100)) AS Dsc_Exame, AE.Pgto, AE.Vlr_Exame, AE.Cobrado,")
+                                     " CAST(E.Descricao AS varchar(100)) AS Dsc_Exame, AE.Pgto, PCE.Vlr_Exame, AE.Cobrado,")
                     + kColunasNF + kOrigemRecibo
                     + QStringLiteral(" WHERE P.ID_Empresa = :ID_Empresa AND P.Tipo_Pedido IN (2, 4)"
                                      " AND P.Orig_Registro = 2 AND P.Dta_Cad = :Dta_Cad"

@@ -3,10 +3,14 @@
 // address, a company payer's slip goes to its company address and
 // addresses; a batch lists its receivable instalments only, by payer; the
 // refusals (no right, a batch that is no number, nothing asked). The slip
-// run itself: the launcher's mode writes nothing when no row is found, and
-// the e-mail run sends every slip it can, tells which failed and why.
+// run itself: the launcher's mode writes nothing when no row is found, the
+// preview opens with the instalment's slip, printing sends every slip of a
+// batch to the printer chosen once, and the e-mail run sends every slip it
+// can, tells which failed and why.
 
 #include "BoletosTestSupport.h"
+
+#include "../support/PdfTexts.h"
 
 #include "core/UPacotes.h"
 #include "core/UPrintSetup.h"
@@ -14,10 +18,15 @@
 #include "finance/UGera_Boleto.h"
 #include "platform/mail/MimeReader.h"
 #include "platform/mail/SmtpTestServer.h"
+#include "platform/report/Printers.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TagHint.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace vemo;
@@ -269,6 +278,79 @@ TEST_F(BoletosRun, CancelledPrinterChoicePrintsNothing)
     EXPECT_EQ(escolhas, 1);
     EXPECT_TRUE(f.Resultados.isEmpty());
     EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'\n').toStdString();
+}
+
+// The launcher's preview (mode 0): the preview window opens with the
+// instalment's slip, one page, and closing it ends the run without a word.
+TEST_F(BoletosRun, LauncherPreviewsTheInstalmentsSlip)
+{
+    QStringList previas;
+    QStringList textos;
+    ModalScope modal([&](QDialog* d) {
+        auto* v = qobject_cast<ReportPreview*>(d);
+        if (!v)
+            return int(mrCancel);
+        previas << v->windowTitle();
+        for (const ReportPage& pagina : v->Pages())
+            textos << pagina.Texts().join(u' ');
+        return int(mrCancel);
+    });
+    pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),
+                         QStringLiteral("1;8511;1;"), mbVisualizar);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'\n').toStdString();
+    ASSERT_EQ(previas.size(), 1);
+    ASSERT_EQ(textos.size(), 1);
+    for (const char* esperado : {"7001-1", "150,00", "JO\u00c3O DA SILVA"})
+        EXPECT_TRUE(textos[0].contains(QString::fromUtf8(esperado), Qt::CaseInsensitive))
+            << esperado << "\n" << textos[0].toStdString();
+}
+
+// Printing (mode 1): the printer chosen once takes every slip of the batch;
+// here the printer writes each print job to a PDF file of its own.
+TEST_F(BoletosRun, PrintedSlipsGoToTheChosenPrinter)
+{
+    QStringList arquivos;
+    const QString pasta = temporaria.path();
+    SetPrinterSource(PrinterSource{[] { return QStringList{QStringLiteral("Outra"), QStringLiteral("PDF")}; },
+                                   [] { return QStringLiteral("Outra"); },
+                                   [&arquivos, pasta](QPrinter& printer, const QString& nome) {
+                                       EXPECT_EQ(nome, QStringLiteral("PDF"));
+                                       arquivos << pasta + QStringLiteral("/impresso%1.pdf").arg(arquivos.size() + 1);
+                                       printer.setOutputFormat(QPrinter::PdfFormat);
+                                       printer.setOutputFileName(arquivos.last());
+                                   }});
+    const auto restaura = qScopeGuard([] { SetPrinterSource({}, {}); });
+    int escolhas = 0;
+    ModalScope modal([&](QDialog* d) {
+        auto* escolha = dynamic_cast<TFrmPrintSetup*>(d);
+        if (!escolha)
+            return int(mrCancel);
+        ++escolhas;
+        escolha->CmbImpressoras->setCurrentIndex(escolha->CmbImpressoras->findText(QStringLiteral("PDF")));
+        return int(mrOk);
+    });
+    TFrmGera_Boleto f;
+    SetTag(&f, mbImprimir);
+    Params p;
+    p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
+    p.add(QStringLiteral("ID_LoteFatura"), FieldType::String, QString::number(kLote));
+    f.CdsTitulos->SetData(TDMFinanceiroClient(dm.SQLConn).fPesq_Titulos(p, 9).decode());
+    f.RunFormShow();
+    EXPECT_EQ(escolhas, 1);
+    ASSERT_EQ(f.Resultados.size(), 3);
+    for (const ResultadoBoleto& r : f.Resultados)
+        EXPECT_TRUE(r.sErro.isEmpty()) << r.sDocumento.toStdString() << ": " << r.sErro.toStdString();
+    ASSERT_EQ(arquivos.size(), 3);
+    QStringList documentos;
+    for (const QString& a : arquivos) {
+        const QStringList paginas = PaginasPdf(a);
+        ASSERT_EQ(paginas.size(), 1) << a.toStdString();
+        for (const char* d : {"7001-1", "7002-1", "7002-2"})
+            if (paginas[0].contains(QString::fromLatin1(d)))
+                documentos << QString::fromLatin1(d);
+    }
+    documentos.sort();
+    EXPECT_EQ(documentos, (QStringList{QStringLiteral("7001-1"), QStringLiteral("7002-1"), QStringLiteral("7002-2")}));
 }
 
 // The instalment screen's "Enviar por E-mail" road: the launcher's

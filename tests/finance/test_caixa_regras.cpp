@@ -196,6 +196,30 @@ TEST(ResumoCaixa, TheDaySummaryAndACancellationInCents)
     EXPECT_EQ(fMoedaCaixa(r.iVlrTotal), QStringLiteral("R$ 0,00"));
 }
 
+// The search text: the first field of either page is a number (attendance
+// or receipt), where the decimal key filter applies; the others take the key.
+TEST(PesquisaCaixa, TheNumberFieldTakesDigitsAndTheDecimalComma)
+{
+    struct Caso {
+        int campo;
+        QChar tecla;
+        QChar fica; // null: dropped
+    } casos[] = {
+        {0, u'7', u'7'}, {0, u',', u','}, {0, u'.', u','}, {0, u'\b', u'\b'},
+        {0, u'a', QChar()}, {0, u'-', QChar()}, {0, u' ', QChar()},
+        {1, u'a', u'a'}, {1, u'.', u'.'}, {2, u'-', u'-'}, {3, u'J', u'J'},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(fTeclaPesquisaCaixa(c.campo, c.tecla), c.fica) << c.campo << " " << QString(c.tecla).toStdString();
+
+    struct Numero {
+        const char* texto;
+        std::optional<qint64> valor;
+    } numeros[] = {{"8621", 8621}, {"86,5", 86}, {",", std::nullopt}, {"", std::nullopt}, {"12a", std::nullopt}};
+    for (const Numero& n : numeros)
+        EXPECT_EQ(fNumeroPesquisaCaixa(QString::fromLatin1(n.texto)), n.valor) << n.texto;
+}
+
 TEST(TextosCaixa, ExamAndPaymentKinds)
 {
     const char* exames[] = {"", "", "Admissional", "Periódico", "Ret. Trabalho", "Mud. Função", "Demissional",

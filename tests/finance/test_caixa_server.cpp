@@ -8,12 +8,18 @@
 
 #include "FinanceiroTestSupport.h"
 
+#include "../config/PercursoTestSupport.h"
 #include "../core/UtilTestSupport.h"
+#include "../packages/PackageConnectionSupport.h"
+#include "../support/PdfTexts.h"
 
 #include "finance/UCaixaRecepcao.h"
 #include "finance/UCaixaRecepcaoPgto.h"
 #include "finance/UCaixaRecepcaoRegras.h"
 
+#include "packages/support/VOSystem.h"
+#include "platform/report/Printers.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -23,6 +29,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +55,8 @@ constexpr int kExame2 = 8612;
 constexpr int kAtend1 = 8621;
 constexpr int kAtend2 = 8622;
 constexpr int kAtendOutraEmpresa = 8623;
+constexpr int kConta = 86;       // company 1's collecting account
+constexpr int kCarteira = 8631;  // its wallet, the slip issued by the company
 
 struct Pagamento {
     int atendimento = kAtend1;
@@ -67,6 +79,20 @@ protected:
         sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
         sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Nro_Seq WHERE Campo = 'ID_ReciboCaixa'"));
+        sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Cod_Variacao, Descricao)"
+                           " VALUES (%1, '001', '17', '019', 'Cobrança Simples') ON CONFLICT DO NOTHING")
+                .arg(kCarteira));
+        sql(QStringLiteral("UPDATE Banc_Carteiras SET Status = 0, Impr_Boleto = 0 WHERE ID_Carteira = %1").arg(kCarteira));
+        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
+                           " Cta_Numero, Cta_Digito, Ced_Codigo, Ced_Digito, Nro_Contrato, ID_Correntista, ID_Carteira)"
+                           " VALUES (%1, 1, '001', '1234', '5', '98765', '4', '445566', '7', 1234567, 1, %2)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kConta)
+                .arg(kCarteira));
+        sql(QStringLiteral("UPDATE Cta_Bancarias SET Status = 0, Tipo_CtaBancaria = 1, ID_Carteira = %2"
+                           " WHERE ID_CtaBancaria = %1")
+                .arg(kConta)
+                .arg(kCarteira));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Tipo_Pessoa, Nro_Docto, Status) VALUES"
                            " (%1, 'Metalúrgica D''Ávila Ltda', 1, 1, '11222333000181', 0),"
                            " (%2, 'Ana Souza', 0, 0, '52998224725', 0), (%3, 'Outra Cliente', 1, 1, NULL, 0)"
@@ -131,7 +157,46 @@ protected:
         return std::holds_alternative<QString>(r) ? std::get<QString>(r) : QString();
     }
 
+    // The company's invoice settings and a client whose ISS is withheld.
+    static void configuraNF()
+    {
+        sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao,"
+                           " Pct_Aliquota) VALUES (8601, 1, '4.03', 'Medicina do trabalho', 5) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 8601, Pct_IR = 1.5, Vlr_IR = 10, Vlr_Contrib = 5000"
+                           " WHERE ID_Empresa = 1"));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente) VALUES (%1) ON CONFLICT DO NOTHING").arg(kCliente));
+        sql(QStringLiteral("UPDATE Cli_AD SET Deducao_ISS = 0, Deducao_IR = 0, Deducao_PCC = 0, Deducao_INSS = 1"
+                           " WHERE ID_Cliente = %1")
+                .arg(kCliente));
+    }
+
     DataPacket aPagar() { return TDMComercialClient(dm.SQLConn).fAbri_CaixaRecepcao(1).decode(); }
+
+    // Cancels the receipt of the order as the desk does (the day's receipts
+    // of today); answers the server's refusal, empty when cancelled.
+    QString cancelaRecibo(int iPedido)
+    {
+        QStringList erros;
+        ClientDataSet dia;
+        dia.SetRemoteServer(dm.DMComercial);
+        dia.SetProviderName(QStringLiteral("DspPed_CaixaDia"));
+        dia.OnReconcileError = [&erros](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
+            erros << e.message;
+        };
+        dia.FetchParams();
+        dia.ParamByName(QStringLiteral("ID_Empresa")).value = 1;
+        dia.ParamByName(QStringLiteral("Dta_Cad")).value = QDate::currentDate();
+        dia.Open();
+        if (!dia.Locate(QStringLiteral("ID_Pedido"), iPedido))
+            return QStringLiteral("receipt not listed");
+        dia.Edit();
+        dia.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
+        dia.Post();
+        if (dia.ApplyUpdates(0) > 0)
+            return erros.isEmpty() ? QStringLiteral("refused") : erros.join(u'|');
+        return {};
+    }
 };
 
 int coluna(const DataPacket& p, const char* nome)
@@ -230,15 +295,7 @@ TEST_F(CaixaServidor, EachKindOfPaymentWritesItsOrderAndReceipt)
 // net amount.
 TEST_F(CaixaServidor, ABilledPaymentIssuesItsInvoiceWithTheTaxes)
 {
-    sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
-    sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
-                       " VALUES (8601, 1, '4.03', 'Medicina do trabalho', 5) ON CONFLICT DO NOTHING"));
-    sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 8601, Pct_IR = 1.5, Vlr_IR = 10, Vlr_Contrib = 5000"
-                       " WHERE ID_Empresa = 1"));
-    sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente) VALUES (%1) ON CONFLICT DO NOTHING").arg(kCliente));
-    sql(QStringLiteral("UPDATE Cli_AD SET Deducao_ISS = 0, Deducao_IR = 0, Deducao_PCC = 0, Deducao_INSS = 1"
-                       " WHERE ID_Cliente = %1")
-            .arg(kCliente));
+    configuraNF();
     Pagamento p;
     p.fatura = 1;
     const int ped = pedido(paga(p));
@@ -410,6 +467,149 @@ TEST_F(CaixaServidor, AReceiptIsCancelledOnceByWhoMayCancel)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Situacao FROM Pedidos WHERE Orig_Registro = 2")).toInt(), 0);
 }
 
+// A slip is drawn on the company's collecting account: its instalment
+// carries the account and the wallet the slip run prints it with. Without
+// such an account a payment by slip is refused and nothing is written.
+TEST_F(CaixaServidor, ASlipPaymentIsDrawnOnTheCompanysCollectingAccount)
+{
+    sql(QStringLiteral("UPDATE Cta_Bancarias SET Status = 1 WHERE ID_Correntista = 1 AND ID_CtaBancaria <> %1")
+            .arg(kConta));
+    struct Caso {
+        const char* nome;
+        const char* ajuste;
+        bool aceito;
+    } casos[] = {
+        {"an active account whose wallet's slip the company issues", "SELECT 1", true},
+        {"the account deactivated", "UPDATE Cta_Bancarias SET Status = 1 WHERE ID_CtaBancaria = 86", false},
+        {"a cash account", "UPDATE Cta_Bancarias SET Tipo_CtaBancaria = 0, Cod_Banco = NULL WHERE ID_CtaBancaria = 86",
+         false},
+        {"the account without a wallet", "UPDATE Cta_Bancarias SET ID_Carteira = NULL WHERE ID_CtaBancaria = 86", false},
+        {"the wallet's slip issued by the bank", "UPDATE Banc_Carteiras SET Impr_Boleto = 1 WHERE ID_Carteira = 8631",
+         false},
+        {"the wallet deactivated", "UPDATE Banc_Carteiras SET Status = 1 WHERE ID_Carteira = 8631", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql(QStringLiteral("DELETE FROM Ped_Caixa"));
+        sql(QStringLiteral("DELETE FROM Ped_Fatura"));
+        sql(QStringLiteral("UPDATE Atend_Exames SET ID_Pedido = NULL"));
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
+        sql(QStringLiteral("UPDATE Cta_Bancarias SET Status = 0, Tipo_CtaBancaria = 1, Cod_Banco = '001',"
+                           " ID_Carteira = %2 WHERE ID_CtaBancaria = %1")
+                .arg(kConta)
+                .arg(kCarteira));
+        sql(QStringLiteral("UPDATE Banc_Carteiras SET Status = 0, Impr_Boleto = 0 WHERE ID_Carteira = %1").arg(kCarteira));
+        sql(QString::fromLatin1(c.ajuste));
+        Pagamento p;
+        p.tipo = 1;
+        const auto r = paga(p);
+        if (!c.aceito) {
+            EXPECT_TRUE(recusa(r).contains(QStringLiteral("conta bancária de cobrança"))) << recusa(r).toStdString();
+            EXPECT_EQ(linhas(QStringLiteral("Ped_Caixa")), 0);
+            EXPECT_EQ(linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa = %1").arg(kCliente)), 0);
+            continue;
+        }
+        ASSERT_GT(pedido(r), 0);
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', TP.ID_CtaOrigem, TP.ID_Carteira, TP.Status,"
+                                          " TP.Vlr_Parcela) FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo ="
+                                          " TP.ID_Titulo WHERE T.ID_Pessoa = %1")
+                               .arg(kCliente))
+                      .toString(),
+                  QStringLiteral("%1|%2|0|125.50").arg(kConta).arg(kCarteira));
+    }
+}
+
+// A cancelled receipt voids its payment in the same apply: the attendance is
+// back at the desk with its exams unpaid and can be paid again (a new
+// receipt, which is then the one that counts), the open instalment of its
+// title is cancelled (a settled one stays), an invoice stays issued, and the
+// cancelled receipt keeps the exams it paid for the closing.
+TEST_F(CaixaServidor, ACancelledReceiptVoidsItsPayment)
+{
+    configuraNF();
+    struct Caso {
+        const char* nome;
+        qint16 tipo;
+        const char* texto;
+        qint16 fatura;
+        bool quitada;        // the instalment settled before the cancellation
+        const char* parcela; // the title's instalment after it: Status (empty: no title)
+        int notas;           // issued invoices left
+    } casos[] = {
+        {"cash", 0, "", 0, false, "", 0},
+        {"slip", 1, "", 0, false, "2", 0},
+        {"slip already paid at the bank", 1, "", 0, true, "1", 0},
+        {"billed card", 2, "6;0;3;004512;", 1, false, "2", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql(QStringLiteral("DELETE FROM NF_Itens WHERE ID_NF IN (SELECT ID_NF FROM NF WHERE ID_Cliente = %1)")
+                .arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Ped_Fatura"));
+        sql(QStringLiteral("DELETE FROM NF WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Ped_Caixa"));
+        sql(QStringLiteral("UPDATE Atend_Exames SET ID_Pedido = NULL"));
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Nro_Seq WHERE Campo = 'ID_ReciboCaixa'"));
+        Pagamento p;
+        p.tipo = c.tipo;
+        p.texto = c.texto;
+        p.fatura = c.fatura;
+        const int ped = pedido(paga(p));
+        ASSERT_GT(ped, 0);
+        const QString titulos = QStringLiteral("Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo");
+        const QString doCliente = QStringLiteral("T.ID_Pessoa = %1").arg(kCliente);
+        if (c.quitada)
+            sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 1 WHERE ID_Titulo IN (SELECT ID_Titulo FROM Titulos"
+                               " WHERE ID_Pessoa = %1)")
+                    .arg(kCliente));
+        ASSERT_EQ(aPagar().rows.size(), 1u);
+
+        ASSERT_EQ(cancelaRecibo(ped), QString());
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(P.Situacao, '|', PC.Situacao) FROM Pedidos P JOIN Ped_Caixa PC"
+                                          " ON PC.ID_Empresa = P.ID_Empresa AND PC.ID_Pedido = P.ID_Pedido"
+                                          " WHERE P.ID_Pedido = %1")
+                               .arg(ped))
+                      .toString(),
+                  QStringLiteral("1|1"));
+        // Back at the desk, at the exams' total.
+        const DataPacket lista = aPagar();
+        ASSERT_EQ(lista.rows.size(), 2u);
+        EXPECT_EQ(lista.rows[0][size_t(coluna(lista, "ID_Atendimento"))].toInt(), kAtend1);
+        EXPECT_EQ(fCentavos(lista.rows[0][size_t(coluna(lista, "Vlr_Total"))].value<Currency>()), 12550);
+        EXPECT_EQ(linhas(QStringLiteral("Atend_Exames"), QStringLiteral("ID_Pedido IS NOT NULL")), 0);
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT COALESCE(string_agg(TP.Status::text, ','), '') FROM %1 WHERE %2")
+                               .arg(titulos, doCliente))
+                      .toString(),
+                  QString::fromLatin1(c.parcela));
+        if (QByteArray(c.parcela) == "2") {
+            EXPECT_EQ(linhas(titulos, doCliente + QStringLiteral(" AND TP.Dta_Canc = CURRENT_DATE AND TP.ID_Usu_Canc = %1"
+                                                                 " AND T.Status = 1")
+                                          .arg(vemo::testing::TestServer::testUserId())),
+                      1);
+        }
+        EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Cliente = %1 AND Situacao = 0").arg(kCliente)),
+                  c.notas);
+        // The closing still lists the cancelled receipt with its two exams.
+        const auto fechamento = [this] {
+            ClientDataSet d;
+            abreProvedor(d, dm.DMComercial, QStringLiteral("DspFecha_Caixa"), {1, QDate::currentDate()});
+            return d.RecordCount();
+        };
+        EXPECT_EQ(fechamento(), 2);
+
+        // Paid again: receipt 2, which now makes the attendance paid.
+        const int outro = pedido(paga(p));
+        ASSERT_GT(outro, 0);
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Recibo FROM Ped_Caixa WHERE ID_Pedido = %1").arg(outro)).toInt(), 2);
+        EXPECT_EQ(linhas(QStringLiteral("Atend_Exames"), QStringLiteral("ID_Pedido = %1").arg(outro)), 2);
+        EXPECT_TRUE(recusa(paga(p)).contains(QStringLiteral("já foi pago no caixa (recibo nº 2)")));
+        EXPECT_EQ(fechamento(), 4);
+    }
+}
+
 void captura(QWidget& w, const char* nome)
 {
     const QByteArray pasta = qgetenv("VEMO_CAPTURAS");
@@ -528,7 +728,7 @@ TEST_F(CaixaServidor, TheReceptionWalksThroughTheDesk)
     EXPECT_EQ(f.EdQtdCancelados->text(), QStringLiteral("0"));
     log.answer(mbYes);
     f.BtnCanc_Recibo->click();
-    EXPECT_EQ(f.EdQtdCancelados->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.EdQtdCancelados->text(), QStringLiteral("1")) << log.texts().join(u'|').toStdString();
     EXPECT_EQ(f.EdVlrCancelados->text(), QStringLiteral("R$ 125,50"));
     EXPECT_EQ(f.EdQtdTotal->text(), QStringLiteral("1"));
     EXPECT_EQ(f.EdVlrTotal->text(), QStringLiteral("R$ 60,00"));
@@ -549,6 +749,147 @@ TEST_F(CaixaServidor, TheReceptionWalksThroughTheDesk)
     EXPECT_FALSE(f.BtnReimp_Recibo->isEnabled());
     EXPECT_FALSE(f.BtnImp_Fechamento->isEnabled());
     f.close();
+}
+
+// The reception's day from the main window at 1366x768 (VEMO_CAPTURAS/86:
+// the pictures): "Caixa Recepção" lists the two walk-in attendances; the
+// first is paid by credit card in 3 instalments and its receipt printed from
+// the dialog (the PDF read back); the second is paid by slip and the slip
+// previewed; in "Movimento do Caixa" the card receipt is cancelled ("Quem
+// Cancelou" names the cashier at once) and "Imprimir Fechamento" prints the
+// issued and the cancelled receipts apart.
+TEST_F(CaixaServidor, TheReceptionsDayFromTheMainWindow)
+{
+    // The packages of this build on the suite's server; the printer a PDF file.
+    QTemporaryDir pasta;
+    const QString appPath = packs::gsAppPath;
+    packs::gsAppPath = pasta.path() + u'/';
+    const auto& servidor = vemo::testing::TestServer::shared();
+    packagetest::writeConnectionFile(packs::gsAppPath, {{QStringLiteral("HostPack"), servidor.host()},
+                                                        {QStringLiteral("PortPack"), QString::number(servidor.port())}});
+    const QString pdf = pasta.path() + QStringLiteral("/impresso.pdf");
+    SetPrinterSource(PrinterSource{[] { return QStringList{QStringLiteral("PDF")}; }, [] { return QStringLiteral("PDF"); },
+                                   [pdf](QPrinter& printer, const QString&) {
+                                       printer.setOutputFormat(QPrinter::PdfFormat);
+                                       printer.setOutputFileName(pdf);
+                                   }});
+    const auto restaura = qScopeGuard([appPath] {
+        SetPrinterSource({}, {});
+        packs::gsAppPath = appPath;
+    });
+    sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '45723174000110', Tipo_Pessoa = 1, Endereco = 'Paulista',"
+                       " End_Nro = '1000', Bairro = 'Bela Vista', Cep = '01310100', UF = 'SP', Cod_Municipio = 3550308"
+                       " WHERE ID_Pessoa = 1"));
+    fCriaSupervisor(8692, QStringLiteral("Rita Recepção"), QStringLiteral("rita86"), QStringLiteral("R3cepc4o86"));
+    RespostaLogin rita{QStringLiteral("rita86"), QStringLiteral("R3cepc4o86")};
+    auto frm = fIniciaPrograma(rita);
+    dm.SQLConnQRTN->SetTag(1);
+    mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
+
+    const char* const kPasta = "86";
+    bool balcao = false;
+    QStringList previas;   // the previews' titles, in order
+    QStringList impressos; // the text of each PDF printed from a preview
+    int paginasBoleto = 0;
+    int pagamento = 0;     // 1: by card, 2: by slip
+    // A preview: pictured; the slip's is looked at and closed, the packages'
+    // printed to the PDF printer and read back.
+    const auto previa = [&](ReportPreview* v) {
+        previas << v->windowTitle();
+        v->show();
+        v->resize(1366, 738);
+        const QString nome = QStringLiteral("previa-%1").arg(previas.size());
+        vemo::test::captura(v, kPasta, nome.toLatin1().constData());
+        if (pagamento == 2 && previas.size() == 2) {
+            paginasBoleto = int(v->Pages().size());
+            return int(mrCancel);
+        }
+        QFile::remove(pdf);
+        v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();
+        impressos << PaginasPdf(pdf).join(u' ');
+        return int(mrCancel);
+    };
+    // The payment dialog: card in 3 instalments, then the receipt; or slip,
+    // then the slip.
+    const auto paga = [&](TFrmCaixaRecepcaoPgto* p) {
+        p->show();
+        QApplication::processEvents();
+        if (pagamento == 1) {
+            p->DBRgpTipo_Pgto->findChildren<QRadioButton*>().value(2)->click();
+            p->DBEdCartao_Parcelas->setText(QStringLiteral("3"));
+            p->DBEdCartao_Aut->setText(QStringLiteral("004512"));
+        } else {
+            p->DBRgpTipo_Pgto->findChildren<QRadioButton*>().value(1)->click();
+        }
+        log.answer(mbYes);
+        p->BtnConfirmar->click();
+        EXPECT_GT(p->IdPedido(), 0) << log.texts().join(u'|').toStdString();
+        vemo::test::captura(p, kPasta, pagamento == 1 ? "02-pago-cartao" : "04-pago-boleto");
+        if (pagamento == 1) {
+            EXPECT_FALSE(p->BtnEmitirBoleto->isEnabled());
+            p->BtnReciboPgto->click();
+        } else {
+            EXPECT_TRUE(p->BtnEmitirBoleto->isEnabled());
+            p->BtnEmitirBoleto->click();
+        }
+        return int(mrCancel);
+    };
+    const auto caixa = [&](TFrmCaixaRecepcao* f) {
+        balcao = true;
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1366, 738);
+        f->show();
+        QApplication::processEvents();
+        EXPECT_EQ(f->CdsCaixaRecepcao->RecordCount(), 2);
+        vemo::test::captura(f, kPasta, "01-caixa");
+        // The attendance number takes digits only: the letter is dropped, the
+        // nearest row is the one typed.
+        QTest::keyClicks(f->EdTextoPesquisa, QStringLiteral("86x22"));
+        EXPECT_EQ(f->EdTextoPesquisa->text(), QStringLiteral("8622"));
+        EXPECT_EQ(f->CdsCaixaRecepcao->FieldByName(QStringLiteral("ID_Atendimento"))->AsInteger(), kAtend2);
+        f->EdTextoPesquisa->clear();
+        for (pagamento = 1; pagamento <= 2; ++pagamento) {
+            f->CdsCaixaRecepcao->First();
+            f->BtnReciboPgto->click();
+        }
+        EXPECT_EQ(f->CdsCaixaRecepcao->RecordCount(), 0);
+
+        f->PgCCaixaRecepcao->setCurrentIndex(1);
+        QApplication::processEvents();
+        ASSERT_EQ(f->CdsPed_CaixaDia->RecordCount(), 2);
+        f->CdsPed_CaixaDia->First();
+        log.answer(mbYes);
+        f->BtnCanc_Recibo->click();
+        EXPECT_EQ(f->EdQtdCancelados->text(), QStringLiteral("1")) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f->DBEdUsuario_Canc->text(), QStringLiteral("rita86"));
+        EXPECT_EQ(f->EdVlrTotal->text(), QStringLiteral("R$ 60,00"));
+        vemo::test::captura(f, kPasta, "05-cancelado");
+        f->BtnImp_Fechamento->click();
+    };
+    ModalScope modal([&](QDialog* d) -> int {
+        if (auto* v = qobject_cast<ReportPreview*>(d))
+            return previa(v);
+        if (auto* p = dynamic_cast<TFrmCaixaRecepcaoPgto*>(d))
+            return paga(p);
+        if (auto* f = dynamic_cast<TFrmCaixaRecepcao*>(d)) {
+            caixa(f);
+            return int(mrCancel);
+        }
+        return int(mrCancel);
+    });
+    fEscolheEntrada(*frm, frm->LvAtendimento, QStringLiteral("Caixa Recepção"));
+    ASSERT_TRUE(balcao) << log.texts().join(u'|').toStdString();
+
+    // The receipt, the slip and the closing, in that order.
+    ASSERT_EQ(previas.size(), 3) << previas.join(u'|').toStdString() << log.texts().join(u'|').toStdString();
+    EXPECT_GE(paginasBoleto, 1);
+    ASSERT_EQ(impressos.size(), 2);
+    for (const char* esperado : {"RECIBO DO CAIXA", "CENTO E VINTE E CINCO REAIS", "3 parcela(s)"})
+        EXPECT_TRUE(impressos[0].contains(QString::fromUtf8(esperado))) << esperado << "\n" << impressos[0].toStdString();
+    for (const char* esperado : {"FECHAMENTO DO CAIXA DA RECEPÇÃO", "Recibos Cancelados", "R$ 60,00", "R$ 125,50"})
+        EXPECT_TRUE(impressos[1].contains(QString::fromUtf8(esperado))) << esperado << "\n" << impressos[1].toStdString();
+    // The cancelled card payment put its attendance back on the desk.
+    EXPECT_EQ(aPagar().rows.size(), 1u);
 }
 
 } // namespace
