@@ -24,8 +24,6 @@ const QString kDscServicosFixos[3] = {QStringLiteral("Coordenação do PCMSO (NR
 
 namespace {
 
-constexpr int kModuloFatContratos = 62;
-
 // The fields of a site row after its own ID_Cliente, ID_Local, Nome_Local and
 // Nro_Docto.
 const QString kCamposLocal = QStringLiteral(
@@ -34,33 +32,6 @@ const QString kCamposLocal = QStringLiteral(
     " CC.Tipo_TabDesc, CC.AdExced_TabDesc, CC.Cobr_FuncDem, CC.Cobr_CarenciaFunc, CC.Qtde_MinFunc,"
     " CC.ID_EmpServMed, CC.ID_CtaServMed, CC.ID_EmpServMT,"
     " CC.PCMSO, CC.Cobr_PCMSO, CC.Vlr_PCMSO, CC.PPRA, CC.Cobr_PPRA, CC.Vlr_PPRA, CC.PPP, CC.Cobr_PPP, CC.Vlr_PPP");
-
-// The client itself (0) or a branch (2), with the contract of its register.
-QString parteCliente(int tipo, const QString& condicao)
-{
-    return QStringLiteral("SELECT P.ID_Pessoa AS ID_Cliente, CC.ID_Local, CAST(P.Nome AS varchar(100)) AS Nome_Local,"
-                          " CAST(P.Nro_Docto AS varchar(15)) AS Nro_Docto")
-        + kCamposLocal + QStringLiteral(", %1 AS Tipo_Local").arg(tipo)
-        + QStringLiteral(" FROM Pessoas P INNER JOIN Cli_AD CAd ON CAd.ID_Cliente = P.ID_Pessoa"
-                         " INNER JOIN Cli_Contratos CC ON CC.ID_Cliente = CAd.ID_Cliente"
-                         " AND CC.ID_Contrato = CAd.ID_Contrato WHERE ")
-        + condicao;
-}
-
-// A workplace (1 of the client, 3 of a branch, 4 the one asked for), with its
-// active contract when it has one.
-QString partePosto(int tipo, const QString& condicao)
-{
-    return QStringLiteral("SELECT CLS.ID_Cliente, CLS.ID_Lotacao AS ID_Local, CAST(CLS.Descricao AS varchar(100)),"
-                          " CAST(CLSA.Nro_Docto AS varchar(15))")
-        + kCamposLocal + QStringLiteral(", %1 AS Tipo_Local").arg(tipo)
-        + QStringLiteral(" FROM Cli_Lotacoes CLS INNER JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = CLS.ID_Lotacao"
-                         " INNER JOIN Cli_AD CAd ON CAd.ID_Cliente = CLS.ID_Cliente"
-                         " LEFT OUTER JOIN Cli_Contratos CC ON CLS.ID_Cliente = CC.ID_Cliente"
-                         " AND CLS.ID_Lotacao = CC.ID_Local AND CLSA.ID_Contrato = CC.ID_Contrato AND CC.Status = 0"
-                         " WHERE ")
-        + condicao;
-}
 
 int inteiro(const PgResult& r, int linha, int coluna) { return r.value(linha, coluna).toInt(); }
 
@@ -77,19 +48,23 @@ double decimal(const PgResult& r, int linha, int coluna)
 
 QList<LocalDemonstrativoAnterior> locais(QSqlDatabase& db, const ParametrosDemonstrativo& p)
 {
+    const QString postos = QStringLiteral(" AND CLSA.Local_Fatura = 0 AND CLS.Status = 0");
     QString sql;
     QList<QVariant> valores{p.cliente};
     if (p.local != 0) {
-        sql = partePosto(4, QStringLiteral("CLS.ID_Cliente = $1 AND CLS.ID_Lotacao = $2"));
+        sql = fPartePostoDemonstrativo(4, kCamposLocal, QStringLiteral("CLS.ID_Cliente = $1 AND CLS.ID_Lotacao = $2"));
         valores << p.local;
     } else {
-        sql = parteCliente(0, QStringLiteral("CAd.ID_Cliente = $1")) + QStringLiteral(" UNION ")
-            + partePosto(1, QStringLiteral("CLS.ID_Cliente = $1 AND CLSA.Local_Fatura = 0 AND CLS.Status = 0"));
-        // The branches: every client whose head office is this one.
+        sql = fParteClienteDemonstrativo(0, kCamposLocal, QString(), QStringLiteral("CAd.ID_Cliente = $1"))
+            + QStringLiteral(" UNION ")
+            + fPartePostoDemonstrativo(1, kCamposLocal, QStringLiteral("CLS.ID_Cliente = $1") + postos);
+        // The branches: every client whose head office is this one, whatever
+        // its contract's status.
         if (p.tipoEmpresa == 1)
-            sql += QStringLiteral(" UNION ") + parteCliente(2, QStringLiteral("CAd.ID_Matriz = $1"))
+            sql += QStringLiteral(" UNION ")
+                + fParteClienteDemonstrativo(2, kCamposLocal, QString(), QStringLiteral("CAd.ID_Matriz = $1"))
                 + QStringLiteral(" UNION ")
-                + partePosto(3, QStringLiteral("CAd.ID_Matriz = $1 AND CLSA.Local_Fatura = 0 AND CLS.Status = 0"));
+                + fPartePostoDemonstrativo(3, kCamposLocal, QStringLiteral("CAd.ID_Matriz = $1") + postos);
     }
     sql += QStringLiteral(" ORDER BY Tipo_Local, ID_Local, ID_Cliente");
     const PgResult r = pgExec(db, sql, valores);
@@ -345,29 +320,14 @@ DemonstrativoAnterior fDemonstrativoAnterior(QSqlDatabase& db, const ParametrosD
 
 namespace {
 
-QDate data(const QString& texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
-
 QList<remote::Value> fDemoFinanceiroAnterior(Session& s, const QList<remote::Value>& args)
 {
-    ParametrosDemonstrativo p;
-    p.empresa = int(argInt(args, 0));
-    p.cliente = int(argInt(args, 1));
-    p.local = int(argInt(args, 2));
-    p.tipoEmpresa = int(argInt(args, 3));
-    p.inicio = data(argText(args, 4));
-    p.fim = data(argText(args, 5));
-    p.periodo = int(argInt(args, 6));
-    checkCompanyAccess(s, {p.empresa});
-    checkModuleRights(s, {kModuloFatContratos}, {opConsultar});
-    const DemonstrativoAnterior d = fDemonstrativoAnterior(s.connection(DbRole::Reader), p);
-
-    DataPacket locais;
-    locais.fields = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Local", FieldType::Integer},
-                     FieldDef{"Tipo_Local", FieldType::SmallInt}, FieldDef{"Nome_Local", FieldType::String, 100},
-                     FieldDef{"Nro_Docto", FieldType::String, 15}};
+    const DemonstrativoAnterior d =
+        fDemonstrativoAnterior(s.connection(DbRole::Reader), fParametrosDemonstrativo(s, args));
+    QList<const LocalCobranca*> sitios;
     for (const LocalDemonstrativoAnterior& l : d.locais)
-        locais.rows.push_back({l.cobranca.cliente, l.cobranca.local, l.cobranca.tipoLocal, l.cobranca.nome,
-                               l.cobranca.nroDocto});
+        sitios.append(&l.cobranca);
+    const DataPacket locais = fPacoteLocais(sitios);
 
     DataPacket linhas;
     linhas.fields = {FieldDef{"Secao", FieldType::String, 1},     FieldDef{"ID_Cliente", FieldType::Integer},
