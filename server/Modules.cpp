@@ -21,6 +21,7 @@
 #include "server/comercial/ProdutosComerciais.h"
 #include "server/comercial/TabPrecos.h"
 #include "server/comercial/DemoFinanceiro.h"
+#include "server/comercial/DemoFinanceiroAnterior.h"
 #include "server/comercial/OS.h"
 #include "server/comercial/Pedidos.h"
 #include "server/comercial/Reajuste.h"
@@ -101,6 +102,7 @@ void registerAll(Registry& registry)
     registerOS(registry);
     registerReajuste(registry);
     registerDemoFinanceiro(registry);
+    registerDemoFinanceiroAnterior(registry);
     registerFaturamento(registry);
     // After the modules: it applies to the people providers every module
     // registered.

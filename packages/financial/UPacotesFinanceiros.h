@@ -15,10 +15,13 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Format.h"
 #include "platform/report/Band.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportRichText.h"
+#include "platform/report/ReportShape.h"
+#include "platform/report/ReportSysData.h"
 #include "platform/report/RichTextCodec.h"
 
 #include <QStringList>
@@ -59,6 +62,47 @@ inline QString fEnderecoFinanceiro(ClientDataSet* c, const QString& p)
             partes << s;
     }
     return partes.join(QStringLiteral(" - "));
+}
+
+// The page header's controls of a finance print's letterhead.
+struct LetreiroFinanceiro {
+    ReportImage* logo = nullptr;
+    ReportLabel* nome = nullptr;
+    ReportLabel* endereco = nullptr;
+};
+
+// The letterhead in the page header cab: the provider's logo, its name and
+// address wNome wide beside it, and "Emissão:" (wRotulo wide) followed by the
+// date and time of printing (wData wide) at (xEmissao, yEmissao).
+inline LetreiroFinanceiro fCabecalhoFinanceiro(Band* cab, double wNome, double xEmissao, double yEmissao,
+                                               double wRotulo, double wData)
+{
+    LetreiroFinanceiro l;
+    l.logo = cab->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 0, 127, 83);
+    l.logo->SetStretch(true);
+    l.logo->SetKeepAspect(true);
+    l.nome = fRotuloFinanceiro(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, wNome, {}, fFonteFinanceiro(14, true));
+    l.nome->SetHeight(24);
+    l.endereco = fRotuloFinanceiro(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, wNome, {}, fFonteFinanceiro(9));
+    l.endereco->SetWordWrap(true);
+    l.endereco->SetHeight(30);
+    fRotuloFinanceiro(cab, QString(), xEmissao, yEmissao, wRotulo, QStringLiteral("Emissão:"), fFonteFinanceiro(8, true));
+    auto* emissao = cab->Add<ReportSysData>(QStringLiteral("QRSysDataEmissao"), xEmissao + wRotulo, yEmissao, wData, 14);
+    emissao->SetData(SysDataKind::DateTime);
+    emissao->SetFont(fFonteFinanceiro(8));
+    return l;
+}
+
+// The letterhead's page footer, largura wide: a rule, the provider's contact
+// line (returned) and "Página n de m".
+inline ReportLabel* fRodapeFinanceiro(TQRFrm_Documento& form, Report* r, double largura)
+{
+    Band* rodape = r->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 36);
+    rodape->Add<ReportShape>(QString(), 0, 1, largura, 1)->SetShape(ShapeType::HorLine);
+    auto* contato = fRotuloFinanceiro(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, largura, {},
+                                      ReportFont(QStringLiteral("Times New Roman"), 8), Qt::AlignHCenter);
+    form.pCriaNroPagina(rodape, largura - 200, 20, 200);
+    return contato;
 }
 
 // The provider's letterhead into the labels and the logo; false when the

@@ -60,18 +60,12 @@ TQRFrm_FechaCaixa::TQRFrm_FechaCaixa()
     QuickRep1->BeforePrint = [this](Report& r, bool& imprime) { QuickRep1BeforePrint(r, imprime); };
 
     Band* cab = QuickRep1->AddBand(BandType::PageHeader, QStringLiteral("PageHeaderBand1"), 120);
-    imgLogo = cab->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 0, 127, 83);
-    imgLogo->SetStretch(true);
-    imgLogo->SetKeepAspect(true);
-    QRLbNome_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 420, {}, fFonteFinanceiro(14, true));
-    QRLbNome_Empresa->SetHeight(24);
-    QRLbEndereco_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 420, {}, fFonteFinanceiro(9));
-    QRLbEndereco_Empresa->SetWordWrap(true);
-    QRLbEndereco_Empresa->SetHeight(30);
-    fRotuloFinanceiro(cab, QString(), 570, 4, 60, QStringLiteral("Emissão:"), fFonteFinanceiro(8, true));
-    auto* emissao = cab->Add<ReportSysData>(QStringLiteral("QRSysDataEmissao"), 630, 4, 88, 14);
-    emissao->SetData(SysDataKind::DateTime);
-    emissao->SetFont(fFonteFinanceiro(8));
+    {
+        const LetreiroFinanceiro l = fCabecalhoFinanceiro(cab, 420, 570, 4, 60, 88);
+        imgLogo = l.logo;
+        QRLbNome_Empresa = l.nome;
+        QRLbEndereco_Empresa = l.endereco;
+    }
     fRotuloFinanceiro(cab, QStringLiteral("QRLbTitulo"), 0, 90, 500, QStringLiteral("FECHAMENTO DO CAIXA DA RECEPÇÃO"),
            fFonteFinanceiro(12, true));
     fRotuloFinanceiro(cab, QString(), 520, 92, 90, QStringLiteral("Fechamento:"), fFonteFinanceiro(10, true));
@@ -157,11 +151,7 @@ TQRFrm_FechaCaixa::TQRFrm_FechaCaixa()
         QRLbValor->SetCaption(moeda(t.iValor));
     };
 
-    Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 36);
-    rodape->Add<ReportShape>(QString(), 0, 1, kLargura, 1)->SetShape(ShapeType::HorLine);
-    QRLbContato_Empresa = fRotuloFinanceiro(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
-                                 ReportFont(QStringLiteral("Times New Roman"), 8), Qt::AlignHCenter);
-    pCriaNroPagina(rodape, kLargura - 200, 20, 200);
+    QRLbContato_Empresa = fRodapeFinanceiro(*this, QuickRep1, kLargura);
 }
 
 void TQRFrm_FechaCaixa::FormClose()

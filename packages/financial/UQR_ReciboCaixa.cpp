@@ -62,18 +62,12 @@ TQRFrm_ReciboCaixa::TQRFrm_ReciboCaixa()
     QuickRep1->BeforePrint = [this](Report& r, bool& imprime) { QuickRep1BeforePrint(r, imprime); };
 
     Band* cab = QuickRep1->AddBand(BandType::PageHeader, QStringLiteral("PageHeaderBand1"), 96);
-    imgLogo = cab->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 0, 127, 83);
-    imgLogo->SetStretch(true);
-    imgLogo->SetKeepAspect(true);
-    QRLbNome_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 420, {}, fFonteFinanceiro(14, true));
-    QRLbNome_Empresa->SetHeight(24);
-    QRLbEndereco_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 420, {}, fFonteFinanceiro(9));
-    QRLbEndereco_Empresa->SetWordWrap(true);
-    QRLbEndereco_Empresa->SetHeight(30);
-    fRotuloFinanceiro(cab, QString(), 570, 4, 60, QStringLiteral("Emissão:"), fFonteFinanceiro(8, true));
-    auto* emissao = cab->Add<ReportSysData>(QStringLiteral("QRSysDataEmissao"), 630, 4, 88, 14);
-    emissao->SetData(SysDataKind::DateTime);
-    emissao->SetFont(fFonteFinanceiro(8));
+    {
+        const LetreiroFinanceiro l = fCabecalhoFinanceiro(cab, 420, 570, 4, 60, 88);
+        imgLogo = l.logo;
+        QRLbNome_Empresa = l.nome;
+        QRLbEndereco_Empresa = l.endereco;
+    }
     fRotuloFinanceiro(cab, QString(), 570, 24, 60, QStringLiteral("Recibo:"), fFonteFinanceiro(10, true));
     QRLbRecibo = fRotuloFinanceiro(cab, QStringLiteral("QRLbRecibo"), 630, 24, 88, {}, fFonteFinanceiro(10, true));
     QRLbSenhaTitulo = fRotuloFinanceiro(cab, QStringLiteral("QRLbSenhaTitulo"), 570, 44, 60, QStringLiteral("S.:"), fFonteFinanceiro(10, true));
@@ -128,11 +122,7 @@ TQRFrm_ReciboCaixa::TQRFrm_ReciboCaixa()
     fRotuloFinanceiro(declaracao, QStringLiteral("QRLbAssinatura"), 209, 210, 300, QStringLiteral("Recepção/Caixa"), fFonteFinanceiro(9, true),
            Qt::AlignHCenter);
 
-    Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 36);
-    rodape->Add<ReportShape>(QString(), 0, 1, kLargura, 1)->SetShape(ShapeType::HorLine);
-    QRLbContato_Empresa = fRotuloFinanceiro(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
-                                 ReportFont(QStringLiteral("Times New Roman"), 8), Qt::AlignHCenter);
-    pCriaNroPagina(rodape, kLargura - 200, 20, 200);
+    QRLbContato_Empresa = fRodapeFinanceiro(*this, QuickRep1, kLargura);
 }
 
 void TQRFrm_ReciboCaixa::FormClose()

@@ -92,18 +92,12 @@ TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
     QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
 
     Band* cab = QuickRep1->AddBand(BandType::PageHeader, QStringLiteral("PageHeaderBand1"), 96);
-    imgLogo = cab->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 0, 127, 83);
-    imgLogo->SetStretch(true);
-    imgLogo->SetKeepAspect(true);
-    QRLbNome_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbNome_Empresa"), 140, 4, 578, {}, fFonteFinanceiro(14, true));
-    QRLbNome_Empresa->SetHeight(24);
-    QRLbEndereco_Empresa = fRotuloFinanceiro(cab, QStringLiteral("QRLbEndereco_Empresa"), 140, 30, 578, {}, fFonteFinanceiro(9));
-    QRLbEndereco_Empresa->SetWordWrap(true);
-    QRLbEndereco_Empresa->SetHeight(30);
-    fRotuloFinanceiro(cab, QString(), 140, 66, 50, QStringLiteral("Emissão:"), fFonteFinanceiro(8, true));
-    auto* emissao = cab->Add<ReportSysData>(QStringLiteral("QRSysDataEmissao"), 190, 66, 200, 14);
-    emissao->SetData(SysDataKind::DateTime);
-    emissao->SetFont(fFonteFinanceiro(8));
+    {
+        const LetreiroFinanceiro l = fCabecalhoFinanceiro(cab, 578, 140, 66, 50, 200);
+        imgLogo = l.logo;
+        QRLbNome_Empresa = l.nome;
+        QRLbEndereco_Empresa = l.endereco;
+    }
     QRLbCapFatura = fRotuloFinanceiro(cab, QStringLiteral("QRLbCapFatura"), 560, 66, 50, QStringLiteral("Fatura:"), fFonteFinanceiro(8, true));
     QRLbFatura = fRotuloFinanceiro(cab, QStringLiteral("QRLbFatura"), 610, 66, 108, {}, fFonteFinanceiro(8), Qt::AlignRight);
     cab->Add<ReportShape>(QString(), 0, 88, kLargura, 1)->SetShape(ShapeType::HorLine);
@@ -178,11 +172,7 @@ TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
            fFonteFinanceiro(11));
     resumo->BeforePrint = [this](Band&, bool&) { pPreencheRecibo(); };
 
-    Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 36);
-    rodape->Add<ReportShape>(QString(), 0, 1, kLargura, 1)->SetShape(ShapeType::HorLine);
-    QRLbContato_Empresa = fRotuloFinanceiro(rodape, QStringLiteral("QRLbContato_Empresa"), 0, 4, kLargura, {},
-                                 ReportFont(QStringLiteral("Times New Roman"), 8), Qt::AlignHCenter);
-    pCriaNroPagina(rodape, kLargura - 200, 20, 200);
+    QRLbContato_Empresa = fRodapeFinanceiro(*this, QuickRep1, kLargura);
 }
 
 void TQRFrm_ReciboPagamento::FormClose()

@@ -30,31 +30,12 @@ const QString kCamposLocal = QStringLiteral(
     " CC.Tipo_TabDesc, CC.AdExced_TabDesc, CC.Cobr_FuncDem, CC.Cobr_CarenciaFunc, CC.Qtde_MinFunc,"
     " CC.ID_EmpServMed, CC.ID_CtaServMed, CC.ID_EmpServMT");
 
-// A part of the site list: the headquarters or a branch (a client with its
-// contract) or a workplace (a site of the client's).
 QString parteCliente(int tipo, const QString& contrato, const QString& condicao)
 {
-    return QStringLiteral("SELECT P.ID_Pessoa AS ID_Cliente, CC.ID_Local, CAST(P.Nome AS varchar(100)) AS Nome_Local,"
-                          " CAST(P.Nro_Docto AS varchar(15)) AS Nro_Docto")
-        + kCamposLocal + QStringLiteral(", %1 AS Tipo_Local").arg(tipo)
-        + QStringLiteral(" FROM Pessoas P INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = P.ID_Pessoa"
-                         " INNER JOIN Cli_Contratos CC ON CC.ID_Cliente = CAd.ID_Cliente"
-                         " AND CC.ID_Contrato = CAd.ID_Contrato")
-        + contrato + QStringLiteral(" WHERE ") + condicao;
+    return fParteClienteDemonstrativo(tipo, kCamposLocal, contrato, condicao);
 }
 
-QString partePosto(int tipo, const QString& condicao)
-{
-    return QStringLiteral("SELECT CLS.ID_Cliente, CLS.ID_Lotacao AS ID_Local, CAST(CLS.Descricao AS varchar(100)),"
-                          " CAST(CLSA.Nro_Docto AS varchar(15))")
-        + kCamposLocal + QStringLiteral(", %1 AS Tipo_Local").arg(tipo)
-        + QStringLiteral(" FROM Cli_Lotacoes CLS INNER JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = CLS.ID_Lotacao"
-                         " INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = CLS.ID_Cliente"
-                         " LEFT OUTER JOIN Cli_Contratos CC ON CLS.ID_Cliente = CC.ID_Cliente"
-                         " AND CLS.ID_Lotacao = CC.ID_Local AND CLSA.ID_Contrato = CC.ID_Contrato AND CC.Status = 0"
-                         " WHERE ")
-        + condicao;
-}
+QString partePosto(int tipo, const QString& condicao) { return fPartePostoDemonstrativo(tipo, kCamposLocal, condicao); }
 
 int inteiro(const PgResult& r, int linha, int coluna) { return r.value(linha, coluna).toInt(); }
 
@@ -173,6 +154,30 @@ double taxaAdministrativa(QSqlDatabase& db, const QVariant& conta)
 
 } // namespace
 
+QString fParteClienteDemonstrativo(int tipo, const QString& campos, const QString& contrato, const QString& condicao)
+{
+    return QStringLiteral("SELECT P.ID_Pessoa AS ID_Cliente, CC.ID_Local, CAST(P.Nome AS varchar(100)) AS Nome_Local,"
+                          " CAST(P.Nro_Docto AS varchar(15)) AS Nro_Docto")
+        + campos + QStringLiteral(", %1 AS Tipo_Local").arg(tipo)
+        + QStringLiteral(" FROM Pessoas P INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = P.ID_Pessoa"
+                         " INNER JOIN Cli_Contratos CC ON CC.ID_Cliente = CAd.ID_Cliente"
+                         " AND CC.ID_Contrato = CAd.ID_Contrato")
+        + contrato + QStringLiteral(" WHERE ") + condicao;
+}
+
+QString fPartePostoDemonstrativo(int tipo, const QString& campos, const QString& condicao)
+{
+    return QStringLiteral("SELECT CLS.ID_Cliente, CLS.ID_Lotacao AS ID_Local, CAST(CLS.Descricao AS varchar(100)),"
+                          " CAST(CLSA.Nro_Docto AS varchar(15))")
+        + campos + QStringLiteral(", %1 AS Tipo_Local").arg(tipo)
+        + QStringLiteral(" FROM Cli_Lotacoes CLS INNER JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = CLS.ID_Lotacao"
+                         " INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = CLS.ID_Cliente"
+                         " LEFT OUTER JOIN Cli_Contratos CC ON CLS.ID_Cliente = CC.ID_Cliente"
+                         " AND CLS.ID_Lotacao = CC.ID_Local AND CLSA.ID_Contrato = CC.ID_Contrato AND CC.Status = 0"
+                         " WHERE ")
+        + condicao;
+}
+
 Demonstrativo fDemonstrativo(QSqlDatabase& db, const ParametrosDemonstrativo& p)
 {
     if (!p.inicio.isValid() || !p.fim.isValid())
@@ -256,7 +261,9 @@ namespace {
 
 QDate data(const QString& texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
-QList<remote::Value> fDemoFinanceiro(Session& s, const QList<remote::Value>& args)
+} // namespace
+
+ParametrosDemonstrativo fParametrosDemonstrativo(Session& s, const QList<remote::Value>& args)
 {
     ParametrosDemonstrativo p;
     p.empresa = int(argInt(args, 0));
@@ -268,15 +275,29 @@ QList<remote::Value> fDemoFinanceiro(Session& s, const QList<remote::Value>& arg
     p.periodo = int(argInt(args, 6));
     checkCompanyAccess(s, {p.empresa});
     checkModuleRights(s, {kModuloFatContratos}, {opConsultar});
-    const Demonstrativo d = fDemonstrativo(s.connection(DbRole::Reader), p);
+    return p;
+}
 
+DataPacket fPacoteLocais(const QList<const LocalCobranca*>& sitios)
+{
     DataPacket locais;
     locais.fields = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Local", FieldType::Integer},
                      FieldDef{"Tipo_Local", FieldType::SmallInt}, FieldDef{"Nome_Local", FieldType::String, 100},
                      FieldDef{"Nro_Docto", FieldType::String, 15}};
+    for (const LocalCobranca* l : sitios)
+        locais.rows.push_back({l->cliente, l->local, l->tipoLocal, l->nome, l->nroDocto});
+    return locais;
+}
+
+namespace {
+
+QList<remote::Value> fDemoFinanceiro(Session& s, const QList<remote::Value>& args)
+{
+    const Demonstrativo d = fDemonstrativo(s.connection(DbRole::Reader), fParametrosDemonstrativo(s, args));
+    QList<const LocalCobranca*> sitios;
     for (const LocalDemonstrativo& l : d.locais)
-        locais.rows.push_back({l.cobranca.cliente, l.cobranca.local, l.cobranca.tipoLocal, l.cobranca.nome,
-                               l.cobranca.nroDocto});
+        sitios.append(&l.cobranca);
+    const DataPacket locais = fPacoteLocais(sitios);
 
     DataPacket linhas;
     linhas.fields = {FieldDef{"Secao", FieldType::String, 1},      FieldDef{"ID_Cliente", FieldType::Integer},

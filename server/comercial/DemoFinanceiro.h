@@ -24,14 +24,21 @@
 
 #include "RegrasCobranca.h"
 
+#include "platform/data/DataPacket.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
+namespace vemo::remote {
+class Value;
+}
+
 namespace vemo::server {
 
 class Registry;
+class Session;
 
 struct ParametrosDemonstrativo {
     int empresa = 0;
@@ -77,6 +84,18 @@ struct Demonstrativo {
 
 // The statement of the parameters, read on the connection given.
 Demonstrativo fDemonstrativo(QSqlDatabase& db, const ParametrosDemonstrativo& p);
+
+// What the statement methods share: their arguments (iID_Empresa, iID_Cliente,
+// iID_Local, iTipo_Empresa, sDta_Inicio, sDta_Cobranca, iPeriodo) read after
+// the company's access and the consult right of the contract invoicing are
+// checked; the parts of the site list's union, selecting campos after
+// ID_Cliente, ID_Local, Nome_Local and Nro_Docto (the client itself or a
+// branch with its register's contract, contrato adding to the contract's
+// join; a workplace with its own active contract); and the sites' packet.
+ParametrosDemonstrativo fParametrosDemonstrativo(Session& s, const QList<remote::Value>& args);
+QString fParteClienteDemonstrativo(int tipo, const QString& campos, const QString& contrato, const QString& condicao);
+QString fPartePostoDemonstrativo(int tipo, const QString& campos, const QString& condicao);
+DataPacket fPacoteLocais(const QList<const cobranca::LocalCobranca*>& locais);
 
 void registerDemoFinanceiro(Registry& registry);
 

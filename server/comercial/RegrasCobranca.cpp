@@ -646,4 +646,146 @@ QList<ItemPedido> Cobranca::lancaPedidos(const LocalCobranca& local)
     return doLocal;
 }
 
+namespace
+{
+
+// The older counts' three sets of a window, as statements whose rows are the
+// employees, over the window's values P.
+struct ConjuntosAnteriores {
+    QString ativos;
+    QString carencia;
+    QString demitidos;
+};
+
+ConjuntosAnteriores conjuntosAnteriores(Abrangencia a)
+{
+    const QString base = QStringLiteral("SELECT CF.ID_Funcionario FROM P CROSS JOIN Cli_Funcionarios CF");
+    const QString admissao = QStringLiteral(" JOIN Func_Admissoes FA ON FA.ID_Cliente = CF.ID_Cliente"
+                                            " AND FA.ID_Funcionario = CF.ID_Funcionario");
+    const QString cobrado = QStringLiteral(" WHERE CF.ID_Cliente = P.Cliente AND (CF.Cobrar = 0 OR CF.Cobrar IS NULL)");
+    const QString ativo = QStringLiteral(" AND CF.Dta_Cad <= P.Fim AND (CF.Status = 0 OR FA.Dta_Demissao > P.Fim)");
+    const QString graca = QStringLiteral(" AND CF.Status = 1 AND ")
+        + mesesDesde(QStringLiteral("FA.Dta_Demissao"), QStringLiteral("P.Fim")) + QStringLiteral(" <= P.Carencia");
+    const QString dentro = QStringLiteral(" AND CF.Dta_Cad <= P.Fim AND CF.Status = 1"
+                                          " AND FA.Dta_Demissao >= P.Ini AND FA.Dta_Demissao <= P.Fim");
+    const QString grupo = QStringLiteral(" GROUP BY CF.ID_Funcionario");
+    switch (a) {
+    case Abrangencia::Cliente: {
+        // Workplaces billed with the client count as the client's.
+        const QString posto = QStringLiteral(" LEFT OUTER JOIN Cli_LotaSub CLS ON CLS.ID_Lotacao = FL.ID_Local"
+                                             " AND CLS.Local_Fatura = 0");
+        const QString doCliente = QStringLiteral(" AND (FL.ID_Local = 0 OR CLS.ID_Lotacao IS NOT NULL)");
+        const QString juncoes = QStringLiteral(" INNER") + admissao
+            + QStringLiteral(" LEFT OUTER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao") + posto + cobrado
+            + doCliente;
+        return {base + QStringLiteral(" LEFT OUTER") + admissao
+                    + QStringLiteral(" LEFT OUTER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao"
+                                     " AND FL.Status = 0")
+                    + posto + cobrado + QStringLiteral(" AND ((") + ativo.mid(5)
+                    + QStringLiteral(") OR FA.ID_Admissao IS NULL)") + grupo,
+                base + juncoes + graca + grupo, base + juncoes + dentro + grupo};
+    }
+    case Abrangencia::Sede: {
+        const QString juncoes = QStringLiteral(" INNER") + admissao
+            + QStringLiteral(" INNER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao AND FL.ID_Local = 0")
+            + cobrado;
+        return {base + QStringLiteral(" LEFT OUTER") + admissao
+                    + QStringLiteral(" LEFT OUTER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao"
+                                     " AND FL.ID_Local = 0")
+                    + cobrado + QStringLiteral(" AND ((") + ativo.mid(5)
+                    + QStringLiteral(") OR FA.ID_Admissao IS NULL)") + grupo,
+                base + juncoes + graca + grupo, base + juncoes + dentro + grupo};
+    }
+    case Abrangencia::PostoTrabalho: {
+        // Placed at the workplace and never at the headquarters.
+        const QString juncoes = QStringLiteral(" INNER") + admissao
+            + QStringLiteral(" INNER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao AND FL.ID_Local = P.Local"
+                             " LEFT OUTER JOIN Func_Lotacoes FLS ON FLS.ID_Admissao = FA.ID_Admissao"
+                             " AND FLS.ID_Local = 0")
+            + cobrado + QStringLiteral(" AND FLS.ID_Admissao IS NULL");
+        return {base + juncoes + ativo + grupo, base + juncoes + graca + grupo, base + juncoes + dentro + grupo};
+    }
+    }
+    return {};
+}
+
+int somaJanelasAnterior(QSqlDatabase& db, Abrangencia a, int iCliente, int iLocal, const RegraFuncionarios& regra,
+                        const PeriodoCobranca& periodo)
+{
+    const ConjuntosAnteriores c = conjuntosAnteriores(a);
+    QStringList outros;
+    if (regra.carenciaMeses > 0)
+        outros << c.carencia;
+    if (regra.cobrFuncDem == 0)
+        outros << c.demitidos;
+    int n = 0;
+    for (const Janela& j : fJanelasCobranca(periodo)) {
+        const QList<QVariant> valores{iCliente, j.inicio, j.fim, iLocal, regra.carenciaMeses};
+        auto conta = [&](const QString& conjunto) {
+            return pgExec(db,
+                          QStringLiteral("WITH P AS (SELECT $1::integer AS Cliente, $2::date AS Ini, $3::date AS Fim,"
+                                         " $4::integer AS Local, $5::integer AS Carencia)"
+                                         " SELECT COUNT(1) AS Qtde FROM (%1) T")
+                              .arg(conjunto),
+                          valores)
+                .value(0, 0)
+                .toInt();
+        };
+        n += conta(c.ativos);
+        // One employee dismissed inside the window and within the grace
+        // months counts once.
+        if (!outros.isEmpty())
+            n += conta(outros.join(QStringLiteral(" UNION ")));
+    }
+    return n;
+}
+
+} // namespace
+
+int fCobrQtdeFuncDescontoAnterior(QSqlDatabase& db, int iCliente, const RegraFuncionarios& regra,
+                                  const PeriodoCobranca& periodo)
+{
+    return somaJanelasAnterior(db, Abrangencia::Cliente, iCliente, 0, regra, periodo);
+}
+
+int fCobrQtdeFuncSEDEAnterior(QSqlDatabase& db, int iCliente, const RegraFuncionarios& regra,
+                              const PeriodoCobranca& periodo)
+{
+    return somaJanelasAnterior(db, Abrangencia::Sede, iCliente, 0, regra, periodo);
+}
+
+int fCobrQtdeFuncSubAnterior(QSqlDatabase& db, int iCliente, int iLocal, const RegraFuncionarios& regra,
+                             const PeriodoCobranca& periodo)
+{
+    return somaJanelasAnterior(db, Abrangencia::PostoTrabalho, iCliente, iLocal, regra, periodo);
+}
+
+ResumoAnterior fResumoAnterior(double dServicos, double dExames, double dTaxaCarteira, const ClienteAnterior& cliente,
+                               const TaxasAnteriores& taxas)
+{
+    ResumoAnterior r;
+    r.base = dServicos + dExames;
+    r.taxa = cliente.txAdm == 0 && dTaxaCarteira > 0 ? dTaxaCarteira : 0;
+    if (taxas.nfTxAdm == 0)
+        r.base += r.taxa;
+    r.bruto = dServicos + r.taxa + dExames;
+    r.impostos = cliente.recibo == 1;
+    double deducoes = 0;
+    if (r.impostos) {
+        const double b = r.base;
+        r.iss = cliente.retemISS == 0 ? b * taxas.pctAliquota / 100 : 0;
+        if (b >= taxas.vlrContrib) {
+            r.pis = b * taxas.pctPIS / 100;
+            r.cofins = b * taxas.pctCofins / 100;
+            r.csll = b * taxas.pctCSLL / 100;
+        }
+        const double ir = b * taxas.pctIR / 100;
+        r.ir = ir > taxas.vlrIR ? ir : 0;
+        r.inss = cliente.retemINSS == 0 ? b * taxas.pctINSS / 100 : 0;
+        deducoes = r.iss + r.pcc() + r.ir + r.inss;
+    }
+    r.liquido = r.base - deducoes + (taxas.nfTxAdm != 0 ? r.taxa : 0);
+    return r;
+}
+
 } // namespace vemo::server::cobranca

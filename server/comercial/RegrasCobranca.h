@@ -240,4 +240,47 @@ private:
     QStringList m_semEmpresa;
 };
 
+// The older statement's rules (the statement package): the same billing
+// windows; the dismissed are told by the employee's status (1), the charge
+// flag is the employee's, and no minimum applies.
+//  - whole client: employees at the headquarters or at workplaces billed
+//    with the client (Local_Fatura 0), and those without an admission;
+//  - headquarters: every employee of the client with an admission there or
+//    none (the grace and dismissed counts: admissions at the headquarters);
+//  - one workplace: employees placed there and never at the headquarters.
+int fCobrQtdeFuncDescontoAnterior(QSqlDatabase& db, int iCliente, const RegraFuncionarios& regra,
+                                  const PeriodoCobranca& periodo);
+int fCobrQtdeFuncSEDEAnterior(QSqlDatabase& db, int iCliente, const RegraFuncionarios& regra,
+                              const PeriodoCobranca& periodo);
+int fCobrQtdeFuncSubAnterior(QSqlDatabase& db, int iCliente, int iLocal, const RegraFuncionarios& regra,
+                             const PeriodoCobranca& periodo);
+
+// The older statement's summary settings: the company's rates and thresholds,
+// where the fee goes (NF_TxAdm: 0 into the tax base, other outside it, added
+// to the net) and the client's switches (RetemISS / RetemINSS 0: withheld).
+struct TaxasAnteriores {
+    double pctAliquota = 0, pctIR = 0, vlrIR = 0, pctPIS = 0, pctCofins = 0, pctCSLL = 0, vlrContrib = 0,
+           pctINSS = 0;
+    int nfTxAdm = 0;
+};
+struct ClienteAnterior {
+    int recibo = 0; // 1: taxes
+    int txAdm = 0;  // 0: the wallet's fee is charged
+    int retemISS = 1;
+    int retemINSS = 1;
+};
+struct ResumoAnterior {
+    double taxa = 0, bruto = 0, base = 0;
+    bool impostos = false;
+    double iss = 0, ir = 0, pis = 0, cofins = 0, csll = 0, inss = 0, liquido = 0;
+    double pcc() const { return pis + cofins + csll; }
+};
+// The older summary: base services + exams; the wallet's fee when the
+// client's Tx_Adm is 0, in the base when NF_TxAdm is 0, else added to the
+// net; taxes (Recibo 1) on the base without rounding: ISS unless RetemISS,
+// PIS, COFINS and CSLL from Vlr_Contrib on, IR above Vlr_IR, INSS unless
+// RetemINSS.
+ResumoAnterior fResumoAnterior(double dServicos, double dExames, double dTaxaCarteira, const ClienteAnterior& cliente,
+                               const TaxasAnteriores& taxas);
+
 } // namespace vemo::server::cobranca
