@@ -6,6 +6,7 @@
 // saving and mailing them to the suite's SMTP server.
 
 #include "FaturamentoTestSupport.h"
+#include "SmtpSuiteSupport.h"
 
 #include "commercial/UDemoFinanceiro.h"
 #include "commercial/UFatContratos.h"
@@ -14,7 +15,6 @@
 #include "core/UFuncoesForm.h"
 #include "core/UPrintSetup.h"
 #include "platform/mail/MimeReader.h"
-#include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Printers.h"
 #include "platform/ui/DBGrid.h"
 #include "support/PdfTexts.h"
@@ -281,13 +281,6 @@ protected:
         return l;
     }
 
-    void configuraSmtp(quint16 porta)
-    {
-        sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 1,"
-                           " Login_SMTP = 'clinica@exemplo.com.br', Nro_AcessoCred = 1 WHERE ID_Empresa = 1")
-                .arg(porta));
-    }
-
     TFrmFatContratos f;
 };
 
@@ -320,11 +313,9 @@ TEST_F(PainelDemonstrativo, SaveAsPdfTheMarkedRowsOrTheCurrentOne)
 // server; an SMTP server out of reach sends nothing and says so.
 TEST_F(PainelDemonstrativo, MailTheStatementOrSayTheMailServerIsOutOfReach)
 {
-    SmtpServerOptions semTls;
-    semTls.offerStartTls = false;
-    SmtpTestServer smtp(semTls);
+    SmtpTestServer smtp(fSmtpSemTls());
     ASSERT_TRUE(smtp.Start());
-    configuraSmtp(smtp.Port());
+    pConfiguraSmtp(smtp.Port());
     f.BtnSal_Email->click();
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail enviado com sucesso!. Quantidade: 1")});
     const QList<ReceivedMail> mails = smtp.Mails();
@@ -342,11 +333,11 @@ TEST_F(PainelDemonstrativo, MailTheStatementOrSayTheMailServerIsOutOfReach)
     // Nobody listens on the port any more.
     quint16 porta = 0;
     {
-        SmtpTestServer fechado(semTls);
+        SmtpTestServer fechado(fSmtpSemTls());
         ASSERT_TRUE(fechado.Start());
         porta = fechado.Port();
     }
-    configuraSmtp(porta);
+    pConfiguraSmtp(porta);
     log.clear();
     f.BtnSal_Email->click();
     ASSERT_EQ(log.texts().size(), 1);

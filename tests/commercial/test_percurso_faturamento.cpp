@@ -7,6 +7,7 @@
 // are read back. With VEMO_CAPTURAS the windows are saved as pictures.
 
 #include "ComercialTestSupport.h"
+#include "SmtpSuiteSupport.h"
 
 #include "commercial/UFatContratos.h"
 #include "commercial/UFatPedidos.h"
@@ -14,7 +15,6 @@
 #include "commercial/UDemoFinanceiro.h"
 #include "config/PercursoTestSupport.h"
 #include "platform/mail/MimeReader.h"
-#include "platform/mail/SmtpTestServer.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QButtonGroup>
@@ -91,14 +91,10 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
     RespostaLogin vera{QStringLiteral("vera86"), QStringLiteral("V3raFat86")};
     auto frm = fIniciaPrograma(vera);
     ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kSupervisorFat);
-    // The installation's mail server: the suite's, in plain text.
-    SmtpServerOptions semTls;
-    semTls.offerStartTls = false;
-    SmtpTestServer smtp(semTls);
+    // The installation's mail server: the suite's.
+    SmtpTestServer smtp(fSmtpSemTls());
     ASSERT_TRUE(smtp.Start());
-    sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 1,"
-                       " Login_SMTP = 'clinica@exemplo.com.br', Nro_AcessoCred = 1 WHERE ID_Empresa = 1")
-            .arg(smtp.Port()));
+    pConfiguraSmtp(smtp.Port());
     QString demonstrativo;
     const auto apaga = qScopeGuard([&] {
         if (!demonstrativo.isEmpty())
