@@ -781,8 +781,8 @@ TEST_F(FaturamentoPedidos, AnInstalmentOfAnotherOrdersTitleIsRefused)
 // The instalments' list answers to the order invoicing's access right.
 TEST_F(FaturamentoPedidos, InstalmentsToInvoiceNeedOrderInvoicingAccess)
 {
-    entraComoUsuario(8963, QStringLiteral("Faturista Contratos"), 2, QStringLiteral("fatura898"),
-                     QStringLiteral("f4tura898"), [] { direitosModulo(8963, 5, 341, {0, 0, 0, 0, 0}); });
+    entraComoUsuario(8964, QStringLiteral("Faturista Contratos"), 2, QStringLiteral("fatura899"),
+                     QStringLiteral("f4tura898"), [] { direitosModulo(8964, 5, 341, {0, 0, 0, 0, 0}); });
     const QString r = linhasDe(
         [&] { return TDMComercialClient(dm.SQLConn).fPesq_Pedidos(filtro({{"ID_Empresa", 1}}), 2); },
         {QStringLiteral("ID_Pedido")});
