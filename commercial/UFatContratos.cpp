@@ -40,12 +40,6 @@ namespace vemo {
 
 namespace {
 
-
-int idEmpresa()
-{
-    return DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger();
-}
-
 QVariant campo(const ClientDataSet* Cds, int iLinha, const char* sCampo)
 {
     const Field* f = Cds->FindField(QString::fromLatin1(sCampo));
@@ -59,22 +53,12 @@ void soNumeros(QLineEdit* e)
 
 } // namespace
 
-TFrmFatContratos::TFrmFatContratos(QWidget* parent) : FormBase(parent)
+TFrmFatContratos::TFrmFatContratos(QWidget* parent) : TFrmFaturamento(parent)
 {
     setObjectName(QStringLiteral("FrmFatContratos"));
     SetCaption(QStringLiteral("Faturamento de Contratos"));
     auto* raiz = new QVBoxLayout(this);
-    auto* topo = new QHBoxLayout;
-    LbModFatContratos = MakeLabel(this, "LbModFatContratos", QStringLiteral("Faturamento de Contratos"));
-    QFont f = LbModFatContratos->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    LbModFatContratos->setFont(f);
-    LbEmpresa = MakeLabel(this, "LbEmpresa", QString());
-    topo->addWidget(LbModFatContratos);
-    topo->addStretch(1);
-    topo->addWidget(LbEmpresa);
-    raiz->addLayout(topo);
+    LbModFatContratos = fCriaCabecalho(raiz, "LbModFatContratos", QStringLiteral("Faturamento de Contratos"));
 
     auto* g = new QGridLayout;
     auto combo = [this, g](const char* nome, const char* rotulo, const QStringList& itens, int coluna) {
@@ -148,14 +132,9 @@ TFrmFatContratos::TFrmFatContratos(QWidget* parent) : FormBase(parent)
     raiz->addLayout(meio, 1);
     Barra = fCriaBarraFatura(this, raiz);
 
-    auto cds = [this](const char* nome) {
-        auto* c = new ClientDataSet(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        return c;
-    };
-    CdsCli_Cobrancas = cds("CdsCli_Cobrancas");
-    CdsNFs = cds("CdsNFs");
-    CdsPed_Pesquisa = cds("CdsPed_Pesquisa");
+    CdsCli_Cobrancas = fCriaCds("CdsCli_Cobrancas");
+    CdsNFs = fCriaCds("CdsNFs");
+    CdsPed_Pesquisa = fCriaCds("CdsPed_Pesquisa");
 
     connect(CmbPeriodicidade, QOverload<int>::of(&QComboBox::activated), this, [this] { Guard([this] { pPeriodicidade(); }); });
     connect(CmbPorDia, QOverload<int>::of(&QComboBox::activated), this, [this] { Guard([this] { pPeriodicidade(); }); });
@@ -184,11 +163,7 @@ TFrmFatContratos::~TFrmFatContratos() = default;
 void TFrmFatContratos::FormShow()
 {
     CursorEspera espera;
-    LbEmpresa->setText(DM1->CdsEmpConn->FieldByName(QStringLiteral("Nome"))->AsString());
-    m_hoje = fDtaDBServer().date();
-    SetHint(LbEmpresa, m_hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    DtpInicio->setDate(m_hoje);
-    DtpFinal->setDate(m_hoje);
+    m_hoje = fMostraEmpresa();
     EdDias->setText(QStringLiteral("7"));
     CmbFatura->setCurrentIndex(1);
     CmbPeriodicidade->setCurrentIndex(0);
@@ -262,7 +237,7 @@ void TFrmFatContratos::pPesquisa()
         CursorEspera espera;
         CdsCli_Cobrancas->Close();
         CdsCli_Cobrancas->SetData(TDMComercialClient(DM1->SQLConn)
-                                      .fPesq_CliCobrancas(f.filtro, idEmpresa(), f.dataInicial, f.dataFinal,
+                                      .fPesq_CliCobrancas(f.filtro, IdEmpresa(), f.dataInicial, f.dataFinal,
                                                           qint16(CmbPeriodicidade->currentIndex()))
                                       .decode());
     }
@@ -346,8 +321,7 @@ void TFrmFatContratos::BtnFaturarClick()
     {
         CursorEspera espera;
         iLote = TDMComercialClient(DM1->SQLConn)
-                    .fFaturarContratos(idEmpresa(),
-                                       DM1->CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(),
+                    .fFaturarContratos(IdEmpresa(), IdUsuario(),
                                        WirePacket::of(lote), qint16(periodo ? EdDias->text().toInt() : 0),
                                        fMesesPeriodicidade(CmbPeriodicidade->currentIndex()));
     }
@@ -362,7 +336,7 @@ void TFrmFatContratos::BtnFaturarClick()
         return;
     }
     Params filtro;
-    filtro.add(QStringLiteral("ID_Empresa"), FieldType::Integer, idEmpresa());
+    filtro.add(QStringLiteral("ID_Empresa"), FieldType::Integer, IdEmpresa());
     filtro.add(QStringLiteral("ID_LoteFatura"), FieldType::Integer, iLote);
     Currency total, liquido;
     if (!notas) {
@@ -397,7 +371,7 @@ void TFrmFatContratos::BtnSal_PDFClick(int iSaida)
     const SaidaDemonstrativo saida =
         iSaida == 0 ? SaidaDemonstrativo::Imprimir : iSaida == 1 ? SaidaDemonstrativo::Pdf : SaidaDemonstrativo::Email;
     OpcoesDemonstrativo opcoes;
-    opcoes.iID_Empresa = idEmpresa();
+    opcoes.iID_Empresa = IdEmpresa();
     opcoes.sNomeEmpresa = DM1->CdsEmpConn->FieldByName(QStringLiteral("Nome"))->AsString();
     opcoes.iPeriodicidade = fMesesPeriodicidade(CmbPeriodicidade->currentIndex());
     opcoes.sPastaPrograma = QCoreApplication::applicationDirPath();

@@ -8,10 +8,7 @@
 
 #include "UFatPedidos.h"
 
-#include <QDate>
-
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,31 +18,24 @@ namespace vemo {
 class ClientDataSet;
 class DBGrid;
 
-class TFrmFatContratos : public FormBase {
+class TFrmFatContratos : public TFrmFaturamento {
     Q_OBJECT
 public:
     explicit TFrmFatContratos(QWidget* parent = nullptr);
     ~TFrmFatContratos() override;
 
     QLabel* LbModFatContratos;
-    QLabel* LbEmpresa;
     QComboBox* CmbFatura;
     QComboBox* CmbPeriodicidade;
     QComboBox* CmbPorDia;
-    QLabel* LbInicial;
-    QLabel* LbFinal;
     QLineEdit* EdDiaInicial;
     QLineEdit* EdDiaFinal;
-    QDateEdit* DtpInicio;
-    QDateEdit* DtpFinal;
     QLabel* LbDias;
     QLineEdit* EdDias;
     QLineEdit* EdCod_Cliente;
     QLineEdit* EdNome_Cliente;
     QLabel* LbPesquisar;
-    QPushButton* BtnPesquisa;
     DBGrid* DBGridCli;
-    BarraFatura Barra;
     // The statement panel.
     QWidget* PnlDemonstrativo;
     QLabel* LbDemonstrativo; // "<<" / ">>"
@@ -55,11 +45,9 @@ public:
     QPushButton* BtnSal_Email;
 
     ClientDataSet* CdsCli_Cobrancas;
-    ClientDataSet* CdsNFs;
-    ClientDataSet* CdsPed_Pesquisa;
 
-    void BtnPesquisaClick();
-    void BtnFaturarClick();
+    void BtnPesquisaClick() override;
+    void BtnFaturarClick() override;
     // The three statement buttons (0 print, 1 PDF, 2 e-mail).
     void BtnSal_PDFClick(int iSaida);
     int IdCliente() const { return m_idCliente; }
@@ -67,12 +55,12 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    void pHabFiltros(bool bHab) override;
 
 private:
     void pPeriodicidade();
     void pPesquisa();
     void pNovaPesquisa();
-    void pHabFiltros(bool bHab);
     void pPainelDemo(bool bVisivel, bool bExpandido);
     void EdCod_ClienteExit();
     void LbPesquisarClick();

@@ -37,16 +37,6 @@ namespace vemo {
 
 namespace {
 
-int idEmpresa()
-{
-    return DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger();
-}
-
-int idUsuario()
-{
-    return DM1->CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger();
-}
-
 void titulos(ClientDataSet* Cds, const QList<std::pair<const char*, QString>>& Titulos)
 {
     for (const auto& [campo, titulo] : Titulos)
@@ -199,22 +189,59 @@ void pPesquisaCliente(QLineEdit* Codigo, QLineEdit* Nome, const QString& sFiltro
     Nome->setText(clientes->FieldByName(QStringLiteral("Nome"))->AsString());
 }
 
-TFrmFatPedidos::TFrmFatPedidos(QWidget* parent) : FormBase(parent)
+TFrmFaturamento::TFrmFaturamento(QWidget* parent) : FormBase(parent) {}
+
+TFrmFaturamento::~TFrmFaturamento() = default;
+
+QLabel* TFrmFaturamento::fCriaCabecalho(QBoxLayout* Raiz, const char* sNome, const QString& sTitulo)
+{
+    auto* topo = new QHBoxLayout;
+    QLabel* titulo = MakeLabel(this, sNome, sTitulo);
+    QFont f = titulo->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    titulo->setFont(f);
+    LbEmpresa = MakeLabel(this, "LbEmpresa", QString());
+    topo->addWidget(titulo);
+    topo->addStretch(1);
+    topo->addWidget(LbEmpresa);
+    Raiz->addLayout(topo);
+    return titulo;
+}
+
+ClientDataSet* TFrmFaturamento::fCriaCds(const char* sNome)
+{
+    auto* c = new ClientDataSet(this);
+    c->setObjectName(QString::fromLatin1(sNome));
+    return c;
+}
+
+QDate TFrmFaturamento::fMostraEmpresa()
+{
+    LbEmpresa->setText(DM1->CdsEmpConn->FieldByName(QStringLiteral("Nome"))->AsString());
+    const QDate hoje = fDtaDBServer().date();
+    SetHint(LbEmpresa, hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    DtpInicio->setDate(hoje);
+    DtpFinal->setDate(hoje);
+    return hoje;
+}
+
+int TFrmFaturamento::IdEmpresa()
+{
+    return DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger();
+}
+
+int TFrmFaturamento::IdUsuario()
+{
+    return DM1->CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger();
+}
+
+TFrmFatPedidos::TFrmFatPedidos(QWidget* parent) : TFrmFaturamento(parent)
 {
     setObjectName(QStringLiteral("FrmFatPedidos"));
     SetCaption(QStringLiteral("Faturamento de Pedidos"));
     auto* raiz = new QVBoxLayout(this);
-    auto* topo = new QHBoxLayout;
-    LbModFatPedidos = MakeLabel(this, "LbModFatPedidos", QStringLiteral("Faturamento de Pedidos"));
-    QFont f = LbModFatPedidos->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    LbModFatPedidos->setFont(f);
-    LbEmpresa = MakeLabel(this, "LbEmpresa", QString());
-    topo->addWidget(LbModFatPedidos);
-    topo->addStretch(1);
-    topo->addWidget(LbEmpresa);
-    raiz->addLayout(topo);
+    LbModFatPedidos = fCriaCabecalho(raiz, "LbModFatPedidos", QStringLiteral("Faturamento de Pedidos"));
 
     auto* filtro = new QGridLayout;
     filtro->addWidget(MakeLabel(this, "LbTipo_Fatura", QStringLiteral("Fatura")), 0, 0);
@@ -254,15 +281,10 @@ TFrmFatPedidos::TFrmFatPedidos(QWidget* parent) : FormBase(parent)
     raiz->addWidget(DBGridFatura, 1);
     Barra = fCriaBarraFatura(this, raiz);
 
-    auto cds = [this](const char* nome) {
-        auto* c = new ClientDataSet(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        return c;
-    };
-    CdsPed_Pesquisa = cds("CdsPed_Pesquisa");
-    CdsNF_Parciais = cds("CdsNF_Parciais");
-    CdsNFs = cds("CdsNFs");
-    CdsPedido = cds("CdsPedido");
+    CdsPed_Pesquisa = fCriaCds("CdsPed_Pesquisa");
+    CdsNF_Parciais = fCriaCds("CdsNF_Parciais");
+    CdsNFs = fCriaCds("CdsNFs");
+    CdsPedido = fCriaCds("CdsPedido");
     CdsPedido->SetProviderName(QStringLiteral("DspPedido"));
     CdsPedido->SetRemoteServer(DM1->DMComercial);
     CdsPedido->SetTag(308);
@@ -293,11 +315,7 @@ ClientDataSet* TFrmFatPedidos::Lista() const
 
 void TFrmFatPedidos::FormShow()
 {
-    LbEmpresa->setText(DM1->CdsEmpConn->FieldByName(QStringLiteral("Nome"))->AsString());
-    const QDate hoje = fDtaDBServer().date();
-    SetHint(LbEmpresa, hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    DtpInicio->setDate(hoje);
-    DtpFinal->setDate(hoje);
+    fMostraEmpresa();
     CmbTipo_Fatura->setCurrentIndex(tfNotasVendas);
     CmbFiltro->setCurrentIndex(0);
     pFiltro();
@@ -370,7 +388,7 @@ void TFrmFatPedidos::BtnPesquisaClick()
 void TFrmFatPedidos::pPesquisaFaturamento()
 {
     const bool datas = CmbFiltro->currentIndex() == 0;
-    const FiltroFaturamento f = fFiltroFatPedidos(idEmpresa(), Tipo(), datas, DtpInicio->date(), DtpFinal->date(),
+    const FiltroFaturamento f = fFiltroFatPedidos(IdEmpresa(), Tipo(), datas, DtpInicio->date(), DtpFinal->date(),
                                                   EdNumInicial->text(), EdNumFinal->text());
     if (!f.erro.isEmpty()) {
         if (QWidget* w = findChild<QWidget*>(f.foco))
@@ -440,7 +458,7 @@ void TFrmFatPedidos::pMostraLote(int iLote)
     if (Tipo() == tfRecibo)
         return;
     Params filtro;
-    filtro.add(QStringLiteral("ID_Empresa"), FieldType::Integer, idEmpresa());
+    filtro.add(QStringLiteral("ID_Empresa"), FieldType::Integer, IdEmpresa());
     filtro.add(QStringLiteral("ID_LoteFatura"), FieldType::Integer, iLote);
     CdsNFs->Close();
     CdsNFs->SetData(TDMComercialClient(DM1->SQLConn).fPesq_LoteFatura(filtro, 0).decode());
@@ -470,7 +488,7 @@ void TFrmFatPedidos::pFaturaPedidos()
     {
         CursorEspera espera;
         iLote = TDMComercialClient(DM1->SQLConn)
-                    .fFaturarPedidos(idEmpresa(), idUsuario(), WirePacket::of(lote), Tipo() == tfRecibo ? 0 : 1);
+                    .fFaturarPedidos(IdEmpresa(), IdUsuario(), WirePacket::of(lote), Tipo() == tfRecibo ? 0 : 1);
     }
     if (Tipo() == tfRecibo && iLote > 0) {
         // The receipts' orders stay listed, invoiced.
@@ -504,7 +522,7 @@ void TFrmFatPedidos::pFaturaNFParciais()
     int iLote = 0;
     {
         CursorEspera espera;
-        iLote = TDMComercialClient(DM1->SQLConn).fFaturarNFParciais(idEmpresa(), idUsuario(), WirePacket::of(lote), 0);
+        iLote = TDMComercialClient(DM1->SQLConn).fFaturarNFParciais(IdEmpresa(), IdUsuario(), WirePacket::of(lote), 0);
     }
     pMostraLote(iLote);
     l->Close();
@@ -519,7 +537,7 @@ void TFrmFatPedidos::pAbrePedidoFatura()
     CdsPedido->Close();
     if (CdsPedido->params().isEmpty())
         CdsPedido->FetchParams();
-    CdsPedido->params().ParamByName(QStringLiteral("ID_Empresa")).value = idEmpresa();
+    CdsPedido->params().ParamByName(QStringLiteral("ID_Empresa")).value = IdEmpresa();
     CdsPedido->params().ParamByName(QStringLiteral("ID_Pedido")).value = campo(CdsPed_Pesquisa, "ID_Pedido");
     CdsPedido->Open();
     const auto fecha = qScopeGuard([this] { CdsPedido->Close(); });

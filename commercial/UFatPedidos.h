@@ -11,6 +11,8 @@
 #include "platform/data/Currency.h"
 #include "platform/ui/FormBase.h"
 
+#include <QDate>
+
 class QBoxLayout;
 class QComboBox;
 class QDateEdit;
@@ -54,34 +56,65 @@ void pSaiCodigoCliente(QLineEdit* Codigo, QLineEdit* Nome, const QString& sFiltr
 // name and the id.
 void pPesquisaCliente(QLineEdit* Codigo, QLineEdit* Nome, const QString& sFiltro, bool bIdSemCodigo, int& iID_Cliente);
 
-class TFrmFatPedidos : public FormBase {
+// What the order and the contract invoicing screens share: the header (the
+// screen's title, the logged company's name with the server date as text in
+// its Hint), the two filter captions and date pickers, the search button
+// ("Pesquisa" / "Nova Pesquisa"), the bar, the batch's invoices and the list
+// of orders. Each screen lays them out itself.
+class TFrmFaturamento : public FormBase {
+    Q_OBJECT
+public:
+    explicit TFrmFaturamento(QWidget* parent = nullptr);
+    ~TFrmFaturamento() override;
+
+    QLabel* LbEmpresa = nullptr;
+    QLabel* LbInicial = nullptr;
+    QLabel* LbFinal = nullptr;
+    QDateEdit* DtpInicio = nullptr;
+    QDateEdit* DtpFinal = nullptr;
+    QPushButton* BtnPesquisa = nullptr;
+    BarraFatura Barra;
+
+    ClientDataSet* CdsNFs = nullptr; // the batch's invoices; its Tag the batch
+    ClientDataSet* CdsPed_Pesquisa = nullptr;
+
+    virtual void BtnPesquisaClick() = 0;
+    virtual void BtnFaturarClick() = 0;
+
+protected:
+    // The header row: the title label (named sNome, in large bold type) at the
+    // left, the company label at the right.
+    QLabel* fCriaCabecalho(QBoxLayout* Raiz, const char* sNome, const QString& sTitulo);
+    // An empty dataset of the form.
+    ClientDataSet* fCriaCds(const char* sNome);
+    // The logged company's name in the header, the server date as text in its
+    // Hint and in both date pickers; the date is returned.
+    QDate fMostraEmpresa();
+    static int IdEmpresa();
+    static int IdUsuario();
+    // The filter controls enabled (no result shown) or not.
+    virtual void pHabFiltros(bool bHab) = 0;
+};
+
+class TFrmFatPedidos : public TFrmFaturamento {
     Q_OBJECT
 public:
     explicit TFrmFatPedidos(QWidget* parent = nullptr);
     ~TFrmFatPedidos() override;
 
     QLabel* LbModFatPedidos;
-    QLabel* LbEmpresa;
     QComboBox* CmbTipo_Fatura;
     QComboBox* CmbFiltro;
-    QLabel* LbInicial;
-    QLabel* LbFinal;
-    QDateEdit* DtpInicio;
-    QDateEdit* DtpFinal;
     QLineEdit* EdNumInicial;
     QLineEdit* EdNumFinal;
-    QPushButton* BtnPesquisa;
     DBGrid* DBGridFatura;
-    BarraFatura Barra;
 
-    ClientDataSet* CdsPed_Pesquisa;
     ClientDataSet* CdsNF_Parciais;
-    ClientDataSet* CdsNFs;   // the batch's invoices; its Tag the batch
     ClientDataSet* CdsPedido;
 
-    void BtnPesquisaClick();
+    void BtnPesquisaClick() override;
     void pPesquisaFaturamento();
-    void BtnFaturarClick();
+    void BtnFaturarClick() override;
     void pFaturaPedidos();
     void pFaturaNFParciais();
     void pAbrePedidoFatura();
@@ -89,13 +122,13 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    void pHabFiltros(bool bHab) override;
 
 private:
     int Tipo() const;
     ClientDataSet* Lista() const;
     void pTipo();
     void pFiltro();
-    void pHabFiltros(bool bHab);
     void pMostraLista(ClientDataSet* Cds);
     void pMostraLote(int iLote);
 };

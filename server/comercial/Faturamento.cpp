@@ -557,11 +557,18 @@ Args fFaturarNFParciais(Session& s, const Args& args)
                            " INNER JOIN Ped_Fatura PF ON PF.ID_Empresa = Ped.ID_Empresa AND PF.ID_Pedido = Ped.ID_Pedido"
                            " AND PF.Tipo_Fatura = 2 AND PF.Parcela IS NULL"
                            " INNER JOIN Titulos T ON T.ID_Empresa = Ped.ID_Empresa AND T.ID_Titulo = $3"
-                           " AND T.ID_Pessoa = Ped.ID_Cliente AND T.Tipo_Titulo = 1"
+                           " AND T.ID_Pessoa = Ped.ID_Cliente AND T.Tipo_Titulo = 1 AND T.Nro_Docto = Ped.ID_Pedido"
                            " INNER JOIN Tit_Parcelas TP ON TP.ID_Titulo = T.ID_Titulo AND TP.Parcela = $4"
                            " AND TP.ID_LoteFatura = PF.ID_LoteFatura"
                            " WHERE Ped.ID_Empresa = $1 AND Ped.ID_Pedido = $2 AND Ped.Situacao = 0 AND Ped.Status = 2"
-                           " AND Ped.Tipo_Fatura = 2 FOR UPDATE OF Ped"),
+                           " AND Ped.Tipo_Fatura = 2"
+                           // The order's own title: not the title of another
+                           // order of the client billed in the same batch,
+                           // whose invoice may carry this order's number.
+                           " AND NOT EXISTS (SELECT 1 FROM NF WHERE NF.ID_Empresa = Ped.ID_Empresa"
+                           " AND NF.ID_LoteFatura = PF.ID_LoteFatura AND NF.ID_Cliente = Ped.ID_Cliente"
+                           " AND NF.Cod_NF = T.Nro_Docto)"
+                           " FOR UPDATE OF Ped"),
             {empresa.ID_Empresa, pedido, titulo, parcela});
         if (r.rowCount() == 0 || r.value(0, 5).toInt() == 2)
             raiseUserMessage(QStringLiteral("A parcela %1 do pedido %2 não está em aberto para faturamento. Pesquise de "

@@ -114,24 +114,43 @@ Args pesquisaOrcamentos(Session& s, const Params& filtro)
          tipo.isValid() ? QVariant(tipo.toInt()) : QVariant()}))};
 }
 
-// The approved orders of the company to invoice (the order invoicing's list):
-// ID_Empresa (required), Tipo_Fatura (0 receipts, 1 invoices), Dta_Inicio and
-// Dta_Final (approval date), ID_PedidoIni and ID_PedidoFin.
-Args pesquisaPedidosFaturar(Session& s, const Params& filtro)
+// The filter of the order invoicing's lists: ID_Empresa (required),
+// Dta_Inicio and Dta_Final, ID_PedidoIni and ID_PedidoFin; each missing value
+// is NULL and filters nothing.
+struct FiltroFatPedidos {
+    QVariant empresa, inicio, fim, pedidoIni, pedidoFin;
+};
+
+FiltroFatPedidos filtroFatPedidos(Session& s, const Params& filtro)
 {
     if (!fPermissaoServidor(s, 5, 340, opAcesso))
         raiseUserMessage(fMsgSemPermissao());
-    const QVariant empresa = fValorFiltro(filtro, "ID_Empresa");
-    if (!empresa.isValid())
+    FiltroFatPedidos f;
+    f.empresa = fValorFiltro(filtro, "ID_Empresa");
+    if (!f.empresa.isValid())
         raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
-    checkCompanyAccess(s, {empresa.toLongLong()});
-    const QDate inicio = fDataFiltro(filtro, "Dta_Inicio");
-    const QDate fim = fDataFiltro(filtro, "Dta_Final");
+    checkCompanyAccess(s, {f.empresa.toLongLong()});
+    auto data = [&](const char* nome) {
+        const QDate d = fDataFiltro(filtro, nome);
+        return d.isValid() ? QVariant(d) : QVariant();
+    };
+    auto inteiro = [&](const char* nome) {
+        const QVariant v = fValorFiltro(filtro, nome);
+        return v.isValid() ? QVariant(v.toLongLong()) : QVariant();
+    };
+    f.inicio = data("Dta_Inicio");
+    f.fim = data("Dta_Final");
+    f.pedidoIni = inteiro("ID_PedidoIni");
+    f.pedidoFin = inteiro("ID_PedidoFin");
+    return f;
+}
+
+// The approved orders of the company to invoice (option 1): the filter above
+// on the approval date, and Tipo_Fatura (0 receipts, 1 invoices).
+Args pesquisaPedidosFaturar(Session& s, const Params& filtro)
+{
+    const FiltroFatPedidos f = filtroFatPedidos(s, filtro);
     const QVariant tipo = fValorFiltro(filtro, "Tipo_Fatura");
-    const QVariant ini = fValorFiltro(filtro, "ID_PedidoIni");
-    const QVariant fin = fValorFiltro(filtro, "ID_PedidoFin");
-    auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
-    auto inteiro = [](const QVariant& v) { return v.isValid() ? QVariant(v.toLongLong()) : QVariant(); };
     return {Value::packet(pgAnswerPacket(
         s, s.connection(DbRole::Reader),
         QStringLiteral("SELECT P.ID_Pedido, P.ID_Cliente, P.Vlr_TotalCalc AS Vlr_Total, P.Dta_Aprovacao,"
@@ -150,14 +169,54 @@ Args pesquisaPedidosFaturar(Session& s, const Params& filtro)
                        " AND ($5::integer IS NULL OR P.ID_Pedido >= $5::integer)"
                        " AND ($6::integer IS NULL OR P.ID_Pedido <= $6::integer)"
                        " ORDER BY P.ID_Pedido"),
-        {empresa, tipo.isValid() ? QVariant(tipo.toInt()) : QVariant(), data(inicio), data(fim), inteiro(ini),
-         inteiro(fin)}))};
+        {f.empresa, tipo.isValid() ? QVariant(tipo.toInt()) : QVariant(), f.inicio, f.fim, f.pedidoIni,
+         f.pedidoFin}))};
+}
+
+// The instalments still to invoice of the orders invoiced per instalment
+// (option 2): the filter above on the instalment's due date. An order
+// invoiced per instalment is in invoicing (Status 2) and its billing
+// (Ped_Fatura without instalment) wrote one title of the order's number whose
+// instalments carry that billing's batch; an instalment is listed until its
+// own invoice (Ped_Fatura with its number) and never when cancelled.
+Args pesquisaParcelasFaturar(Session& s, const Params& filtro)
+{
+    const FiltroFatPedidos f = filtroFatPedidos(s, filtro);
+    return {Value::packet(pgAnswerPacket(
+        s, s.connection(DbRole::Reader),
+        QStringLiteral("SELECT P.ID_Pedido, P.ID_Cliente, TP.Parcela, TP.Dta_Vencimento, TP.Dta_Emissao,"
+                       " TP.Vlr_Liquido, TP.Vlr_TxAdm, CAST(TP.Nosso_Numero AS double precision) AS Nosso_Numero,"
+                       " CAST(C.Nome AS varchar(60)) AS Nome_Cliente, C.Nro_Docto, C.Fone1, P.ID_CondPgto, T.ID_Titulo,"
+                       " P.Vlr_Total, PF.ID_Fatura, BC.Impr_Boleto, TP.ID_CtaOrigem"
+                       " FROM Pedidos P"
+                       " INNER JOIN Pessoas C ON C.ID_Pessoa = P.ID_Cliente"
+                       " INNER JOIN Ped_Fatura PF ON PF.ID_Empresa = P.ID_Empresa AND PF.ID_Pedido = P.ID_Pedido"
+                       " AND PF.Tipo_Fatura = 2 AND PF.Parcela IS NULL"
+                       " INNER JOIN Titulos T ON T.ID_Empresa = P.ID_Empresa AND T.ID_Pessoa = P.ID_Cliente"
+                       " AND T.Tipo_Titulo = 1 AND T.Nro_Docto = P.ID_Pedido"
+                       " INNER JOIN Tit_Parcelas TP ON TP.ID_Titulo = T.ID_Titulo AND TP.ID_LoteFatura = PF.ID_LoteFatura"
+                       " LEFT JOIN Banc_Carteiras BC ON BC.ID_Carteira = TP.ID_Carteira"
+                       " WHERE P.ID_Empresa = $1 AND P.Situacao = 0 AND P.Status = 2 AND P.Tipo_Fatura = 2"
+                       " AND TP.Status <> 2"
+                       // The title of an invoice of the same batch may carry
+                       // the order's number as its invoice's number.
+                       " AND NOT EXISTS (SELECT 1 FROM NF WHERE NF.ID_Empresa = P.ID_Empresa"
+                       " AND NF.ID_LoteFatura = PF.ID_LoteFatura AND NF.ID_Cliente = P.ID_Cliente"
+                       " AND NF.Cod_NF = T.Nro_Docto)"
+                       " AND NOT EXISTS (SELECT 1 FROM Ped_Fatura X WHERE X.ID_Empresa = P.ID_Empresa"
+                       " AND X.ID_Pedido = P.ID_Pedido AND X.Parcela = TP.Parcela)"
+                       " AND ($2::date IS NULL OR TP.Dta_Vencimento >= $2::date)"
+                       " AND ($3::date IS NULL OR TP.Dta_Vencimento <= $3::date)"
+                       " AND ($4::integer IS NULL OR P.ID_Pedido >= $4::integer)"
+                       " AND ($5::integer IS NULL OR P.ID_Pedido <= $5::integer)"
+                       " ORDER BY TP.Dta_Vencimento, P.ID_Pedido, TP.Parcela"),
+        {f.empresa, f.inicio, f.fim, f.pedidoIni, f.pedidoFin}))};
 }
 
 Args fPesq_Pedidos(Session& s, const Args& args)
 {
     const qint64 opcao = argInt(args, 1);
-    if (opcao != 0 && opcao != 1 && opcao != 11)
+    if (opcao != 0 && opcao != 1 && opcao != 2 && opcao != 11)
         raiseUserMessage(QStringLiteral("Método TDMComercial.fPesq_Pedidos, opção %1, ainda não disponível neste "
                                         "servidor")
                              .arg(opcao));
@@ -168,6 +227,8 @@ Args fPesq_Pedidos(Session& s, const Args& args)
         return {Value::packet(fServicosSemOS(s, args[0].toParams()))};
     if (opcao == 1)
         return pesquisaPedidosFaturar(s, args[0].toParams());
+    if (opcao == 2)
+        return pesquisaParcelasFaturar(s, args[0].toParams());
     return pesquisaOrcamentos(s, args[0].toParams());
 }
 

@@ -2,18 +2,31 @@
 // taxes by the client's settings, and the statements of listed rows saved as
 // PDF (file names, counts, the rows skipped for want of an e-mail, a row whose
 // data fails to load left out) and mailed (a recipient the register does not
-// keep refused).
+// keep refused); the contract invoicing screen's statement panel printing,
+// saving and mailing them to the suite's SMTP server.
 
 #include "FaturamentoTestSupport.h"
+#include "SmtpSuiteSupport.h"
 
 #include "commercial/UDemoFinanceiro.h"
+#include "commercial/UFatContratos.h"
 #include "commercial/UQR_DemoFinanceiro.h"
 #include "platform/data/ClientDataSet.h"
+#include "core/UFuncoesForm.h"
+#include "core/UPrintSetup.h"
+#include "platform/mail/MimeReader.h"
+#include "platform/report/Printers.h"
+#include "platform/ui/DBGrid.h"
 #include "support/PdfTexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace vemo;
@@ -218,6 +231,151 @@ TEST(DemoFinanceiroArquivos, FileNamesKeepOnlySafeCharacters)
     EXPECT_EQ(fDestinatariosDemonstrativo(l), QStringLiteral("a@x.com.br;b@x.com.br;c@x.com.br"));
     EXPECT_EQ(fPastaDemonstrativos(QStringLiteral("/opt/vemo/"), QDate(2024, 7, 15)),
               QStringLiteral("/opt/vemo/BOLETOS/072024"));
+}
+
+// The statement panel of the contract invoicing screen on the monthly
+// client's two rows (the client and its site billed on its own), listed by
+// its code: "Imprimir", "Salvar em PDF" and "Enviar por E-mail".
+class PainelDemonstrativo : public DemoFinanceiro {
+protected:
+    void SetUp() override
+    {
+        DemoFinanceiro::SetUp();
+        DataPacket empresa;
+        empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 100}};
+        empresa.rows = {{1, QStringLiteral("Clínica Vemo Matriz")}};
+        dm.CdsEmpConn->SetData(empresa);
+        f.show();
+        QCoreApplication::processEvents();
+        f.EdCod_Cliente->setText(QString::number(kCliMensal - 990000));
+        Q_EMIT f.EdCod_Cliente->editingFinished();
+        f.BtnPesquisa->click();
+        ASSERT_EQ(f.CdsCli_Cobrancas->RecordCount(), 2) << log.texts().join(u'|').toStdString();
+        ASSERT_TRUE(f.PnlDemonstrativo->isVisible());
+        ASSERT_TRUE(f.CdsCli_Cobrancas->Locate(QStringLiteral("ID_Local"), 0));
+        log.clear();
+    }
+    void TearDown() override
+    {
+        for (const QString& a : arquivos())
+            QFile::remove(a);
+        DemoFinanceiro::TearDown();
+    }
+
+    // The statement files of the listed rows, where the screen saves them.
+    QStringList arquivos()
+    {
+        QStringList l;
+        const ClientDataSet* c = f.CdsCli_Cobrancas;
+        if (!c->Active())
+            return l;
+        for (int i = 0; i < c->RecordCount(); ++i) {
+            LinhaDemonstrativo x;
+            x.sNome_Cliente = c->valueAt(i, c->FindField(QStringLiteral("Nome_Cliente"))->Index()).toString();
+            x.sNro_Docto = c->valueAt(i, c->FindField(QStringLiteral("Nro_Docto"))->Index()).toString();
+            x.iID_Local = c->valueAt(i, c->FindField(QStringLiteral("ID_Local"))->Index()).toInt();
+            x.dDta_Cobranca = c->valueAt(i, c->FindField(QStringLiteral("Dta_Cobranca"))->Index()).toDate();
+            l << QDir(fPastaDemonstrativos(QCoreApplication::applicationDirPath(), x.dDta_Cobranca))
+                     .filePath(fArquivoDemonstrativo(x));
+        }
+        return l;
+    }
+
+    TFrmFatContratos f;
+};
+
+// Every row marked, the current among them: two statements saved; the
+// current row alone when the marked rows leave it out.
+TEST_F(PainelDemonstrativo, SaveAsPdfTheMarkedRowsOrTheCurrentOne)
+{
+    const QStringList esperados = arquivos();
+    pSelecionaTodos(f.DBGridCli);
+    f.BtnSal_PDF->click();
+    EXPECT_EQ(log.texts().value(0).section(u'\n', 0, 0), QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 2"))
+        << log.texts().join(u'|').toStdString();
+    for (const QString& a : esperados) {
+        EXPECT_TRUE(QFile::exists(a)) << a.toStdString();
+        QFile::remove(a);
+    }
+
+    f.DBGridCli->SelectAll();
+    f.DBGridCli->clearSelection();
+    log.clear();
+    f.BtnSal_PDF->click();
+    EXPECT_EQ(log.texts().value(0).section(u'\n', 0, 0), QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 1"));
+    const int atual = f.CdsCli_Cobrancas->RecNo() - 1;
+    for (int i = 0; i < esperados.size(); ++i)
+        EXPECT_EQ(QFile::exists(esperados[i]), i == atual) << esperados[i].toStdString();
+    EXPECT_TRUE(PaginasPdf(esperados.value(atual)).join(u' ').contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO")));
+}
+
+// The current row's statement mailed through the server to the suite's SMTP
+// server; an SMTP server out of reach sends nothing and says so.
+TEST_F(PainelDemonstrativo, MailTheStatementOrSayTheMailServerIsOutOfReach)
+{
+    SmtpTestServer smtp(fSmtpSemTls());
+    ASSERT_TRUE(smtp.Start());
+    pConfiguraSmtp(smtp.Port());
+    f.BtnSal_Email->click();
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail enviado com sucesso!. Quantidade: 1")});
+    const QList<ReceivedMail> mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].recipients.contains(QStringLiteral("financeiro%1@cliente.com.br").arg(kCliMensal)))
+        << mails[0].recipients.join(u',').toStdString();
+    const MimePart m = ParseMime(mails[0].data);
+    EXPECT_EQ(DecodeWords(m.Header("subject")),
+              QStringLiteral("Demonstrativo Financeiro - Medicina e Segurança do Trabalho"));
+    ASSERT_EQ(m.parts.size(), 2);
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(m.parts[1].Param("content-disposition", "filename"))).fileName(),
+              QFileInfo(arquivos().value(f.CdsCli_Cobrancas->RecNo() - 1)).fileName());
+    EXPECT_TRUE(m.parts[1].Decoded().startsWith("%PDF"));
+
+    // Nobody listens on the port any more.
+    quint16 porta = 0;
+    {
+        SmtpTestServer fechado(fSmtpSemTls());
+        ASSERT_TRUE(fechado.Start());
+        porta = fechado.Port();
+    }
+    pConfiguraSmtp(porta);
+    log.clear();
+    f.BtnSal_Email->click();
+    ASSERT_EQ(log.texts().size(), 1);
+    EXPECT_TRUE(log.texts()[0].startsWith(QStringLiteral("E-mail enviado com sucesso!. Quantidade: 0")));
+    EXPECT_TRUE(log.texts()[0].contains(QStringLiteral("Não foi possivel conectar ao servidor de envio")))
+        << log.texts()[0].toStdString();
+}
+
+// "Imprimir": the printer chooser refused prints nothing; accepted, the
+// statement goes to the printer chosen (here a printer whose output is a PDF).
+TEST_F(PainelDemonstrativo, PrintOnlyAfterThePrinterIsChosen)
+{
+    QTemporaryDir saida;
+    const QString impresso = saida.filePath(QStringLiteral("impressora.pdf"));
+    SetPrinterSource({[] { return QStringList{QStringLiteral("Impressora Teste")}; },
+                      [] { return QStringLiteral("Impressora Teste"); },
+                      [impresso](QPrinter& p, const QString&) {
+                          p.setOutputFormat(QPrinter::PdfFormat);
+                          p.setOutputFileName(impresso);
+                      }});
+    const auto restaura = qScopeGuard([] { SetPrinterSource({}); });
+    int resposta = mrCancel;
+    int escolhas = 0;
+    ModalScope escolha([&](QDialog* d) {
+        escolhas += dynamic_cast<TFrmPrintSetup*>(d) ? 1 : 0;
+        return resposta;
+    });
+    f.BtnSal_Imprimir->click();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_FALSE(QFile::exists(impresso));
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+
+    resposta = mrOk;
+    f.BtnSal_Imprimir->click();
+    EXPECT_EQ(escolhas, 2);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    ASSERT_TRUE(QFile::exists(impresso));
+    EXPECT_TRUE(PaginasPdf(impresso).join(u' ').contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO")));
 }
 
 } // namespace

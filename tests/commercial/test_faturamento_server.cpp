@@ -702,6 +702,93 @@ TEST_F(FaturamentoPedidos, AnOrderInvoicedPerInstalment)
     EXPECT_TRUE(parcial(3).contains(QStringLiteral("não está em aberto"))) << "an instalment the title lacks";
 }
 
+// "Notas Parciais ": the instalments still to invoice of the orders invoiced
+// per instalment (fPesq_Pedidos option 2), as fFaturarNFParciais takes them.
+// Two such orders and an order invoiced whole, all of one client, share a
+// batch: each instalment is listed once, with its own order's title.
+TEST_F(FaturamentoPedidos, InstalmentsToInvoiceAreTheOpenOnesOfTheirOwnOrder)
+{
+    pedido(990974, kCliMensal, 2, 1);
+    pedido(990976, kCliMensal, 2, 1);
+    const QString lote = fatura({990974, 990971, 990976}, 1);
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    const auto parcelas = [&](const Params& f) {
+        return linhasDe([&] { return TDMComercialClient(dm.SQLConn).fPesq_Pedidos(f, 2); },
+                        {QStringLiteral("ID_Pedido"), QStringLiteral("Parcela"), QStringLiteral("Vlr_Liquido")});
+    };
+    const QString titulo974 =
+        valorSql(QStringLiteral("SELECT ID_Titulo FROM Titulos WHERE Nro_Docto = 990974 AND ID_Pessoa = %1").arg(kCliMensal)).toString();
+    const QDate h = hoje();
+    struct Caso {
+        const char* nome;
+        Params filtro;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"every open instalment, by due date", filtro({{"ID_Empresa", 1}}),
+         "990974:1:500,01 990976:1:500,01 990974:2:500 990976:2:500"},
+        {"due in the second month", filtro({{"ID_Empresa", 1}, {"Dta_Inicio", h.addDays(45)}, {"Dta_Final", h.addDays(75)}}),
+         "990974:2:500 990976:2:500"},
+        {"one order by number", filtro({{"ID_Empresa", 1}, {"ID_PedidoIni", 990976}, {"ID_PedidoFin", 990976}}),
+         "990976:1:500,01 990976:2:500"},
+        {"another company", filtro({{"ID_Empresa", 2}}), ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(parcelas(c.filtro), QString::fromLatin1(c.esperado)) << c.nome;
+    // The row carries what the invoicing of the instalment needs.
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn)
+                      .fPesq_Pedidos(filtro({{"ID_Empresa", 1}, {"ID_PedidoIni", 990974}}), 2);
+              },
+                       {QStringLiteral("ID_Titulo"), QStringLiteral("Vlr_Total"), QStringLiteral("ID_CondPgto")})
+                  .section(u' ', 0, 0),
+              titulo974 + QStringLiteral(":1000,01:961"));
+
+    // Invoiced, an instalment leaves the list; a cancelled one is never listed.
+    DataPacket p;
+    p.fields = {FieldDef{"ID_Pedido", FieldType::Integer}, FieldDef{"ID_Titulo", FieldType::Integer},
+                FieldDef{"Parcela", FieldType::SmallInt}};
+    p.rows.push_back({990974, titulo974.toInt(), 1});
+    EXPECT_GT(TDMComercialClient(dm.SQLConn).fFaturarNFParciais(1, 1, WirePacket::of(p), 0), 0);
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 2 WHERE Parcela = 2 AND ID_Titulo ="
+                       " (SELECT ID_Titulo FROM Titulos WHERE Nro_Docto = 990976)"));
+    EXPECT_EQ(parcelas(filtro({{"ID_Empresa", 1}})), QStringLiteral("990976:1:500,01 990974:2:500"));
+}
+
+// An instalment is invoiced only with its own order's title: the title of
+// another order of the client billed in the same batch is refused.
+TEST_F(FaturamentoPedidos, AnInstalmentOfAnotherOrdersTitleIsRefused)
+{
+    pedido(990974, kCliMensal, 2, 1);
+    ASSERT_GT(fatura({990974, 990971}, 1).toInt(), 0);
+    const QString alheio = QStringLiteral("SELECT T.ID_Titulo FROM Titulos T INNER JOIN NF ON NF.Cod_NF = T.Nro_Docto"
+                                          " AND NF.ID_Pedido = 990971 WHERE T.ID_Pessoa = %1")
+                               .arg(kCliMensal);
+    DataPacket p;
+    p.fields = {FieldDef{"ID_Pedido", FieldType::Integer}, FieldDef{"ID_Titulo", FieldType::Integer},
+                FieldDef{"Parcela", FieldType::SmallInt}};
+    p.rows.push_back({990974, valorSql(alheio).toInt(), 1});
+    try {
+        TDMComercialClient(dm.SQLConn).fFaturarNFParciais(1, 1, WirePacket::of(p), 0);
+        ADD_FAILURE() << "the title of order 990971 invoiced as an instalment of 990974";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("A parcela 1 do pedido 990974 não está em aberto")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Ped_Fatura"), QStringLiteral("ID_Pedido = 990974 AND Parcela IS NOT NULL")), 0);
+}
+
+// The instalments' list answers to the order invoicing's access right.
+TEST_F(FaturamentoPedidos, InstalmentsToInvoiceNeedOrderInvoicingAccess)
+{
+    entraComoUsuario(8964, QStringLiteral("Faturista Contratos"), 2, QStringLiteral("fatura899"),
+                     QStringLiteral("f4tura898"), [] { direitosModulo(8964, 5, 341, {0, 0, 0, 0, 0}); });
+    const QString r = linhasDe(
+        [&] { return TDMComercialClient(dm.SQLConn).fPesq_Pedidos(filtro({{"ID_Empresa", 1}}), 2); },
+        {QStringLiteral("ID_Pedido")});
+    EXPECT_TRUE(r.contains(QStringLiteral("permissão"))) << r.toStdString();
+}
+
 // A refused order leaves nothing of the orders billed before it.
 TEST_F(FaturamentoPedidos, RefusedOrdersLeaveNothing)
 {

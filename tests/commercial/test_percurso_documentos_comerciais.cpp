@@ -8,6 +8,7 @@
 
 #include "../packages/PastaPacotesSupport.h"
 #include "ComercialTestSupport.h"
+#include "SmtpSuiteSupport.h"
 
 #include "commercial/UModComercial.h"
 #include "commercial/UOS.h"
@@ -16,7 +17,6 @@
 #include "orders/UPedidos.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/mail/MimeReader.h"
-#include "platform/mail/SmtpTestServer.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportPreview.h"
 #include "support/PdfTexts.h"
@@ -174,13 +174,9 @@ protected:
 
 TEST_F(PercursoDocumentos, AServiceOrderAndAQuoteArePrintedAndMailedFromTheirWindows)
 {
-    SmtpServerOptions semTls;
-    semTls.offerStartTls = false;
-    SmtpTestServer smtp(semTls);
+    SmtpTestServer smtp(fSmtpSemTls());
     ASSERT_TRUE(smtp.Start());
-    sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 1,"
-                       " Login_SMTP = 'clinica@exemplo.com.br', Nro_AcessoCred = 1 WHERE ID_Empresa = 1")
-            .arg(smtp.Port()));
+    pConfiguraSmtp(smtp.Port());
     // The packages load from the build's Packages folder and connect to the test server.
     const packagetest::PastaPacotesServidor pastaPacotes;
     RespostaLogin chefe{QStringLiteral("dora82"), kSenha};

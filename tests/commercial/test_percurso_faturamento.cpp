@@ -1,21 +1,28 @@
 // Invoicing and readjustment from the main window as a user goes: on
 // "Contratos" the supervisor lists a client with a monthly contract due (per
-// capita R$ 30,00, 12 employees, last charge last month) and opens the
-// statement panel; "Pedidos de Vendas" finds an approved order; on "Reajuste de
+// capita R$ 30,00, 12 employees, last charge last month), saves its statement
+// as PDF and mails it to the suite's SMTP server from the statement panel, and
+// invoices it; "Pedidos de Vendas" finds an approved order; on "Reajuste de
 // Contratos" the contract is readjusted by the company's 5 % and its new values
 // are read back. With VEMO_CAPTURAS the windows are saved as pictures.
 
 #include "ComercialTestSupport.h"
+#include "SmtpSuiteSupport.h"
 
 #include "commercial/UFatContratos.h"
 #include "commercial/UFatPedidos.h"
 #include "commercial/UReaj_Contratos.h"
+#include "commercial/UDemoFinanceiro.h"
 #include "config/PercursoTestSupport.h"
+#include "platform/mail/MimeReader.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QPushButton>
 
 using namespace vemo;
@@ -84,6 +91,15 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
     RespostaLogin vera{QStringLiteral("vera86"), QStringLiteral("V3raFat86")};
     auto frm = fIniciaPrograma(vera);
     ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kSupervisorFat);
+    // The installation's mail server: the suite's.
+    SmtpTestServer smtp(fSmtpSemTls());
+    ASSERT_TRUE(smtp.Start());
+    pConfiguraSmtp(smtp.Port());
+    QString demonstrativo;
+    const auto apaga = qScopeGuard([&] {
+        if (!demonstrativo.isEmpty())
+            QFile::remove(demonstrativo);
+    });
 
     // --- "Contratos": the monthly contract due, its statement panel ---
     {
@@ -111,6 +127,25 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             f->LbDemonstrativo->linkActivated(QStringLiteral("#"));
             EXPECT_TRUE(f->BtnSal_PDF->isVisible());
             captura(f, kPastaFat, "03-contratos-demonstrativo");
+            // The statement saved as PDF in BOLETOS/MMYYYY of the program
+            // folder, then mailed to the client's financial address.
+            {
+                commercial::LinhaDemonstrativo l;
+                l.sNome_Cliente = f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Nome_Cliente"))->AsString();
+                l.sNro_Docto = f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
+                l.dDta_Cobranca = f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Dta_Cobranca"))->AsDateTime().date();
+                demonstrativo = QDir(commercial::fPastaDemonstrativos(QCoreApplication::applicationDirPath(),
+                                                                      l.dDta_Cobranca))
+                                    .filePath(commercial::fArquivoDemonstrativo(l));
+            }
+            log.clear();
+            f->BtnSal_PDF->click();
+            EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 1")});
+            EXPECT_TRUE(QFile::exists(demonstrativo)) << demonstrativo.toStdString();
+            log.clear();
+            f->BtnSal_Email->click();
+            EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail enviado com sucesso!. Quantidade: 1")});
+            captura(f, kPastaFat, "03a-contratos-demonstrativo-enviado");
             // "Faturar": the batch's invoice with its taxes and net.
             log.answer(mbYes);
             Guard([&] { f->BtnFaturarClick(); });
@@ -128,6 +163,17 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             return int(mrCancel);
         });
         fEscolheEntrada(*frm, frm->LvFaturamento, QStringLiteral("Contratos"));
+    }
+    {
+        const QList<ReceivedMail> mails = smtp.Mails();
+        ASSERT_EQ(mails.size(), 1);
+        EXPECT_TRUE(mails[0].recipients.contains(QStringLiteral("financeiro@boreal.com.br")))
+            << mails[0].recipients.join(u',').toStdString();
+        const MimePart m = ParseMime(mails[0].data);
+        ASSERT_EQ(m.parts.size(), 2);
+        EXPECT_EQ(QString::fromUtf8(m.parts[1].Param("content-disposition", "filename")),
+                  QFileInfo(demonstrativo).fileName());
+        EXPECT_TRUE(QString::fromUtf8(m.parts[0].Decoded()).contains(QStringLiteral("Departamento Financeiro")));
     }
 
     // --- "Pedidos de Vendas": the screen on its filter ---
