@@ -224,6 +224,15 @@ double decimal(const PgResult& r, int linha, int coluna)
 
 } // namespace
 
+QString fCondicaoExames(const QString& sRegraExames)
+{
+    if (sRegraExames == QLatin1String("0"))
+        return QStringLiteral(" AND AE.Resultado <> 1 AND AE.Dta_Cad <= $3");
+    if (sRegraExames == QLatin1String("1"))
+        return QStringLiteral(" AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
+    return QStringLiteral(" AND A.Status = 1 AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
+}
+
 QList<Janela> fJanelasCobranca(const PeriodoCobranca& periodo)
 {
     QList<Janela> janelas;
@@ -415,6 +424,16 @@ void Cobranca::cobraLocal(const LocalCobranca& local)
     const bool semServMed = local.servMed == 0 && local.servMedPeriodo == 1 && local.cobrServMed == 0;
     int c = -1;
     double u = 0;
+    // The contract's items; the employees are counted for them (conta) when
+    // the per-capita line did not count them.
+    const auto cobraItens = [&](const auto& conta) {
+        const QList<ItemContrato> itens = itensContrato(local.contrato.toInt());
+        if (itens.isEmpty())
+            return;
+        if (c == -1)
+            c = conta();
+        cobrContrItens(local, c, itens);
+    };
     if (local.tipoLocal == 0 || local.tipoLocal == 2 || local.tipoLocal == 4) {
         m_qtdePacote = 0;
         m_unitarioSede = 0;
@@ -464,14 +483,8 @@ void Cobranca::cobraLocal(const LocalCobranca& local)
                 perCapita(local, qtdeTotal, u);
             }
         }
-        if (!local.empServMT.isNull() && local.empServMT.toInt() == m_cfg.empresa && !local.contrato.isNull()) {
-            const QList<ItemContrato> itens = itensContrato(local.contrato.toInt());
-            if (!itens.isEmpty()) {
-                if (c == -1)
-                    c = contaLocal();
-                cobrContrItens(local, c, itens);
-            }
-        }
+        if (!local.empServMT.isNull() && local.empServMT.toInt() == m_cfg.empresa && !local.contrato.isNull())
+            cobraItens(contaLocal);
         if (m_qtdePacote > 0)
             c = m_qtdePacote;
     } else {
@@ -497,14 +510,8 @@ void Cobranca::cobraLocal(const LocalCobranca& local)
         }
         if (m_qtdePacote == 0 && u > 0 && c > 0)
             perCapita(local, c, u);
-        if (!local.contrato.isNull()) {
-            const QList<ItemContrato> itens = itensContrato(local.contrato.toInt());
-            if (!itens.isEmpty()) {
-                if (c == -1)
-                    c = contaPosto();
-                cobrContrItens(local, c, itens);
-            }
-        }
+        if (!local.contrato.isNull())
+            cobraItens(contaPosto);
         if (m_qtdePacote > 0)
             c = 0;
     }
@@ -518,13 +525,7 @@ void Cobranca::lancaExames(const LocalCobranca& local)
     if (m_examesLancados.contains(chave))
         return;
     m_examesLancados.insert(chave);
-    QString regra;
-    if (m_cfg.regraExames == QLatin1String("0"))
-        regra = QStringLiteral(" AND AE.Resultado <> 1 AND AE.Dta_Cad <= $3");
-    else if (m_cfg.regraExames == QLatin1String("1"))
-        regra = QStringLiteral(" AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
-    else
-        regra = QStringLiteral(" AND A.Status = 1 AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
+    const QString regra = fCondicaoExames(m_cfg.regraExames);
     const PgResult r = pgExec(m_db,
                               QStringLiteral("SELECT AE.ID_Exame, COUNT(1) AS Qtde, AE.Vlr_Exame AS "
                                              "Vlr_Unitario, Prd.Descricao,"
