@@ -84,9 +84,9 @@ void desfazLote()
     env->exec("DELETE FROM Tit_Parcelas WHERE ID_Titulo IN (SELECT ID_Titulo FROM Titulos WHERE ID_Pessoa >= 600000"
               " AND ID_Pessoa < 602000)");
     env->exec("DELETE FROM Titulos WHERE ID_Pessoa >= 600000 AND ID_Pessoa < 602000");
+    env->exec("DELETE FROM Ped_Fatura WHERE ID_Empresa = 1");
     env->exec("DELETE FROM NF_Itens WHERE ID_NF IN (SELECT ID_NF FROM NF WHERE ID_Cliente >= 600000 AND ID_Cliente < 602000)");
     env->exec("DELETE FROM NF WHERE ID_Cliente >= 600000 AND ID_Cliente < 602000");
-    env->exec("DELETE FROM Ped_Fatura WHERE ID_Empresa = 1");
     env->exec("DELETE FROM Ped_Itens WHERE ID_Empresa = 1 AND ID_Pedido IN (SELECT ID_Pedido FROM Pedidos"
               " WHERE ID_Empresa = 1 AND ID_Cliente >= 600000 AND ID_Cliente < 602000)");
     env->exec("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Cliente >= 600000 AND ID_Cliente < 602000");

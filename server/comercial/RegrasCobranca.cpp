@@ -27,34 +27,37 @@ const QString kAdmissaoAtual = QStringLiteral(" FA ON FA.ID_Cliente = CF.ID_Clie
 // Which site the counts are for.
 enum class Abrangencia { Cliente, Sede, PostoTrabalho };
 
+// Joins the latest occupation UO (the highest ID_Ocupacao of the rows of
+// Func_Lotacoes FL0 that onde keeps) and its row FL.
+QString ultimaOcupacaoOnde(const QString& juncao, const QString& onde)
+{
+    return QStringLiteral(" %1 JOIN LATERAL (SELECT MAX(FL0.ID_Ocupacao) AS ID_Ocupacao FROM Func_Lotacoes FL0%2) UO"
+                          " ON TRUE %1 JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = UO.ID_Ocupacao")
+        .arg(juncao, onde);
+}
+
 // The latest occupation (FL) of the admission: among those at workplaces
 // billed by themselves (whole client), among all (headquarters), or among
-// those at the workplace (P.Local).
+// those at the workplace (P.Local). Looked up per admission (LATERAL), so
+// that a count reads its client's occupations only; the aggregate always
+// gives one row, NULL when the admission has none, which the join to FL
+// drops or keeps as the join says.
 QString ultimaOcupacao(Abrangencia a, const QString& juncao)
 {
-    QString sub;
+    QString onde;
     switch (a) {
     case Abrangencia::Cliente:
-        sub = QStringLiteral("SELECT FL0.ID_Admissao, MAX(FL0.ID_Ocupacao) AS "
-                             "ID_Ocupacao FROM Func_Lotacoes FL0"
-                             " INNER JOIN Cli_LotaSub CLS ON CLS.ID_Lotacao = "
-                             "FL0.ID_Local AND CLS.Local_Fatura = 1"
-                             " GROUP BY FL0.ID_Admissao, CLS.Local_Fatura");
+        onde = QStringLiteral(" INNER JOIN Cli_LotaSub CLS ON CLS.ID_Lotacao = FL0.ID_Local AND CLS.Local_Fatura = 1"
+                              " WHERE FL0.ID_Admissao = FA.ID_Admissao");
         break;
     case Abrangencia::Sede:
-        sub = QStringLiteral("SELECT FL0.ID_Admissao, MAX(FL0.ID_Ocupacao) AS "
-                             "ID_Ocupacao FROM Func_Lotacoes FL0"
-                             " GROUP BY FL0.ID_Admissao");
+        onde = QStringLiteral(" WHERE FL0.ID_Admissao = FA.ID_Admissao");
         break;
     case Abrangencia::PostoTrabalho:
-        sub = QStringLiteral("SELECT FL0.ID_Admissao, MAX(FL0.ID_Ocupacao) AS ID_Ocupacao FROM "
-                             "Func_Lotacoes FL0"
-                             " CROSS JOIN P WHERE FL0.ID_Local = P.Local GROUP BY FL0.ID_Admissao");
+        onde = QStringLiteral(" WHERE FL0.ID_Admissao = FA.ID_Admissao AND FL0.ID_Local = P.Local");
         break;
     }
-    return QStringLiteral(" %1 JOIN (%2) UO ON UO.ID_Admissao = FA.ID_Admissao"
-                          " %1 JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = UO.ID_Ocupacao")
-        .arg(juncao, sub);
+    return ultimaOcupacaoOnde(juncao, onde);
 }
 
 // The three sets of employees of a window, as statements whose rows are the
@@ -158,17 +161,13 @@ QString demitidos(Abrangencia a)
                               " GROUP BY CF.ID_Funcionario");
     case Abrangencia::PostoTrabalho:
         // The occupation that ended inside the window, at the workplace.
-        return base + QStringLiteral(" INNER JOIN (SELECT FL0.ID_Admissao, "
-                                     "MAX(FL0.ID_Ocupacao) AS ID_Ocupacao"
-                                     " FROM Func_Lotacoes FL0 CROSS JOIN P WHERE FL0.Status = "
-                                     "1 AND FL0.Dta_Final >= P.Ini"
-                                     " AND FL0.Dta_Final <= P.Fim GROUP BY FL0.ID_Admissao) UO"
-                                     " ON UO.ID_Admissao = FA.ID_Admissao"
-                                     " INNER JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = "
-                                     "UO.ID_Ocupacao AND FL.ID_Local = P.Local"
-                                     " WHERE CF.ID_Cliente = P.Cliente AND CF.Dta_Cad <= "
-                                     "P.Fim AND FA.Status = 1"
-                                     " GROUP BY CF.ID_Funcionario");
+        return base
+            + ultimaOcupacaoOnde(QStringLiteral("INNER"),
+                                 QStringLiteral(" WHERE FL0.ID_Admissao = FA.ID_Admissao AND FL0.Status = 1"
+                                                " AND FL0.Dta_Final >= P.Ini AND FL0.Dta_Final <= P.Fim"))
+            + QStringLiteral(" AND FL.ID_Local = P.Local"
+                             " WHERE CF.ID_Cliente = P.Cliente AND CF.Dta_Cad <= P.Fim AND FA.Status = 1"
+                             " GROUP BY CF.ID_Funcionario");
     }
     return {};
 }
