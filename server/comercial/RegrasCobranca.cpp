@@ -60,6 +60,20 @@ QString ultimaOcupacao(Abrangencia a, const QString& juncao)
     return ultimaOcupacaoOnde(juncao, onde);
 }
 
+// The client's employees (Func_Ad.Obito 1) registered by the window's end
+// and charged (Cobrar 0 or none), with their current admission and its latest
+// occupation when they have them; onde: which of them the site counts.
+QString ativosComOcupacao(Abrangencia a, const QString& onde)
+{
+    return QStringLiteral("SELECT CF.ID_Funcionario FROM P CROSS JOIN Cli_Funcionarios CF"
+                          " INNER JOIN Func_Ad FAd ON FAd.ID_Funcionario = CF.ID_Funcionario AND FAd.Obito = 1"
+                          " LEFT OUTER JOIN Func_Admissoes")
+        + kAdmissaoAtual + ultimaOcupacao(a, QStringLiteral("LEFT"))
+        + QStringLiteral(" WHERE CF.ID_Cliente = P.Cliente AND CF.Status = 0 AND CF.Dta_Cad <= P.Fim"
+                         " AND (CF.Cobrar = 0 OR CF.Cobrar IS NULL) AND ")
+        + onde + QStringLiteral(" GROUP BY CF.ID_Funcionario");
+}
+
 // The three sets of employees of a window, as statements whose rows are the
 // employees, over the window's values P (Cliente, Ini, Fim, Local, Carencia).
 QString ativos(Abrangencia a)
@@ -67,33 +81,13 @@ QString ativos(Abrangencia a)
     const QString base = QStringLiteral("SELECT CF.ID_Funcionario FROM P CROSS JOIN Cli_Funcionarios CF");
     switch (a) {
     case Abrangencia::Cliente:
-        return base +
-               QStringLiteral(" INNER JOIN Func_Ad FAd ON FAd.ID_Funcionario = "
-                              "CF.ID_Funcionario AND FAd.Obito = 1"
-                              " LEFT OUTER JOIN Func_Admissoes") +
-               kAdmissaoAtual + ultimaOcupacao(a, QStringLiteral("LEFT")) +
-               QStringLiteral(" WHERE CF.ID_Cliente = P.Cliente AND CF.Status = 0 AND "
-                              "CF.Dta_Cad <= P.Fim"
-                              " AND (CF.Cobrar = 0 OR CF.Cobrar IS NULL)"
-                              " AND (((FA.Status = 0 AND (FL.ID_Local IS NOT NULL AND "
-                              "FL.Status = 0))"
-                              " OR FA.Status IS NULL OR FL.ID_Local IS NULL)"
-                              " OR (FA.Dta_Demissao > P.Fim AND FL.ID_Local IS NOT NULL))"
-                              " GROUP BY CF.ID_Funcionario");
+        return ativosComOcupacao(a, QStringLiteral("(((FA.Status = 0 AND (FL.ID_Local IS NOT NULL AND FL.Status = 0))"
+                                                   " OR FA.Status IS NULL OR FL.ID_Local IS NULL)"
+                                                   " OR (FA.Dta_Demissao > P.Fim AND FL.ID_Local IS NOT NULL))"));
     case Abrangencia::Sede:
-        return base +
-               QStringLiteral(" INNER JOIN Func_Ad FAd ON FAd.ID_Funcionario = "
-                              "CF.ID_Funcionario AND FAd.Obito = 1"
-                              " LEFT OUTER JOIN Func_Admissoes") +
-               kAdmissaoAtual + ultimaOcupacao(a, QStringLiteral("LEFT")) +
-               QStringLiteral(" WHERE CF.ID_Cliente = P.Cliente AND CF.Status = 0 "
-                              "AND CF.Dta_Cad <= P.Fim"
-                              " AND (CF.Cobrar = 0 OR CF.Cobrar IS NULL)"
-                              " AND (((FA.Status = 0 AND ((FL.ID_Local = 0 AND "
-                              "FL.Status = 0) OR FL.ID_Local IS NULL))"
-                              " OR FA.Status IS NULL) OR (FL.ID_Local = 0 AND "
-                              "FA.Dta_Demissao > P.Fim))"
-                              " GROUP BY CF.ID_Funcionario");
+        return ativosComOcupacao(a, QStringLiteral("(((FA.Status = 0 AND ((FL.ID_Local = 0 AND FL.Status = 0)"
+                                                   " OR FL.ID_Local IS NULL)) OR FA.Status IS NULL)"
+                                                   " OR (FL.ID_Local = 0 AND FA.Dta_Demissao > P.Fim))"));
     case Abrangencia::PostoTrabalho:
         return base + QStringLiteral(" INNER JOIN Func_Admissoes") + kAdmissaoAtual +
                QStringLiteral(" AND CF.Cobrar = 0") + ultimaOcupacao(a, QStringLiteral("INNER")) +
