@@ -108,32 +108,40 @@ const QString kDeNF = QStringLiteral(" FROM NF"
                                      " LEFT JOIN Tab_CodServico CS ON CS.ID_TabCodServico = NF.ID_TabCodServico"
                                      " LEFT JOIN Pedidos P ON P.ID_Empresa = NF.ID_Empresa AND P.ID_Pedido = NF.ID_Pedido");
 
-// Option 0 (an order invoicing, module 61) and 1 (a contract invoicing, 62):
-// the batch's invoices.
-QByteArray notasDoLote(Session& s, const Params& filtro, Direito direito)
+// A search's rows, read as the reader role.
+QByteArray pesquisa(Session& s, const QString& sql, const QList<QVariant>& valores)
 {
-    exigeAcesso(s, {direito});
+    return pgAnswerPacket(s, s.connection(DbRole::Reader), sql, valores);
+}
+
+// A listing of one batch: the user may open one of the screens, reaches the
+// company, and the batch is given; sql takes the company ($1) and the batch
+// ($2).
+QByteArray pesquisaDoLote(Session& s, const Params& filtro, std::initializer_list<Direito> direitos, const QString& sql)
+{
+    exigeAcesso(s, direitos);
     const qint64 empresa = empresaDe(s, filtro);
     const QVariant lote = inteiroFiltro(filtro, "ID_LoteFatura");
     if (!lote.isValid())
         raiseUserMessage(QStringLiteral("O lote de fatura da pesquisa não foi informado."));
-    return pgAnswerPacket(s, s.connection(DbRole::Reader),
+    return pesquisa(s, sql, {empresa, lote});
+}
+
+// Option 0 (an order invoicing, module 61) and 1 (a contract invoicing, 62):
+// the batch's invoices.
+QByteArray notasDoLote(Session& s, const Params& filtro, Direito direito)
+{
+    return pesquisaDoLote(s, filtro, {direito},
                           QStringLiteral("SELECT ") + kColunasNF + kDeNF
-                              + QStringLiteral(" WHERE NF.ID_Empresa = $1 AND NF.ID_LoteFatura = $2 ORDER BY NF.Cod_NF"),
-                          {empresa, lote});
+                              + QStringLiteral(" WHERE NF.ID_Empresa = $1 AND NF.ID_LoteFatura = $2 ORDER BY NF.Cod_NF"));
 }
 
 // Option 2: the orders a batch billed by receipt (contract or order
 // invoicing).
 QByteArray recibosDoLote(Session& s, const Params& filtro)
 {
-    exigeAcesso(s, {kFatPedidos, kFatContratos});
-    const qint64 empresa = empresaDe(s, filtro);
-    const QVariant lote = inteiroFiltro(filtro, "ID_LoteFatura");
-    if (!lote.isValid())
-        raiseUserMessage(QStringLiteral("O lote de fatura da pesquisa não foi informado."));
-    return pgAnswerPacket(
-        s, s.connection(DbRole::Reader),
+    return pesquisaDoLote(
+        s, filtro, {kFatPedidos, kFatContratos},
         QStringLiteral("SELECT Ped.ID_Pedido, Ped.ID_Cliente, Ped.Vlr_Total, Ped.Dta_Aprovacao,"
                        " CAST(C.Nome AS varchar(100)) AS Nome_Cliente, C.Nro_Docto, C.Fone1,"
                        " CAST(V.Nome AS varchar(100)) AS Nome_Vendedor, Ped.Dta_Cad, Ped.Status, Ped.Tipo_Fatura,"
@@ -143,8 +151,7 @@ QByteArray recibosDoLote(Session& s, const Params& filtro)
                        " INNER JOIN Pessoas C ON C.ID_Pessoa = Ped.ID_Cliente"
                        " LEFT JOIN Pessoas V ON V.ID_Pessoa = Ped.ID_Vendedor"
                        " WHERE PF.ID_Empresa = $1 AND PF.ID_LoteFatura = $2 AND PF.Tipo_Fatura = 0"
-                       " ORDER BY Ped.ID_Pedido"),
-        {empresa, lote});
+                       " ORDER BY Ped.ID_Pedido"));
 }
 
 // Option 3: the issued invoices (module 69).
@@ -173,8 +180,8 @@ QByteArray notasEmitidas(Session& s, const Params& filtro)
     const QVariant canceladas = inteiroFiltro(filtro, "Canceladas");
     if (!emissaoIni.isValid() && !faturaIni.isValid() && !rpsIni.isValid() && !nfeIni.isValid() && !cliente.isValid())
         raiseUserMessage(QStringLiteral("Informe o que deseja pesquisar."));
-    return pgAnswerPacket(
-        s, s.connection(DbRole::Reader),
+    return pesquisa(
+        s,
         QStringLiteral("SELECT NF.Cod_NF, NF.ID_Pedido, NF.Dta_Fatura, NF.Dta_Emissao, NF.ID_Cliente,"
                        " CAST(C.Nome AS varchar(100)) AS Nome_Cliente, C.Nro_Docto, CS.Cod_Servico, NF.Pct_Aliquota,"
                        " NF.ID_NF, NF.Vlr_ISS, NF.Vlr_PIS, NF.Vlr_Cofins, NF.Vlr_CSLL, NF.Vlr_IR, NF.Vlr_INSS,"
@@ -211,48 +218,11 @@ Args fPesq_LoteFatura(Session& s, const Args& args)
     }
 }
 
-// The contracts due for billing. Periodicity option 0..4 (monthly to
-// yearly): the period after the last charge of the client, site and billing
-// company (Cli_Controle; none: from the contract's start), ending on the
-// client's closing day of the month the periodicity reaches (capped at its
-// last day), listed when that day falls in the current month or before.
-// Option 5: the period of the two dates, for every active contract.
-Args fPesq_CliCobrancas(Session& s, const Args& args)
-{
-    exigeAcesso(s, {kFatContratos});
-    const Params filtro = filtroDe(args, "de contratos a faturar");
-    const qint64 empresa = argInt(args, 1);
-    if (empresa <= 0)
-        raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
-    checkCompanyAccess(s, {empresa});
-    const qint64 opcao = argInt(args, 4);
-    static const int meses[] = {1, 2, 3, 6, 12};
-    if (opcao < 0 || opcao > 5)
-        raiseUserMessage(QStringLiteral("Periodicidade de cobrança %1 desconhecida.").arg(opcao));
-    QDate inicio, fim;
-    if (opcao == 5) {
-        inicio = QDate::fromString(argText(args, 2).trimmed(), QStringLiteral("dd/MM/yyyy"));
-        fim = QDate::fromString(argText(args, 3).trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (!inicio.isValid() || !fim.isValid())
-            raiseUserMessage(QStringLiteral("Informe as datas inicial e final do período no formato dd/mm/aaaa."));
-        if (fim < inicio)
-            raiseUserMessage(QStringLiteral("A data início do filtro não pode ser maior que a data final."));
-    }
-    const QVariant recibo = inteiroFiltro(filtro, "Recibo");
-    if (!recibo.isValid() || (recibo.toInt() != 0 && recibo.toInt() != 1))
-        raiseUserMessage(QStringLiteral("Informe o tipo de fatura da pesquisa (recibo ou nota fiscal)."));
-    const QVariant cliente = inteiroFiltro(filtro, "ID_Cliente");
-    // A day range filters only without a client.
-    const auto dias = [&](const char* ini, const char* fim) {
-        if (cliente.isValid())
-            return std::pair{QVariant(), QVariant()};
-        return faixaFiltro(filtro, ini, fim, QStringLiteral("Informe o dia inicial do filtro."),
-                           QStringLiteral("O dia inicial do filtro não pode ser maior que o dia final."));
-    };
-    const auto [fechIni, fechFim] = dias("Dia_Fechamento", "Dia_FechamentoFinal");
-    const auto [vencIni, vencFim] = dias("Dia_Vencimento", "Dia_VencimentoFinal");
+} // namespace
 
-    const QString sql = QStringLiteral(
+const QString& sqlContratosAFaturar()
+{
+    static const QString sql = QStringLiteral(
         // The billed rows: the client's own contract (site 0) and the
         // contracts of its sites billed on their own (Local_Fatura not 0; the
         // others go into the client's statement). A branch whose head office
@@ -312,8 +282,55 @@ Args fPesq_CliCobrancas(Session& s, const Args& args)
         " AND ($8::integer IS NULL OR CAd.Dia_Fechamento BETWEEN $8::integer AND $9::integer)"
         " AND ($10::integer IS NULL OR CAd.Dia_Vencimento BETWEEN $10::integer AND $11::integer)"
         " ORDER BY C.Nome, R.ID_Cliente, R.ID_Local");
-    return {Value::packet(pgAnswerPacket(
-        s, s.connection(DbRole::Reader), sql,
+    return sql;
+}
+
+namespace {
+
+// The contracts due for billing. Periodicity option 0..4 (monthly to
+// yearly): the period after the last charge of the client, site and billing
+// company (Cli_Controle; none: from the contract's start), ending on the
+// client's closing day of the month the periodicity reaches (capped at its
+// last day), listed when that day falls in the current month or before.
+// Option 5: the period of the two dates, for every active contract.
+Args fPesq_CliCobrancas(Session& s, const Args& args)
+{
+    exigeAcesso(s, {kFatContratos});
+    const Params filtro = filtroDe(args, "de contratos a faturar");
+    const qint64 empresa = argInt(args, 1);
+    if (empresa <= 0)
+        raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
+    checkCompanyAccess(s, {empresa});
+    const qint64 opcao = argInt(args, 4);
+    static const int meses[] = {1, 2, 3, 6, 12};
+    if (opcao < 0 || opcao > 5)
+        raiseUserMessage(QStringLiteral("Periodicidade de cobrança %1 desconhecida.").arg(opcao));
+    QDate inicio, fim;
+    if (opcao == 5) {
+        inicio = QDate::fromString(argText(args, 2).trimmed(), QStringLiteral("dd/MM/yyyy"));
+        fim = QDate::fromString(argText(args, 3).trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (!inicio.isValid() || !fim.isValid())
+            raiseUserMessage(QStringLiteral("Informe as datas inicial e final do período no formato dd/mm/aaaa."));
+        if (fim < inicio)
+            raiseUserMessage(QStringLiteral("A data início do filtro não pode ser maior que a data final."));
+    }
+    const QVariant recibo = inteiroFiltro(filtro, "Recibo");
+    if (!recibo.isValid() || (recibo.toInt() != 0 && recibo.toInt() != 1))
+        raiseUserMessage(QStringLiteral("Informe o tipo de fatura da pesquisa (recibo ou nota fiscal)."));
+    const QVariant cliente = inteiroFiltro(filtro, "ID_Cliente");
+    // A day range filters only without a client.
+    const auto dias = [&](const char* ini, const char* fim) {
+        if (cliente.isValid())
+            return std::pair{QVariant(), QVariant()};
+        return faixaFiltro(filtro, ini, fim, QStringLiteral("Informe o dia inicial do filtro."),
+                           QStringLiteral("O dia inicial do filtro não pode ser maior que o dia final."));
+    };
+    const auto [fechIni, fechFim] = dias("Dia_Fechamento", "Dia_FechamentoFinal");
+    const auto [vencIni, vencFim] = dias("Dia_Vencimento", "Dia_VencimentoFinal");
+
+    const QString& sql = sqlContratosAFaturar();
+    return {Value::packet(pesquisa(
+        s, sql,
         {empresa, opcao, dataOuNulo(inicio), dataOuNulo(fim), opcao < 5 ? meses[opcao] : 0, recibo, cliente, fechIni,
          fechFim, vencIni, vencFim}))};
 }
@@ -698,19 +715,12 @@ QList<cobranca::LocalCobranca> locaisDaCobranca(QSqlDatabase& db, qint64 cliente
 void marcaExamesCobrados(QSqlDatabase& db, const cobranca::LocalCobranca& local, const QString& regraExames,
                          const QDate& fim)
 {
-    QString regra;
-    if (regraExames == QLatin1String("0"))
-        regra = QStringLiteral(" AND AE.Resultado <> 1 AND AE.Dta_Cad <= $3");
-    else if (regraExames == QLatin1String("1"))
-        regra = QStringLiteral(" AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
-    else
-        regra = QStringLiteral(" AND A.Status = 1 AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
     pgExec(db,
            QStringLiteral("UPDATE Atend_Exames AE SET Cobrado = 0 FROM Atendimentos A"
                           " WHERE AE.Tipo_UnidAtend < 3 AND A.ID_Atendimento = AE.ID_Atendimento AND A.ID_Cliente = $1"
                           " AND A.ID_Local = $2 AND A.Atendimento <> 2 AND AE.Status = 0 AND AE.Pgto = 2"
                           " AND AE.Cobrado = 1")
-               + regra,
+               + cobranca::fCondicaoExames(regraExames),
            {local.cliente, local.local, fim});
 }
 

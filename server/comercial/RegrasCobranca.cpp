@@ -27,34 +27,51 @@ const QString kAdmissaoAtual = QStringLiteral(" FA ON FA.ID_Cliente = CF.ID_Clie
 // Which site the counts are for.
 enum class Abrangencia { Cliente, Sede, PostoTrabalho };
 
+// Joins the latest occupation UO (the highest ID_Ocupacao of the rows of
+// Func_Lotacoes FL0 that onde keeps) and its row FL.
+QString ultimaOcupacaoOnde(const QString& juncao, const QString& onde)
+{
+    return QStringLiteral(" %1 JOIN LATERAL (SELECT MAX(FL0.ID_Ocupacao) AS ID_Ocupacao FROM Func_Lotacoes FL0%2) UO"
+                          " ON TRUE %1 JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = UO.ID_Ocupacao")
+        .arg(juncao, onde);
+}
+
 // The latest occupation (FL) of the admission: among those at workplaces
 // billed by themselves (whole client), among all (headquarters), or among
-// those at the workplace (P.Local).
+// those at the workplace (P.Local). Looked up per admission (LATERAL), so
+// that a count reads its client's occupations only; the aggregate always
+// gives one row, NULL when the admission has none, which the join to FL
+// drops or keeps as the join says.
 QString ultimaOcupacao(Abrangencia a, const QString& juncao)
 {
-    QString sub;
+    QString onde;
     switch (a) {
     case Abrangencia::Cliente:
-        sub = QStringLiteral("SELECT FL0.ID_Admissao, MAX(FL0.ID_Ocupacao) AS "
-                             "ID_Ocupacao FROM Func_Lotacoes FL0"
-                             " INNER JOIN Cli_LotaSub CLS ON CLS.ID_Lotacao = "
-                             "FL0.ID_Local AND CLS.Local_Fatura = 1"
-                             " GROUP BY FL0.ID_Admissao, CLS.Local_Fatura");
+        onde = QStringLiteral(" INNER JOIN Cli_LotaSub CLS ON CLS.ID_Lotacao = FL0.ID_Local AND CLS.Local_Fatura = 1"
+                              " WHERE FL0.ID_Admissao = FA.ID_Admissao");
         break;
     case Abrangencia::Sede:
-        sub = QStringLiteral("SELECT FL0.ID_Admissao, MAX(FL0.ID_Ocupacao) AS "
-                             "ID_Ocupacao FROM Func_Lotacoes FL0"
-                             " GROUP BY FL0.ID_Admissao");
+        onde = QStringLiteral(" WHERE FL0.ID_Admissao = FA.ID_Admissao");
         break;
     case Abrangencia::PostoTrabalho:
-        sub = QStringLiteral("SELECT FL0.ID_Admissao, MAX(FL0.ID_Ocupacao) AS ID_Ocupacao FROM "
-                             "Func_Lotacoes FL0"
-                             " CROSS JOIN P WHERE FL0.ID_Local = P.Local GROUP BY FL0.ID_Admissao");
+        onde = QStringLiteral(" WHERE FL0.ID_Admissao = FA.ID_Admissao AND FL0.ID_Local = P.Local");
         break;
     }
-    return QStringLiteral(" %1 JOIN (%2) UO ON UO.ID_Admissao = FA.ID_Admissao"
-                          " %1 JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = UO.ID_Ocupacao")
-        .arg(juncao, sub);
+    return ultimaOcupacaoOnde(juncao, onde);
+}
+
+// The client's employees (Func_Ad.Obito 1) registered by the window's end
+// and charged (Cobrar 0 or none), with their current admission and its latest
+// occupation when they have them; onde: which of them the site counts.
+QString ativosComOcupacao(Abrangencia a, const QString& onde)
+{
+    return QStringLiteral("SELECT CF.ID_Funcionario FROM P CROSS JOIN Cli_Funcionarios CF"
+                          " INNER JOIN Func_Ad FAd ON FAd.ID_Funcionario = CF.ID_Funcionario AND FAd.Obito = 1"
+                          " LEFT OUTER JOIN Func_Admissoes")
+        + kAdmissaoAtual + ultimaOcupacao(a, QStringLiteral("LEFT"))
+        + QStringLiteral(" WHERE CF.ID_Cliente = P.Cliente AND CF.Status = 0 AND CF.Dta_Cad <= P.Fim"
+                         " AND (CF.Cobrar = 0 OR CF.Cobrar IS NULL) AND ")
+        + onde + QStringLiteral(" GROUP BY CF.ID_Funcionario");
 }
 
 // The three sets of employees of a window, as statements whose rows are the
@@ -64,33 +81,13 @@ QString ativos(Abrangencia a)
     const QString base = QStringLiteral("SELECT CF.ID_Funcionario FROM P CROSS JOIN Cli_Funcionarios CF");
     switch (a) {
     case Abrangencia::Cliente:
-        return base +
-               QStringLiteral(" INNER JOIN Func_Ad FAd ON FAd.ID_Funcionario = "
-                              "CF.ID_Funcionario AND FAd.Obito = 1"
-                              " LEFT OUTER JOIN Func_Admissoes") +
-               kAdmissaoAtual + ultimaOcupacao(a, QStringLiteral("LEFT")) +
-               QStringLiteral(" WHERE CF.ID_Cliente = P.Cliente AND CF.Status = 0 AND "
-                              "CF.Dta_Cad <= P.Fim"
-                              " AND (CF.Cobrar = 0 OR CF.Cobrar IS NULL)"
-                              " AND (((FA.Status = 0 AND (FL.ID_Local IS NOT NULL AND "
-                              "FL.Status = 0))"
-                              " OR FA.Status IS NULL OR FL.ID_Local IS NULL)"
-                              " OR (FA.Dta_Demissao > P.Fim AND FL.ID_Local IS NOT NULL))"
-                              " GROUP BY CF.ID_Funcionario");
+        return ativosComOcupacao(a, QStringLiteral("(((FA.Status = 0 AND (FL.ID_Local IS NOT NULL AND FL.Status = 0))"
+                                                   " OR FA.Status IS NULL OR FL.ID_Local IS NULL)"
+                                                   " OR (FA.Dta_Demissao > P.Fim AND FL.ID_Local IS NOT NULL))"));
     case Abrangencia::Sede:
-        return base +
-               QStringLiteral(" INNER JOIN Func_Ad FAd ON FAd.ID_Funcionario = "
-                              "CF.ID_Funcionario AND FAd.Obito = 1"
-                              " LEFT OUTER JOIN Func_Admissoes") +
-               kAdmissaoAtual + ultimaOcupacao(a, QStringLiteral("LEFT")) +
-               QStringLiteral(" WHERE CF.ID_Cliente = P.Cliente AND CF.Status = 0 "
-                              "AND CF.Dta_Cad <= P.Fim"
-                              " AND (CF.Cobrar = 0 OR CF.Cobrar IS NULL)"
-                              " AND (((FA.Status = 0 AND ((FL.ID_Local = 0 AND "
-                              "FL.Status = 0) OR FL.ID_Local IS NULL))"
-                              " OR FA.Status IS NULL) OR (FL.ID_Local = 0 AND "
-                              "FA.Dta_Demissao > P.Fim))"
-                              " GROUP BY CF.ID_Funcionario");
+        return ativosComOcupacao(a, QStringLiteral("(((FA.Status = 0 AND ((FL.ID_Local = 0 AND FL.Status = 0)"
+                                                   " OR FL.ID_Local IS NULL)) OR FA.Status IS NULL)"
+                                                   " OR (FL.ID_Local = 0 AND FA.Dta_Demissao > P.Fim))"));
     case Abrangencia::PostoTrabalho:
         return base + QStringLiteral(" INNER JOIN Func_Admissoes") + kAdmissaoAtual +
                QStringLiteral(" AND CF.Cobrar = 0") + ultimaOcupacao(a, QStringLiteral("INNER")) +
@@ -158,17 +155,13 @@ QString demitidos(Abrangencia a)
                               " GROUP BY CF.ID_Funcionario");
     case Abrangencia::PostoTrabalho:
         // The occupation that ended inside the window, at the workplace.
-        return base + QStringLiteral(" INNER JOIN (SELECT FL0.ID_Admissao, "
-                                     "MAX(FL0.ID_Ocupacao) AS ID_Ocupacao"
-                                     " FROM Func_Lotacoes FL0 CROSS JOIN P WHERE FL0.Status = "
-                                     "1 AND FL0.Dta_Final >= P.Ini"
-                                     " AND FL0.Dta_Final <= P.Fim GROUP BY FL0.ID_Admissao) UO"
-                                     " ON UO.ID_Admissao = FA.ID_Admissao"
-                                     " INNER JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = "
-                                     "UO.ID_Ocupacao AND FL.ID_Local = P.Local"
-                                     " WHERE CF.ID_Cliente = P.Cliente AND CF.Dta_Cad <= "
-                                     "P.Fim AND FA.Status = 1"
-                                     " GROUP BY CF.ID_Funcionario");
+        return base
+            + ultimaOcupacaoOnde(QStringLiteral("INNER"),
+                                 QStringLiteral(" WHERE FL0.ID_Admissao = FA.ID_Admissao AND FL0.Status = 1"
+                                                " AND FL0.Dta_Final >= P.Ini AND FL0.Dta_Final <= P.Fim"))
+            + QStringLiteral(" AND FL.ID_Local = P.Local"
+                             " WHERE CF.ID_Cliente = P.Cliente AND CF.Dta_Cad <= P.Fim AND FA.Status = 1"
+                             " GROUP BY CF.ID_Funcionario");
     }
     return {};
 }
@@ -223,6 +216,15 @@ double decimal(const PgResult& r, int linha, int coluna)
 }
 
 } // namespace
+
+QString fCondicaoExames(const QString& sRegraExames)
+{
+    if (sRegraExames == QLatin1String("0"))
+        return QStringLiteral(" AND AE.Resultado <> 1 AND AE.Dta_Cad <= $3");
+    if (sRegraExames == QLatin1String("1"))
+        return QStringLiteral(" AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
+    return QStringLiteral(" AND A.Status = 1 AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
+}
 
 QList<Janela> fJanelasCobranca(const PeriodoCobranca& periodo)
 {
@@ -415,6 +417,16 @@ void Cobranca::cobraLocal(const LocalCobranca& local)
     const bool semServMed = local.servMed == 0 && local.servMedPeriodo == 1 && local.cobrServMed == 0;
     int c = -1;
     double u = 0;
+    // The contract's items; the employees are counted for them (conta) when
+    // the per-capita line did not count them.
+    const auto cobraItens = [&](const auto& conta) {
+        const QList<ItemContrato> itens = itensContrato(local.contrato.toInt());
+        if (itens.isEmpty())
+            return;
+        if (c == -1)
+            c = conta();
+        cobrContrItens(local, c, itens);
+    };
     if (local.tipoLocal == 0 || local.tipoLocal == 2 || local.tipoLocal == 4) {
         m_qtdePacote = 0;
         m_unitarioSede = 0;
@@ -464,14 +476,8 @@ void Cobranca::cobraLocal(const LocalCobranca& local)
                 perCapita(local, qtdeTotal, u);
             }
         }
-        if (!local.empServMT.isNull() && local.empServMT.toInt() == m_cfg.empresa && !local.contrato.isNull()) {
-            const QList<ItemContrato> itens = itensContrato(local.contrato.toInt());
-            if (!itens.isEmpty()) {
-                if (c == -1)
-                    c = contaLocal();
-                cobrContrItens(local, c, itens);
-            }
-        }
+        if (!local.empServMT.isNull() && local.empServMT.toInt() == m_cfg.empresa && !local.contrato.isNull())
+            cobraItens(contaLocal);
         if (m_qtdePacote > 0)
             c = m_qtdePacote;
     } else {
@@ -497,14 +503,8 @@ void Cobranca::cobraLocal(const LocalCobranca& local)
         }
         if (m_qtdePacote == 0 && u > 0 && c > 0)
             perCapita(local, c, u);
-        if (!local.contrato.isNull()) {
-            const QList<ItemContrato> itens = itensContrato(local.contrato.toInt());
-            if (!itens.isEmpty()) {
-                if (c == -1)
-                    c = contaPosto();
-                cobrContrItens(local, c, itens);
-            }
-        }
+        if (!local.contrato.isNull())
+            cobraItens(contaPosto);
         if (m_qtdePacote > 0)
             c = 0;
     }
@@ -518,13 +518,7 @@ void Cobranca::lancaExames(const LocalCobranca& local)
     if (m_examesLancados.contains(chave))
         return;
     m_examesLancados.insert(chave);
-    QString regra;
-    if (m_cfg.regraExames == QLatin1String("0"))
-        regra = QStringLiteral(" AND AE.Resultado <> 1 AND AE.Dta_Cad <= $3");
-    else if (m_cfg.regraExames == QLatin1String("1"))
-        regra = QStringLiteral(" AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
-    else
-        regra = QStringLiteral(" AND A.Status = 1 AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
+    const QString regra = fCondicaoExames(m_cfg.regraExames);
     const PgResult r = pgExec(m_db,
                               QStringLiteral("SELECT AE.ID_Exame, COUNT(1) AS Qtde, AE.Vlr_Exame AS "
                                              "Vlr_Unitario, Prd.Descricao,"

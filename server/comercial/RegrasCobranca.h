@@ -170,6 +170,12 @@ struct LocalCobranca {
     QVariant empServMT;  // ID_EmpServMT
 };
 
+// The condition the exam rule (Cobr_ExSemRes) puts on the exams a period
+// charges (Atendimentos A, Atend_Exames AE, $3 the period's end): "0"
+// Resultado not 1 and entered (Dta_Cad) by the end, "1" Resultado above 1 and
+// done (Dta_Exame) by the end, other: as "1" and of an attendance of Status 1.
+QString fCondicaoExames(const QString& sRegraExames);
+
 // What the whole run works with: the provider company, the period, the exam
 // rule (Cobr_ExSemRes of the first site as text), the per-code switch and the
 // service code and aliquot of the per-capita product (30) in the company.

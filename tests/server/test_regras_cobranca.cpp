@@ -199,6 +199,45 @@ TEST_F(CobrancaBanco, HeadquartersCountsOverTheWindowsWithDismissedAndGrace)
         << "no window";
 }
 
+// An employee moved between the headquarters and a workplace is counted where
+// his admission's latest occupation is; a workplace's dismissed employee by
+// the occupation that ended there inside the window.
+TEST_F(CobrancaBanco, CountsFollowTheAdmissionsLatestOccupation)
+{
+    exec(QStringLiteral("INSERT INTO Cli_LotaSub (ID_Lotacao, Local_Fatura) VALUES (%1, 1)").arg(kPosto));
+    const auto ocupacao = [](int admissao, int ocupacao, int local, int status, const char* fim) {
+        exec(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                            " Dta_Inicio, Dta_Final, Status) VALUES (%1, %2, %3, 1, 1, '2025-01-01', %4, %5)")
+                 .arg(admissao)
+                 .arg(ocupacao)
+                 .arg(local)
+                 .arg(QString::fromLatin1(fim))
+                 .arg(status));
+    };
+    funcionario(201, 0); // headquarters, then the workplace
+    ocupacao(201, 900201, kPosto, 0, "NULL");
+    funcionario(203, -1); // the workplace (ended), then the headquarters
+    ocupacao(203, 203, kPosto, 1, "'2025-06-30'");
+    ocupacao(203, 900203, 0, 0, "NULL");
+    funcionario(205, kPosto, 1, QStringLiteral("2026-01-15")); // dismissed at the workplace in the window
+    funcionario(207, -1); // no occupation at all
+    const PeriodoCobranca janeiro{d("01/01/2026"), d("31/01/2026"), 1};
+    struct Caso {
+        const char* nome;
+        int contagem;
+        int esperado;
+    } casos[] = {
+        {"headquarters: 203 and 207 (no occupation)", fCobrQtdeFuncSEDE(server->direct(), kCliente, {0, 1, 0}, janeiro), 2},
+        {"workplace: 201", fCobrQtdeFuncSub(server->direct(), kCliente, kPosto, {0, 1, 0}, janeiro), 1},
+        {"workplace with its dismissed: 201 and 205",
+         fCobrQtdeFuncSub(server->direct(), kCliente, kPosto, {0, 0, 0}, janeiro), 2},
+        {"whole client by its billed workplaces: 201 and 207",
+         fCobrQtdeFuncDesconto(server->direct(), kCliente, {0, 1, 0}, janeiro), 2},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.contagem, c.esperado) << c.nome;
+}
+
 TEST_F(CobrancaBanco, PerCapitaLineWithTheDiscountTableItemsAndTheEmployeeTotal)
 {
     for (int i = 1; i <= 15; ++i)
