@@ -293,6 +293,9 @@ void TFrmGera_NFe::BtnPesq_RPSClick()
         break;
     }
     DM1->pRetornaDataSetServer(CdsRPS, kSQLRPS.arg(condicao), valores);
+    // Masked before the grid sizes its columns by the displayed text.
+    if (Field* d = CdsRPS->FindField(QStringLiteral("Nro_Docto")))
+        d->SetEditMask(QString::fromLatin1(kMascaraCNPJGrade));
     titulos(CdsRPS, DBGridRPS,
             {{"Cod_NF", "Nº RPS"}, {"ID_Pedido", "Nº Pedido"}, {"Nome_Cliente", "Cliente"}, {"Nro_Docto", "Nº do CNPJ"},
              {"Cod_Servico", "Código do Serviço"}, {"PCT_ISS", "Alíquota ISS"}, {"Vlr_ISS", "Valor ISS"},
@@ -302,8 +305,6 @@ void TFrmGera_NFe::BtnPesq_RPSClick()
              {"Descricao_Simpl", "Descrição Simplificada"}, {"Obs", "Observação"}});
     if (Field* a = CdsRPS->FindField(QStringLiteral("PCT_ISS")))
         a->SetDisplayFormat(QStringLiteral("##0.00%"));
-    if (Field* d = CdsRPS->FindField(QStringLiteral("Nro_Docto")))
-        d->SetEditMask(QString::fromLatin1(kMascaraCNPJGrade));
     Currency total, liquido;
     for (int i = 0; i < CdsRPS->RecordCount(); ++i) {
         CdsRPS->SetRecNo(i + 1);

@@ -294,6 +294,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         EXPECT_TRUE(respostas.texts().last().startsWith(QStringLiteral("Quantidade de RPS processadas: 2. O arquivo \"RPS_")))
             << respostas.texts().join(u'|').toStdString();
         EXPECT_FALSE(g.BtnGeraArquivo->isEnabled());
+        EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_NF IN (88951, 88952) AND Status = 1")), 2);
     };
     // 5. The municipality's return processed: the invoices take their NF-e numbers.
     const auto processa = [&](TFrmProcesa_NFe& p) {
@@ -323,6 +324,8 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
             if (nome == QStringLiteral("FrmPrinc_NFe")) {
                 auto* p = static_cast<TFrmPrinc_NFe*>(d);
                 QApplication::processEvents();
+                EXPECT_TRUE(PackageLoaded(QStringLiteral(VEMO_PROGRAMA_DIR "Packages/")
+                                          + PackageFileName(QStringLiteral("tool_nfse_3550308.bpl"))));
                 EXPECT_EQ(p->LbModulo->text(), QStringLiteral("3550308 - São Paulo"));
                 captura(p, "nfe", "04_ferramenta");
                 p->BtnGerarNFe->click();
@@ -340,8 +343,6 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     EXPECT_EQ(janelas, QStringList({QStringLiteral("FrmPrinc_NFe"), QStringLiteral("FrmGera_NFe"),
                                     QStringLiteral("FrmProcesa_NFe")}))
         << log.texts().join(u'|').toStdString();
-    EXPECT_TRUE(PackageLoaded(QStringLiteral(VEMO_PROGRAMA_DIR "Packages/")
-                              + PackageFileName(QStringLiteral("tool_nfse_3550308.bpl"))));
     const QStringList arquivos = QDir(envio).entryList({QStringLiteral("RPS_*.TXT")}, QDir::Files);
     ASSERT_EQ(arquivos.size(), 1);
     QFile f(QDir(envio).filePath(arquivos[0]));
@@ -351,7 +352,6 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     EXPECT_TRUE(registros[0].startsWith("100212345678"));
     EXPECT_EQ(registros[1].mid(11, 12), QByteArray("000000077001"));
     EXPECT_EQ(registros[3].left(8), QByteArray("90000002"));
-    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_NF IN (88951, 88952) AND Status = 1")), 2);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Cod_NF || ':' || Cod_NFe || ':' || Status, ' ' ORDER BY Cod_NF)"
                                       " FROM NF WHERE ID_NF BETWEEN 88951 AND 88953 AND Cod_NFe IS NOT NULL"))
                   .toString(),
