@@ -588,6 +588,8 @@ public:
     {
         return call<bool>("fNFe_Retorno", iID_Empresa, iCod_Municipio, dCds);
     }
+    // Rows of ID_NF, Cod_NFe, Cod_Verificador and Dta_Emissao.
+    bool fNFe_Pendentes(const WirePacket& dCds) { return call<bool>("fNFe_Pendentes", dCds); }
 };
 
 // The general settings (TDMVemo_Cfg).

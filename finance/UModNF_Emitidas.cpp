@@ -4,6 +4,7 @@
 #include "UFinanceiroRegras.h"
 #include "UNF.h"
 #include "UNFRegras.h"
+#include "URPS.h"
 
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
@@ -96,9 +97,11 @@ TFrmModNF_Emitidas::TFrmModNF_Emitidas(QWidget* parent) : FormBase(parent)
     EdNome_Cliente->setFocusPolicy(Qt::NoFocus);
     SetReadOnlyLook(EdNome_Cliente, true);
     EdNome_Cliente->setMinimumWidth(260);
+    LbPesqCliente = fLinkTitulo(this, "LbPesqCliente", QStringLiteral("Pesquisar"));
     auto* cliente = new QHBoxLayout;
     cliente->addWidget(EdCod_Cliente);
     cliente->addWidget(EdNome_Cliente, 1);
+    cliente->addWidget(LbPesqCliente);
     filtros->addLayout(cliente, 1, 3);
     // Digits and the comma; a point becomes a comma.
     for (QLineEdit* e : {EdNumInicial, EdNumFinal, EdCod_Cliente}) {
@@ -149,6 +152,7 @@ TFrmModNF_Emitidas::TFrmModNF_Emitidas(QWidget* parent) : FormBase(parent)
     ConnectGuarded(CmbTipo_Pesquisa, &QComboBox::currentIndexChanged, this, [this](int i) { pTipoPesquisa(i); });
     ConnectGuarded(BtnPesquisa, &QPushButton::clicked, this, [this] { BtnPesquisaClick(); });
     ConnectGuarded(EdCod_Cliente, &QLineEdit::editingFinished, this, [this] { pClienteDigitado(); });
+    ConnectGuarded(LbPesqCliente, &QLabel::linkActivated, this, [this] { pPesquisaCliente(); });
     ConnectGuarded(DBGridNFs, &DBGrid::dblClicked, this, [this] { AbreNF(); });
     auto* copia = new QAction(DBGridNFs);
     copia->setShortcut(QKeySequence::Copy);
@@ -199,7 +203,8 @@ void TFrmModNF_Emitidas::pTipoPesquisa(int iTipo)
 
 void TFrmModNF_Emitidas::pFiltrosHabilitados(bool bHab)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{CmbTipo_Pesquisa, CkbCanceladas, DtpDta_Inicio, DtpDta_Final})
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbTipo_Pesquisa, CkbCanceladas, DtpDta_Inicio, DtpDta_Final,
+                                                      LbPesqCliente})
         w->setEnabled(bHab);
     for (QLineEdit* e : {EdNumInicial, EdNumFinal, EdCod_Cliente}) {
         e->setReadOnly(!bHab);
@@ -222,6 +227,18 @@ void TFrmModNF_Emitidas::pClienteDigitado()
     if (texto == Hint(LbCod_Cliente))
         return;
     SetTag(LbCod_Cliente, int(fLeClienteCodigo(EdCod_Cliente, LbCod_Cliente, EdNome_Cliente)));
+}
+
+void TFrmModNF_Emitidas::pPesquisaCliente()
+{
+    const auto escolha = fEscolhePessoaTitulo(false);
+    if (!escolha)
+        return;
+    const QString id = QString::number(escolha->first);
+    EdCod_Cliente->setText(id);
+    SetHint(LbCod_Cliente, id);
+    SetTag(LbCod_Cliente, escolha->first);
+    EdNome_Cliente->setText(escolha->second);
 }
 
 void TFrmModNF_Emitidas::BtnPesquisaClick()
@@ -269,6 +286,8 @@ void TFrmModNF_Emitidas::BtnPesquisaClick()
     pFormatoValores(CdsNFs);
     if (Field* a = CdsNFs->FindField(QStringLiteral("Pct_Aliquota")))
         a->SetDisplayFormat(QStringLiteral("##0.00%"));
+    if (Field* d = CdsNFs->FindField(QStringLiteral("Nro_Docto")))
+        d->SetEditMask(QString::fromLatin1(kMascaraCNPJGrade));
     DBGridNFs->SetColumns(campos, titulos);
     const TotaisNF t = fTotaisNF(CdsNFs);
     LbQtde->setText(QStringLiteral("Quantidade: %1").arg(t.Qtde));

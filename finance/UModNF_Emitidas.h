@@ -38,6 +38,7 @@ public:
     QLabel* LbCod_Cliente; // Hint: the chosen client's id
     QLineEdit* EdCod_Cliente;
     QLineEdit* EdNome_Cliente;
+    QLabel* LbPesqCliente; // "Pesquisar": the client or partner from the search dialog
     QCheckBox* CkbCanceladas;
     QPushButton* BtnPesquisa;
     ClientDataSet* CdsNFs;
@@ -63,6 +64,7 @@ private:
     void pTipoPesquisa(int iTipo);
     void pFiltrosHabilitados(bool bHab);
     void pClienteDigitado();
+    void pPesquisaCliente();
     ClientDataSet* m_filtro;
 };
 

@@ -102,7 +102,8 @@ void titulos(ClientDataSet* c, DBGrid* g, std::initializer_list<std::pair<const 
     g->SetColumns(campos, nomes);
 }
 
-// The invoices not sent yet, with their service code and client.
+// The invoices not sent yet, with their service code and client (a client
+// of the register: one with its client data).
 const QString kSQLRPS = QStringLiteral(
     "SELECT NF.ID_Pedido, NF.ID_NF, NF.Cod_NF, NF.Vlr_ISS, NF.Vlr_IR, NF.Vlr_INSS, NF.Vlr_TxAdm, NF.Vlr_PIS,"
     " NF.Vlr_Cofins, NF.Vlr_CSLL, NF.Vlr_Total, NF.Vlr_Liquido, NF.Tributacao, NF.Deducao_ISS, NF.Deducao_IR,"
@@ -117,6 +118,7 @@ const QString kSQLRPS = QStringLiteral(
     " INNER JOIN Pedidos PED ON PED.ID_Empresa = NF.ID_Empresa AND PED.ID_Pedido = NF.ID_Pedido"
     " INNER JOIN Tab_CodServico CS ON CS.ID_TabCodServico = NF.ID_TabCodServico AND CS.ID_Empresa = NF.ID_Empresa"
     " INNER JOIN Pessoas C ON C.ID_Pessoa = PED.ID_Cliente"
+    " INNER JOIN Cli_AD CA ON CA.ID_Cliente = C.ID_Pessoa"
     " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = C.ID_Pessoa"
     " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
     " LEFT JOIN NF_Obs NO ON NO.ID_Empresa = NF.ID_Empresa AND NO.ID_Pedido = NF.ID_Pedido"
@@ -291,6 +293,9 @@ void TFrmGera_NFe::BtnPesq_RPSClick()
         break;
     }
     DM1->pRetornaDataSetServer(CdsRPS, kSQLRPS.arg(condicao), valores);
+    // Masked before the grid sizes its columns by the displayed text.
+    if (Field* d = CdsRPS->FindField(QStringLiteral("Nro_Docto")))
+        d->SetEditMask(QString::fromLatin1(kMascaraCNPJGrade));
     titulos(CdsRPS, DBGridRPS,
             {{"Cod_NF", "Nº RPS"}, {"ID_Pedido", "Nº Pedido"}, {"Nome_Cliente", "Cliente"}, {"Nro_Docto", "Nº do CNPJ"},
              {"Cod_Servico", "Código do Serviço"}, {"PCT_ISS", "Alíquota ISS"}, {"Vlr_ISS", "Valor ISS"},

@@ -22,6 +22,8 @@ namespace vemo::finance {
 
 // The municipality whose layout these files follow.
 constexpr int kMunicipioSaoPaulo = 3550308;
+// The client's document as the invoice grids show it.
+constexpr const char* kMascaraCNPJGrade = "99.999.999/9999-99;0; ";
 // The emission-date picker starts on this day; while it still shows it, every
 // RPS carries its own registration date.
 QDate fDataEmissaoPadraoRPS();

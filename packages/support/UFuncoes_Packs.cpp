@@ -505,7 +505,13 @@ void pProcessaNFePendente()
 {
     const QString pasta = gsAppPath + QStringLiteral("NFe_Nao_Processadas/");
     for (const QString& arquivo : ListarArquivos(pasta, QStringLiteral("*.txt"), true, false)) {
-        QStringList comandos;
+        // The invoices are the server's to write: the lines go to it as rows.
+        ClientDataSet notas;
+        notas.AddField(QStringLiteral("ID_NF"), FieldType::Integer);
+        notas.AddField(QStringLiteral("Cod_NFe"), FieldType::LargeInt);
+        notas.AddField(QStringLiteral("Cod_Verificador"), FieldType::String, 40);
+        notas.AddField(QStringLiteral("Dta_Emissao"), FieldType::Date);
+        notas.CreateDataSet();
         for (const QString& linha : FileContents(arquivo).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
             int posicao = 1;
             QString idNF, codNFe, verificador, emissao;
@@ -517,11 +523,16 @@ void pProcessaNFePendente()
             const qint64 id = idNF.trimmed().toLongLong(&ok);
             if (!ok)
                 continue;
-            comandos << QStringLiteral("UPDATE NF SET Cod_NFe = %1, Cod_Verificador = %2, Dta_Emissao = %3 WHERE ID_NF = %4;")
-                            .arg(QString::number(codNFe.trimmed().toLongLong()), QuotedStr(verificador),
-                                 QuotedStr(emissao), QString::number(id));
+            notas.Append();
+            notas.FieldByName(QStringLiteral("ID_NF"))->SetValue(id);
+            notas.FieldByName(QStringLiteral("Cod_NFe"))->SetValue(codNFe.trimmed().toLongLong());
+            notas.FieldByName(QStringLiteral("Cod_Verificador"))->SetAsString(verificador);
+            const QDate data = QDate::fromString(emissao.trimmed(), QStringLiteral("dd/MM/yyyy"));
+            if (data.isValid())
+                notas.FieldByName(QStringLiteral("Dta_Emissao"))->SetAsDateTime(data.startOfDay());
+            notas.Post();
         }
-        if (comandos.isEmpty()) {
+        if (notas.IsEmpty()) {
             MsgBox(QStringLiteral("Atenção! \nArquivo em branco ou inconsistente:\n") + arquivo
                    + QStringLiteral("\n\nNF-e emitidas não podem ser processadas pelo Vemo q5. Contate o nosso suporte "
                                     "técnico."));
@@ -529,7 +540,7 @@ void pProcessaNFePendente()
         }
         bool aplicado = false;
         try {
-            aplicado = fExecSQLServer(comandos.join(QLatin1Char('\n')));
+            aplicado = TDMComercialClient(conexao()).fNFe_Pendentes(WirePacket::of(notas.Data()));
         } catch (const std::exception&) {
             aplicado = false;
         }

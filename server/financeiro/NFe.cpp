@@ -190,6 +190,14 @@ Args fNFe_Retorno(Session& s, const Args& args)
     if (p.fieldIndex(QStringLiteral("Cod_NF")) < 0 || p.fieldIndex(QStringLiteral("Cod_NFe")) < 0)
         return {Value::boolean(false)};
     QSqlDatabase& db = s.database(DbRole::Server);
+    // The return belongs to the municipality of the company's seat: a tool of
+    // another municipality reads another layout and numbering.
+    const qint64 municipio = argInt(args, 1);
+    const PgResult sede = pgExec(db, QStringLiteral("SELECT Cod_Municipio FROM Pessoas WHERE ID_Pessoa = $1"), {empresa});
+    if (sede.rowCount() == 0 || sede.value(0, 0).isNull() || sede.value(0, 0).toLongLong() != municipio)
+        raiseUserMessage(QStringLiteral("O arquivo de retorno é do município %1, que não é o município da empresa: "
+                                        "nenhuma NF-e foi processada.")
+                             .arg(municipio));
     for (const Row& linha : p.rows) {
         const QVariant rps = celula(p, linha, "Cod_NF");
         const bool cancelada = celula(p, linha, "Situacao").toInt() == 1;
@@ -210,6 +218,31 @@ Args fNFe_Retorno(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
+// (rows of ID_NF, Cod_NFe, Cod_Verificador, Dta_Emissao): the NF-e numbers
+// that a service-invoice tool left pending. Every invoice must be one of a
+// company the user may work in; one that is not refuses them all.
+Args fNFe_Pendentes(Session& s, const Args& args)
+{
+    checkModuleRights(s, {kModuloNF}, {opAlterar});
+    const DataPacket p = pacote(args, 0);
+    if (p.fieldIndex(QStringLiteral("ID_NF")) < 0 || p.fieldIndex(QStringLiteral("Cod_NFe")) < 0 || p.rows.empty())
+        return {Value::boolean(false)};
+    QSqlDatabase& db = s.database(DbRole::Server);
+    for (const Row& linha : p.rows) {
+        const QVariant nf = celula(p, linha, "ID_NF");
+        const PgResult dona = pgExec(db, QStringLiteral("SELECT ID_Empresa FROM NF WHERE ID_NF = $1 FOR UPDATE"), {nf});
+        if (dona.rowCount() != 1)
+            raiseUserMessage(QStringLiteral("A nota fiscal %1 não existe: nenhuma NF-e pendente foi processada.")
+                                 .arg(nf.toString()));
+        checkCompanyAccess(s, {dona.value(0, 0).toLongLong()});
+        pgExec(db,
+               QStringLiteral("UPDATE NF SET Cod_NFe = $2, Cod_Verificador = $3, Dta_Emissao = $4 WHERE ID_NF = $1"),
+               {nf, celula(p, linha, "Cod_NFe"), celula(p, linha, "Cod_Verificador").toString(),
+                dataOuNulo(celula(p, linha, "Dta_Emissao"))});
+    }
+    return {Value::boolean(true)};
+}
+
 } // namespace
 
 void registerNFe(Registry& registry)
@@ -224,6 +257,7 @@ void registerNFe(Registry& registry)
     registry.addProvider(kComercial, nf);
     registry.addMethod(kComercial, QStringLiteral("fNFe_UpdateEnvio"), fNFe_UpdateEnvio);
     registry.addMethod(kComercial, QStringLiteral("fNFe_Retorno"), fNFe_Retorno);
+    registry.addMethod(kComercial, QStringLiteral("fNFe_Pendentes"), fNFe_Pendentes);
 }
 
 } // namespace vemo::server

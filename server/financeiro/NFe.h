@@ -9,7 +9,9 @@
 //   the invoice may take the sale with it. Invoices are written only by the
 //   server's role.
 // - fNFe_UpdateEnvio: marks the invoices of an RPS batch file as sent.
-// - fNFe_Retorno: records the NF-e numbers of the municipality's return.
+// - fNFe_Retorno: records the NF-e numbers of the municipality's return,
+//   only for a company seated in the municipality it names.
+// - fNFe_Pendentes: records the NF-e numbers a tool left pending, by ID_NF.
 
 namespace vemo::server {
 

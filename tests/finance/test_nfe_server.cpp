@@ -16,7 +16,12 @@ protected:
     void SetUp() override
     {
         FinanceiroServidor::SetUp();
+        sql(QStringLiteral("DELETE FROM Ped_Fatura WHERE ID_Empresa = 1 AND ID_Pedido BETWEEN 88900 AND 88999"));
         sql(QStringLiteral("DELETE FROM NF WHERE ID_NF BETWEEN 8801 AND 8899"));
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido BETWEEN 88900 AND 88999"));
+        sql(QStringLiteral("INSERT INTO Municipios (Cod_Municipio, Nome, UF) VALUES (3550308, 'São Paulo', 'SP')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE Pessoas SET Cod_Municipio = 3550308 WHERE ID_Pessoa = 1"));
         sql(QStringLiteral("INSERT INTO Mot_CancNF (ID_MotCancNF, Descricao) VALUES (88, 'Erro de digitação')"
                            " ON CONFLICT DO NOTHING"));
     }
@@ -176,10 +181,85 @@ TEST_F(NFeServidor, TheReturnNumbersTheInvoicesOrNothing)
     TDMComercialClient comercial(dm.SQLConn);
     EXPECT_THROW(comercial.fNFe_Retorno(1, 3550308, retorno({{88830, 501, 0}, {99999, 502, 0}})), std::exception);
     EXPECT_EQ(estado(8830), QStringLiteral("0/1/-/-/-/-")) << "nothing applied";
+    // A return sent for another municipality than the company's seat.
+    EXPECT_THROW(comercial.fNFe_Retorno(1, 3304557, retorno({{88830, 501, 0}})), std::exception);
+    EXPECT_EQ(estado(8830), QStringLiteral("0/1/-/-/-/-"));
     EXPECT_TRUE(comercial.fNFe_Retorno(1, 3550308, retorno({{88830, 501, 0}, {88831, 502, 1}})));
     EXPECT_EQ(estado(8830), QStringLiteral("0/2/-/-/-/501"));
     EXPECT_EQ(estado(8831), QStringLiteral("1/2/2026-03-12/-/-/502"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_Emissao FROM NF WHERE ID_NF = 8830")).toDate(), QDate(2026, 3, 11));
+}
+
+TEST_F(NFeServidor, TheSaleGoesWithTheInvoiceOnlyWhenAskedAndAllowed)
+{
+    struct Caso {
+        const char* nome;
+        int tipoFatura;            // of the order
+        QList<int> notas;          // the order's invoices, in ID_NF order
+        int cancelada;             // the invoice cancelled
+        bool outraCancelada;       // another invoice of the same billing cancelled before
+        bool pedeVenda;            // "Cancelar a Venda" ticked
+        bool aceita;
+        int situacaoPedido;        // the order afterwards
+    } casos[] = {
+        {"first invoice of an order in parts, sale asked", 2, {8840, 8841}, 8840, false, true, true, 1},
+        {"second invoice of an order in parts, sale asked", 2, {8842, 8843}, 8843, false, true, false, 0},
+        {"billing with a cancelled invoice, sale asked", 3, {8844, 8845}, 8845, true, true, false, 0},
+        {"billing with nothing cancelled, sale asked", 3, {8846, 8847}, 8847, false, true, true, 1},
+        {"first invoice of an order in parts, sale kept", 2, {8848, 8849}, 8848, false, false, true, 0},
+    };
+    int pedido = 88900;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++pedido;
+        // By service code (3) a billing spans orders: the other invoice is
+        // another order's of the same billing.
+        const int outroPedido = pedido + 50;
+        for (int p : {pedido, outroPedido})
+            sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Tipo_Fatura,"
+                               " Status, Vlr_Total, Orig_Registro, Dta_Aprovacao, ID_Fatura) VALUES (1, %1, 1, 0, 1, %2, 3,"
+                               " 100.00, 1, CURRENT_DATE, %3)")
+                    .arg(p)
+                    .arg(c.tipoFatura)
+                    .arg(pedido));
+        for (int nf : c.notas) {
+            const int dono = c.tipoFatura == 3 && nf != c.cancelada ? outroPedido : pedido;
+            nota(nf, 80000 + nf, 0, QStringLiteral("CURRENT_DATE"));
+            sql(QStringLiteral("UPDATE NF SET ID_Pedido = %1 WHERE ID_NF = %2").arg(dono).arg(nf));
+            sql(QStringLiteral("INSERT INTO Ped_Fatura (ID_Empresa, ID_Fatura, ID_Pedido, ID_LoteFatura, ID_NF, Tipo_Fatura)"
+                               " VALUES (1, %1, %2, 1, %3, %4)")
+                    .arg(c.tipoFatura == 3 ? pedido : nf)
+                    .arg(dono)
+                    .arg(nf)
+                    .arg(c.tipoFatura));
+        }
+        if (c.outraCancelada)
+            sql(QStringLiteral("UPDATE NF SET Situacao = 1 WHERE ID_NF = %1").arg(c.notas.first()));
+        const QString antes = estado(c.cancelada);
+        rules::ComandoCancelaNF cmd;
+        cmd.iEmpresa = 1;
+        cmd.iPedido = pedido;
+        cmd.iNF = c.cancelada;
+        cmd.sFatura = QString::number(pedido);
+        cmd.dCancelamento = hoje();
+        cmd.iTipoPedido = 1;
+        cmd.iTipoFatura = c.tipoFatura;
+        cmd.iPosicao = int(c.notas.indexOf(c.cancelada)) + 1;
+        cmd.bCancelaVenda = c.pedeVenda;
+        cmd.iUsuario = 1;
+        const QString recusa = cancela(c.cancelada, hoje(), {}, rules::fComandoCancelaNF(cmd));
+        if (c.aceita) {
+            EXPECT_EQ(recusa, QString());
+            EXPECT_TRUE(estado(c.cancelada).startsWith(QStringLiteral("1/"))) << estado(c.cancelada).toStdString();
+        } else {
+            EXPECT_TRUE(recusa.contains(QStringLiteral("não pode ser cancelado com esta nota fiscal"))) << recusa.toStdString();
+            EXPECT_EQ(estado(c.cancelada), antes) << "the invoice stays as it was";
+        }
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Situacao FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido = %1")
+                               .arg(pedido))
+                      .toInt(),
+                  c.situacaoPedido);
+    }
 }
 
 } // namespace

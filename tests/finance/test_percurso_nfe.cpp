@@ -9,7 +9,10 @@
 #include "../config/PercursoTestSupport.h"
 #include "../packages/PackageConnectionSupport.h"
 
+#include "core/MainWindowState.h"
 #include "core/UFuncoes.h"
+#include "core/UPesquisa.h"
+#include "core/UPrincipal.h"
 #include "finance/UCadTabCodServico.h"
 #include "finance/UModNF_Emitidas.h"
 #include "finance/UNF.h"
@@ -18,6 +21,7 @@
 #include "packages/support/VOSystem.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Direitos.h"
+#include "platform/packages/Package.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBIndexComboBox.h"
@@ -29,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -45,6 +50,20 @@ namespace {
 
 constexpr int kCliente = 88950;
 constexpr int kLote = 88950;
+// The supervisor who starts the program.
+constexpr int kUsuario = 88960;
+const QString kLogin = QStringLiteral("nfe88960");
+const QString kSenha = QStringLiteral("Rps#2026q5");
+
+// The text a grid shows in the column of the title, row 0.
+QString celula(DBGrid* g, const QString& titulo)
+{
+    QAbstractItemModel* m = g->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == titulo)
+            return m->index(0, c).data().toString();
+    return QStringLiteral("(sem a coluna %1)").arg(titulo);
+}
 
 class PercursoNFe : public FinanceiroServidor {
 protected:
@@ -55,6 +74,7 @@ protected:
         sql(QStringLiteral("DELETE FROM NF WHERE ID_NF BETWEEN 88951 AND 88953"));
         sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido BETWEEN 88951 AND 88953"));
         sql(QStringLiteral("DELETE FROM Tab_CodServico WHERE Cod_Servico IN ('04030', '04031')"));
+        sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kCliente));
         sql(QStringLiteral("INSERT INTO Nat_Operacao (ID_NatOperacao, Descricao, Descricao_Abrev) VALUES"
                            " (1, 'Tributação no município', 'T') ON CONFLICT DO NOTHING"));
@@ -71,6 +91,12 @@ protected:
                 .arg(kCliente));
         sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (88950, 'Exame Admissional', 1)"
                            " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente) VALUES (%1) ON CONFLICT DO NOTHING").arg(kCliente));
+        if (linhas(QStringLiteral("Usu_Cfg"), QStringLiteral("ID_Usuario = %1").arg(kUsuario)) == 0)
+            fCriaSupervisor(kUsuario, QStringLiteral("Renata Faturista"), kLogin, kSenha);
+        // The company runs the service-invoice package (not the web page).
+        sql(QStringLiteral("INSERT INTO Emp_NFE (ID_Empresa, App_NFe) VALUES (1, 1)"
+                           " ON CONFLICT (ID_Empresa) DO UPDATE SET App_NFe = 1"));
         m_appPath = packs::gsAppPath;
         packs::gsAppPath = m_pasta.path() + u'/';
         const auto& server = vemo::testing::TestServer::shared();
@@ -170,6 +196,15 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     EXPECT_EQ(lista.LbQtde->text(), QStringLiteral("Quantidade: 3"));
     EXPECT_EQ(lista.LbVlr_Total->text(), QStringLiteral("Total: R$ 600,00"));
     EXPECT_EQ(lista.BtnPesquisa->text(), QStringLiteral("Nova Pesquisa"));
+    EXPECT_EQ(celula(lista.DBGridNFs, QStringLiteral("Nº do CNPJ")), QStringLiteral("12.345.678/0001-95"));
+    {
+        // Ctrl+Delete in the grid deletes nothing.
+        lista.DBGridNFs->setFocus();
+        QKeyEvent ctrlDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::sendEvent(lista.DBGridNFs, &ctrlDel);
+        EXPECT_EQ(lista.CdsNFs->RecordCount(), 3);
+        EXPECT_EQ(lista.CdsNFs->ChangeCount(), 0);
+    }
     captura(&lista, "nfe", "02_lista_emitidas");
 
     // 3. One cancelled with its reason.
@@ -204,38 +239,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     // Cancelled invoices are sent no more.
     lista.close();
 
-    // 4. The batch's RPS file written to RPS/ENVIO.
-    TFrmPrinc_NFe princ;
-    SetHint(&princ, QStringLiteral("1;"));
-    princ.RunFormShow();
-    EXPECT_EQ(princ.LbModulo->text(), QStringLiteral("3550308 - São Paulo"));
-    TFrmGera_NFe gera(princ.Empresa, princ.LbEmpresa->text());
-    gera.resize(1366, 768);
-    gera.show();
-    QApplication::processEvents();
-    EXPECT_EQ(gera.EdCaminho->text(), QDir(packs::gsAppPath).filePath(QStringLiteral("RPS/ENVIO")));
-    gera.EdNumInicial->setText(QString::number(kLote));
-    gera.BtnPesq_RPSClick();
-    ASSERT_EQ(gera.CdsRPS->RecordCount(), 2) << "the cancelled invoice is not sent";
-    captura(&gera, "nfe", "04_gera_rps");
-    QString arquivo;
-    {
-        vemo::testing::MessageLog respostas({mbYes, mbYes});
-        arquivo = gera.BtnGeraArquivoClick();
-        ASSERT_FALSE(arquivo.isEmpty()) << respostas.texts().join(u'|').toStdString();
-        EXPECT_TRUE(respostas.texts().last().startsWith(QStringLiteral("Quantidade de RPS processadas: 2. O arquivo \"RPS_")))
-            << respostas.texts().last().toStdString();
-    }
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> registros = f.readAll().split('\n');
-    ASSERT_EQ(registros.size(), 5);
-    EXPECT_TRUE(registros[0].startsWith("100212345678"));
-    EXPECT_EQ(registros[1].mid(11, 12), QByteArray("000000077001"));
-    EXPECT_EQ(registros[3].left(8), QByteArray("90000002"));
-    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_NF IN (88951, 88952) AND Status = 1")), 2);
-
-    // 5. The municipality's return processed: the invoices take their NF-e numbers.
+    // The municipality's return for the batch, in RPS/RETORNO.
     const QString retorno = QDir(packs::gsAppPath).filePath(QStringLiteral("RPS/RETORNO"));
     ASSERT_TRUE(QDir().mkpath(retorno));
     QByteArray conteudo = "1001123456782026010120261231\r\n";
@@ -265,24 +269,89 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     ASSERT_TRUE(r.open(QIODevice::WriteOnly));
     r.write(conteudo);
     r.close();
-    TFrmProcesa_NFe processa(princ.Empresa, princ.LbEmpresa->text());
-    processa.resize(1366, 768);
-    processa.show();
-    {
-        vemo::testing::MessageLog invalido;
-        Guard([&] { processa.pEscolheArquivo(retorno + QStringLiteral("/retorno.TXT")); });
-        EXPECT_EQ(invalido.texts(), QStringList{QStringLiteral("O arquivo selecionado é inválido.")});
-    }
-    processa.pEscolheArquivo(caminho);
-    {
+
+    // 4. The program started by a user; the service-invoice entry of the
+    // main window runs the municipality's package through the launcher, and
+    // its generation writes the batch's RPS file to RPS/ENVIO.
+    RespostaLogin resposta;
+    resposta.usuario = kLogin;
+    resposta.senha = kSenha;
+    auto principal = fIniciaPrograma(resposta);
+    mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
+    const QString envio = QDir(packs::gsAppPath).filePath(QStringLiteral("RPS/ENVIO"));
+    const auto gera = [&](TFrmGera_NFe& g) {
+        g.resize(1366, 768);
+        QApplication::processEvents();
+        EXPECT_EQ(g.EdCaminho->text(), envio);
+        g.EdNumInicial->setText(QString::number(kLote));
+        g.BtnPesq_RPS->click();
+        ASSERT_EQ(g.CdsRPS->RecordCount(), 2) << "the cancelled invoice is not sent";
+        EXPECT_EQ(celula(g.DBGridRPS, QStringLiteral("Nº do CNPJ")), QStringLiteral("12.345.678/0001-95"));
+        captura(&g, "nfe", "04_gera_rps");
+        vemo::testing::MessageLog respostas({mbYes, mbYes});
+        g.BtnGeraArquivo->click();
+        ASSERT_FALSE(respostas.texts().isEmpty());
+        EXPECT_TRUE(respostas.texts().last().startsWith(QStringLiteral("Quantidade de RPS processadas: 2. O arquivo \"RPS_")))
+            << respostas.texts().join(u'|').toStdString();
+        EXPECT_FALSE(g.BtnGeraArquivo->isEnabled());
+        EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_NF IN (88951, 88952) AND Status = 1")), 2);
+    };
+    // 5. The municipality's return processed: the invoices take their NF-e numbers.
+    const auto processa = [&](TFrmProcesa_NFe& p) {
+        p.resize(1366, 768);
+        {
+            vemo::testing::MessageLog invalido;
+            Guard([&] { p.pEscolheArquivo(retorno + QStringLiteral("/retorno.TXT")); });
+            EXPECT_EQ(invalido.texts(), QStringList{QStringLiteral("O arquivo selecionado é inválido.")});
+        }
+        p.pEscolheArquivo(caminho);
         vemo::testing::MessageLog respostas({mbYes});
-        processa.BtnProcessaArqClick();
+        p.BtnProcessaArq->click();
+        ASSERT_FALSE(respostas.texts().isEmpty());
         EXPECT_EQ(respostas.texts().last(), QStringLiteral("Quantidade de NF-e processadas: 2. Arquivo processado com sucesso!"));
+        EXPECT_EQ(p.LbQtde->text(), QStringLiteral("Quantidade: 2"));
+        EXPECT_EQ(p.LbTotalServicos->text(), QStringLiteral("Total Serviços: R$ 300,00"));
+        EXPECT_EQ(p.LbTotalISS->text(), QStringLiteral("Total ISS: R$ 15,00"));
+        captura(&p, "nfe", "05_retorno_processado");
+    };
+    QStringList janelas;
+    {
+        // The package's forms are told apart by name: their classes live in
+        // the package.
+        ModalScope modal([&](QDialog* d) {
+            const QString nome = d->objectName();
+            janelas << nome;
+            if (nome == QStringLiteral("FrmPrinc_NFe")) {
+                auto* p = static_cast<TFrmPrinc_NFe*>(d);
+                QApplication::processEvents();
+                EXPECT_TRUE(PackageLoaded(QStringLiteral(VEMO_PROGRAMA_DIR "Packages/")
+                                          + PackageFileName(QStringLiteral("tool_nfse_3550308.bpl"))));
+                EXPECT_EQ(p->LbModulo->text(), QStringLiteral("3550308 - São Paulo"));
+                captura(p, "nfe", "04_ferramenta");
+                p->BtnGerarNFe->click();
+                p->BtnImporta_NFeEmitidas->click();
+                return int(mrOk);
+            }
+            if (nome == QStringLiteral("FrmGera_NFe"))
+                gera(*static_cast<TFrmGera_NFe*>(d));
+            else if (nome == QStringLiteral("FrmProcesa_NFe"))
+                processa(*static_cast<TFrmProcesa_NFe*>(d));
+            return int(mrOk);
+        });
+        fEscolheEntrada(*principal, principal->LvNFe, QStringLiteral("Recibo Provisório de Serviços – RPS"));
     }
-    EXPECT_EQ(processa.LbQtde->text(), QStringLiteral("Quantidade: 2"));
-    EXPECT_EQ(processa.LbTotalServicos->text(), QStringLiteral("Total Serviços: R$ 300,00"));
-    EXPECT_EQ(processa.LbTotalISS->text(), QStringLiteral("Total ISS: R$ 15,00"));
-    captura(&processa, "nfe", "05_retorno_processado");
+    EXPECT_EQ(janelas, QStringList({QStringLiteral("FrmPrinc_NFe"), QStringLiteral("FrmGera_NFe"),
+                                    QStringLiteral("FrmProcesa_NFe")}))
+        << log.texts().join(u'|').toStdString();
+    const QStringList arquivos = QDir(envio).entryList({QStringLiteral("RPS_*.TXT")}, QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile f(QDir(envio).filePath(arquivos[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> registros = f.readAll().split('\n');
+    ASSERT_EQ(registros.size(), 5);
+    EXPECT_TRUE(registros[0].startsWith("100212345678"));
+    EXPECT_EQ(registros[1].mid(11, 12), QByteArray("000000077001"));
+    EXPECT_EQ(registros[3].left(8), QByteArray("90000002"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Cod_NF || ':' || Cod_NFe || ':' || Status, ' ' ORDER BY Cod_NF)"
                                       " FROM NF WHERE ID_NF BETWEEN 88951 AND 88953 AND Cod_NFe IS NOT NULL"))
                   .toString(),
@@ -294,8 +363,27 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     depois.show();
     QApplication::processEvents();
     depois.CkbCanceladas->setChecked(true);
+    // The client from "Pesquisar"; a number search with the client alone lists all its invoices.
+    {
+        ModalScope pesquisa([&](QDialog* d) {
+            auto* p = dynamic_cast<TFrmPesquisa*>(d);
+            if (!p)
+                return int(mrCancel);
+            EXPECT_TRUE(p->windowTitle().contains(QStringLiteral("Clientes e Parceiros"))) << p->windowTitle().toStdString();
+            p->EdTextoPesquisa->setText(QStringLiteral("Metalúrgica São João"));
+            p->BtnPesquisa->click();
+            EXPECT_TRUE(p->DsPesquisa->DataSet()->Locate(QStringLiteral("ID_Pessoa"), kCliente));
+            p->BtnOk->click();
+            return p->result();
+        });
+        Q_EMIT depois.LbPesqCliente->linkActivated(QStringLiteral("#"));
+    }
+    EXPECT_EQ(depois.EdCod_Cliente->text(), QString::number(kCliente));
+    EXPECT_EQ(depois.EdNome_Cliente->text(), QStringLiteral("Metalúrgica São João Ltda"));
+    depois.CmbTipo_Pesquisa->setCurrentIndex(2);
     depois.BtnPesquisaClick();
     ASSERT_EQ(depois.CdsNFs->RecordCount(), 3);
+    EXPECT_FALSE(depois.LbPesqCliente->isEnabled()) << "the filters wait for \"Nova Pesquisa\"";
     ASSERT_TRUE(depois.CdsNFs->Locate(QStringLiteral("ID_NF"), QVariantList{88951}));
     EXPECT_EQ(fInteiroCampo(depois.CdsNFs, "Cod_NFe"), 501);
     captura(&depois, "nfe", "06_lista_com_nfe");
@@ -314,6 +402,56 @@ TEST_F(PercursoNFe, TheToolOfAnotherMunicipalityClosesOnlyItself)
     ASSERT_EQ(aviso.count(), 1);
     EXPECT_TRUE(aviso.texts()[0].endsWith(QStringLiteral(")  não corresponde ao Município de São Paulo.")));
     EXPECT_FALSE(princ.isVisible()) << "the tool closed";
+}
+
+TEST_F(PercursoNFe, TheServiceInvoiceLoginAndPasswordStayOnTheServer)
+{
+    const QString login = QStringLiteral("clinica.prefeitura");
+    const QString senha = QStringLiteral("Segredo.Prefeitura9");
+    {
+        // As the company form keeps them.
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMEmpresas, QStringLiteral("DspEmp_NFE"), {1});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Login_NFe"))->SetAsString(login);
+        ds.FieldByName(QStringLiteral("Senha_NFe"))->SetAsString(senha);
+        ds.Post();
+        ASSERT_EQ(aplicaComComando({&ds}, QString()), QString());
+    }
+    TFrmPrinc_NFe princ;
+    SetHint(&princ, QStringLiteral("1;"));
+    princ.RunFormShow();
+    TFrmGera_NFe gera(princ.Empresa, princ.LbEmpresa->text());
+    gera.show();
+    TFrmProcesa_NFe processa(princ.Empresa, princ.LbEmpresa->text());
+    processa.show();
+    QApplication::processEvents();
+    // Nothing the tool's forms hold carries them.
+    for (QWidget* janela : std::initializer_list<QWidget*>{&princ, &gera, &processa}) {
+        SCOPED_TRACE(janela->objectName().toStdString());
+        for (ClientDataSet* c : janela->findChildren<ClientDataSet*>()) {
+            if (!c->Active())
+                continue;
+            for (int i = 0; i < c->FieldCount(); ++i) {
+                const QString nome = c->FieldByIndex(i)->FieldName();
+                EXPECT_FALSE(nome.compare(QStringLiteral("Login_NFe"), Qt::CaseInsensitive) == 0
+                             || nome.compare(QStringLiteral("Senha_NFe"), Qt::CaseInsensitive) == 0)
+                    << nome.toStdString();
+            }
+        }
+        for (QLabel* l : janela->findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(login) || l->text().contains(senha)) << l->text().toStdString();
+        for (QLineEdit* e : janela->findChildren<QLineEdit*>())
+            EXPECT_FALSE(e->text().contains(login) || e->text().contains(senha)) << e->text().toStdString();
+    }
+    // The package's own session never reads the password in clear: the
+    // server keeps what opens it.
+    ClientDataSet c;
+    packs::DM1->pRetornaDataSetServer(&c, QStringLiteral("SELECT Senha_NFe FROM Emp_NFE WHERE ID_Empresa = :Empresa"),
+                                      {{QStringLiteral("Empresa"), 1}});
+    ASSERT_EQ(c.RecordCount(), 1);
+    EXPECT_FALSE(c.FieldByName(QStringLiteral("Senha_NFe"))->AsString().contains(senha));
 }
 
 } // namespace

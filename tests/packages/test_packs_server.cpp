@@ -260,10 +260,7 @@ TEST_F(PackageServer, PrintLayoutLetterheadOfAPartnerClinic)
 TEST_F(PackageServer, PendingInvoiceResultsAreAppliedAndTheirFilesRemoved)
 {
     exec("INSERT INTO NF (ID_NF, ID_Empresa, ID_Cliente, Cod_NF, Dta_Fatura) VALUES (10, 1, 1, 9010, '2024-01-31'),"
-         " (11, 1, 1, 9011, '2024-01-31') ON CONFLICT DO NOTHING");
-    // The invoices are the server's to write; this test gives the client's roles
-    // the right the pending results' statement needs.
-    vemo::testing::TestServer::shared().grantTables({QStringLiteral("NF")});
+         " (11, 1, 1, 9011, '2024-01-31'), (12, 2, 1, 9012, '2024-01-31') ON CONFLICT DO NOTHING");
     TDM1 dm;
     DM1 = &dm;
     ASSERT_TRUE(dm.SQLConn->Connected());
@@ -271,11 +268,13 @@ TEST_F(PackageServer, PendingInvoiceResultsAreAppliedAndTheirFilesRemoved)
     ASSERT_TRUE(QDir().mkpath(pending));
     FileMake(pending + "lote1.txt", "10;123;ABC-1;01/02/2024;x;\r\n11;124;O'B;02/02/2024;x;\r\n", true);
     FileMake(pending + "vazio.txt", "\r\n;;;\r\n", true);
+    // The user does not work in company 2: its invoice refuses the whole file.
+    FileMake(pending + "outra.txt", "11;999;ZZZ;03/02/2024;x;\r\n12;125;XYZ;03/02/2024;x;\r\n", true);
 
     pProcessaNFePendente();
 
     QSqlQuery q(vemo::testing::TestServer::shared().database());
-    ASSERT_TRUE(q.exec("SELECT ID_NF, Cod_NFe, Cod_Verificador, Dta_Emissao FROM NF ORDER BY ID_NF"));
+    ASSERT_TRUE(q.exec("SELECT ID_NF, Cod_NFe, Cod_Verificador, Dta_Emissao FROM NF WHERE ID_NF IN (10, 11) ORDER BY ID_NF"));
     QStringList rows;
     while (q.next())
         rows << QStringLiteral("%1 %2 %3 %4")
@@ -285,10 +284,15 @@ TEST_F(PackageServer, PendingInvoiceResultsAreAppliedAndTheirFilesRemoved)
     EXPECT_EQ(rows, QStringList({"10 123 ABC-1 2024-02-01", "11 124 O'B 2024-02-02"}));
     EXPECT_FALSE(QFile::exists(pending + "lote1.txt"));
     EXPECT_TRUE(QFile::exists(pending + "vazio.txt"));
+    EXPECT_TRUE(QFile::exists(pending + "outra.txt"));
+    ASSERT_TRUE(q.exec("SELECT count(*) FROM NF WHERE ID_NF = 12 AND Cod_NFe IS NOT NULL"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
     EXPECT_EQ(messages.texts(),
-              QStringList{QString::fromUtf8("Atenção! \nArquivo em branco ou inconsistente:\n") + pending
-                          + QString::fromUtf8("vazio.txt\n\nNF-e emitidas não podem ser processadas pelo Vemo q5. "
-                                              "Contate o nosso suporte técnico.")});
+              QStringList({QString::fromUtf8("Atenção! Erro ao processar NF-e pendentes, contate o nosso suporte técnico."),
+                           QString::fromUtf8("Atenção! \nArquivo em branco ou inconsistente:\n") + pending
+                               + QString::fromUtf8("vazio.txt\n\nNF-e emitidas não podem ser processadas pelo Vemo q5. "
+                                                   "Contate o nosso suporte técnico.")}));
 }
 
 TEST_F(PackageServer, SearchWindowIgnoresCaseAndAccentsOnTheServer)
