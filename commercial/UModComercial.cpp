@@ -1,5 +1,6 @@
 #include "UModComercial.h"
 
+#include "UFiltroPeriodo.h"
 #include "UModComercialRegras.h"
 #include "UPaginaFAQ.h"
 
@@ -199,25 +200,12 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     pv->setRowStretch(2, 1);
     busca->addWidget(PnlVencimentos, 1);
 
-    CdsFiltro = new ClientDataSet(this);
-    CdsFiltro->setObjectName(QStringLiteral("CdsFiltro"));
-    CdsFiltro->AddField(QStringLiteral("Dta_Inicio"), FieldType::Date);
-    CdsFiltro->AddField(QStringLiteral("Dta_Final"), FieldType::Date);
-    CdsFiltro->CreateDataSet();
-    CdsFiltro->Append();
-    auto* dsFiltro = new DataSource(CdsFiltro, this);
     PnlOrcamentos = MakeNamed<QWidget>(this, "PnlOrcamentos");
     auto* po = new QGridLayout(PnlOrcamentos);
-    po->addWidget(MakeLabel(PnlOrcamentos, "LbDta_Inicio", QStringLiteral("Cadastro de")), 0, 0);
-    DtpInicio = MakeNamed<DBDataPicker>(PnlOrcamentos, "DtpInicio");
-    DtpInicio->setDataSource(dsFiltro);
-    DtpInicio->setDataField(QStringLiteral("Dta_Inicio"));
-    po->addWidget(DtpInicio, 1, 0);
-    po->addWidget(MakeLabel(PnlOrcamentos, "LbDta_Final", QStringLiteral("até")), 0, 1);
-    DtpFinal = MakeNamed<DBDataPicker>(PnlOrcamentos, "DtpFinal");
-    DtpFinal->setDataSource(dsFiltro);
-    DtpFinal->setDataField(QStringLiteral("Dta_Final"));
-    po->addWidget(DtpFinal, 1, 1);
+    const FiltroPeriodo periodo = fCriaFiltroPeriodo(this, PnlOrcamentos, po, QStringLiteral("Cadastro de"), 0, 0);
+    CdsFiltro = periodo.Cds;
+    DtpInicio = periodo.Inicio;
+    DtpFinal = periodo.Final;
     LbNumero = MakeLabel(PnlOrcamentos, "LbNumero", QStringLiteral("Número do Orçamento"));
     po->addWidget(LbNumero, 0, 2);
     EdNumero = MakeNamed<QLineEdit>(PnlOrcamentos, "EdNumero");

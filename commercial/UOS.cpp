@@ -46,7 +46,12 @@ namespace {
 
 using orders::atribui;
 using orders::inteiro;
+using orders::GradeCampos;
 using orders::lista;
+using orders::pColunasGrade;
+using orders::pFechaDescartando;
+using orders::listaContatos;
+using orders::listaLocais;
 using orders::semeia;
 
 constexpr qint16 kMenuComercial = 3;
@@ -121,18 +126,7 @@ TFrmOS::TFrmOS(QWidget* parent) : TFrmLinhaCadastro("FrmOS", QStringLiteral("Vem
 {
     DsLinha->setObjectName(QStringLiteral("DsOS"));
     QGridLayout* g = GradeDados;
-    auto rotulo = [&](const char* nome, const QString& texto, int linha, int coluna, int colunas = 1) {
-        QLabel* l = MakeLabel(PanelDados, nome, texto);
-        g->addWidget(l, 2 * linha + 1, coluna, 1, colunas);
-        return l;
-    };
-    auto poe = [&](QWidget* w, int linha, int coluna, int colunas = 1) { g->addWidget(w, 2 * linha + 2, coluna, 1, colunas); };
-    auto somenteLeitura = [&](const char* nome) {
-        auto* e = MakeNamed<QLineEdit>(PanelDados, nome);
-        e->setReadOnly(true);
-        pHabEdit(e, false);
-        return e;
-    };
+    const GradeCampos grade{PanelDados, g};
     auto dataHora = [&](QWidget* a, QWidget* b) {
         auto* w = new QWidget(PanelDados);
         auto* h = new QHBoxLayout(w);
@@ -157,39 +151,18 @@ TFrmOS::TFrmOS(QWidget* parent) : TFrmLinhaCadastro("FrmOS", QStringLiteral("Vem
     topo->addStretch(1);
     g->addLayout(topo, 0, 0, 1, 6);
 
-    rotulo("LbNome_Cliente", QStringLiteral("Cliente"), 0, 0, 3);
-    EdNome_Cliente = somenteLeitura("EdNome_Cliente");
-    poe(EdNome_Cliente, 0, 0, 3);
-    rotulo("LbID_Cliente", QStringLiteral("Código"), 0, 3);
-    EdID_Cliente = somenteLeitura("EdID_Cliente");
-    poe(EdID_Cliente, 0, 3);
-    rotulo("LbNro_Docto", QStringLiteral("Nº Documento"), 0, 4);
-    EdNro_Docto = somenteLeitura("EdNro_Docto");
-    poe(EdNro_Docto, 0, 4);
-    rotulo("LbFone", QStringLiteral("Fone"), 0, 5);
-    EdFone_Cliente = somenteLeitura("EdFone_Cliente");
-    poe(EdFone_Cliente, 0, 5);
+    EdNome_Cliente = grade.campoLeitura("LbNome_Cliente", QStringLiteral("Cliente"), "EdNome_Cliente", 0, 0, 3);
+    EdID_Cliente = grade.campoLeitura("LbID_Cliente", QStringLiteral("Código"), "EdID_Cliente", 0, 3);
+    EdNro_Docto = grade.campoLeitura("LbNro_Docto", QStringLiteral("Nº Documento"), "EdNro_Docto", 0, 4);
+    EdFone_Cliente = grade.campoLeitura("LbFone", QStringLiteral("Fone"), "EdFone_Cliente", 0, 5);
 
-    rotulo("LbLocal", QStringLiteral("Local da Prestação do Serviço"), 1, 0, 2);
-    CmbLocal = lista(PanelDados, "CmbLocal", DsLinha, "ID_Local", "Nome_Local", [this](ClientDataSet* l) {
-        pRetornaDataSetServer(l,
-                              QStringLiteral("SELECT 0 AS ID_Local, CAST(:Nome AS varchar(100)) AS Nome_Local UNION"
-                                             " SELECT CL.ID_Lotacao, CL.Descricao FROM Cli_Lotacoes CL"
-                                             " WHERE CL.ID_Cliente = :ID_Cliente AND CL.Tipo_Lotacao = 1 ORDER BY 2"),
-                              {{QStringLiteral("Nome"), EdNome_Cliente->text()},
-                               {QStringLiteral("ID_Cliente"), inteiro(OS(), "ID_Cliente")}});
-    });
-    poe(CmbLocal, 1, 0, 2);
-    rotulo("LbContato", QStringLiteral("Contato"), 1, 2, 2);
-    CmbContato = lista(PanelDados, "CmbContato", DsLinha, "ID_Contato", "Nome_Contato", [this](ClientDataSet* l) {
-        pRetornaDataSetServer(l,
-                              QStringLiteral("SELECT C.ID_Contato, P.Nome AS Nome_Contato FROM Pess_Contatos C"
-                                             " INNER JOIN Pessoas P ON C.ID_Contato = P.ID_Pessoa"
-                                             " WHERE C.ID_Pessoa = :ID_Cliente ORDER BY Nome_Contato"),
-                              {{QStringLiteral("ID_Cliente"), inteiro(OS(), "ID_Cliente")}});
-    });
-    poe(CmbContato, 1, 2, 2);
-    rotulo("LbResponsavel", QStringLiteral("Responsável"), 1, 4, 2);
+    grade.rotulo("LbLocal", QStringLiteral("Local da Prestação do Serviço"), 1, 0, 2);
+    CmbLocal = listaLocais(PanelDados, DsLinha, EdNome_Cliente);
+    grade.poe(CmbLocal, 1, 0, 2);
+    grade.rotulo("LbContato", QStringLiteral("Contato"), 1, 2, 2);
+    CmbContato = listaContatos(PanelDados, DsLinha);
+    grade.poe(CmbContato, 1, 2, 2);
+    grade.rotulo("LbResponsavel", QStringLiteral("Responsável"), 1, 4, 2);
     CmbResponsavel = lista(PanelDados, "CmbResponsavel", DsLinha, "ID_Responsavel", "Nome_Responsavel",
                            [](ClientDataSet* l) {
                                pRetornaDataSetServer(l, QStringLiteral("SELECT P.ID_Pessoa AS ID_Responsavel,"
@@ -198,33 +171,33 @@ TFrmOS::TFrmOS(QWidget* parent) : TFrmLinhaCadastro("FrmOS", QStringLiteral("Vem
                                                                        " INNER JOIN Usu_Ad UA ON P.ID_Pessoa = UA.ID_Usuario"
                                                                        " ORDER BY Nome_Responsavel"));
                            });
-    poe(CmbResponsavel, 1, 4, 2);
+    grade.poe(CmbResponsavel, 1, 4, 2);
 
-    rotulo("LbDta_Cad", QStringLiteral("Solicitação"), 2, 0);
+    grade.rotulo("LbDta_Cad", QStringLiteral("Solicitação"), 2, 0);
     DtpDta_Cad = campoData(PanelDados, "DtpDta_Cad", DsLinha, "Dta_Cad");
     TmeHora_Cad = campoHora(PanelDados, "TmeHora_Cad");
-    poe(dataHora(DtpDta_Cad, TmeHora_Cad), 2, 0);
-    rotulo("LbDta_Inicio", QStringLiteral("Início / Visita"), 2, 1);
+    grade.poe(dataHora(DtpDta_Cad, TmeHora_Cad), 2, 0);
+    grade.rotulo("LbDta_Inicio", QStringLiteral("Início / Visita"), 2, 1);
     DtpDta_Inicio = campoData(PanelDados, "DtpDta_Inicio", DsLinha, "Dta_Inicio");
     TmeHora_Inicio = campoHora(PanelDados, "TmeHora_Inicio");
-    poe(dataHora(DtpDta_Inicio, TmeHora_Inicio), 2, 1);
-    rotulo("LbDta_Previsao", QStringLiteral("Previsão"), 2, 2);
+    grade.poe(dataHora(DtpDta_Inicio, TmeHora_Inicio), 2, 1);
+    grade.rotulo("LbDta_Previsao", QStringLiteral("Previsão"), 2, 2);
     DtpDta_Previsao = campoData(PanelDados, "DtpDta_Previsao", DsLinha, "Dta_Previsao");
-    poe(DtpDta_Previsao, 2, 2);
-    rotulo("LbDta_Conclusao", QStringLiteral("Conclusão"), 2, 3);
+    grade.poe(DtpDta_Previsao, 2, 2);
+    grade.rotulo("LbDta_Conclusao", QStringLiteral("Conclusão"), 2, 3);
     DtpDta_Conclusao = campoData(PanelDados, "DtpDta_Conclusao", DsLinha, "Dta_Conclusao");
     TmeHora_Conclusao = campoHora(PanelDados, "TmeHora_Conclusao");
-    poe(dataHora(DtpDta_Conclusao, TmeHora_Conclusao), 2, 3);
-    rotulo("LbDta_Entrega", QStringLiteral("Entrega do Protocolo"), 2, 4);
+    grade.poe(dataHora(DtpDta_Conclusao, TmeHora_Conclusao), 2, 3);
+    grade.rotulo("LbDta_Entrega", QStringLiteral("Entrega do Protocolo"), 2, 4);
     DtpDta_Entrega = campoData(PanelDados, "DtpDta_Entrega", DsLinha, "Dta_Entrega");
-    poe(DtpDta_Entrega, 2, 4);
-    rotulo("LbID_Pedido", QStringLiteral("nº Pedido"), 2, 5);
+    grade.poe(DtpDta_Entrega, 2, 4);
+    grade.rotulo("LbID_Pedido", QStringLiteral("nº Pedido"), 2, 5);
     DBEdID_Pedido = MakeNamed<DBEdit>(PanelDados, "DBEdID_Pedido");
     DBEdID_Pedido->setDataSource(DsLinha);
     DBEdID_Pedido->setDataField(QStringLiteral("ID_Pedido"));
-    poe(DBEdID_Pedido, 2, 5);
+    grade.poe(DBEdID_Pedido, 2, 5);
 
-    rotulo("LbConcluido", QStringLiteral("Concluído (%)"), 3, 0);
+    grade.rotulo("LbConcluido", QStringLiteral("Concluído (%)"), 3, 0);
     EdConcluido = MakeNamed<QLineEdit>(PanelDados, "EdConcluido");
     EdConcluido->installEventFilter(this);
     {
@@ -242,14 +215,14 @@ TFrmOS::TFrmOS(QWidget* parent) : TFrmLinhaCadastro("FrmOS", QStringLiteral("Vem
             b->setAutoRepeat(true);
             v->addWidget(b);
         }
-        poe(dataHora(EdConcluido, setas), 3, 0);
+        grade.poe(dataHora(EdConcluido, setas), 3, 0);
     }
-    rotulo("LbPrioridade", QStringLiteral("Prioridade"), 3, 1);
+    grade.rotulo("LbPrioridade", QStringLiteral("Prioridade"), 3, 1);
     CmbPrioridade = indice(PanelDados, "CmbPrioridade", DsLinha, "Prioridade", fItensPrioridadeOS());
-    poe(CmbPrioridade, 3, 1);
-    rotulo("LbStatus", QStringLiteral("Status"), 3, 2);
+    grade.poe(CmbPrioridade, 3, 1);
+    grade.rotulo("LbStatus", QStringLiteral("Status"), 3, 2);
     CmbStatus = indice(PanelDados, "CmbStatus", DsLinha, "Status", fItensStatusOS());
-    poe(CmbStatus, 3, 2);
+    grade.poe(CmbStatus, 3, 2);
 
     // Request and measures, items.
     auto* pgc = MakeNamed<QTabWidget>(PanelDados, "PgcOS");
@@ -536,12 +509,7 @@ void TFrmOS::pAbreDetalhes()
         {"DscProduto", QStringLiteral("Serviço")},         {"Qtde", QStringLiteral("Qtde")},
         {"ID_Pedido", QStringLiteral("nº Pedido")},        {"Dta_Realizacao", QStringLiteral("Realização")},
         {"Dta_Validade", QStringLiteral("Validade")},      {"Dsc_StatusCalc", QStringLiteral("Status")}};
-    QStringList nomes, titulos;
-    for (const auto& [c, t] : colunas) {
-        nomes << QString::fromLatin1(c);
-        titulos << t;
-    }
-    DBGridItens->SetColumns(nomes, titulos);
+    pColunasGrade(DBGridItens, colunas);
     pHabBotoesItens();
 }
 
@@ -847,11 +815,7 @@ void TFrmOS::BtnEmailClick()
 void TFrmOS::FormClose()
 {
     TFrmLinhaCadastro::FormClose();
-    for (ClientDataSet* c : {CdsOS_Itens, CdsOS_Obs}) {
-        if (c->Active() && c->ChangeCount() > 0)
-            c->CancelUpdates();
-        c->Close();
-    }
+    pFechaDescartando({CdsOS_Itens, CdsOS_Obs});
 }
 
 } // namespace vemo

@@ -2,6 +2,7 @@
 
 #include "UFatPedidos.h"
 #include "UFaturamentoRegras.h"
+#include "UFiltroPeriodo.h"
 
 #include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
@@ -101,23 +102,10 @@ TFrmReaj_Contratos::TFrmReaj_Contratos(QWidget* parent) : FormBase(parent)
     RgPor = grupo(GbContratos, gbPor, "RgPor", QStringLiteral("Por"),
                   {QStringLiteral("Vencimento Contratos"), QStringLiteral("Cliente")});
     gc->addWidget(gbPor, 0, 0, 1, 4);
-    CdsFiltro = new ClientDataSet(this);
-    CdsFiltro->setObjectName(QStringLiteral("CdsFiltro"));
-    CdsFiltro->AddField(QStringLiteral("Dta_Inicio"), FieldType::Date);
-    CdsFiltro->AddField(QStringLiteral("Dta_Final"), FieldType::Date);
-    CdsFiltro->CreateDataSet();
-    CdsFiltro->Append();
-    auto* ds = new DataSource(CdsFiltro, this);
-    gc->addWidget(MakeLabel(GbContratos, "LbDta_Inicio", QStringLiteral("Vencimento de")), 1, 0);
-    DtpInicio = MakeNamed<DBDataPicker>(GbContratos, "DtpInicio");
-    DtpInicio->setDataSource(ds);
-    DtpInicio->setDataField(QStringLiteral("Dta_Inicio"));
-    gc->addWidget(DtpInicio, 2, 0);
-    gc->addWidget(MakeLabel(GbContratos, "LbDta_Final", QStringLiteral("até")), 1, 1);
-    DtpFinal = MakeNamed<DBDataPicker>(GbContratos, "DtpFinal");
-    DtpFinal->setDataSource(ds);
-    DtpFinal->setDataField(QStringLiteral("Dta_Final"));
-    gc->addWidget(DtpFinal, 2, 1);
+    const FiltroPeriodo periodo = fCriaFiltroPeriodo(this, GbContratos, gc, QStringLiteral("Vencimento de"), 1, 0);
+    CdsFiltro = periodo.Cds;
+    DtpInicio = periodo.Inicio;
+    DtpFinal = periodo.Final;
     ChkAtrasados = caixa(GbContratos, "ChkAtrasados", QStringLiteral("Incluir os Contratos Atrasados"));
     gc->addWidget(ChkAtrasados, 2, 2);
     ChkAtualizaData = caixa(GbContratos, "ChkAtualizaData", QStringLiteral("Atualizar Data Final do Contrato"));

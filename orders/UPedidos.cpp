@@ -50,7 +50,12 @@ using orders::atribui;
 using orders::inteiro;
 using orders::valor;
 using orders::doAbridor;
+using orders::GradeCampos;
 using orders::lista;
+using orders::pColunasGrade;
+using orders::pFechaDescartando;
+using orders::listaContatos;
+using orders::listaLocais;
 using orders::semeia;
 
 
@@ -85,18 +90,7 @@ TFrmPedidos::TFrmPedidos(QWidget* parent)
     topo->addWidget(LbVlr_Total);
     g->addLayout(topo, 0, 0, 1, 6);
 
-    auto rotulo = [&](const char* nome, const QString& texto, int linha, int coluna, int colunas = 1) {
-        QLabel* l = MakeLabel(PanelDados, nome, texto);
-        g->addWidget(l, 2 * linha + 1, coluna, 1, colunas);
-        return l;
-    };
-    auto poe = [&](QWidget* w, int linha, int coluna, int colunas = 1) { g->addWidget(w, 2 * linha + 2, coluna, 1, colunas); };
-    auto somenteLeitura = [&](const char* nome) {
-        auto* e = MakeNamed<QLineEdit>(PanelDados, nome);
-        e->setReadOnly(true);
-        pHabEdit(e, false);
-        return e;
-    };
+    const GradeCampos grade{PanelDados, g};
     auto edit = [&](const char* nome, const char* campo) {
         auto* e = MakeNamed<DBEdit>(PanelDados, nome);
         e->setDataSource(DsLinha);
@@ -112,96 +106,76 @@ TFrmPedidos::TFrmPedidos(QWidget* parent)
     };
 
     // The party.
-    LbCliente = rotulo("LbCliente", QStringLiteral("Cliente"), 0, 0, 3);
-    EdNome_Cliente = somenteLeitura("EdNome_Cliente");
-    poe(EdNome_Cliente, 0, 0, 3);
-    rotulo("LbNro_Docto", QStringLiteral("Nº Documento"), 0, 3);
-    EdNro_Docto_Cliente = somenteLeitura("EdNro_Docto_Cliente");
-    poe(EdNro_Docto_Cliente, 0, 3);
-    rotulo("LbFone", QStringLiteral("Fone"), 0, 4);
-    EdFone_Cliente = somenteLeitura("EdFone_Cliente");
-    poe(EdFone_Cliente, 0, 4);
-    rotulo("LbValidade", QStringLiteral("Validade"), 0, 5);
+    LbCliente = grade.rotulo("LbCliente", QStringLiteral("Cliente"), 0, 0, 3);
+    EdNome_Cliente = grade.somenteLeitura("EdNome_Cliente");
+    grade.poe(EdNome_Cliente, 0, 0, 3);
+    EdNro_Docto_Cliente =
+        grade.campoLeitura("LbNro_Docto", QStringLiteral("Nº Documento"), "EdNro_Docto_Cliente", 0, 3);
+    EdFone_Cliente = grade.campoLeitura("LbFone", QStringLiteral("Fone"), "EdFone_Cliente", 0, 4);
+    grade.rotulo("LbValidade", QStringLiteral("Validade"), 0, 5);
     DBEdValidade = edit("DBEdValidade", "Validade");
-    poe(DBEdValidade, 0, 5);
+    grade.poe(DBEdValidade, 0, 5);
 
     // Site, contact and seller.
-    rotulo("LbLocal", QStringLiteral("Local da Prestação do Serviço"), 1, 0, 2);
-    CmbLocal = lista(PanelDados, "CmbLocal", DsLinha, "ID_Local", "Nome_Local", [this](ClientDataSet* l) {
-        pRetornaDataSetServer(l,
-                              QStringLiteral("SELECT 0 AS ID_Local, CAST(:Nome AS varchar(100)) AS Nome_Local UNION"
-                                             " SELECT CL.ID_Lotacao, CL.Descricao FROM Cli_Lotacoes CL"
-                                             " WHERE CL.ID_Cliente = :ID_Cliente AND CL.Tipo_Lotacao = 1 ORDER BY 2"),
-                              {{QStringLiteral("Nome"), EdNome_Cliente->text()},
-                               {QStringLiteral("ID_Cliente"), inteiro(Pedido(), "ID_Cliente")}});
-    });
-    poe(CmbLocal, 1, 0, 2);
-    rotulo("LbTipo_Contato", QStringLiteral("Contato"), 1, 2);
+    grade.rotulo("LbLocal", QStringLiteral("Local da Prestação do Serviço"), 1, 0, 2);
+    CmbLocal = listaLocais(PanelDados, DsLinha, EdNome_Cliente);
+    grade.poe(CmbLocal, 1, 0, 2);
+    grade.rotulo("LbTipo_Contato", QStringLiteral("Contato"), 1, 2);
     CmbTipo_Contato = indice("CmbTipo_Contato", "Tipo_Contato", {QStringLiteral("Cadastro"), QStringLiteral("Manual")});
-    poe(CmbTipo_Contato, 1, 2);
-    rotulo("LbContato", QStringLiteral("Nome do Contato"), 1, 3);
-    CmbContato = lista(PanelDados, "CmbContato", DsLinha, "ID_Contato", "Nome_Contato", [this](ClientDataSet* l) {
-        pRetornaDataSetServer(l,
-                              QStringLiteral("SELECT C.ID_Contato, P.Nome AS Nome_Contato FROM Pess_Contatos C"
-                                             " INNER JOIN Pessoas P ON C.ID_Contato = P.ID_Pessoa"
-                                             " WHERE C.ID_Pessoa = :ID_Cliente ORDER BY Nome_Contato"),
-                              {{QStringLiteral("ID_Cliente"), inteiro(Pedido(), "ID_Cliente")}});
-    });
-    poe(CmbContato, 1, 3);
+    grade.poe(CmbTipo_Contato, 1, 2);
+    grade.rotulo("LbContato", QStringLiteral("Nome do Contato"), 1, 3);
+    CmbContato = listaContatos(PanelDados, DsLinha);
+    grade.poe(CmbContato, 1, 3);
     DBEdNome_Contato = edit("DBEdNome_Contato", "Nome_Contato");
-    poe(DBEdNome_Contato, 1, 3);
-    rotulo("LbVendedor", QStringLiteral("Vendedor"), 1, 4, 2);
+    grade.poe(DBEdNome_Contato, 1, 3);
+    grade.rotulo("LbVendedor", QStringLiteral("Vendedor"), 1, 4, 2);
     CmbVendedor = lista(PanelDados, "CmbVendedor", DsLinha, "ID_Vendedor", "Nome_Vendedor", [](ClientDataSet* l) {
         pRetornaDataSetServer(l, QStringLiteral("SELECT U.ID_Pessoa AS ID_Vendedor, U.Nome AS Nome_Vendedor"
                                                 " FROM Pessoas U INNER JOIN Usu_Cfg CFG ON U.ID_Pessoa = CFG.ID_Usuario"
                                                 " INNER JOIN Usu_Ad UA ON U.ID_Pessoa = UA.ID_Usuario"
                                                 " WHERE UA.Vendedor = 0 ORDER BY Nome_Vendedor"));
     });
-    poe(CmbVendedor, 1, 4, 2);
+    grade.poe(CmbVendedor, 1, 4, 2);
 
     // Price table, payment, medium, probability.
-    rotulo("LbTab_Preco", QStringLiteral("Tabela de Preço"), 2, 0, 2);
+    grade.rotulo("LbTab_Preco", QStringLiteral("Tabela de Preço"), 2, 0, 2);
     CmbTab_Preco = lista(PanelDados, "CmbTab_Preco", DsLinha, "ID_TabPreco", "Dsc_TabPreco", [](ClientDataSet* l) {
         pRetornaDataSetServer(l, QStringLiteral("SELECT ID_TabPreco, Descricao AS Dsc_TabPreco FROM Tab_Precos"
                                                 " WHERE ID_TabPreco NOT IN (2, 3) AND Status = 0 ORDER BY Dsc_TabPreco"));
     });
-    poe(CmbTab_Preco, 2, 0, 2);
-    rotulo("LbCond_Pgto", QStringLiteral("Condição de Pagamento"), 2, 2);
+    grade.poe(CmbTab_Preco, 2, 0, 2);
+    grade.rotulo("LbCond_Pgto", QStringLiteral("Condição de Pagamento"), 2, 2);
     CmbCond_Pgto = lista(PanelDados, "CmbCond_Pgto", DsLinha, "ID_CondPgto", "Dsc_CondPgto", [](ClientDataSet* l) {
         pRetornaDataSetServer(l, QStringLiteral("SELECT ID_CondPgto, Descricao AS Dsc_CondPgto FROM Cond_Pgto"
                                                 " WHERE Status = 0 ORDER BY Dsc_CondPgto"));
     });
-    poe(CmbCond_Pgto, 2, 2);
-    rotulo("LbMidia", QStringLiteral("Mídia"), 2, 3);
+    grade.poe(CmbCond_Pgto, 2, 2);
+    grade.rotulo("LbMidia", QStringLiteral("Mídia"), 2, 3);
     CmbMidia = lista(PanelDados, "CmbMidia", DsLinha, "ID_Midia", "Dsc_Midia", [](ClientDataSet* l) {
         pRetornaDataSetServer(l, QStringLiteral("SELECT ID_Midia, Descricao AS Dsc_Midia FROM Midias WHERE Status = 0"
                                                 " ORDER BY Dsc_Midia"));
     });
-    poe(CmbMidia, 2, 3);
-    rotulo("LbProbabilidade", QStringLiteral("Probabilidade (%)"), 2, 4);
+    grade.poe(CmbMidia, 2, 3);
+    grade.rotulo("LbProbabilidade", QStringLiteral("Probabilidade (%)"), 2, 4);
     DBEdProbabilidade = edit("DBEdProbabilidade", "Probabilidade");
-    poe(DBEdProbabilidade, 2, 4);
-    rotulo("LbNro_PedCliente", QStringLiteral("Nº Pedido do Cliente"), 2, 5);
+    grade.poe(DBEdProbabilidade, 2, 4);
+    grade.rotulo("LbNro_PedCliente", QStringLiteral("Nº Pedido do Cliente"), 2, 5);
     DBEdNro_PedCliente = edit("DBEdNro_PedCliente", "Nro_PedCliente");
-    poe(DBEdNro_PedCliente, 2, 5);
+    grade.poe(DBEdNro_PedCliente, 2, 5);
 
     // Approval and invoicing.
-    LbDta_Aprovacao = rotulo("LbDta_Aprovacao", QStringLiteral("Data da Aprovação"), 3, 0);
+    LbDta_Aprovacao = grade.rotulo("LbDta_Aprovacao", QStringLiteral("Data da Aprovação"), 3, 0);
     DtpDta_Aprovacao = MakeNamed<DBDataPicker>(PanelDados, "DtpDta_Aprovacao");
     DtpDta_Aprovacao->setDataSource(DsLinha);
     DtpDta_Aprovacao->setDataField(QStringLiteral("Dta_Aprovacao"));
-    poe(DtpDta_Aprovacao, 3, 0);
-    rotulo("LbTipo_Fatura", QStringLiteral("Tipo de Faturamento"), 3, 1, 2);
+    grade.poe(DtpDta_Aprovacao, 3, 0);
+    grade.rotulo("LbTipo_Fatura", QStringLiteral("Tipo de Faturamento"), 3, 1, 2);
     CmbTipo_Fatura = indice("CmbTipo_Fatura", "Tipo_Fatura",
                             {QStringLiteral("Recibo"), QStringLiteral("Única Nota"), QStringLiteral("Nota por Parcela"),
                              QStringLiteral("Código de Serviço")});
-    poe(CmbTipo_Fatura, 3, 1, 2);
-    rotulo("LbFatura", QStringLiteral("Fatura"), 3, 3);
-    EdFatura = somenteLeitura("EdFatura");
-    poe(EdFatura, 3, 3);
-    rotulo("LbDta_Fatura", QStringLiteral("Data da Fatura"), 3, 4);
-    EdDta_Fatura = somenteLeitura("EdDta_Fatura");
-    poe(EdDta_Fatura, 3, 4);
+    grade.poe(CmbTipo_Fatura, 3, 1, 2);
+    EdFatura = grade.campoLeitura("LbFatura", QStringLiteral("Fatura"), "EdFatura", 3, 3);
+    EdDta_Fatura = grade.campoLeitura("LbDta_Fatura", QStringLiteral("Data da Fatura"), "EdDta_Fatura", 3, 4);
 
     GbTipo_Pedido = MakeNamed<QGroupBox>(PanelDados, "GbTipo_Pedido");
     GbTipo_Pedido->setTitle(QStringLiteral("Tipo do Pedido"));
@@ -569,12 +543,7 @@ void TFrmPedidos::pAbreItens()
         {"Vlr_SubTotal", QStringLiteral("Subtotal")}};
     for (const char* c : {"Vlr_Venda", "Vlr_Unitario", "Vlr_SubTotal"})
         CdsPed_Itens->FieldByName(QString::fromLatin1(c))->SetDisplayFormat(QStringLiteral("#,##0.00"));
-    QStringList nomes, titulos;
-    for (const auto& [c, t] : colunas) {
-        nomes << QString::fromLatin1(c);
-        titulos << t;
-    }
-    DBGridItens->SetColumns(nomes, titulos);
+    pColunasGrade(DBGridItens, colunas);
     pHabBotoesItens();
 }
 
@@ -930,11 +899,7 @@ void TFrmPedidos::BtnImprimirClick(bool bEmail)
 void TFrmPedidos::FormClose()
 {
     TFrmLinhaCadastro::FormClose();
-    for (ClientDataSet* c : {CdsPed_Itens, CdsPed_Obs, CdsNF_Obs, CdsVendedor_Cfg}) {
-        if (c->Active() && c->ChangeCount() > 0)
-            c->CancelUpdates();
-        c->Close();
-    }
+    pFechaDescartando({CdsPed_Itens, CdsPed_Obs, CdsNF_Obs, CdsVendedor_Cfg});
 }
 
 } // namespace vemo

@@ -3,8 +3,16 @@
 #include "UPedidosRegras.h"
 
 #include "core/UDM1.h"
+#include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/Widgets.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace vemo::orders {
 
@@ -58,6 +66,77 @@ DBLookupComboBox* lista(QWidget* pai, const char* nome, DataSource* ds, const ch
         pCarrega(l);
     });
     return c;
+}
+
+QLabel* GradeCampos::rotulo(const char* nome, const QString& texto, int linha, int coluna, int colunas) const
+{
+    QLabel* l = MakeLabel(pai, nome, texto);
+    g->addWidget(l, 2 * linha + 1, coluna, 1, colunas);
+    return l;
+}
+
+void GradeCampos::poe(QWidget* w, int linha, int coluna, int colunas) const
+{
+    g->addWidget(w, 2 * linha + 2, coluna, 1, colunas);
+}
+
+QLineEdit* GradeCampos::somenteLeitura(const char* nome) const
+{
+    auto* e = MakeNamed<QLineEdit>(pai, nome);
+    e->setReadOnly(true);
+    pHabEdit(e, false);
+    return e;
+}
+
+QLineEdit* GradeCampos::campoLeitura(const char* nomeRotulo, const QString& texto, const char* nome, int linha,
+                                     int coluna, int colunas) const
+{
+    rotulo(nomeRotulo, texto, linha, coluna, colunas);
+    QLineEdit* e = somenteLeitura(nome);
+    poe(e, linha, coluna, colunas);
+    return e;
+}
+
+void pColunasGrade(DBGrid* Grade, const QList<std::pair<const char*, QString>>& Colunas)
+{
+    QStringList nomes, titulos;
+    for (const auto& [c, t] : Colunas) {
+        nomes << QString::fromLatin1(c);
+        titulos << t;
+    }
+    Grade->SetColumns(nomes, titulos);
+}
+
+void pFechaDescartando(std::initializer_list<ClientDataSet*> Conjuntos)
+{
+    for (ClientDataSet* c : Conjuntos) {
+        if (c->Active() && c->ChangeCount() > 0)
+            c->CancelUpdates();
+        c->Close();
+    }
+}
+
+DBLookupComboBox* listaLocais(QWidget* pai, DataSource* ds, const QLineEdit* nomeCliente)
+{
+    return lista(pai, "CmbLocal", ds, "ID_Local", "Nome_Local", [ds, nomeCliente](ClientDataSet* l) {
+        pRetornaDataSetServer(l,
+                              QStringLiteral("SELECT 0 AS ID_Local, CAST(:Nome AS varchar(100)) AS Nome_Local UNION"
+                                             " SELECT CL.ID_Lotacao, CL.Descricao FROM Cli_Lotacoes CL"
+                                             " WHERE CL.ID_Cliente = :ID_Cliente AND CL.Tipo_Lotacao = 1 ORDER BY 2"),
+                              {{QStringLiteral("Nome"), nomeCliente->text()},
+                               {QStringLiteral("ID_Cliente"), inteiro(ds->DataSet(), "ID_Cliente")}});
+    });
+}
+
+DBLookupComboBox* listaContatos(QWidget* pai, DataSource* ds)
+{
+    return lista(pai, "CmbContato", ds, "ID_Contato", "Nome_Contato", [ds](ClientDataSet* l) {
+        pRetornaDataSetServer(l,
+                              QStringLiteral("SELECT C.ID_Contato, P.Nome AS Nome_Contato FROM Pess_Contatos C"
+                                             " INNER JOIN Pessoas P ON C.ID_Contato = P.ID_Pessoa"
+                                             " WHERE C.ID_Pessoa = :ID_Cliente ORDER BY Nome_Contato"),
+                              {{QStringLiteral("ID_Cliente"), inteiro(ds->DataSet(), "ID_Cliente")}});
+    });
 }
 
 void semeia(DBLookupComboBox* c, const QVariant& id, const QString& nome)

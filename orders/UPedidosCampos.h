@@ -6,12 +6,18 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
+class QGridLayout;
+class QLabel;
+class QLineEdit;
 class QObject;
 class QWidget;
 
 namespace vemo {
 class DataSource;
+class DBGrid;
 class DBLookupComboBox;
 }
 
@@ -57,5 +63,31 @@ DBLookupComboBox* lista(QWidget* pai, const char* nome, DataSource* ds, const ch
                         std::function<void(ClientDataSet*)> pCarrega);
 // The list's one row: the current value and its name.
 void semeia(DBLookupComboBox* c, const QVariant& id, const QString& nome);
+
+// The data grid of the quote and the service order: a caption on the odd
+// row over its field on the even row under it (line 0 is grid rows 1 and 2).
+struct GradeCampos {
+    QWidget* pai;
+    QGridLayout* g;
+    QLabel* rotulo(const char* nome, const QString& texto, int linha, int coluna, int colunas = 1) const;
+    void poe(QWidget* w, int linha, int coluna, int colunas = 1) const;
+    // A read-only line edit, shown as not editable.
+    QLineEdit* somenteLeitura(const char* nome) const;
+    // A caption and the read-only edit under it.
+    QLineEdit* campoLeitura(const char* nomeRotulo, const QString& texto, const char* nome, int linha, int coluna,
+                            int colunas = 1) const;
+};
+
+// The grid's columns from (field, title) pairs, in order.
+void pColunasGrade(DBGrid* Grade, const QList<std::pair<const char*, QString>>& Colunas);
+// Closes the datasets, their pending changes dropped.
+void pFechaDescartando(std::initializer_list<ClientDataSet*> Conjuntos);
+
+// The lists of the quote and the service order, for the client (ID_Cliente)
+// of ds's row: the place of service (CmbLocal on ID_Local: the client
+// itself as 0, named by nomeCliente's text, then its sites) and the contact
+// (CmbContato on ID_Contato: the client's contacts by name).
+DBLookupComboBox* listaLocais(QWidget* pai, DataSource* ds, const QLineEdit* nomeCliente);
+DBLookupComboBox* listaContatos(QWidget* pai, DataSource* ds);
 
 } // namespace vemo::orders

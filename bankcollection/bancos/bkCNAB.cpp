@@ -543,6 +543,57 @@ QString fMotivoRejeicao(const QHash<int, const char*>& tabela, const QString& co
     return texto ? QString::fromUtf8(texto) : codigo + QStringLiteral(" - Outros motivos");
 }
 
+QHash<int, const char*> fMotivosRejeicaoCobranca400()
+{
+    return {
+        {0, "00 - Ocorrencia aceita"},
+        {17, "17 - Data de vencimento anterior a data de emissão"},
+        {21, "21 - Espécie do Título inválido"},
+        {24, "24 - Data da emissão inválida"},
+        {38, "38 - Prazo para protesto inválido"},
+        {39, "39 - Pedido para protesto não permitido para título"},
+        {43, "43 - Prazo para baixa e devolução inválido"},
+        {45, "45 - Nome do Sacado inválido"},
+        {46, "46 - Tipo/num. de inscrição do Sacado inválidos"},
+        {47, "47 - Endereço do Sacado não informado"},
+        {48, "48 - CEP irregular"},
+        {50, "50 - CEP referente a Banco correspondente"},
+        {53, "53 - Nº de inscrição do Sacador/avalista inválidos  (CPF/CGC)"},
+        {54, "54 - Sacador/avalista não informado"},
+        {67, "67 - Débito automático agendado"},
+        {68, "68 - Débito não agendado - erro nos dados de remessa"},
+        {69, "69 - Débito não agendado - Sacado não consta no cadastro de autorizante"},
+        {70, "70 - Débito não agendado - Cedente não autorizado pelo Sacado"},
+        {71, "71 - Débito não agendado - Cedente não participa da modalidade de débito automático"},
+        {72, "72 - Débito não agendado - Código de moeda diferente de R$"},
+        {73, "73 - Débito não agendado -  Data de vencimento inválida"},
+        {75, "75 - Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
+        {86, "86 - Seu número do documento inválido"},
+    };
+}
+
+bool pGerarRemessaSomente400(TbkCobranca& cobranca, QStringList& remessa, const QString& nome,
+                             bool (*gerarCNAB400)(TbkCobranca&, QStringList&))
+{
+    switch (cobranca.LayoutArquivo) {
+    case laCNAB400:
+        return gerarCNAB400(cobranca, remessa);
+    case laCNAB240:
+        throw Exception(fMsgRemessaCNAB240Indisponivel(nome));
+    default:
+        throw Exception(QStringLiteral("Layout de arquivo inválido. Diferente de laCNAB400"));
+    }
+}
+
+void pConfereHeaderCobranca400(const TbkCobranca& cobranca, const QString& header, const QString& codigo,
+                               const QString& nome)
+{
+    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
+        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
+    if (fPosicoes(header, 77, 79) != codigo)
+        throw Exception(fMsgRetornoDeOutroBanco(codigo, nome));
+}
+
 QString fTextoCodigoRetorno(const QHash<int, const char*>& tabela, const QString& codigo)
 {
     if (codigo.trimmed().isEmpty())

@@ -165,6 +165,23 @@ QString fMsgEmissaoInvalida(const TbkTitulo& titulo);
 // The text of a reason code (read as a number) from a bank's table; the
 // characters read and " - Outros motivos" for a code without one.
 QString fMotivoRejeicao(const QHash<int, const char*>& tabela, const QString& codigo);
+// The reasons of a refused command banks 041 and 237 give in the same words
+// ("00 - Ocorrencia aceita", "17 - Data de vencimento anterior a data de
+// emissão", ...); a bank adds its own codes to the copy.
+QHash<int, const char*> fMotivosRejeicaoCobranca400();
+
+// GerarRemessa of a bank that writes CNAB400 alone: laCNAB400 goes to
+// gerarCNAB400; laCNAB240 raises the bank's CNAB240 refusal
+// (fMsgRemessaCNAB240Indisponivel); any other layout raises "Layout de
+// arquivo inválido. Diferente de laCNAB400".
+bool pGerarRemessaSomente400(TbkCobranca& cobranca, QStringList& remessa, const QString& nome,
+                             bool (*gerarCNAB400)(TbkCobranca&, QStringList&));
+
+// The header of a CNAB400 collection return: one that does not start
+// "02RETORNO01COBRANCA" raises the file's name and " não é um arquivo de
+// retorno de cobrança"; one of another bank (77-79) the other-bank message.
+void pConfereHeaderCobranca400(const TbkCobranca& cobranca, const QString& header, const QString& codigo,
+                               const QString& nome);
 
 // A return occurrence of a bank: its text ("02-Entrada Confirmada"; empty
 // when the bank names it not) and what it means to the title, by its code.

@@ -224,6 +224,21 @@ QChar segmento(const QString& linha)
 
 } // namespace
 
+TbkRemessa240 fRemessa240(const QString& codigo, const QString& nome,
+                          const std::function<QString(const TbkCobranca&, const TbkTitulo&)>& headerArquivo,
+                          const std::function<QString(const TbkCobranca&, const TbkTitulo&)>& headerLote,
+                          const std::function<QString(const TbkTitulo&, int sequencia)>& segmentoP, const char* q210)
+{
+    TbkRemessa240 b;
+    b.Codigo = codigo;
+    b.Nome = nome;
+    b.HeaderArquivo = headerArquivo;
+    b.HeaderLote = headerLote;
+    b.SegmentoP = segmentoP;
+    b.Q210 = q210;
+    return b;
+}
+
 bool pGerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa, const TbkRemessa240& banco)
 {
     remessa.clear();

@@ -73,6 +73,14 @@ struct TbkRemessa240 {
     std::function<QString(int linhas)> TrailerArquivo;
 };
 
+// The remittance of a bank that writes segments P and Q: its code and name,
+// the two headers, segment P and segment Q's characters from 210 on; the
+// other hooks stay unset for the bank to add.
+TbkRemessa240 fRemessa240(const QString& codigo, const QString& nome,
+                          const std::function<QString(const TbkCobranca&, const TbkTitulo&)>& headerArquivo,
+                          const std::function<QString(const TbkCobranca&, const TbkTitulo&)>& headerLote,
+                          const std::function<QString(const TbkTitulo&, int sequencia)>& segmentoP, const char* q210);
+
 // A batch trailer of the count alone: code, "0001", "5", 9 blanks, the
 // count in 6 digits and blanks to 240.
 QString fTrailerLote240Contagem(const QString& banco, int registros);

@@ -384,13 +384,8 @@ bool TbkBanco001::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
     if (cobranca.LayoutArquivo != laCNAB240)
         throw Exception(QStringLiteral("CNAB240 é o único layout disponível para o banco 001 - Banco do Brasil"));
     static const TbkRemessa240 banco = [] {
-        TbkRemessa240 b;
-        b.Codigo = kCodigo;
-        b.Nome = GetNomeBanco();
-        b.HeaderArquivo = headerArquivo240;
-        b.HeaderLote = headerLote240;
-        b.SegmentoP = segmentoP240;
-        b.Q210 = "000";
+        TbkRemessa240 b =
+            fRemessa240(kCodigo, GetNomeBanco(), headerArquivo240, headerLote240, segmentoP240, "000");
         b.MsgTituloDeOutroBanco = [](const TbkTitulo&) { return fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()); };
         return b;
     }();

@@ -417,13 +417,8 @@ bool TbkBanco033::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 bool TbkBanco033::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
 {
     static const TbkRemessa240 banco = [] {
-        TbkRemessa240 b;
-        b.Codigo = kCodigo;
-        b.Nome = GetNomeBanco();
-        b.HeaderArquivo = headerArquivo240;
-        b.HeaderLote = headerLote240;
-        b.SegmentoP = segmentoP240;
-        b.Q210 = "000000000000";
+        TbkRemessa240 b =
+            fRemessa240(kCodigo, GetNomeBanco(), headerArquivo240, headerLote240, segmentoP240, "000000000000");
         b.MsgTituloDeOutroBanco = [](const TbkTitulo& t) { return fMsgTituloNaoPertence(t, kCodigo, GetNomeBanco()); };
         b.TrailerLote = [](int registros, int, qint64) { return fTrailerLote240Contagem(kCodigo, registros); };
         return b;

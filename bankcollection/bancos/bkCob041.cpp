@@ -106,32 +106,11 @@ const TbkTabelaOcorrencias& ocorrencias()
 
 QString motivoRejeicao(const QString& codigo)
 {
-    static const QHash<int, const char*> motivos = {
-        {0, "00 - Ocorrencia aceita"},
-        {17, "17 - Data de vencimento anterior a data de emissão"},
-        {21, "21 - Espécie do Título inválido"},
-        {24, "24 - Data da emissão inválida"},
-        {38, "38 - Prazo para protesto inválido"},
-        {39, "39 - Pedido para protesto não permitido para título"},
-        {43, "43 - Prazo para baixa e devolução inválido"},
-        {45, "45 - Nome do Sacado inválido"},
-        {46, "46 - Tipo/num. de inscrição do Sacado inválidos"},
-        {47, "47 - Endereço do Sacado não informado"},
-        {48, "48 - CEP irregular"},
-        {49, "49 - CEP sem praça de cobrança"},
-        {50, "50 - CEP referente a Banco correspondente"},
-        {53, "53 - Nº de inscrição do Sacador/avalista inválidos  (CPF/CGC)"},
-        {54, "54 - Sacador/avalista não informado"},
-        {67, "67 - Débito automático agendado"},
-        {68, "68 - Débito não agendado - erro nos dados de remessa"},
-        {69, "69 - Débito não agendado - Sacado não consta no cadastro de autorizante"},
-        {70, "70 - Débito não agendado - Cedente não autorizado pelo Sacado"},
-        {71, "71 - Débito não agendado - Cedente não participa da modalidade de débito automático"},
-        {72, "72 - Débito não agendado - Código de moeda diferente de R$"},
-        {73, "73 - Débito não agendado -  Data de vencimento inválida"},
-        {75, "75 - Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
-        {86, "86 - Seu número do documento inválido"},
-    };
+    static const QHash<int, const char*> motivos = [] {
+        QHash<int, const char*> m = fMotivosRejeicaoCobranca400();
+        m.insert(49, "49 - CEP sem praça de cobrança");
+        return m;
+    }();
     return fMotivoRejeicao(motivos, codigo);
 }
 
@@ -182,14 +161,7 @@ void TbkBanco041::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCeden
 
 bool TbkBanco041::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 {
-    switch (cobranca.LayoutArquivo) {
-    case laCNAB400:
-        return GerarRemessaCNAB400(cobranca, remessa);
-    case laCNAB240:
-        throw Exception(fMsgRemessaCNAB240Indisponivel(GetNomeBanco()));
-    default:
-        throw Exception(QStringLiteral("Layout de arquivo inválido. Diferente de laCNAB400"));
-    }
+    return pGerarRemessaSomente400(cobranca, remessa, GetNomeBanco(), &GerarRemessaCNAB400);
 }
 
 bool TbkBanco041::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa)
@@ -222,10 +194,7 @@ bool TbkBanco041::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 bool TbkBanco041::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
     const QString& h = retorno.first();
-    if (fPosicoes(h, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
-        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
-    if (fPosicoes(h, 77, 79) != kCodigo)
-        throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
+    pConfereHeaderCobranca400(cobranca, h, kCodigo, GetNomeBanco());
     const QString nome = fLerHeaderRetorno400(cobranca, h, 101, 105);
     pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };

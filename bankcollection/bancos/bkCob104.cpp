@@ -6,8 +6,6 @@
 
 #include <QHash>
 
-#include <memory>
-
 namespace vemo::cobranca {
 
 namespace {
@@ -318,16 +316,8 @@ bool TbkBanco104::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco104::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
 {
-    static const TbkRemessa240 banco = [] {
-        TbkRemessa240 b;
-        b.Codigo = kCodigo;
-        b.Nome = GetNomeBanco();
-        b.HeaderArquivo = headerArquivo240;
-        b.HeaderLote = headerLote240;
-        b.SegmentoP = segmentoP240;
-        b.Q210 = "   ";
-        return b;
-    }();
+    static const TbkRemessa240 banco =
+        fRemessa240(kCodigo, GetNomeBanco(), headerArquivo240, headerLote240, segmentoP240, "   ");
     return pGerarRemessaCNAB240(cobranca, remessa, banco);
 }
 
@@ -344,20 +334,10 @@ bool TbkBanco104::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& re
 bool TbkBanco104::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 3);
-    const QString& header = retorno.first();
-    const QString banco = kCodigo;
-    const QString nomeCedente = fLerHeaderRetorno400(cobranca, header, 390, 394);
-
-    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
-        const QString& l = retorno[i];
+    const QString nomeCedente = fLerHeaderRetorno400(cobranca, retorno.first(), 390, 394);
+    pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nomeCedente, [](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        auto novo = std::make_unique<TbkTitulo>();
-        TbkTitulo& t = *novo;
         TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-        t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-        t.Cedente.NumeroCPFCGC = p(4, 17);
-        conta.Banco.SetCodigo(banco);
-        t.Cedente.Nome = nomeCedente;
         conta.CodigoAgencia = p(18, 21);
         conta.NumeroConta = p(22, 27);
         t.Cedente.CodigoCedente = conta.NumeroConta;
@@ -369,8 +349,7 @@ bool TbkBanco104::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.TipoOcorrencia = tipoRetorno400(fLerInteiro(t.OcorrenciaOriginal));
         if (recusado(t))
             t.MotivoRejeicaoComando = MotivoRejeicao400(p(80, 82));
-        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
-    }
+    });
     return true;
 }
 

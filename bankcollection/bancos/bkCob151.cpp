@@ -224,13 +224,8 @@ bool TbkBanco151::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 bool TbkBanco151::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
 {
     static const TbkRemessa240 banco = [] {
-        TbkRemessa240 b;
-        b.Codigo = kCodigo;
-        b.Nome = GetNomeBanco();
-        b.HeaderArquivo = headerArquivo240;
-        b.HeaderLote = headerLote240;
-        b.SegmentoP = segmentoP240;
-        b.Q210 = "";
+        TbkRemessa240 b =
+            fRemessa240(kCodigo, GetNomeBanco(), headerArquivo240, headerLote240, segmentoP240, "");
         b.MsgTituloDeOutroBanco = [](const TbkTitulo& t) { return fMsgTituloNaoPertence(t, kCodigo, GetNomeBanco()); };
         b.TrailerLote = [](int registros, int, qint64) { return fTrailerLote240Contagem(kCodigo, registros); };
         b.TrailerArquivo = [](int linhas) { return fTrailerArquivo240(kCodigo, linhas, true); };

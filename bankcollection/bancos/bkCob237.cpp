@@ -6,8 +6,6 @@
 
 #include <QHash>
 
-#include <memory>
-
 namespace vemo::cobranca {
 
 namespace {
@@ -22,51 +20,38 @@ QString n(const QString& v, int tamanho)
     return AjustarCampo(v, tamanho, false, QLatin1Char('0'));
 }
 
-struct Ocorrencia {
-    const char* rotulo;
-    TTipoOcorrencia tipo;
-};
-
-const QHash<int, Ocorrencia>& ocorrencias()
+const TbkTabelaOcorrencias& ocorrencias()
 {
-    static const QHash<int, Ocorrencia> tabela = {
-        {2, {"Entrada Confirmada", toRetornoRegistroConfirmado}},
-        {3, {"Entrada Rejeitada", toRetornoRegistroRecusado}},
-        {6, {"Liquidação  normal", toRetornoLiquidado}},
-        {9, {"Baixado Automaticamente via Arquivo", toRetornoBaixado}},
-        {10, {"Baixado conforme instruções da Agência", toRetornoBaixado}},
-        {11, {"Em Ser - Arquivo de Títulos pendentes", toRetornoTituloEmSer}},
-        {12, {"Abatimento Concedido", toRetornoAbatimentoConcedido}},
-        {13, {"Abatimento Cancelado", toRetornoAbatimentoCancelado}},
-        {14, {"Vencimento Alterado", toRetornoVencimentoAlterado}},
-        {15, {"Liquidação em Cartório", toRetornoLiquidadoEmCartorio}},
-        {17, {"Liquidação após baixa ou Título não registrado", toRetornoLiquidadoSemRegistro}},
-        {18, {"Acerto de Depositária", toRetornoAcertoDepositaria}},
-        {19, {"Confirmação Recebimento Instrução de Protesto", toRetornoRecebimentoInstrucaoProtestar}},
-        {20, {"Confirmação Recebimento Instrução Sustação de Protesto", toRetornoRecebimentoInstrucaoSustarProtesto}},
-        {21, {"Acerto do Controle do Participante", toRetornoDadosAlterados}},
-        {23, {"Entrada do Título em Cartório", toRetornoEncaminhadoACartorio}},
-        {24, {"Entrada rejeitada por CEP Irregular", toRetornoRegistroRecusado}},
-        {27, {"Baixa Rejeitada", toRetornoComandoRecusado}},
-        {28, {"Débito de tarifas/custas", toRetornoDebitoTarifas}},
-        {30, {"Alteração de Outros Dados Rejeitados", toRetornoComandoRecusado}},
-        {32, {"Instrução Rejeitada", toRetornoComandoRecusado}},
-        {33, {"Confirmação Pedido Alteração Outros Dados", toRetornoRecebimentoInstrucaoAlterarDados}},
-        {34, {"Retirado de Cartório e Manutenção Carteira", toRetornoRetiradoDeCartorio}},
-        {35, {"Desagendamento do débito automático", toRetornoOutrasOcorrencias}},
-        {68, {"Acerto dos dados do rateio de Crédito", toRetornoOutrasOcorrencias}},
-        {69, {"Cancelamento dos dados do rateio", toRetornoOutrasOcorrencias}},
-        {99, {"", toRetornoRegistroRecusado}},
+    static const TbkTabelaOcorrencias tabela = {
+        {2, {"02-Entrada Confirmada", toRetornoRegistroConfirmado}},
+        {3, {"03-Entrada Rejeitada", toRetornoRegistroRecusado}},
+        {6, {"06-Liquidação  normal", toRetornoLiquidado}},
+        {9, {"09-Baixado Automaticamente via Arquivo", toRetornoBaixado}},
+        {10, {"10-Baixado conforme instruções da Agência", toRetornoBaixado}},
+        {11, {"11-Em Ser - Arquivo de Títulos pendentes", toRetornoTituloEmSer}},
+        {12, {"12-Abatimento Concedido", toRetornoAbatimentoConcedido}},
+        {13, {"13-Abatimento Cancelado", toRetornoAbatimentoCancelado}},
+        {14, {"14-Vencimento Alterado", toRetornoVencimentoAlterado}},
+        {15, {"15-Liquidação em Cartório", toRetornoLiquidadoEmCartorio}},
+        {17, {"17-Liquidação após baixa ou Título não registrado", toRetornoLiquidadoSemRegistro}},
+        {18, {"18-Acerto de Depositária", toRetornoAcertoDepositaria}},
+        {19, {"19-Confirmação Recebimento Instrução de Protesto", toRetornoRecebimentoInstrucaoProtestar}},
+        {20, {"20-Confirmação Recebimento Instrução Sustação de Protesto", toRetornoRecebimentoInstrucaoSustarProtesto}},
+        {21, {"21-Acerto do Controle do Participante", toRetornoDadosAlterados}},
+        {23, {"23-Entrada do Título em Cartório", toRetornoEncaminhadoACartorio}},
+        {24, {"24-Entrada rejeitada por CEP Irregular", toRetornoRegistroRecusado}},
+        {27, {"27-Baixa Rejeitada", toRetornoComandoRecusado}},
+        {28, {"28-Débito de tarifas/custas", toRetornoDebitoTarifas}},
+        {30, {"30-Alteração de Outros Dados Rejeitados", toRetornoComandoRecusado}},
+        {32, {"32-Instrução Rejeitada", toRetornoComandoRecusado}},
+        {33, {"33-Confirmação Pedido Alteração Outros Dados", toRetornoRecebimentoInstrucaoAlterarDados}},
+        {34, {"34-Retirado de Cartório e Manutenção Carteira", toRetornoRetiradoDeCartorio}},
+        {35, {"35-Desagendamento do débito automático", toRetornoOutrasOcorrencias}},
+        {68, {"68-Acerto dos dados do rateio de Crédito", toRetornoOutrasOcorrencias}},
+        {69, {"69-Cancelamento dos dados do rateio", toRetornoOutrasOcorrencias}},
+        {99, {QString(), toRetornoRegistroRecusado}},
     };
     return tabela;
-}
-
-TTipoOcorrencia tipoRetorno(const QString& codigo)
-{
-    if (codigo.trimmed().isEmpty())
-        return toRetornoOutrasOcorrencias;
-    const auto it = ocorrencias().constFind(fLerInteiro(codigo));
-    return it == ocorrencias().constEnd() ? toRetornoOutrasOcorrencias : it->tipo;
 }
 
 QString especie(TEspecieDocumento e)
@@ -195,14 +180,7 @@ void TbkBanco237::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCeden
 
 bool TbkBanco237::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 {
-    switch (cobranca.LayoutArquivo) {
-    case laCNAB400:
-        return GerarRemessaCNAB400(cobranca, remessa);
-    case laCNAB240:
-        throw Exception(fMsgRemessaCNAB240Indisponivel(GetNomeBanco()));
-    default:
-        throw Exception(QStringLiteral("Layout de arquivo inválido. Diferente de laCNAB400"));
-    }
+    return pGerarRemessaSomente400(cobranca, remessa, GetNomeBanco(), &GerarRemessaCNAB400);
 }
 
 bool TbkBanco237::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa)
@@ -231,42 +209,12 @@ bool TbkBanco237::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 QString TbkBanco237::VerificaOcorrenciaOriginal(const QString& sOcorrenciaOriginal)
 {
-    if (sOcorrenciaOriginal.trimmed().isEmpty())
-        return QString();
-    const int codigo = fLerInteiro(sOcorrenciaOriginal);
-    const auto it = ocorrencias().constFind(codigo);
-    if (it == ocorrencias().constEnd() || !*it->rotulo)
-        return QString();
-    return QStringLiteral("%1-%2").arg(codigo, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(it->rotulo));
+    return fTextoOcorrenciaRetorno(ocorrencias(), sOcorrenciaOriginal);
 }
 
 QString TbkBanco237::MotivoRejeicao(const QString& sMotivo)
 {
-    static const QHash<int, const char*> textos = {
-        {0, "00 - Ocorrencia aceita"},
-        {17, "17 - Data de vencimento anterior a data de emissão"},
-        {21, "21 - Espécie do Título inválido"},
-        {24, "24 - Data da emissão inválida"},
-        {38, "38 - Prazo para protesto inválido"},
-        {39, "39 - Pedido para protesto não permitido para título"},
-        {43, "43 - Prazo para baixa e devolução inválido"},
-        {45, "45 - Nome do Sacado inválido"},
-        {46, "46 - Tipo/num. de inscrição do Sacado inválidos"},
-        {47, "47 - Endereço do Sacado não informado"},
-        {48, "48 - CEP irregular"},
-        {50, "50 - CEP referente a Banco correspondente"},
-        {53, "53 - Nº de inscrição do Sacador/avalista inválidos  (CPF/CGC)"},
-        {54, "54 - Sacador/avalista não informado"},
-        {67, "67 - Débito automático agendado"},
-        {68, "68 - Débito não agendado - erro nos dados de remessa"},
-        {69, "69 - Débito não agendado - Sacado não consta no cadastro de autorizante"},
-        {70, "70 - Débito não agendado - Cedente não autorizado pelo Sacado"},
-        {71, "71 - Débito não agendado - Cedente não participa da modalidade de débito automático"},
-        {72, "72 - Débito não agendado - Código de moeda diferente de R$"},
-        {73, "73 - Débito não agendado -  Data de vencimento inválida"},
-        {75, "75 - Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
-        {86, "86 - Seu número do documento inválido"},
-    };
+    static const QHash<int, const char*> textos = fMotivosRejeicaoCobranca400();
     return fMotivoRejeicao(textos, sMotivo);
 }
 
@@ -282,25 +230,13 @@ bool TbkBanco237::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
     if (retorno.isEmpty())
         throw Exception(fMsgRetornoVazio());
     const QString& header = retorno.first();
-    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
-        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
-    if (fPosicoes(header, 77, 79) != kCodigo)
-        throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
+    pConfereHeaderCobranca400(cobranca, header, kCodigo, GetNomeBanco());
     const QString nomeCedente = fPosicoes(header, 47, 76).trimmed();
     cobranca.DataArquivo = QDateTime(fLerDataDDMMAA(fPosicoes(header, 95, 100)), QTime());
     cobranca.NumeroArquivo = fLerInteiro(fPosicoes(header, 109, 113));
 
-    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
-        const QString& l = retorno[i];
+    pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nomeCedente, [](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        // Filled, then adopted by the list: a record that fails to convert
-        // leaves no half-read title behind.
-        auto novo = std::make_unique<TbkTitulo>();
-        TbkTitulo& t = *novo;
-        t.Cedente.ContaBancaria.Banco.SetCodigo(kCodigo);
-        t.Cedente.Nome = nomeCedente;
-        t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-        t.Cedente.NumeroCPFCGC = p(4, 17);
         t.Carteira = p(22, 24);
         t.Cedente.ContaBancaria.CodigoAgencia = p(25, 29);
         t.Cedente.ContaBancaria.NumeroConta = p(30, 36);
@@ -309,13 +245,12 @@ bool TbkBanco237::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.NossoNumero = p(71, 81);
         t.OcorrenciaOriginal = p(109, 110);
         t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
-        t.TipoOcorrencia = tipoRetorno(t.OcorrenciaOriginal);
+        t.TipoOcorrencia = fTipoOcorrenciaRetorno(ocorrencias(), t.OcorrenciaOriginal);
         pLerDatasEValoresRetorno400(t, l);
         t.ValorOutrasDespesas = fLerValor(p(189, 201));
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado)
             t.MotivoRejeicaoComando = MotivoRejeicao(p(319, 320));
-        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
-    }
+    });
     return true;
 }
 

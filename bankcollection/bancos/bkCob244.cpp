@@ -13,13 +13,15 @@ QString n(const QString& v, int tamanho)
 
 } // namespace
 
-void pFormatarBoletoCodigo11(const TbkTitulo& t, const QString& digito, QString& agenciaCodigoCedente,
-                             QString& nossoNumero, QString& carteira)
+void pFormatarBoletoCodigo11(const TbkTitulo& t, const QString& digito, const QHash<int, const char*>& especies,
+                             QString& agenciaCodigoCedente, QString& nossoNumero, QString& carteira,
+                             QString& especieDocumento)
 {
     agenciaCodigoCedente = n(t.Cedente.ContaBancaria.CodigoAgencia, 4) + QLatin1Char('.')
         + n(t.Cedente.CodigoCedente, 11) + QLatin1Char('.') + t.Cedente.DigitoCodigoCedente;
     nossoNumero = n(t.NossoNumero, 10) + QLatin1Char('.') + digito;
     carteira = AjustarCampo(t.Carteira, 2);
+    especieDocumento = QString::fromLatin1(especies.value(int(t.EspecieDocumento), nullptr));
 }
 
 QString TbkBanco244::GetNomeBanco()
@@ -46,28 +48,13 @@ QString TbkBanco244::GetCampoLivreCodigoBarra(const TbkTitulo& t)
 void TbkBanco244::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCedente, QString& nossoNumero,
                                  QString& carteira, QString& especieDocumento)
 {
-    pFormatarBoletoCodigo11(t, CalcularDigitoNossoNumero(t), agenciaCodigoCedente, nossoNumero, carteira);
-    switch (t.EspecieDocumento) {
-    case edDuplicataMercantil:
-    case edDuplicataMercantialIndicacao:
-    case edDuplicataRural:
-    case edDuplicataServico:
-    case edDuplicataServicoIndicacao:
-        especieDocumento = QStringLiteral("01");
-        break;
-    case edNotaPromissoria:
-    case edNotaPromissoriaRural:
-        especieDocumento = QStringLiteral("02");
-        break;
-    case edNotaSeguro:
-        especieDocumento = QStringLiteral("03");
-        break;
-    case edRecibo:
-        especieDocumento = QStringLiteral("05");
-        break;
-    default:
-        especieDocumento.clear();
-    }
+    static const QHash<int, const char*> especies = {
+        {edDuplicataMercantil, "01"}, {edDuplicataMercantialIndicacao, "01"}, {edDuplicataRural, "01"},
+        {edDuplicataServico, "01"},   {edDuplicataServicoIndicacao, "01"},    {edNotaPromissoria, "02"},
+        {edNotaPromissoriaRural, "02"}, {edNotaSeguro, "03"},                 {edRecibo, "05"},
+    };
+    pFormatarBoletoCodigo11(t, CalcularDigitoNossoNumero(t), especies, agenciaCodigoCedente, nossoNumero, carteira,
+                            especieDocumento);
 }
 
 bool TbkBanco244::GerarRemessa(TbkCobranca&, QStringList&)

@@ -5,6 +5,8 @@
 
 #include "bankcollection/cobranca/bkCobranca.h"
 
+#include <QHash>
+
 namespace vemo::cobranca {
 
 // No state: every operation works on the title it is given.
@@ -23,8 +25,11 @@ public:
 };
 
 // The slip texts banks 244 and 347 lay out alike: agency (4) "." code (11)
-// "." its digit; nosso número (10) "." digit; the wallet in two characters.
-void pFormatarBoletoCodigo11(const TbkTitulo& titulo, const QString& digito, QString& agenciaCodigoCedente,
-                             QString& nossoNumero, QString& carteira);
+// "." its digit; nosso número (10) "." digit; the wallet in two characters;
+// the document kind's code from the bank's table (TEspecieDocumento to
+// code), empty for a kind the table does not name.
+void pFormatarBoletoCodigo11(const TbkTitulo& titulo, const QString& digito, const QHash<int, const char*>& especies,
+                             QString& agenciaCodigoCedente, QString& nossoNumero, QString& carteira,
+                             QString& especieDocumento);
 
 } // namespace vemo::cobranca

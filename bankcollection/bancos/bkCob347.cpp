@@ -33,25 +33,12 @@ QString TbkBanco347::GetCampoLivreCodigoBarra(const TbkTitulo& t)
 void TbkBanco347::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCedente, QString& nossoNumero,
                                  QString& carteira, QString& especieDocumento)
 {
-    pFormatarBoletoCodigo11(t, CalcularDigitoNossoNumero(t), agenciaCodigoCedente, nossoNumero, carteira);
-    switch (t.EspecieDocumento) {
-    case edDuplicataMercantil:
-    case edDuplicataMercantialIndicacao:
-        especieDocumento = QStringLiteral("01");
-        break;
-    case edDuplicataServico:
-    case edDuplicataServicoIndicacao:
-        especieDocumento = QStringLiteral("08");
-        break;
-    case edNotaSeguro:
-        especieDocumento = QStringLiteral("03");
-        break;
-    case edRecibo:
-        especieDocumento = QStringLiteral("05");
-        break;
-    default:
-        especieDocumento.clear();
-    }
+    static const QHash<int, const char*> especies = {
+        {edDuplicataMercantil, "01"}, {edDuplicataMercantialIndicacao, "01"}, {edDuplicataServico, "08"},
+        {edDuplicataServicoIndicacao, "08"}, {edNotaSeguro, "03"}, {edRecibo, "05"},
+    };
+    pFormatarBoletoCodigo11(t, CalcularDigitoNossoNumero(t), especies, agenciaCodigoCedente, nossoNumero, carteira,
+                            especieDocumento);
 }
 
 bool TbkBanco347::GerarRemessa(TbkCobranca&, QStringList&)

@@ -6,8 +6,6 @@
 
 #include <QHash>
 
-#include <memory>
-
 namespace vemo::cobranca {
 
 namespace {
@@ -352,16 +350,8 @@ bool TbkBanco748::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco748::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
 {
-    static const TbkRemessa240 banco = [] {
-        TbkRemessa240 b;
-        b.Codigo = kCodigo;
-        b.Nome = GetNomeBanco();
-        b.HeaderArquivo = headerArquivo240;
-        b.HeaderLote = headerLote240;
-        b.SegmentoP = segmentoP240;
-        b.Q210 = "   ";
-        return b;
-    }();
+    static const TbkRemessa240 banco =
+        fRemessa240(kCodigo, GetNomeBanco(), headerArquivo240, headerLote240, segmentoP240, "   ");
     return pGerarRemessaCNAB240(cobranca, remessa, banco);
 }
 
@@ -383,12 +373,8 @@ bool TbkBanco748::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
     const QDate data = fLerDataDDMMAA(diaMesAno(fPosicoes(header, 97, 102), 2));
     cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
     cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, 111, 117));
-
-    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
-        const QString& l = retorno[i];
+    pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        auto novo = std::make_unique<TbkTitulo>();
-        TbkTitulo& t = *novo;
         TbkContaBancaria& conta = t.Cedente.ContaBancaria;
         t.Cedente.CodigoCedente = codigoCedente;
         t.Cedente.NumeroCPFCGC = cpfCgc;
@@ -411,8 +397,7 @@ bool TbkBanco748::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
         t.MotivoRejeicaoComando = VerificaMotivoRejeicaoComando(p(319, 320));
         t.DataCredito = fLerDataDDMMAAAA(diaMesAno(p(329, 336), 4));
-        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
-    }
+    });
     return true;
 }
 

@@ -7,8 +7,6 @@
 
 #include <QHash>
 
-#include <memory>
-
 namespace vemo::cobranca {
 
 namespace {
@@ -378,16 +376,9 @@ bool TbkBanco756::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
     const QString& header = retorno.first();
     const QString codigo = fPosicoes(header, 32, 39).trimmed();
     const QString digito = fPosicoes(header, 40, 40).trimmed();
-    const QString nome = fPosicoes(header, 47, 76).trimmed();
-    const QDate data = fLerDataDDMMAA(fPosicoes(header, 95, 100));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, 101, 107));
-
-    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
-        const QString& l = retorno[i];
+    const QString nome = fLerHeaderRetorno400(cobranca, header, 101, 107);
+    pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        auto novo = std::make_unique<TbkTitulo>();
-        TbkTitulo& t = *novo;
         TbkContaBancaria& conta = t.Cedente.ContaBancaria;
         t.Cedente.CodigoCedente = codigo;
         t.Cedente.DigitoCodigoCedente = digito;
@@ -414,8 +405,7 @@ bool TbkBanco756::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.ValorLancamento = fLerValor(p(254, 266));
         t.ValorMoraJuros = fLerValor(p(267, 279));
         t.ValorOutrosCreditos = fLerValor(p(280, 292));
-        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
-    }
+    });
     return true;
 }
 

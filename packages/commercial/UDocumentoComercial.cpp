@@ -116,6 +116,41 @@ RotulosLocal fCriaLocal(Band* Banda, double y, const QString& sSufixo)
     return r;
 }
 
+RotulosCliente fCriaCliente(Band* Banda, double y, const QString& sNomeCapCnpj)
+{
+    const QFont cap = fFonteDocumento(8, true);
+    const QFont val = fFonteDocumento(8);
+    RotulosCliente r;
+    fRotulo(Banda, QString(), 0, y, 300, QStringLiteral("Cliente"), fFonteDocumento(9, true));
+    fRotulo(Banda, QString(), 0, y + 18, 40, QStringLiteral("Nome:"), cap);
+    r.Nome = fRotulo(Banda, QStringLiteral("QRLbNome_Cliente"), 40, y + 18, 400, {}, val);
+    r.CapCnpj = fRotulo(Banda, sNomeCapCnpj, 450, y + 18, 44, QStringLiteral("CNPJ:"), cap);
+    r.Cnpj = fRotulo(Banda, QStringLiteral("QRLbCnpj"), 494, y + 18, 224, {}, val);
+    fRotulo(Banda, QString(), 0, y + 36, 52, QStringLiteral("Fantasia:"), cap);
+    r.Fantasia = fRotulo(Banda, QStringLiteral("QRLbFantasia"), 52, y + 36, 388, {}, val);
+    r.Local = fCriaLocal(Banda, y + 60);
+    fRotulo(Banda, QString(), 0, y + 156, 48, QStringLiteral("Contato:"), cap);
+    r.Contato = fRotulo(Banda, QStringLiteral("QRLbContato"), 48, y + 156, 250, {}, val);
+    fRotulo(Banda, QString(), 300, y + 156, 44, QStringLiteral("E-mail:"), cap);
+    r.Email = fRotulo(Banda, QStringLiteral("QRLbEmail"), 344, y + 156, 220, {}, val);
+    fRotulo(Banda, QString(), 570, y + 156, 54, QStringLiteral("Telefone:"), cap);
+    r.Telefone = fRotulo(Banda, QStringLiteral("QRLbTelefone"), 624, y + 156, 94, {}, val);
+    fLinha(Banda, 0, y + 178, 718);
+    return r;
+}
+
+void pPreencheCliente(const RotulosCliente& R, ClientDataSet* Cds, const QString& sMascaraCliente,
+                      const QString& sFone, const QString& sMascaraFone)
+{
+    R.Nome->SetCaption(fValorFicha(Cds, QStringLiteral("Nome_Cliente")));
+    R.Cnpj->SetCaption(fMascaraFicha(fValorFicha(Cds, QStringLiteral("CNPJ")), sMascaraCliente));
+    R.Fantasia->SetCaption(fValorFicha(Cds, QStringLiteral("Fantasia")));
+    pPreencheLocal(R.Local, Cds, sMascaraCliente);
+    R.Contato->SetCaption(fValorFicha(Cds, QStringLiteral("Nome_Contato")));
+    R.Email->SetCaption(fValorFicha(Cds, QStringLiteral("EMAILCONTATO")));
+    R.Telefone->SetCaption(fMascaraFicha(sFone, sMascaraFone));
+}
+
 void pPreencheLocal(const RotulosLocal& R, ClientDataSet* Cds, const QString& sMascaraCliente)
 {
     const bool sede = fValorFicha(Cds, QStringLiteral("ID_Local")).toInt() < 1;

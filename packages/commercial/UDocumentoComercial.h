@@ -86,6 +86,28 @@ struct RotulosLocal {
 RotulosLocal fCriaLocal(Band* Banda, double y, const QString& sSufixo = {});
 void pPreencheLocal(const RotulosLocal& R, ClientDataSet* Cds, const QString& sMascaraCliente);
 
+// The client block of the service order and the order: the heading
+// "Cliente", the client's name, document and trade name, the place of
+// service (fCriaLocal, 60 below) and the contact's name, e-mail and phone
+// (156 below), ruled 178 below y. The document's caption is named
+// sNomeCapCnpj (none when empty).
+struct RotulosCliente {
+    ReportLabel* Nome = nullptr;
+    ReportLabel* CapCnpj = nullptr;
+    ReportLabel* Cnpj = nullptr;
+    ReportLabel* Fantasia = nullptr;
+    RotulosLocal Local;
+    ReportLabel* Contato = nullptr;
+    ReportLabel* Email = nullptr;
+    ReportLabel* Telefone = nullptr;
+};
+RotulosCliente fCriaCliente(Band* Banda, double y, const QString& sNomeCapCnpj = {});
+// Fills the block from the row: name (Nome_Cliente), document (CNPJ through
+// sMascaraCliente), trade name, place of service, contact (Nome_Contato,
+// EMAILCONTATO) and the phone sFone through sMascaraFone.
+void pPreencheCliente(const RotulosCliente& R, ClientDataSet* Cds, const QString& sMascaraCliente,
+                      const QString& sFone, const QString& sMascaraFone);
+
 // The letterhead of the service order and its delivery receipt, drawn into
 // the band from x on: the logo (127 x 83), the company's name in Times New
 // Roman 16 grey 6F6F6F (49 high on two lines when one does not hold it, else

@@ -101,21 +101,7 @@ TQRFrm_OS::TQRFrm_OS()
     fRotulo(QRGroup1, QString(), 557, 40, 150, QStringLiteral("Data da Visita"), cap);
     QRLbDta_Visita = fRotulo(QRGroup1, QStringLiteral("QRLbDta_Visita"), 557, 56, 150, {}, val);
 
-    fRotulo(QRGroup1, QString(), 0, 88, 300, QStringLiteral("Cliente"), fFonteDocumento(9, true));
-    fRotulo(QRGroup1, QString(), 0, 106, 40, QStringLiteral("Nome:"), cap);
-    QRLbNome_Cliente = fRotulo(QRGroup1, QStringLiteral("QRLbNome_Cliente"), 40, 106, 400, {}, val);
-    fRotulo(QRGroup1, QString(), 450, 106, 44, QStringLiteral("CNPJ:"), cap);
-    QRLbCnpj = fRotulo(QRGroup1, QStringLiteral("QRLbCnpj"), 494, 106, 224, {}, val);
-    fRotulo(QRGroup1, QString(), 0, 124, 52, QStringLiteral("Fantasia:"), cap);
-    QRLbFantasia = fRotulo(QRGroup1, QStringLiteral("QRLbFantasia"), 52, 124, 388, {}, val);
-    Local = fCriaLocal(QRGroup1, 148);
-    fRotulo(QRGroup1, QString(), 0, 244, 48, QStringLiteral("Contato:"), cap);
-    QRLbContato = fRotulo(QRGroup1, QStringLiteral("QRLbContato"), 48, 244, 250, {}, val);
-    fRotulo(QRGroup1, QString(), 300, 244, 44, QStringLiteral("E-mail:"), cap);
-    QRLbEmail = fRotulo(QRGroup1, QStringLiteral("QRLbEmail"), 344, 244, 220, {}, val);
-    fRotulo(QRGroup1, QString(), 570, 244, 54, QStringLiteral("Telefone:"), cap);
-    QRLbTelefone = fRotulo(QRGroup1, QStringLiteral("QRLbTelefone"), 624, 244, 94, {}, val);
-    fLinha(QRGroup1, 0, 266, kLargura);
+    Cliente = fCriaCliente(QRGroup1, 88);
     const struct {
         const char* texto;
         double x, w;
@@ -198,10 +184,6 @@ void TQRFrm_OS::QRGroup1BeforePrint()
     QRMemoSolicitacao->SetText(fValorFicha(c, QStringLiteral("Solicitacao")));
     QRMemoProvidencias->SetText(providencias.isEmpty() ? QString(10, u'\r') : providencias);
     QRLbPrioridade->SetCaption(fValorFicha(c, QStringLiteral("PRIORIDADE")));
-    QRLbNome_Cliente->SetCaption(fValorFicha(c, QStringLiteral("Nome_Cliente")));
-    QRLbCnpj->SetCaption(fMascaraFicha(fValorFicha(c, QStringLiteral("CNPJ")), kMascaraCNPJ));
-    QRLbFantasia->SetCaption(fValorFicha(c, QStringLiteral("Fantasia")));
-    pPreencheLocal(Local, c, kMascaraCNPJ);
     QRLbDta_Previsao->SetCaption(fDataFicha(c, QStringLiteral("Dta_Previsao")));
     QRLbNroOS->SetCaption(QStringLiteral("Nº ") + numero7(inteiro(c, "ID_OS")));
     const int pedido = inteiro(c, "ID_Pedido");
@@ -213,10 +195,8 @@ void TQRFrm_OS::QRGroup1BeforePrint()
     QRLbDta_Previsao->SetLeft(pedido != 0 ? 371 : 283);
     const QString visita = fDataFicha(c, QStringLiteral("DTA_VISITA"));
     QRLbDta_Visita->SetCaption(visita.isEmpty() ? QStringLiteral("____/____/______") : visita);
-    QRLbContato->SetCaption(fValorFicha(c, QStringLiteral("Nome_CONTATO")));
-    QRLbEmail->SetCaption(fValorFicha(c, QStringLiteral("EMAILCONTATO")));
     const QString fone = fValorFicha(c, QStringLiteral("TELCONTATO"));
-    QRLbTelefone->SetCaption(fMascaraFicha(fone, fMascaraFoneOS(fone)));
+    pPreencheCliente(Cliente, c, kMascaraCNPJ, fone, fMascaraFoneOS(fone));
     QRLbResponsavel->SetCaption(fValorFicha(c, QStringLiteral("RESPONSAVEL")));
     const QString conclusao = fDataFicha(c, QStringLiteral("Dta_Conclusao"));
     QRLbConclusao->SetCaption(QStringLiteral("Data da Conclusão: ")

@@ -44,13 +44,7 @@ public:
     ReportLabel* QRLbCapPrevisao;
     ReportLabel* QRLbDta_Previsao;
     ReportLabel* QRLbDta_Visita;
-    ReportLabel* QRLbNome_Cliente;
-    ReportLabel* QRLbCnpj;
-    ReportLabel* QRLbFantasia;
-    RotulosLocal Local;
-    ReportLabel* QRLbContato;
-    ReportLabel* QRLbEmail;
-    ReportLabel* QRLbTelefone;
+    RotulosCliente Cliente;
     Band* DetailBand1;
     ReportLabel* QRLbQtde;
     ReportLabel* QRLbServico;

@@ -147,21 +147,7 @@ TQRFrm_Pedidos::TQRFrm_Pedidos()
                                QStringLiteral("Pedido de Compra"), cap);
     QRLbPedCompra = fRotulo(DetailBand1, QStringLiteral("QRLbPedCompra"), 553, 56, 150, {}, val);
 
-    fRotulo(DetailBand1, QString(), 0, 88, 300, QStringLiteral("Cliente"), fFonteDocumento(9, true));
-    fRotulo(DetailBand1, QString(), 0, 106, 40, QStringLiteral("Nome:"), cap);
-    QRLbNome_Cliente = fRotulo(DetailBand1, QStringLiteral("QRLbNome_Cliente"), 40, 106, 400, {}, val);
-    QRLbCapCnpj = fRotulo(DetailBand1, QStringLiteral("QRLbCapCnpj"), 450, 106, 44, QStringLiteral("CNPJ:"), cap);
-    QRLbCnpj = fRotulo(DetailBand1, QStringLiteral("QRLbCnpj"), 494, 106, 224, {}, val);
-    fRotulo(DetailBand1, QString(), 0, 124, 52, QStringLiteral("Fantasia:"), cap);
-    QRLbFantasia = fRotulo(DetailBand1, QStringLiteral("QRLbFantasia"), 52, 124, 388, {}, val);
-    Local = fCriaLocal(DetailBand1, 148);
-    fRotulo(DetailBand1, QString(), 0, 244, 48, QStringLiteral("Contato:"), cap);
-    QRLbContato = fRotulo(DetailBand1, QStringLiteral("QRLbContato"), 48, 244, 250, {}, val);
-    fRotulo(DetailBand1, QString(), 300, 244, 44, QStringLiteral("E-mail:"), cap);
-    QRLbEmail = fRotulo(DetailBand1, QStringLiteral("QRLbEmail"), 344, 244, 220, {}, val);
-    fRotulo(DetailBand1, QString(), 570, 244, 54, QStringLiteral("Telefone:"), cap);
-    QRLbTelefone = fRotulo(DetailBand1, QStringLiteral("QRLbTelefone"), 624, 244, 94, {}, val);
-    fLinha(DetailBand1, 0, 266, kLargura);
+    Cliente = fCriaCliente(DetailBand1, 88, QStringLiteral("QRLbCapCnpj"));
 
     // Items: a heading before every item, the line and its child bands.
     QRSubDetailItensPedido =
@@ -308,19 +294,16 @@ void TQRFrm_Pedidos::DetailBand1BeforePrint()
     ClientDataSet* c = CdsPedido;
     for (ReportControl* ctl : DetailBand1->Controls()) {
         auto* l = qobject_cast<ReportLabel*>(ctl);
-        if (l && !l->objectName().isEmpty() && l != QRLbTitulo && l != QRLbCapCnpj && l != QRLbCapPedCompra)
+        if (l && !l->objectName().isEmpty() && l != QRLbTitulo && l != Cliente.CapCnpj && l != QRLbCapPedCompra)
             l->SetCaption(QString());
     }
     QRMemoObs->SetLines({});
     const int status = inteiro(c, "Status");
     const int tipoPedido = inteiro(c, "Tipo_Pedido");
 
-    QRLbNome_Cliente->SetCaption(fValorFicha(c, QStringLiteral("Nome_Cliente")));
-    pMasktpInscQR(c->FieldByName(QStringLiteral("Tipo_Pessoa")), c->FieldByName(QStringLiteral("CNPJ")), QRLbCapCnpj);
+    pMasktpInscQR(c->FieldByName(QStringLiteral("Tipo_Pessoa")), c->FieldByName(QStringLiteral("CNPJ")),
+                  Cliente.CapCnpj);
     const QString mascaraCliente = c->FieldByName(QStringLiteral("CNPJ"))->EditMask();
-    QRLbCnpj->SetCaption(fMascaraFicha(fValorFicha(c, QStringLiteral("CNPJ")), mascaraCliente));
-    QRLbFantasia->SetCaption(fValorFicha(c, QStringLiteral("Fantasia")));
-    pPreencheLocal(Local, c, mascaraCliente);
 
     QRLbDta_Cad->SetCaption(fDataFicha(c, QStringLiteral("Dta_Cad")));
     QRLbNroPedido->SetCaption(QStringLiteral("Nº ") + numero7(inteiro(c, "ID_Pedido")));
@@ -334,12 +317,10 @@ void TQRFrm_Pedidos::DetailBand1BeforePrint()
     QRLbCapOrcamento->SetCaption(status > 0 ? QStringLiteral("Orçamento / Pedido") : QStringLiteral("Orçamento"));
     QRLbCapData->SetCaption(status > 0 ? QStringLiteral("Data de Aprovação") : QStringLiteral("Data de Validade"));
 
-    QRLbContato->SetCaption(fValorFicha(c, QStringLiteral("Nome_Contato")));
-    QRLbEmail->SetCaption(fValorFicha(c, QStringLiteral("EMAILCONTATO")));
     QString fone = fValorFicha(c, QStringLiteral("TELCONTATO"));
     if (fone.isEmpty())
         fone = fValorFicha(c, QStringLiteral("TELEmpresa"));
-    QRLbTelefone->SetCaption(fMascaraFicha(fone, fMaskTelefone(fone)));
+    pPreencheCliente(Cliente, c, mascaraCliente, fone, fMaskTelefone(fone));
 
     QRLbFaturamento->SetCaption(status > 0 ? fTextoFaturamento(tipoPedido) : QString());
     QRLbVendedor->SetCaption(fValorFicha(c, QStringLiteral("VENDEDOR")));

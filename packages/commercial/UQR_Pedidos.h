@@ -51,14 +51,7 @@ public:
     ReportLabel* QRLbCapPedCompra;
     ReportLabel* QRLbPedCompra;
     ReportShape* QRShpPedCompra;
-    ReportLabel* QRLbNome_Cliente;
-    ReportLabel* QRLbCapCnpj;
-    ReportLabel* QRLbCnpj;
-    ReportLabel* QRLbFantasia;
-    RotulosLocal Local;
-    ReportLabel* QRLbContato;
-    ReportLabel* QRLbEmail;
-    ReportLabel* QRLbTelefone;
+    RotulosCliente Cliente;
 
     // Items.
     SubDetailBand* QRSubDetailItensPedido;

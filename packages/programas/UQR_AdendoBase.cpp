@@ -134,10 +134,7 @@ TQRFrm_AdendoBase::TQRFrm_AdendoBase(bool bPCMSO)
     pCriaAssinaturas(Relatorios[3]);
 
     QRCompositeReport1->OnAddReports = [this](CompositeReport& c) { QRCompositeReport1AddReports(c); };
-    QRCompositeReport1->OnStartReport = [this](CompositeReport&) {
-        if (m_contador.Valor() > 0)
-            m_contador.Zera();
-    };
+    pZeraContadorAoIniciar(QRCompositeReport1);
 }
 
 QString TQRFrm_AdendoBase::TituloAdendo() const
@@ -177,18 +174,6 @@ Report* TQRFrm_AdendoBase::fNovoRelatorio(const char* sNome, int iPagina)
     return r;
 }
 
-ReportLabel* TQRFrm_AdendoBase::fValor(Band* b, const char* sNome, double x, double y, double w, double h)
-{
-    auto* l = fRotulo(b, QLatin1String(sNome), x, y, w, h, fFonte(9));
-    m_rotulos.insert(QLatin1String(sNome), l);
-    return l;
-}
-
-void TQRFrm_AdendoBase::pTexto(const char* sNome, const QString& sTexto)
-{
-    m_rotulos.value(QLatin1String(sNome))->SetCaption(sTexto);
-}
-
 // --- Layout --------------------------------------------------------------------------------------
 
 void TQRFrm_AdendoBase::pCriaCapa(Report* r)
@@ -226,18 +211,18 @@ void TQRFrm_AdendoBase::pCriaCapa(Report* r)
     for (int i = 0; i < 4; ++i) {
         fRotulo(b, QStringLiteral("QRLbCapAdendo%1").arg(i + 1), 63 + 149 * i, 3, 145, 16, fFonte(9, fsBold), legendas[i],
                 Qt::AlignHCenter);
-        fValor(b, valores[i], 63 + 149 * i, 31, 145, 16)->SetAlignment(Qt::AlignHCenter);
+        fRotuloValor(b, valores[i], 63 + 149 * i, 31, 145, 16)->SetAlignment(Qt::AlignHCenter);
     }
     for (const char* nome : {"QRLbCliente", "QRLbLocal"}) {
-        auto* l = fValor(b, nome, 0, 0, kLargura, 40);
+        auto* l = fRotuloValor(b, nome, 0, 0, kLargura, 40);
         l->SetFont(fFonte(12, fsBold));
         l->SetAlignment(Qt::AlignHCenter);
         l->SetWordWrap(true);
     }
     fRotulo(b, QStringLiteral("QRLbElaboracao"), 0, 660, kLargura, 18, fFonte(11, fsBold),
             QStringLiteral("ELABORAÇÃO"), Qt::AlignHCenter);
-    fValor(b, "QRLbEmpresa", 0, 684, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
-    fValor(b, "QRLbLocalData", 0, 708, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
+    fRotuloValor(b, "QRLbEmpresa", 0, 684, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
+    fRotuloValor(b, "QRLbLocalData", 0, 708, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
     b->BeforePrint = [this](Band&, bool&) { DetailBand1BeforePrint(); };
 }
 
@@ -253,32 +238,32 @@ void TQRFrm_AdendoBase::pCriaEmpresa(Report* r)
     ReportLabel* capEmpresa = legenda(b, 4, 46, 110, QStringLiteral("Empresa"));
     capEmpresa->setObjectName(QStringLiteral("QRLbCapEmpresa"));
     m_rotulos.insert(QStringLiteral("QRLbCapEmpresa"), capEmpresa);
-    fValor(b, "QRLbSedeNome", 118, 46, 596);
+    fRotuloValor(b, "QRLbSedeNome", 118, 46, 596);
     legenda(b, 4, 64, 60, QStringLiteral("Fantasia"));
-    fValor(b, "QRLbSedeFantasia", 68, 64, 330);
+    fRotuloValor(b, "QRLbSedeFantasia", 68, 64, 330);
     legenda(b, 420, 64, 50, QStringLiteral("CNPJ"));
-    fValor(b, "QRLbSedeNro_Docto", 474, 64, 240);
+    fRotuloValor(b, "QRLbSedeNro_Docto", 474, 64, 240);
 
     ChildBandLocal = b->AddChild(QStringLiteral("ChildBandLocal"), 43);
     fRetangulo(ChildBandLocal, 0, 0, kLargura, 43);
     legenda(ChildBandLocal, 4, 4, 110, QStringLiteral("Local Avaliado"));
-    fValor(ChildBandLocal, "QRLbLocalNome", 118, 4, 596);
+    fRotuloValor(ChildBandLocal, "QRLbLocalNome", 118, 4, 596);
     legenda(ChildBandLocal, 4, 24, 60, QStringLiteral("CNPJ"));
-    fValor(ChildBandLocal, "QRLbLocalNro_Docto", 68, 24, 300);
+    fRotuloValor(ChildBandLocal, "QRLbLocalNro_Docto", 68, 24, 300);
 
     Band* cnae = ChildBandLocal->AddChild(QStringLiteral("ChildBandCNAE"), 44);
     fRetangulo(cnae, 0, 0, kLargura, 44);
     legenda(cnae, 4, 4, 100, QStringLiteral("CNAE Principal"));
-    fValor(cnae, "QRLbCod_CNAE", 108, 4, 90);
+    fRotuloValor(cnae, "QRLbCod_CNAE", 108, 4, 90);
     legenda(cnae, 204, 4, 120, QStringLiteral("Ramo de Atividade"));
-    fValor(cnae, "QRLbDsc_CNAE", 324, 4, 390);
+    fRotuloValor(cnae, "QRLbDsc_CNAE", 324, 4, 390);
     legenda(cnae, 4, 24, 100, QStringLiteral("Grau de Risco"));
-    fValor(cnae, "QRLbGrau_Risco", 108, 24, 60);
+    fRotuloValor(cnae, "QRLbGrau_Risco", 108, 24, 60);
     // The PCMSO names the CIPA group; the PPRA prints its NR-5 sizing.
     Band* antesSecundarios = cnae;
     if (m_pcmso) {
         legenda(cnae, 204, 24, 120, QStringLiteral("Grupo de Cipa"));
-        fValor(cnae, "QRLbCod_CIPAGrupo", 324, 24, 120);
+        fRotuloValor(cnae, "QRLbCod_CIPAGrupo", 324, 24, 120);
     } else {
         m_cipa = pCriaBandaCIPA(cnae);
         m_rotulos.insert(QStringLiteral("QRLbCod_CIPAGrupo"), m_cipa.Grupo);
@@ -298,14 +283,14 @@ void TQRFrm_AdendoBase::pCriaEmpresa(Report* r)
     m_quadro << fRotulo(loc, QStringLiteral("QRLbTituloQuadro"), 0, 70, kLargura, 14, fFonte(10, fsBold),
                         QStringLiteral("1.3 - QUADRO DE FUNCIONÁRIOS"))
              << fRetangulo(loc, 0, 86, kLargura, 118);
-    m_quadroSexo << fRetangulo(loc, 2, 92, kLargura - 4, 22) << fValor(loc, "QRLbMasculinos", 8, 96, 300)
-                 << fValor(loc, "QRLbFemininos", 360, 96, 300);
-    m_quadro << fValor(loc, "QRLbTotal", 8, 141, 300);
-    m_quadroTerceirizados << fRetangulo(loc, 2, 177, kLargura - 4, 22) << fValor(loc, "QRLbTerceirizados", 8, 181, 300);
+    m_quadroSexo << fRetangulo(loc, 2, 92, kLargura - 4, 22) << fRotuloValor(loc, "QRLbMasculinos", 8, 96, 300)
+                 << fRotuloValor(loc, "QRLbFemininos", 360, 96, 300);
+    m_quadro << fRotuloValor(loc, "QRLbTotal", 8, 141, 300);
+    m_quadroTerceirizados << fRetangulo(loc, 2, 177, kLargura - 4, 22) << fRotuloValor(loc, "QRLbTerceirizados", 8, 181, 300);
 
     // History (PPRA) or validity (PCMSO).
     Band* hist = ChildBandLocalizacao->AddChild(QStringLiteral("ChildBandHistorico"), 72);
-    fValor(hist, "QRLbTituloHistorico", 0, 6, kLargura, 14)->SetFont(fFonte(10, fsBold));
+    fRotuloValor(hist, "QRLbTituloHistorico", 0, 6, kLargura, 14)->SetFont(fFonte(10, fsBold));
     // The PPRA's history: the addendum's number and date over the
     // programme's dates; the PCMSO's validity: its dates alone.
     const double topoDatas = m_pcmso ? 25 : 43;
@@ -324,7 +309,7 @@ void TQRFrm_AdendoBase::pCriaEmpresa(Report* r)
         if (cap.endsWith(u' '))
             cap += m_programa;
         m_rotulos.insert(QLatin1String(c.valor) + QStringLiteral("Cap"), legenda(hist, c.x, c.y, 150, cap));
-        fValor(hist, c.valor, c.x + 152, c.y, 190);
+        fRotuloValor(hist, c.valor, c.x + 152, c.y, 190);
     }
     b->BeforePrint = [this](Band&, bool&) { DetailBand5BeforePrint(); };
 }
@@ -337,16 +322,16 @@ void TQRFrm_AdendoBase::pCriaResponsaveis(Report* r)
     Band* b = r->AddBand(BandType::Detail, QStringLiteral("DetailBand6"), 110);
     fRetangulo(b, 0, 4, kLargura, 62);
     legenda(b, 4, 8, 70, QStringLiteral("Prestador"));
-    fValor(b, "QRLbPrestador", 76, 8, 638);
+    fRotuloValor(b, "QRLbPrestador", 76, 8, 638);
     legenda(b, 4, 26, 70, QStringLiteral("Endereço"));
-    fValor(b, "QRLbPrestadorEndereco", 76, 26, 638);
+    fRotuloValor(b, "QRLbPrestadorEndereco", 76, 26, 638);
     legenda(b, 4, 44, 70, QStringLiteral("Telefone"));
-    fValor(b, "QRLbPrestadorFone", 76, 44, 120);
+    fRotuloValor(b, "QRLbPrestadorFone", 76, 44, 120);
     legenda(b, 200, 44, 50, QStringLiteral("E-mail"));
-    fValor(b, "QRLbPrestadorEmail", 252, 44, 220);
+    fRotuloValor(b, "QRLbPrestadorEmail", 252, 44, 220);
     legenda(b, 480, 44, 34, QStringLiteral("Site"));
-    fValor(b, "QRLbPrestadorSite", 516, 44, 198);
-    fValor(b, "QRLbTituloResp", 0, 74, kLargura, 14)->SetFont(fFonte(10, fsBold));
+    fRotuloValor(b, "QRLbPrestadorSite", 516, 44, 198);
+    fRotuloValor(b, "QRLbTituloResp", 0, 74, kLargura, 14)->SetFont(fFonte(10, fsBold));
     legenda(b, 0, 94, 190, QStringLiteral("Profissional"));
     legenda(b, 190, 94, 200, QStringLiteral("Reg.Classe"));
     legenda(b, 390, 94, 175, QStringLiteral("Cargo"));
@@ -354,10 +339,10 @@ void TQRFrm_AdendoBase::pCriaResponsaveis(Report* r)
 
     auto* s = r->AddSubDetail(QStringLiteral("QRSubDetailResp"), CdsResp, 18);
     s->SetPrintIfEmpty(false);
-    fValor(s, "QRLbRespNome", 0, 2, 188);
-    fValor(s, "QRLbRespRegistro", 190, 2, 198);
-    fValor(s, "QRLbRespCargo", 390, 2, 173);
-    fValor(s, "QRLbRespResponsabilidade", 565, 2, 153);
+    fRotuloValor(s, "QRLbRespNome", 0, 2, 188);
+    fRotuloValor(s, "QRLbRespRegistro", 190, 2, 198);
+    fRotuloValor(s, "QRLbRespCargo", 390, 2, 173);
+    fRotuloValor(s, "QRLbRespResponsabilidade", 565, 2, 153);
     for (const char* n : {"QRLbRespNome", "QRLbRespRegistro", "QRLbRespCargo", "QRLbRespResponsabilidade"})
         m_rotulos.value(QLatin1String(n))->SetFont(fFonte(8));
     s->BeforePrint = [this](Band&, bool&) { QRSubDetailRespBeforePrint(); };
@@ -374,7 +359,7 @@ void TQRFrm_AdendoBase::pCriaResponsaveis(Report* r)
     fRotulo(revisao, QString(), 0, 8, kLargura, 14, fFonte(10, fsBold), QStringLiteral("2.1 - REVISÃO"));
     fRetangulo(revisao, 0, 26, kLargura, 22);
     legenda(revisao, 4, 30, 70, QStringLiteral("Descrição"));
-    fValor(revisao, "QRLbRevisao", 76, 30, 638);
+    fRotuloValor(revisao, "QRLbRevisao", 76, 30, 638);
     fRotulo(fProxima(ultima, 26), QString(), 0, 8, kLargura, 14, fFonte(10, fsBold),
             QStringLiteral("2.2 - DETALHAMENTO DA REVISÃO"));
     QRMemoDetalhamento =
@@ -386,7 +371,7 @@ void TQRFrm_AdendoBase::pCriaResponsaveis(Report* r)
 void TQRFrm_AdendoBase::pCriaAssinaturas(Report* r)
 {
     Band* t = r->AddBand(BandType::Title, QStringLiteral("QRBand77"), 30);
-    fValor(t, "QRLbTituloAssinaturas", 0, 6, 500, 16)->SetFont(fFonte(11, fsBold));
+    fRotuloValor(t, "QRLbTituloAssinaturas", 0, 6, 500, 16)->SetFont(fFonte(11, fsBold));
     r->AddBand(BandType::Detail, QStringLiteral("DetailBand30"), 0);
     QRSubDetailAssinatura = r->AddSubDetail(QStringLiteral("QRSubDetailAssinatura"), CdsResp, 112);
     QRSubDetailAssinatura->SetPrintIfEmpty(false);
@@ -402,9 +387,9 @@ void TQRFrm_AdendoBase::pCriaAssinaturas(Report* r)
     auto* dec = d->Add<dlv::TQRDLV_Memo>(QStringLiteral("QRMemoDeclaracao"), 0, 44, kLargura, 70);
     dec->SetFont(fFonte(9));
     dec->SetLines({fDeclaracaoAdendo(m_pcmso)});
-    fValor(d, "QRLbDataAssinatura", 0, 130, kLargura, 14)->SetAlignment(Qt::AlignRight);
-    fValor(d, "QRLbEmpresaDecl", 0, 160, kLargura, 14)->SetFont(fFonte(9, fsBold));
-    fValor(d, "QRLbSublocacao", 0, 178, kLargura, 14)->SetFont(fFonte(9, fsBold));
+    fRotuloValor(d, "QRLbDataAssinatura", 0, 130, kLargura, 14)->SetAlignment(Qt::AlignRight);
+    fRotuloValor(d, "QRLbEmpresaDecl", 0, 160, kLargura, 14)->SetFont(fFonte(9, fsBold));
+    fRotuloValor(d, "QRLbSublocacao", 0, 178, kLargura, 14)->SetFont(fFonte(9, fsBold));
     fRotulo(d, QString(), 0, 230, 60, 14, fFonte(9, fsBold), QStringLiteral("Nome:"));
     d->Add<ReportShape>(QString(), 40, 242, 340, 1)->SetShape(ShapeType::HorLine);
     fRotulo(d, QString(), 0, 260, 60, 14, fFonte(9, fsBold), QStringLiteral("CPF:"));
@@ -420,11 +405,7 @@ void TQRFrm_AdendoBase::pCriaAssinaturas(Report* r)
 
 void TQRFrm_AdendoBase::QRCompositeReport1AddReports(CompositeReport& c)
 {
-    ExibeSalvarQuickReport(false);
-    m_contador.Zera();
-    c.Clear();
-    for (Report* r : Relatorios)
-        c.Add(r);
+    pReiniciaComposicao(c, Relatorios);
     if (CdsPrograma->Active())
         return;
     if (m_pcmso) {

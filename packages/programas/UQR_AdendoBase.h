@@ -17,7 +17,7 @@
 #include "UAdendoRegras.h"
 #include "UPPRAComum.h"
 
-#include "packages/support/UQR_Documento.h"
+#include "UQR_ProgramaBase.h"
 
 #include <QHash>
 #include <QList>
@@ -39,7 +39,7 @@ class TQRDLV_Memo;
 
 namespace vemo::packs {
 
-class TQRFrm_AdendoBase : public TQRFrm_Documento {
+class TQRFrm_AdendoBase : public TQRFrm_ProgramaBase {
     Q_OBJECT
 public:
     explicit TQRFrm_AdendoBase(bool bPCMSO);
@@ -62,8 +62,6 @@ public:
 
 private:
     Report* fNovoRelatorio(const char* sNome, int iPagina);
-    ReportLabel* fValor(Band* b, const char* sNome, double x, double y, double w, double h = 14);
-    void pTexto(const char* sNome, const QString& sTexto);
     void pCriaCapa(Report* r);
     void pCriaEmpresa(Report* r);
     void pCriaResponsaveis(Report* r);
@@ -82,8 +80,6 @@ private:
 
     const bool m_pcmso;
     QString m_programa; // "PPRA", "PCMSO"
-    QList<ReportImage*> m_logosPrestador, m_logosCliente, m_assinaturas;
-    QHash<QString, ReportLabel*> m_rotulos;
     ReportImage* QRImgFachada = nullptr;
     ReportImage* QRImgLogoCapa = nullptr;
     ReportMemo* QRMemoCNAESec = nullptr;
@@ -94,8 +90,6 @@ private:
     dlv::TQRDLV_Memo* QRMemoObjetivo = nullptr;
     dlv::TQRDLV_Memo* QRMemoDetalhamento = nullptr;
     SubDetailBand* QRSubDetailAssinatura = nullptr;
-    QString m_endereco, m_contato;
-    ContadorRodapeAssinatura m_contador;
     BandaCIPA m_cipa; // the PPRA's
 
 };

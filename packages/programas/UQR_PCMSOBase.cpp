@@ -77,10 +77,7 @@ TQRFrm_PCMSOBase::TQRFrm_PCMSOBase()
     pCriaAssinaturas(Relatorios[10]);
 
     QRCompositeReport1->OnAddReports = [this](CompositeReport& c) { QRCompositeReport1AddReports(c); };
-    QRCompositeReport1->OnStartReport = [this](CompositeReport&) {
-        if (m_contador.Valor() > 0)
-            m_contador.Zera();
-    };
+    pZeraContadorAoIniciar(QRCompositeReport1);
 }
 
 Report* TQRFrm_PCMSOBase::fNovoRelatorio(const char* sNome, int iPagina, ClientDataSet* Cds)
@@ -94,25 +91,8 @@ Report* TQRFrm_PCMSOBase::fNovoRelatorio(const char* sNome, int iPagina, ClientD
     const PaginaPrograma p = pCriaPaginaPrograma(r, iPagina, kTituloDocumentoPCMSO, kSubtituloPCMSO,
                                                  fRotuloPaginaPCMSO(iPagina), &m_endereco, &m_contato,
                                                  iPagina == 11 ? &m_contador : nullptr);
-    if (p.Cabecalho.Banda) {
-        m_logosPrestador << p.Cabecalho.LogoPrestador;
-        m_logosCliente << p.Cabecalho.LogoCliente;
-    }
-    if (p.Rodape.Banda)
-        m_assinaturas << p.Rodape.Assinatura;
+    pGuardaPagina(p);
     return r;
-}
-
-ReportLabel* TQRFrm_PCMSOBase::fValor(Band* b, const char* sNome, double x, double y, double w, double h)
-{
-    auto* l = fRotulo(b, QLatin1String(sNome), x, y, w, h, fFonte(9));
-    m_rotulos.insert(QLatin1String(sNome), l);
-    return l;
-}
-
-void TQRFrm_PCMSOBase::pTexto(const char* sNome, const QString& sTexto)
-{
-    m_rotulos.value(QLatin1String(sNome))->SetCaption(sTexto);
 }
 
 void TQRFrm_PCMSOBase::pCriaCapa(Report* r)
@@ -135,21 +115,21 @@ void TQRFrm_PCMSOBase::pCriaCapa(Report* r)
             QStringLiteral("DE SAÚDE OCUPACIONAL"), Qt::AlignHCenter);
     fRotulo(b, QStringLiteral("QRLbVigenciaCapa"), 0, 220, kLargura, 18, fFonte(11, fsBold),
             QStringLiteral("VIGÊNCIA"), Qt::AlignHCenter);
-    fValor(b, "QRLbAnosVigencia", 0, 250, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
+    fRotuloValor(b, "QRLbAnosVigencia", 0, 250, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
     QRImgFachada = b->Add<ReportImage>(QStringLiteral("QRImgFachada"), 209, 314, 300, 220);
     QRImgFachada->SetStretch(true);
     QRImgFachada->SetKeepAspect(true);
     QRImgFachada->SetCenter(true);
     for (const char* nome : {"QRLbCliente", "QRLbLocal"}) {
-        auto* l = fValor(b, nome, 0, 0, kLargura, 40);
+        auto* l = fRotuloValor(b, nome, 0, 0, kLargura, 40);
         l->SetFont(fFonte(12, fsBold));
         l->SetAlignment(Qt::AlignHCenter);
         l->SetWordWrap(true);
     }
     fRotulo(b, QStringLiteral("QRLbElaboracao"), 0, 660, kLargura, 18, fFonte(11, fsBold),
             QStringLiteral("ELABORAÇÃO"), Qt::AlignHCenter);
-    fValor(b, "QRLbEmpresa", 0, 684, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
-    fValor(b, "QRLbLocalData", 0, 708, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
+    fRotuloValor(b, "QRLbEmpresa", 0, 684, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
+    fRotuloValor(b, "QRLbLocalData", 0, 708, kLargura, 18)->SetAlignment(Qt::AlignHCenter);
     b->BeforePrint = [this](Band&, bool&) { DetailBand1BeforePrint(); };
 }
 
@@ -209,21 +189,21 @@ void TQRFrm_PCMSOBase::pCriaEmpresa(Report* r)
     auto* cap = legenda(b, 4, 46, 110, QStringLiteral("Empresa"));
     cap->setObjectName(QStringLiteral("QRLbCapEmpresa"));
     m_rotulos.insert(QStringLiteral("QRLbCapEmpresa"), cap);
-    fValor(b, "QRLbSedeNome", 118, 46, 596);
+    fRotuloValor(b, "QRLbSedeNome", 118, 46, 596);
     legenda(b, 4, 64, 60, QStringLiteral("Fantasia"));
-    fValor(b, "QRLbSedeFantasia", 68, 64, 330);
+    fRotuloValor(b, "QRLbSedeFantasia", 68, 64, 330);
     legenda(b, 420, 64, 50, QStringLiteral("CNPJ"));
-    fValor(b, "QRLbSedeNro_Docto", 474, 64, 240);
+    fRotuloValor(b, "QRLbSedeNro_Docto", 474, 64, 240);
     legenda(b, 4, 82, 110, QStringLiteral("Local Avaliado"));
-    fValor(b, "QRLbLocalNome", 118, 82, 596)->SetWordWrap(true);
+    fRotuloValor(b, "QRLbLocalNome", 118, 82, 596)->SetWordWrap(true);
     legenda(b, 4, 100, 100, QStringLiteral("CNAE Principal"));
-    fValor(b, "QRLbCod_CNAE", 108, 100, 90);
+    fRotuloValor(b, "QRLbCod_CNAE", 108, 100, 90);
     legenda(b, 204, 100, 120, QStringLiteral("Ramo de Atividade"));
-    fValor(b, "QRLbDsc_CNAE", 324, 100, 390);
+    fRotuloValor(b, "QRLbDsc_CNAE", 324, 100, 390);
     legenda(b, 4, 118, 100, QStringLiteral("Grau de Risco"));
-    fValor(b, "QRLbGrau_Risco", 108, 118, 60);
+    fRotuloValor(b, "QRLbGrau_Risco", 108, 118, 60);
     legenda(b, 204, 118, 120, QStringLiteral("Grupo de Cipa"));
-    fValor(b, "QRLbCod_CIPAGrupo", 324, 118, 120);
+    fRotuloValor(b, "QRLbCod_CIPAGrupo", 324, 118, 120);
 
     ChildBandCNAESec = b->AddChild(QStringLiteral("ChildBandCNAESec"), 30);
     legenda(ChildBandCNAESec, 0, 4, 300, QStringLiteral("CNAE's Secundários"));
@@ -236,16 +216,16 @@ void TQRFrm_PCMSOBase::pCriaEmpresa(Report* r)
     fRotulo(loc, QString(), 0, 116, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.4 - VIGÊNCIA"));
     fRetangulo(loc, 0, 132, kLargura, 22);
     legenda(loc, 4, 136, 150, QStringLiteral("Data Início do PCMSO"));
-    fValor(loc, "QRLbDta_IniPCMSO", 156, 136, 120);
+    fRotuloValor(loc, "QRLbDta_IniPCMSO", 156, 136, 120);
     legenda(loc, 360, 136, 150, QStringLiteral("Data Final do PCMSO"));
-    fValor(loc, "QRLbDta_FinPCMSO", 512, 136, 120);
+    fRotuloValor(loc, "QRLbDta_FinPCMSO", 512, 136, 120);
     b->BeforePrint = [this](Band&, bool&) { DetailBand5BeforePrint(); };
 }
 
 void TQRFrm_PCMSOBase::pCriaResponsaveis(Report* r)
 {
     Band* b = r->AddBand(BandType::Detail, QStringLiteral("DetailBand11"), 44);
-    fValor(b, "QRLbTitulo15", 0, 6, kLargura, 14)->SetFont(fFonte(10, fsBold));
+    fRotuloValor(b, "QRLbTitulo15", 0, 6, kLargura, 14)->SetFont(fFonte(10, fsBold));
     const auto legenda = [](Band* banda, double x, double y, double w, const QString& t) {
         return fRotulo(banda, QString(), x, y, w, 14, fFonte(9, fsBold), t);
     };
@@ -255,10 +235,10 @@ void TQRFrm_PCMSOBase::pCriaResponsaveis(Report* r)
     legenda(b, 510, 26, 208, QStringLiteral("Responsabilidade"));
     auto* s = r->AddSubDetail(QStringLiteral("QRSubDetail4"), CdsRespPCMSO, 18);
     s->SetPrintIfEmpty(false);
-    fValor(s, "QRLbRespNome", 0, 2, 188);
-    fValor(s, "QRLbRespCargo", 190, 2, 118);
-    fValor(s, "QRLbRespRegistro", 310, 2, 198);
-    fValor(s, "QRLbRespResponsabilidade", 510, 2, 208);
+    fRotuloValor(s, "QRLbRespNome", 0, 2, 188);
+    fRotuloValor(s, "QRLbRespCargo", 190, 2, 118);
+    fRotuloValor(s, "QRLbRespRegistro", 310, 2, 198);
+    fRotuloValor(s, "QRLbRespResponsabilidade", 510, 2, 208);
     for (const char* n : {"QRLbRespNome", "QRLbRespCargo", "QRLbRespRegistro", "QRLbRespResponsabilidade"})
         m_rotulos.value(QLatin1String(n))->SetFont(fFonte(8));
     s->BeforePrint = [this](Band&, bool&) { QRSubDetail4BeforePrint(); };
@@ -267,15 +247,15 @@ void TQRFrm_PCMSOBase::pCriaResponsaveis(Report* r)
     Band* ultima = r->AddBand(BandType::Summary, QStringLiteral("QRBand5"), 80);
     fRetangulo(ultima, 0, 10, kLargura, 62);
     legenda(ultima, 4, 14, 70, QStringLiteral("Prestador"));
-    fValor(ultima, "QRLbPrestador", 76, 14, 638);
+    fRotuloValor(ultima, "QRLbPrestador", 76, 14, 638);
     legenda(ultima, 4, 32, 70, QStringLiteral("Endereço"));
-    fValor(ultima, "QRLbPrestadorEndereco", 76, 32, 638);
+    fRotuloValor(ultima, "QRLbPrestadorEndereco", 76, 32, 638);
     legenda(ultima, 4, 50, 70, QStringLiteral("Telefone"));
-    fValor(ultima, "QRLbPrestadorFone", 76, 50, 120);
+    fRotuloValor(ultima, "QRLbPrestadorFone", 76, 50, 120);
     legenda(ultima, 200, 50, 50, QStringLiteral("E-mail"));
-    fValor(ultima, "QRLbPrestadorEmail", 252, 50, 220);
+    fRotuloValor(ultima, "QRLbPrestadorEmail", 252, 50, 220);
     legenda(ultima, 480, 50, 34, QStringLiteral("Site"));
-    fValor(ultima, "QRLbPrestadorSite", 516, 50, 198);
+    fRotuloValor(ultima, "QRLbPrestadorSite", 516, 50, 198);
     pItensTexto(ultima, {{ItemTexto::Titulo, QStringLiteral("2. Objetivo")}});
     QRMemoObjetivo = fParagrafo(ultima, QStringLiteral("QRMemoObjetivo"));
     pItensTexto(ultima, {{ItemTexto::Titulo, QStringLiteral("3. Diretrizes")}});
@@ -300,13 +280,13 @@ void TQRFrm_PCMSOBase::pCriaTermo(Report* r)
     QRSubDetail2 = r->AddSubDetail(QStringLiteral("QRSubDetail2"), CdsRespPCMSO, 40);
     QRSubDetail2->SetPrintIfEmpty(false);
     fRotulo(QRSubDetail2, QString(), 0, 6, 60, 14, fFonte(9, fsBold), QStringLiteral("Nome"));
-    fValor(QRSubDetail2, "QRLbTermoNome", 64, 6, 654);
+    fRotuloValor(QRSubDetail2, "QRLbTermoNome", 64, 6, 654);
     fRotulo(QRSubDetail2, QString(), 0, 22, 150, 14, fFonte(9, fsBold), QStringLiteral("Registro Profissional"));
-    fValor(QRSubDetail2, "QRLbTermoCRM", 154, 22, 564);
+    fRotuloValor(QRSubDetail2, "QRLbTermoCRM", 154, 22, 564);
     QRSubDetail2->BeforePrint = [this](Band&, bool&) { QRSubDetail2BeforePrint(); };
     // The closing sentence, once after the last doctor.
     QRBandFraseTermo = r->AddBand(BandType::Summary, QStringLiteral("QRBandFraseTermo"), 40);
-    fValor(QRBandFraseTermo, "QRLbFraseTermo", 0, 10, kLargura, 28)->SetWordWrap(true);
+    fRotuloValor(QRBandFraseTermo, "QRLbFraseTermo", 0, 10, kLargura, 28)->SetWordWrap(true);
     r->BeforePrint = [this](Report&, bool&) {
         CdsRespPCMSO->SetFiltered(false);
         m_iRegistro = 0;
@@ -321,7 +301,7 @@ void TQRFrm_PCMSOBase::pCriaTermo(Report* r)
 void TQRFrm_PCMSOBase::pCriaAssinaturas(Report* r)
 {
     Band* t = r->AddBand(BandType::Title, QStringLiteral("QRBand77"), 30);
-    fValor(t, "QRLbTitulo14", 0, 6, 500, 16)->SetFont(fFonte(11, fsBold));
+    fRotuloValor(t, "QRLbTitulo14", 0, 6, 500, 16)->SetFont(fFonte(11, fsBold));
     r->AddBand(BandType::Detail, QStringLiteral("DetailBand10"), 0);
     QRSubDetail3 = r->AddSubDetail(QStringLiteral("QRSubDetail3"), CdsRespPCMSO, 112);
     QRSubDetail3->SetPrintIfEmpty(false);
@@ -338,9 +318,9 @@ void TQRFrm_PCMSOBase::pCriaAssinaturas(Report* r)
     auto* dec = d->Add<dlv::TQRDLV_Memo>(QStringLiteral("QRMemoDeclaracao"), 0, 44, kLargura, 70);
     dec->SetFont(fFonte(9));
     dec->SetLines({kDeclaracaoClientePCMSO});
-    fValor(d, "QRLbDataAssinatura", 0, 130, kLargura, 14)->SetAlignment(Qt::AlignRight);
-    fValor(d, "QRLbEmpresaDecl", 0, 160, kLargura, 14)->SetFont(fFonte(9, fsBold));
-    fValor(d, "QRLbSublocacao", 0, 178, 400, 14)->SetFont(fFonte(9, fsBold));
+    fRotuloValor(d, "QRLbDataAssinatura", 0, 130, kLargura, 14)->SetAlignment(Qt::AlignRight);
+    fRotuloValor(d, "QRLbEmpresaDecl", 0, 160, kLargura, 14)->SetFont(fFonte(9, fsBold));
+    fRotuloValor(d, "QRLbSublocacao", 0, 178, 400, 14)->SetFont(fFonte(9, fsBold));
     m_rotulos.value(QStringLiteral("QRLbSublocacao"))->SetWordWrap(true);
     fRotulo(d, QString(), 0, 230, 60, 14, fFonte(9, fsBold), QStringLiteral("Nome:"));
     d->Add<ReportShape>(QString(), 40, 242, 340, 1)->SetShape(ShapeType::HorLine);
@@ -363,11 +343,7 @@ void TQRFrm_PCMSOBase::pCriaAssinaturas(Report* r)
 
 void TQRFrm_PCMSOBase::QRCompositeReport1AddReports(CompositeReport& c)
 {
-    ExibeSalvarQuickReport(false);
-    m_contador.Zera();
-    c.Clear();
-    for (Report* r : Relatorios)
-        c.Add(r);
+    pReiniciaComposicao(c, Relatorios);
     if (!CdsPCMSO->Active())
         pCarrega();
 }

@@ -12,7 +12,7 @@
 
 #include "UPCMSOBaseRegras.h"
 
-#include "packages/support/UQR_Documento.h"
+#include "UQR_ProgramaBase.h"
 
 #include <QHash>
 #include <QList>
@@ -33,7 +33,7 @@ class TQRDLV_Memo;
 
 namespace vemo::packs {
 
-class TQRFrm_PCMSOBase : public TQRFrm_Documento {
+class TQRFrm_PCMSOBase : public TQRFrm_ProgramaBase {
     Q_OBJECT
 public:
     TQRFrm_PCMSOBase();
@@ -56,7 +56,6 @@ private:
     void pCriaResponsaveis(Report* r);
     void pCriaTermo(Report* r);
     void pCriaAssinaturas(Report* r);
-    ReportLabel* fValor(Band* b, const char* sNome, double x, double y, double w, double h = 14);
 
     void QRCompositeReport1AddReports(CompositeReport& c);
     void pCarrega();
@@ -66,10 +65,7 @@ private:
     void QRSubDetail2BeforePrint();
     void QRSubDetail3BeforePrint();
     void ChildBand2BeforePrint();
-    void pTexto(const char* sNome, const QString& sTexto);
 
-    QList<ReportImage*> m_logosPrestador, m_logosCliente, m_assinaturas;
-    QHash<QString, ReportLabel*> m_rotulos;
     ReportImage* QRImgFachada = nullptr;
     ReportImage* QRImgLogoCapa = nullptr;
     ReportMemo* QRMemoCNAESec = nullptr;
@@ -82,8 +78,6 @@ private:
     Band* ChildBand2 = nullptr;
     int m_iRegistro = 0;  // rows of the term printed
     int m_iColunas = 0;   // doctors of the signature rows printed
-    QString m_endereco, m_contato;
-    ContadorRodapeAssinatura m_contador;
 };
 
 } // namespace vemo::packs

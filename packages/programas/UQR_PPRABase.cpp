@@ -121,10 +121,7 @@ TQRFrm_PPRABase::TQRFrm_PPRABase()
     QRCompositeReport1->PreviewOptions().zoom = 100;
     pCriaRelatorios();
     QRCompositeReport1->OnAddReports = [this](CompositeReport& c) { QRCompositeReport1AddReports(c); };
-    QRCompositeReport1->OnStartReport = [this](CompositeReport&) {
-        if (m_contador.Valor() > 0)
-            m_contador.Zera();
-    };
+    pZeraContadorAoIniciar(QRCompositeReport1);
 }
 
 Report* TQRFrm_PPRABase::fNovoRelatorio(int iNumero, ClientDataSet* Cds)
@@ -139,12 +136,7 @@ Report* TQRFrm_PPRABase::fNovoRelatorio(int iNumero, ClientDataSet* Cds)
         pCriaPaginaPrograma(r, iNumero, kTituloDocumentoPPRA, kSubtituloPPRA,
                             iNumero != 30 ? fRotuloPaginaPPRA(pagina) : QString(), &m_endereco, &m_contato,
                             iNumero == 30 ? &m_contador : nullptr);
-    if (p.Cabecalho.Banda) {
-        m_logosPrestador << p.Cabecalho.LogoPrestador;
-        m_logosCliente << p.Cabecalho.LogoCliente;
-    }
-    if (p.Rodape.Banda)
-        m_assinaturas << p.Rodape.Assinatura;
+    pGuardaPagina(p);
     if (iNumero == 30)
         QRImgAssinaturaRodape30 = p.Rodape.Assinatura;
     return r;
@@ -470,11 +462,7 @@ void TQRFrm_PPRABase::pCriaAssinaturas(Report* r)
 
 void TQRFrm_PPRABase::QRCompositeReport1AddReports(CompositeReport& c)
 {
-    ExibeSalvarQuickReport(false);
-    m_contador.Zera();
-    c.Clear();
-    for (Report* r : Relatorios)
-        c.Add(r);
+    pReiniciaComposicao(c, Relatorios);
     if (CdsPPRA->Active())
         return;
     try {

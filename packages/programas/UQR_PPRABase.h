@@ -15,7 +15,7 @@
 #include "UPPRABaseRegras.h"
 #include "UPPRAComum.h"
 
-#include "packages/support/UQR_Documento.h"
+#include "UQR_ProgramaBase.h"
 
 #include <QList>
 #include <QString>
@@ -37,7 +37,7 @@ class TQRDLV_Memo;
 
 namespace vemo::packs {
 
-class TQRFrm_PPRABase : public TQRFrm_Documento {
+class TQRFrm_PPRABase : public TQRFrm_ProgramaBase {
     Q_OBJECT
 public:
     TQRFrm_PPRABase();
@@ -117,10 +117,6 @@ private:
     void QuickRep30BeforePrint();
     void SubDetailAssinaturaProfissionalBeforePrint();
 
-    QList<ReportImage*> m_logosPrestador, m_logosCliente, m_assinaturas;
-    QHash<QString, ReportLabel*> m_rotulos;
-    QString m_endereco, m_contato;
-    ContadorRodapeAssinatura m_contador;
 };
 
 } // namespace vemo::packs

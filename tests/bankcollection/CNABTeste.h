@@ -141,4 +141,60 @@ inline void pConfereRecusasRetorno(bool (*ler)(cobranca::TbkCobranca&, const QSt
     }
 }
 
+// The worked title's tax numbers as the banks' suites write them.
+inline constexpr const char* kCnpjCedenteTeste = "11.222.333/0001-81";
+inline constexpr const char* kCnpjSacadoTeste = "44.555.666/0001-99";
+
+// What a bank's suite sets on the worked title (pTituloExemplo) to make it a
+// title of its own; a field left null keeps the worked title's value.
+struct TbkTituloBancoTeste {
+    const char* banco;
+    const char* agencia = nullptr;
+    const char* digitoAgencia = nullptr;
+    const char* conta = nullptr;
+    const char* digitoConta = nullptr;
+    const char* cedente = nullptr;
+    const char* digitoCedente = nullptr;
+    const char* cnpjCedente = nullptr;
+    const char* cnpjSacado = nullptr;
+    const char* convenio = nullptr;
+    const char* carteira = nullptr;
+    const char* nossoNumero = nullptr;
+    bool clienteEmite = false; // EmissaoBoleto ebClienteEmite
+    Currency valor;
+};
+
+// The title of a bank's suite: every field back to its start, the worked
+// title, then the bank's fields; its own number "123", issued 14/12/2026,
+// due 10/01/2027, of the value given.
+inline void pTituloBancoTeste(cobranca::TbkTitulo& t, const TbkTituloBancoTeste& b)
+{
+    const cobranca::TbkTitulo vazio;
+    t.Assign(vazio);
+    pTituloExemplo(t);
+    cobranca::TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    const auto poe = [](QString& campo, const char* valor) {
+        if (valor)
+            campo = QString::fromUtf8(valor);
+    };
+    conta.Banco.SetCodigo(QString::fromLatin1(b.banco));
+    poe(conta.CodigoAgencia, b.agencia);
+    poe(conta.DigitoAgencia, b.digitoAgencia);
+    poe(conta.NumeroConta, b.conta);
+    poe(conta.DigitoConta, b.digitoConta);
+    poe(t.Cedente.CodigoCedente, b.cedente);
+    poe(t.Cedente.DigitoCodigoCedente, b.digitoCedente);
+    poe(t.Cedente.NumeroCPFCGC, b.cnpjCedente);
+    poe(t.Sacado.NumeroCPFCGC, b.cnpjSacado);
+    poe(t.NumeroConvenio, b.convenio);
+    poe(t.Carteira, b.carteira);
+    poe(t.NossoNumero, b.nossoNumero);
+    if (b.clienteEmite)
+        t.EmissaoBoleto = cobranca::ebClienteEmite;
+    t.SeuNumero = QStringLiteral("123");
+    t.DataDocumento = QDate(2026, 12, 14);
+    t.DataVencimento = QDate(2027, 1, 10);
+    t.ValorDocumento = b.valor;
+}
+
 } // namespace vemo::test

@@ -23,26 +23,11 @@ protected:
 
 void titulo001(TbkTitulo& t, const char* convenio, const char* carteira)
 {
-    const TbkTitulo vazio; // every field back to its start
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("001"));
-    t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("1234");
-    t.Cedente.ContaBancaria.DigitoAgencia = QStringLiteral("5");
-    t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("1448");
-    t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("1");
-    t.Cedente.CodigoCedente = QStringLiteral("12345");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("6");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.NumeroConvenio = QString::fromLatin1(convenio);
-    t.Carteira = QString::fromLatin1(carteira);
+    test::pTituloBancoTeste(t, {.banco = "001", .agencia = "1234", .digitoAgencia = "5", .conta = "1448",
+                                .digitoConta = "1", .cedente = "12345", .digitoCedente = "6",
+                                .cnpjCedente = test::kCnpjCedenteTeste, .convenio = convenio, .carteira = carteira,
+                                .nossoNumero = "12", .clienteEmite = true, .valor = Currency::fromRaw(12345600)});
     t.CarteiraVariacao = QStringLiteral("19");
-    t.EmissaoBoleto = ebClienteEmite;
-    t.NossoNumero = QStringLiteral("12");
-    t.SeuNumero = QStringLiteral("123");
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromRaw(12345600);
     t.ValorMoraJuros = Currency::fromRaw(3300);
     t.ValorDesconto = Currency::fromInt(10);
 }

@@ -22,24 +22,10 @@ protected:
 
 void titulo021(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("021"));
-    conta.CodigoAgencia = QStringLiteral("0123");
-    conta.NumeroConta = QStringLiteral("1234567890");
-    conta.DigitoConta = QStringLiteral("5");
-    t.Cedente.CodigoCedente = QStringLiteral("12345678901");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("2");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Sacado.NumeroCPFCGC = QStringLiteral("44.555.666/0001-99");
-    t.Carteira = QStringLiteral("2");
-    t.NossoNumero = QStringLiteral("12345678");
-    t.SeuNumero = QStringLiteral("123");
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromInt(150);
+    test::pTituloBancoTeste(t, {.banco = "021", .agencia = "0123", .conta = "1234567890", .digitoConta = "5",
+                                .cedente = "12345678901", .digitoCedente = "2",
+                                .cnpjCedente = test::kCnpjCedenteTeste, .cnpjSacado = test::kCnpjSacadoTeste,
+                                .carteira = "2", .nossoNumero = "12345678", .valor = Currency::fromInt(150)});
 }
 
 void cobranca(TbkCobranca& c, TLayoutArquivo layout)

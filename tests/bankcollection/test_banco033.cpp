@@ -23,28 +23,12 @@ protected:
 
 void titulo033(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("033"));
-    conta.CodigoAgencia = QStringLiteral("1234");
-    conta.DigitoAgencia = QStringLiteral("5");
-    conta.NumeroConta = QStringLiteral("013000123");
-    conta.DigitoConta = QStringLiteral("4");
-    t.NumeroConvenio = QStringLiteral("7654321");
-    t.Cedente.CodigoCedente = QStringLiteral("1234567");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("8");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Sacado.NumeroCPFCGC = QStringLiteral("44.555.666/0001-99");
-    t.Carteira = QStringLiteral("101");
-    t.EmissaoBoleto = ebClienteEmite;
-    t.NossoNumero = QStringLiteral("1234567");
-    t.SeuNumero = QStringLiteral("123");
+    test::pTituloBancoTeste(t, {.banco = "033", .agencia = "1234", .digitoAgencia = "5", .conta = "013000123",
+                                .digitoConta = "4", .cedente = "1234567", .digitoCedente = "8",
+                                .cnpjCedente = test::kCnpjCedenteTeste, .cnpjSacado = test::kCnpjSacadoTeste,
+                                .convenio = "7654321", .carteira = "101", .nossoNumero = "1234567",
+                                .clienteEmite = true, .valor = Currency::fromInt(150)});
     t.NumeroDocumento = QStringLiteral("12341");
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromInt(150);
 }
 
 void cobranca(TbkCobranca& c, TLayoutArquivo layout)

@@ -23,21 +23,9 @@ protected:
 
 void titulo041(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("041"));
-    conta.CodigoAgencia = QStringLiteral("123");
-    conta.NumeroConta = QStringLiteral("12345");
-    t.Cedente.CodigoCedente = QStringLiteral("12345678");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
-    t.Carteira = QStringLiteral("1");
-    t.NossoNumero = QStringLiteral("1");
-    t.SeuNumero = QStringLiteral("123");
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromRaw(12345600);
+    test::pTituloBancoTeste(t, {.banco = "041", .agencia = "123", .conta = "12345", .cedente = "12345678",
+                                .digitoCedente = "7", .carteira = "1", .nossoNumero = "1",
+                                .valor = Currency::fromRaw(12345600)});
 }
 
 TEST_F(Banco041, WorkedValuesOfTheCheckPair)

@@ -23,27 +23,12 @@ protected:
 
 void titulo104(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("104"));
-    conta.CodigoAgencia = QStringLiteral("1234");
-    conta.DigitoAgencia = QStringLiteral("5");
-    conta.NumeroConta = QStringLiteral("1448");
-    conta.DigitoConta = QStringLiteral("1");
-    t.Cedente.CodigoCedente = QStringLiteral("200456");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("9");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Sacado.NumeroCPFCGC = QStringLiteral("44.555.666/0001-99");
+    test::pTituloBancoTeste(t, {.banco = "104", .agencia = "1234", .digitoAgencia = "5", .conta = "1448",
+                                .digitoConta = "1", .cedente = "200456", .digitoCedente = "9",
+                                .cnpjCedente = test::kCnpjCedenteTeste, .cnpjSacado = test::kCnpjSacadoTeste,
+                                .carteira = "01", .nossoNumero = "123", .clienteEmite = true,
+                                .valor = Currency::fromRaw(12345600)});
     t.Sacado.ContaBancaria.CodigoAgencia = QStringLiteral("321");
-    t.Carteira = QStringLiteral("01");
-    t.EmissaoBoleto = ebClienteEmite;
-    t.NossoNumero = QStringLiteral("123");
-    t.SeuNumero = QStringLiteral("123");
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromRaw(12345600);
 }
 
 void cobranca(TbkCobranca& c, TLayoutArquivo layout)

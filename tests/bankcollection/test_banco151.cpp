@@ -23,25 +23,11 @@ protected:
 
 void titulo151(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("151"));
-    conta.CodigoAgencia = QStringLiteral("0123");
-    conta.DigitoAgencia = QStringLiteral("4");
-    conta.NumeroConta = QStringLiteral("03123456"); // modality 03, account 123456
-    conta.DigitoConta = QStringLiteral("7");
-    t.Cedente.CodigoCedente = QStringLiteral("555");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Sacado.NumeroCPFCGC = QStringLiteral("44.555.666/0001-99");
-    t.Carteira = QStringLiteral("CS");
-    t.EmissaoBoleto = ebClienteEmite;
-    t.NossoNumero = QStringLiteral("12345678");
-    t.SeuNumero = QStringLiteral("123");
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromInt(150);
+    // Account 03123456: modality 03, account 123456.
+    test::pTituloBancoTeste(t, {.banco = "151", .agencia = "0123", .digitoAgencia = "4", .conta = "03123456",
+                                .digitoConta = "7", .cedente = "555", .cnpjCedente = test::kCnpjCedenteTeste,
+                                .cnpjSacado = test::kCnpjSacadoTeste, .carteira = "CS", .nossoNumero = "12345678",
+                                .clienteEmite = true, .valor = Currency::fromInt(150)});
 }
 
 void cobranca(TbkCobranca& c, TLayoutArquivo layout)

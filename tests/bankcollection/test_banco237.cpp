@@ -22,24 +22,10 @@ protected:
 
 void titulo237(TbkTitulo& t)
 {
-    const TbkTitulo vazio; // every field back to its start
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("237"));
-    t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("1234");
-    t.Cedente.ContaBancaria.DigitoAgencia = QStringLiteral("5");
-    t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("1448");
-    t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("1");
-    t.Cedente.CodigoCedente = QStringLiteral("4567");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("8");
-    t.Carteira = QStringLiteral("9");
-    t.NossoNumero = QStringLiteral("1");
-    t.EmissaoBoleto = ebClienteEmite;
-    t.SeuNumero = QStringLiteral("123");
+    test::pTituloBancoTeste(t, {.banco = "237", .agencia = "1234", .digitoAgencia = "5", .conta = "1448",
+                                .digitoConta = "1", .cedente = "4567", .digitoCedente = "8", .carteira = "9",
+                                .nossoNumero = "1", .clienteEmite = true, .valor = Currency::fromRaw(12345600)});
     t.EspecieDocumento = edDuplicataMercantil;
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromRaw(12345600);
     t.ValorMoraJuros = Currency::fromRaw(3300);
     t.ValorDesconto = Currency::fromInt(10);
     t.ValorMulta = Currency::fromInt(2);

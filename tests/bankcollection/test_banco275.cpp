@@ -24,21 +24,9 @@ protected:
 
 void tituloReal(TbkTitulo& t, const char* banco = "275")
 {
-    const TbkTitulo vazio; // every field back to its start
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QString::fromLatin1(banco));
-    conta.CodigoAgencia = QStringLiteral("1234");
-    conta.NumeroConta = QStringLiteral("1448");
-    conta.DigitoConta = QStringLiteral("1");
-    t.Carteira = QStringLiteral("1");
-    t.NossoNumero = QStringLiteral("1234567");
-    t.SeuNumero = QStringLiteral("123");
+    test::pTituloBancoTeste(t, {.banco = banco, .agencia = "1234", .conta = "1448", .digitoConta = "1", .carteira = "1",
+                                .nossoNumero = "1234567", .valor = Currency::fromInt(10)});
     t.EspecieDocumento = edDuplicataMercantil;
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromInt(10);
     t.ValorMoraJuros = Currency::fromRaw(3300);
     t.DataDesconto = QDate(2027, 1, 5);
     t.ValorDesconto = Currency::fromInt(1);

@@ -27,26 +27,12 @@ protected:
 
 void tituloDoBanco(TbkTitulo& t, const char* banco)
 {
-    const TbkTitulo vazio; // every field back to its start
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QString::fromLatin1(banco));
-    conta.CodigoAgencia = QStringLiteral("12");
-    conta.DigitoAgencia = QStringLiteral("3");
-    conta.NumeroConta = QStringLiteral("144812");
-    conta.DigitoConta = QStringLiteral("1");
-    t.Cedente.CodigoCedente = QStringLiteral("123456");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
-    t.Carteira = QStringLiteral("1");
-    t.NossoNumero = QStringLiteral("1234567");
-    t.SeuNumero = QStringLiteral("123");
+    test::pTituloBancoTeste(t, {.banco = banco, .agencia = "12", .digitoAgencia = "3", .conta = "144812",
+                                .digitoConta = "1", .cedente = "123456", .digitoCedente = "7", .carteira = "1",
+                                .nossoNumero = "1234567", .valor = Currency::fromInt(10)});
     t.EspecieDocumento = edDuplicataMercantil;
     t.AceiteDocumento = adNao;
     t.DataProcessamento = QDate(2026, 12, 15);
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromInt(10);
     t.ValorMoraJuros = Currency::fromRaw(3300);
     t.DataDesconto = QDate(2027, 1, 5);
     t.ValorDesconto = Currency::fromInt(1);

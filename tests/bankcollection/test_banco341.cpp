@@ -23,21 +23,10 @@ protected:
 
 void titulo341(TbkTitulo& t)
 {
-    const TbkTitulo vazio; // every field back to its start
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("341"));
-    t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0057");
-    t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("12345");
-    t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("7");
-    t.Cedente.CodigoCedente = QStringLiteral("12345");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
-    t.Carteira = QStringLiteral("109");
-    t.NossoNumero = QStringLiteral("12345678");
-    t.SeuNumero = QStringLiteral("123");
-    t.DataDocumento = QDate(2026, 12, 14);
+    test::pTituloBancoTeste(t, {.banco = "341", .agencia = "0057", .conta = "12345", .digitoConta = "7",
+                                .cedente = "12345", .digitoCedente = "7", .carteira = "109",
+                                .nossoNumero = "12345678", .valor = Currency::fromInt(2)});
     t.DataVencimento = QDate(2026, 12, 31);
-    t.ValorDocumento = Currency::fromInt(2);
     t.ValorMoraJuros = Currency::fromRaw(3300);
     t.ValorDesconto = Currency::fromInt(10);
     t.ValorMulta = Currency::fromInt(2);

@@ -22,26 +22,12 @@ protected:
 
 void titulo353(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("353"));
-    conta.CodigoAgencia = QStringLiteral("0123");
-    conta.DigitoAgencia = QStringLiteral("4");
-    conta.NumeroConta = QStringLiteral("1234567");
-    conta.DigitoConta = QStringLiteral("8");
-    t.Cedente.CodigoCedente = QStringLiteral("98765");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Sacado.NumeroCPFCGC = QStringLiteral("44.555.666/0001-99");
-    t.Carteira = QStringLiteral("5");
-    t.NossoNumero = QStringLiteral("1234567");
-    t.SeuNumero = QStringLiteral("123");
+    test::pTituloBancoTeste(t, {.banco = "353", .agencia = "0123", .digitoAgencia = "4", .conta = "1234567",
+                                .digitoConta = "8", .cedente = "98765", .cnpjCedente = test::kCnpjCedenteTeste,
+                                .cnpjSacado = test::kCnpjSacadoTeste, .carteira = "5", .nossoNumero = "1234567",
+                                .valor = Currency::fromInt(150)});
     t.NumeroDocumento = QStringLiteral("12341");
     t.DataProcessamento = QDate(2026, 12, 13);
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromInt(150);
 }
 
 void cobranca(TbkCobranca& c, TLayoutArquivo layout)

@@ -25,22 +25,9 @@ protected:
 
 void tituloDoBanco(TbkTitulo& t, const char* banco)
 {
-    const TbkTitulo vazio; // every field back to its start
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QString::fromLatin1(banco));
-    conta.CodigoAgencia = QStringLiteral("0057");
-    conta.NumeroConta = QStringLiteral("1448");
-    conta.DigitoConta = QStringLiteral("1");
-    t.Cedente.CodigoCedente = QStringLiteral("12345678");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("9");
-    t.Carteira = QStringLiteral("1");
-    t.NossoNumero = QStringLiteral("1234567890");
-    t.SeuNumero = QStringLiteral("123");
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromInt(10);
+    test::pTituloBancoTeste(t, {.banco = banco, .agencia = "0057", .conta = "1448", .digitoConta = "1",
+                                .cedente = "12345678", .digitoCedente = "9", .carteira = "1",
+                                .nossoNumero = "1234567890", .valor = Currency::fromInt(10)});
 }
 
 void cobranca(TbkCobranca& c)

@@ -26,23 +26,9 @@ const char* const kCSB = "12345678901";
 
 void titulo399(TbkTitulo& t, const char* codigo)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("399"));
-    conta.CodigoAgencia = QStringLiteral("1234");
-    conta.NumeroConta = QStringLiteral("12345");
-    conta.DigitoConta = QStringLiteral("5");
-    t.Cedente.CodigoCedente = QString::fromLatin1(codigo);
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Carteira = QStringLiteral("1");
-    t.NossoNumero = QStringLiteral("12345");
-    t.SeuNumero = QStringLiteral("123");
-    t.EmissaoBoleto = ebClienteEmite;
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromRaw(12345600);
+    test::pTituloBancoTeste(t, {.banco = "399", .agencia = "1234", .conta = "12345", .digitoConta = "5",
+                                .cedente = codigo, .cnpjCedente = test::kCnpjCedenteTeste, .carteira = "1",
+                                .nossoNumero = "12345", .clienteEmite = true, .valor = Currency::fromRaw(12345600)});
 }
 
 TEST_F(Banco399, WorkedValuesOfBothModes)

@@ -22,26 +22,12 @@ protected:
 
 void titulo409(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("409"));
-    conta.CodigoAgencia = QStringLiteral("123");
-    conta.DigitoAgencia = QStringLiteral("4");
-    conta.NumeroConta = QStringLiteral("12345");
-    conta.DigitoConta = QStringLiteral("6");
-    t.Cedente.CodigoCedente = QStringLiteral("12345");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Carteira = QStringLiteral("1");
-    t.NossoNumero = QStringLiteral("12345");
-    t.SeuNumero = QStringLiteral("123");
+    test::pTituloBancoTeste(t, {.banco = "409", .agencia = "123", .digitoAgencia = "4", .conta = "12345",
+                                .digitoConta = "6", .cedente = "12345", .digitoCedente = "7",
+                                .cnpjCedente = test::kCnpjCedenteTeste, .carteira = "1", .nossoNumero = "12345",
+                                .valor = Currency::fromRaw(12345600)});
     t.NumeroDocumento = QStringLiteral("12341");
     t.DataProcessamento = QDate(2026, 12, 14);
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromRaw(12345600);
 }
 
 TEST_F(Banco409, WorkedValues)

@@ -22,25 +22,12 @@ protected:
 
 void titulo422(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("422"));
-    conta.CodigoAgencia = QStringLiteral("1234");
-    conta.DigitoAgencia = QStringLiteral("5");
-    t.Cedente.CodigoCedente = QStringLiteral("123456789");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("0");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Carteira = QStringLiteral("1");
-    t.NossoNumero = QStringLiteral("12345");
-    t.SeuNumero = QStringLiteral("123");
+    test::pTituloBancoTeste(t, {.banco = "422", .agencia = "1234", .digitoAgencia = "5", .cedente = "123456789",
+                                .digitoCedente = "0", .cnpjCedente = test::kCnpjCedenteTeste, .carteira = "1",
+                                .nossoNumero = "12345", .valor = Currency::fromInt(100)});
     t.NumeroDocumento = QStringLiteral("12341");
     t.EspecieDocumento = edDuplicataMercantil;
     t.DataProcessamento = QDate(2026, 12, 14);
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromInt(100);
 }
 
 TEST_F(Banco422, WorkedValues)

@@ -22,21 +22,9 @@ protected:
 
 void titulo479(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("479"));
-    conta.CodigoAgencia = QStringLiteral("0094");
-    t.Cedente.CodigoCedente = QStringLiteral("12345678");
-    t.Cedente.DigitoCodigoCedente = QStringLiteral("9");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Carteira = QStringLiteral("1");
-    t.NossoNumero = QStringLiteral("12345");
-    t.SeuNumero = QStringLiteral("123");
-    t.DataDocumento = QDate(2026, 12, 14);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromRaw(12345600);
+    test::pTituloBancoTeste(t, {.banco = "479", .agencia = "0094", .cedente = "12345678", .digitoCedente = "9",
+                                .cnpjCedente = test::kCnpjCedenteTeste, .carteira = "1", .nossoNumero = "12345",
+                                .valor = Currency::fromRaw(12345600)});
 }
 
 TEST_F(Banco479, WorkedValues)

@@ -23,26 +23,11 @@ protected:
 
 void titulo748(TbkTitulo& t)
 {
-    const TbkTitulo vazio;
-    t.Assign(vazio);
-    test::pTituloExemplo(t);
-    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo(QStringLiteral("748"));
-    conta.CodigoAgencia = QStringLiteral("010102");
-    conta.DigitoAgencia = QStringLiteral("5");
-    conta.NumeroConta = QStringLiteral("1448");
-    conta.DigitoConta = QStringLiteral("1");
-    t.Cedente.CodigoCedente = QStringLiteral("12345");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11.222.333/0001-81");
-    t.Sacado.NumeroCPFCGC = QStringLiteral("44.555.666/0001-99");
-    t.Carteira = QStringLiteral("01");
-    t.EmissaoBoleto = ebClienteEmite;
-    t.NossoNumero = QStringLiteral("123");
-    t.SeuNumero = QStringLiteral("123");
-    t.DataDocumento = QDate(2026, 12, 14);
+    test::pTituloBancoTeste(t, {.banco = "748", .agencia = "010102", .digitoAgencia = "5", .conta = "1448",
+                                .digitoConta = "1", .cedente = "12345", .cnpjCedente = test::kCnpjCedenteTeste,
+                                .cnpjSacado = test::kCnpjSacadoTeste, .carteira = "01", .nossoNumero = "123",
+                                .clienteEmite = true, .valor = Currency::fromRaw(12345600)});
     t.DataProcessamento = QDate(2026, 12, 13);
-    t.DataVencimento = QDate(2027, 1, 10);
-    t.ValorDocumento = Currency::fromRaw(12345600);
 }
 
 void cobranca(TbkCobranca& c, TLayoutArquivo layout)

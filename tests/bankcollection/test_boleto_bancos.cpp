@@ -33,16 +33,64 @@ QString textoDe(const ReportPage& p, const char* campo)
     return linhas.join(QLatin1Char('\n'));
 }
 
+struct CasoBoleto {
+    const char* banco;
+    const char* campoLivre;
+    const char* agencia;
+    const char* nossoNumero;
+    const char* carteira = nullptr; // not checked when null
+};
+
+// What a bank's slip gives for its own checks: the barcode, the first page
+// and the preview's window title.
+struct BoletoLido {
+    QString codigo;
+    ReportPage pagina;
+    QString janela;
+};
+
+// Checks what every bank's slip shows: the barcode ends in the bank's free
+// field, the page carries its texts and the typeable line, the preview shows
+// one page, and the barcode reads back from the PDF file; a slip that does
+// not prepare one page stops the test.
+void pConfereBoleto(TbkTitulo& t, const CasoBoleto& c, const QTemporaryDir& pasta, BoletoLido& lido)
+{
+    lido.codigo = t.CodigoBarra().Codigo;
+    EXPECT_EQ(lido.codigo.left(3), c.banco);
+    EXPECT_EQ(lido.codigo.mid(19), c.campoLivre);
+
+    TBoleto boleto;
+    PrepararBoleto(t, boleto);
+    boleto.SetTitulo(&t);
+    ASSERT_EQ(boleto.Prepare(), 1);
+    lido.pagina = boleto.Pages().value(0);
+    EXPECT_EQ(textoDe(lido.pagina, "txtAgenciaCodigoCedente3"), u8(c.agencia));
+    EXPECT_EQ(textoDe(lido.pagina, "txtNossoNumero3"), u8(c.nossoNumero));
+    if (c.carteira)
+        EXPECT_EQ(textoDe(lido.pagina, "txtCarteira3"), u8(c.carteira));
+    EXPECT_EQ(textoDe(lido.pagina, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
+
+    int paginas = 0;
+    SetModalResponder([&](QDialog* d) {
+        if (auto* v = qobject_cast<ReportPreview*>(d)) {
+            lido.janela = v->windowTitle();
+            paginas = int(v->Pages().size());
+        }
+        return mrCancel;
+    });
+    Visualizar(t);
+    SetModalResponder({});
+    EXPECT_EQ(paginas, 1);
+
+    const QString pdf = pasta.filePath(QStringLiteral("boleto-%1.pdf").arg(QLatin1String(c.banco)));
+    GerarPDF(t, pdf);
+    EXPECT_EQ(test::leCodigoBarras(pdf), QStringLiteral("I2/5:") + lido.codigo);
+}
+
 TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
 {
     registraBancos();
-    struct Caso {
-        const char* banco;
-        const char* campoLivre;
-        const char* agencia;
-        const char* nossoNumero;
-        const char* carteira;
-    } casos[] = {
+    const CasoBoleto casos[] = {
         {"001", "0000001234567000000001218", "0094-6/01448-1", "12345670000000012", "18"},
         {"104", "2004569000100040000001231", "1234/200456-9", "14000000000000123-1", "RG"},
         {"237", "1234090000000000200014480", "1234-6/0001448-1", "009/00000000002-P", "009"},
@@ -60,68 +108,31 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         {"021", "1234567801234567890202138", "0094/00000012345-7", "12345678-90", "2"},
     };
     QTemporaryDir pasta;
-    for (const Caso& c : casos) {
+    for (const CasoBoleto& c : casos) {
         SCOPED_TRACE(c.banco);
         TbkTitulo t;
         test::pTituloExemplo(t);
         test::pTituloDoBanco(t, QString::fromLatin1(c.banco));
-        const QString codigo = t.CodigoBarra().Codigo;
-        EXPECT_EQ(codigo.size(), 44);
-        EXPECT_EQ(codigo.left(3), c.banco);
-        EXPECT_EQ(codigo.mid(19), c.campoLivre);
-
-        TBoleto boleto;
-        PrepararBoleto(t, boleto);
-        boleto.SetTitulo(&t);
-        ASSERT_EQ(boleto.Prepare(), 1);
-        const ReportPage p = boleto.Pages().value(0);
-        EXPECT_EQ(textoDe(p, "txtAgenciaCodigoCedente3"), u8(c.agencia));
-        EXPECT_EQ(textoDe(p, "txtNossoNumero3"), u8(c.nossoNumero));
-        EXPECT_EQ(textoDe(p, "txtCarteira3"), u8(c.carteira));
-        EXPECT_EQ(textoDe(p, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
+        BoletoLido lido;
+        ASSERT_NO_FATAL_FAILURE(pConfereBoleto(t, c, pasta, lido));
+        EXPECT_EQ(lido.codigo.size(), 44);
         // Bank 151 names its own agencies as the payment place.
-        EXPECT_EQ(textoDe(p, "txtLocalPagamento3"), QString::fromLatin1(c.banco) == QLatin1String("151")
-                                                         ? u8("PAGUE PREFERENCIALMENTE NA NOSSA CAIXA")
-                                                         : u8("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"));
+        EXPECT_EQ(textoDe(lido.pagina, "txtLocalPagamento3"), QString::fromLatin1(c.banco) == QLatin1String("151")
+                                                                  ? u8("PAGUE PREFERENCIALMENTE NA NOSSA CAIXA")
+                                                                  : u8("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"));
         // Bank 104 names the kind's box in full.
-        EXPECT_EQ(textoDe(p, "lblEspecieDocumento3"),
+        EXPECT_EQ(textoDe(lido.pagina, "lblEspecieDocumento3"),
                   QString::fromLatin1(c.banco) == QLatin1String("104") ? u8("Espécie doc") : QStringLiteral("PD"));
-
-        QString janela;
-        int paginas = 0;
-        SetModalResponder([&](QDialog* d) {
-            if (auto* v = qobject_cast<ReportPreview*>(d)) {
-                janela = v->windowTitle();
-                paginas = int(v->Pages().size());
-            }
-            return mrCancel;
-        });
-        Visualizar(t);
-        SetModalResponder({});
-        EXPECT_EQ(paginas, 1);
-        EXPECT_TRUE(janela.contains(t.Cedente.ContaBancaria.Banco.Nome())) << janela.toStdString();
-
-        const QString pdf = pasta.filePath(QStringLiteral("boleto-%1.pdf").arg(QLatin1String(c.banco)));
-        GerarPDF(t, pdf);
-        EXPECT_EQ(test::leCodigoBarras(pdf), QStringLiteral("I2/5:") + codigo);
+        EXPECT_TRUE(lido.janela.contains(t.Cedente.ContaBancaria.Banco.Nome())) << lido.janela.toStdString();
     }
 }
 
-} // namespace
-
 // Banks 038, 244, 275, 291, 320, 347, 356, 389, 394 and 745: each slip's
 // texts, its preview and its barcode read back from the PDF.
-namespace {
-
 TEST(BoletoBancos, TheRemainingBanksSlipsReadBack)
 {
     registraBancos();
-    struct Caso {
-        const char* banco;
-        const char* campoLivre;
-        const char* agencia;
-        const char* nossoNumero;
-    } casos[] = {
+    const CasoBoleto casos[] = {
         {"038", "1057001448100000000123600", "057/001448-1", "00000000123-6"},
         {"244", "0571234567010000001236000", "0057.00000123456.7", "0000000123.6"},
         {"275", "0057000144810000000000123", "0057/0001448-1", "000000000000123-4"},
@@ -134,37 +145,13 @@ TEST(BoletoBancos, TheRemainingBanksSlipsReadBack)
         {"745", "5123456700000000000000123", "0057/123456", "000000000000123-6"},
     };
     QTemporaryDir pasta;
-    for (const Caso& c : casos) {
+    for (const CasoBoleto& c : casos) {
         SCOPED_TRACE(c.banco);
         TbkTitulo t;
         test::pTituloExemplo(t);
         test::pTituloDosBancosRestantes(t, QString::fromLatin1(c.banco));
-        const QString codigo = t.CodigoBarra().Codigo;
-        EXPECT_EQ(codigo.left(3), c.banco);
-        EXPECT_EQ(codigo.mid(19), c.campoLivre);
-
-        TBoleto boleto;
-        PrepararBoleto(t, boleto);
-        boleto.SetTitulo(&t);
-        ASSERT_EQ(boleto.Prepare(), 1);
-        const ReportPage p = boleto.Pages().value(0);
-        EXPECT_EQ(textoDe(p, "txtAgenciaCodigoCedente3"), u8(c.agencia));
-        EXPECT_EQ(textoDe(p, "txtNossoNumero3"), u8(c.nossoNumero));
-        EXPECT_EQ(textoDe(p, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
-
-        int paginas = 0;
-        SetModalResponder([&](QDialog* d) {
-            if (auto* v = qobject_cast<ReportPreview*>(d))
-                paginas = int(v->Pages().size());
-            return mrCancel;
-        });
-        Visualizar(t);
-        SetModalResponder({});
-        EXPECT_EQ(paginas, 1);
-
-        const QString pdf = pasta.filePath(QStringLiteral("boleto-%1.pdf").arg(QLatin1String(c.banco)));
-        GerarPDF(t, pdf);
-        EXPECT_EQ(test::leCodigoBarras(pdf), QStringLiteral("I2/5:") + codigo);
+        BoletoLido lido;
+        ASSERT_NO_FATAL_FAILURE(pConfereBoleto(t, c, pasta, lido));
     }
 }
 
