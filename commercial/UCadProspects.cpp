@@ -107,6 +107,8 @@ TFrmCadProspects::TFrmCadProspects(QWidget* parent) : TFrmCadPessoaJuridica(kMod
         gc->addWidget(lb, 4, coluna);
         gc->addWidget(edit, 5, coluna++);
     }
+    EdUsuario->setMaximumWidth(150);
+    EdCadastro->setMaximumWidth(EdCadastro->minimumWidth());
     PgcGeral->removeTab(PgcGeral->indexOf(TbsComplementos));
     PgcGeral->setTabText(PgcGeral->indexOf(TbsObservacao), QStringLiteral("Observação"));
     // Enter runs the field's lookup and leaves the focus where it was.
@@ -183,9 +185,16 @@ void TFrmCadProspects::pCriaComercial()
     LbGrau_Risco = d.controle<QLabel>("LbGrau_Risco", 2, 1);
     d.rotulo("LbPct_RAT_Titulo", QStringLiteral("RAT"), 2, 2);
     LbPct_RAT = d.controle<QLabel>("LbPct_RAT", 2, 2);
+    // The codes are short; the activity's description takes the width.
+    for (QLineEdit* e : {static_cast<QLineEdit*>(DBEdQtde_Func), static_cast<QLineEdit*>(EdCod_CNAE),
+                         static_cast<QLineEdit*>(DBEdID_Midia)})
+        e->setMaximumWidth(130);
+    gp->setColumnStretch(1, 1);
+    gp->setColumnStretch(2, 1);
     g->addWidget(previa, 6, 0, 1, 5);
     g->setRowStretch(7, 1);
-    g->setColumnStretch(1, 1);
+    for (int coluna = 0; coluna < 5; ++coluna)
+        g->setColumnStretch(coluna, 1);
     PgcGeral->insertTab(0, TbsComercial, QStringLiteral("Comercial"));
 }
 
@@ -286,16 +295,27 @@ void TFrmCadProspects::pAtividadeMostrada(const clients::AtividadeCNAE& Atividad
 
 void TFrmCadProspects::pColunasLista(ClientDataSet* Cds)
 {
-    TFrmCadPessoaJuridica::pColunasLista(Cds);
-    if (Cds != CdsPess_Contatos)
-        return;
-    // Each contact's phones with the mask their digits call for.
-    for (const char* fone : {"Fone1", "Fone2"}) {
-        if (Field* f = Cds->FindField(QString::fromLatin1(fone)))
-            f->SetRowMasks(fMascarasTelefone(), [](const Field& c, int linha) {
-                return fMaskTelefone(c.DataSet()->valueAt(linha, c.Index()).toString());
-            });
+    // Each contact's phones with the mask their digits call for (set before
+    // the columns are sized).
+    if (Cds == CdsPess_Contatos) {
+        for (const char* fone : {"Fone1", "Fone2"}) {
+            if (Field* f = Cds->FindField(QString::fromLatin1(fone))) {
+                f->SetRowMasks(fMascarasTelefone(), [](const Field& c, int linha) {
+                    return fMaskTelefone(c.DataSet()->valueAt(linha, c.Index()).toString());
+                });
+                // "(99)99999-9999": the column is sized again for it.
+                f->SetDisplayWidth(14);
+            }
+        }
     }
+    // The activities' codes as they are written ("2512-8-00").
+    if (Cds == CdsPess_CNAE) {
+        if (Field* f = Cds->FindField(QStringLiteral("Cod_CNAE"))) {
+            f->SetEditMask(QStringLiteral("9999-9-99;0; "));
+            f->SetDisplayWidth(9);
+        }
+    }
+    TFrmCadPessoaJuridica::pColunasLista(Cds);
 }
 
 void TFrmCadProspects::pExcluiContato()

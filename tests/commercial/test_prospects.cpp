@@ -2,7 +2,9 @@
 // tables (the document checks in their order, the seller restriction, the
 // links beside the e-mail and the site), the CIPA table's placement, and
 // against a real server the suggestions of an activity, the CIPA sizing of
-// the shipped NR-5 table, the contact in-use test and a quoted name.
+// the shipped NR-5 table, the contact in-use test and a quoted name; the
+// prospect form on a saved prospect: its commercial lists, its commercial
+// page, its masked lists and Enter in its code fields.
 
 #include "ComercialTestSupport.h"
 
@@ -404,8 +406,8 @@ constexpr int kContatoUm = 960893;
 constexpr int kContatoDois = 960894;
 constexpr int kTabelaProspect = 69;
 
-// A saved prospect of sellers A, table 69 and contact one, with two linked
-// contacts (a landline and a mobile) and an activity.
+// A saved prospect of seller A, table 69 and contact one, with two linked
+// contacts (a landline and a mobile), a main and a secondary activity.
 void prospectSalvo(const QString& sCod_CNAE)
 {
     for (int vendedor : {kVendedorA, kVendedorB}) {
@@ -452,6 +454,10 @@ void prospectSalvo(const QString& sCod_CNAE)
             .arg(kProspectSalvo)
             .arg(kContatoUm)
             .arg(kContatoDois));
+    sql(QStringLiteral("DELETE FROM Pess_CNAE WHERE ID_Pessoa = %1").arg(kProspectSalvo));
+    sql(QStringLiteral("INSERT INTO Pess_CNAE (ID_Pessoa, ID_CNAE, Cod_CNAE, Dsc_CNAE) SELECT %1, ID_CNAE, Cod_CNAE,"
+                       " Descricao FROM CNAE WHERE Cod_CNAE = '4744001'")
+            .arg(kProspectSalvo));
 }
 
 QStringList linhasLista(ClientDataSet* Cds, const char* sCampo)
@@ -577,6 +583,11 @@ TEST_F(Prospects, TheCommercialPageShowsTheAuthorAndTheActivitysDegreeAndRAT)
                 << cod.toStdString() << log.texts().join(u'|').toStdString();
         }
         EXPECT_NE(atividade(outra), inicial);
+
+        // A secondary activity's code as it is written.
+        f.PgcGeral->setCurrentWidget(f.TbsCNAE);
+        ASSERT_EQ(f.CdsPess_CNAE->RecordCount(), 1);
+        EXPECT_EQ(f.CdsPess_CNAE->FieldByName(QStringLiteral("Cod_CNAE"))->DisplayTextAt(0), QStringLiteral("4744-0-01"));
 
         // The contacts' phones with the masks their digits call for.
         f.PgcGeral->setCurrentWidget(f.TbsContatos);
