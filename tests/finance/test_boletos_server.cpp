@@ -210,6 +210,14 @@ protected:
         cfg.rows = {{QStringLiteral("clinica@exemplo.com.br"), QStringLiteral("1")}};
         dm.CdsCfgConn->SetData(cfg);
     }
+    // The batch's slip rows in the run, as the batch screen gives them.
+    void carregaLote(TFrmGera_Boleto& f)
+    {
+        Params p;
+        p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
+        p.add(QStringLiteral("ID_LoteFatura"), FieldType::String, QString::number(kLote));
+        f.CdsTitulos->SetData(TDMFinanceiroClient(dm.SQLConn).fPesq_Titulos(p, 9).decode());
+    }
 };
 
 TEST_F(BoletosRun, EmailRunSendsEverySlipItCanAndNamesTheOneThatFailed)
@@ -222,10 +230,7 @@ TEST_F(BoletosRun, EmailRunSendsEverySlipItCanAndNamesTheOneThatFailed)
 
     TFrmGera_Boleto f;
     SetTag(&f, mbEmail);
-    Params p;
-    p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
-    p.add(QStringLiteral("ID_LoteFatura"), FieldType::String, QString::number(kLote));
-    f.CdsTitulos->SetData(TDMFinanceiroClient(dm.SQLConn).fPesq_Titulos(p, 9).decode());
+    carregaLote(f);
     QList<int> progresso;
     f.OnProgresso = [&](int feitos, int total) {
         EXPECT_EQ(total, 3);
@@ -270,10 +275,7 @@ TEST_F(BoletosRun, CancelledPrinterChoicePrintsNothing)
     });
     TFrmGera_Boleto f;
     SetTag(&f, mbImprimir);
-    Params p;
-    p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
-    p.add(QStringLiteral("ID_LoteFatura"), FieldType::String, QString::number(kLote));
-    f.CdsTitulos->SetData(TDMFinanceiroClient(dm.SQLConn).fPesq_Titulos(p, 9).decode());
+    carregaLote(f);
     f.RunFormShow();
     EXPECT_EQ(escolhas, 1);
     EXPECT_TRUE(f.Resultados.isEmpty());
@@ -331,10 +333,7 @@ TEST_F(BoletosRun, PrintedSlipsGoToTheChosenPrinter)
     });
     TFrmGera_Boleto f;
     SetTag(&f, mbImprimir);
-    Params p;
-    p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
-    p.add(QStringLiteral("ID_LoteFatura"), FieldType::String, QString::number(kLote));
-    f.CdsTitulos->SetData(TDMFinanceiroClient(dm.SQLConn).fPesq_Titulos(p, 9).decode());
+    carregaLote(f);
     f.RunFormShow();
     EXPECT_EQ(escolhas, 1);
     ASSERT_EQ(f.Resultados.size(), 3);

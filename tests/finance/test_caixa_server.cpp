@@ -73,12 +73,7 @@ protected:
     void SetUp() override
     {
         FinanceiroServidor::SetUp();
-        sql(QStringLiteral("DELETE FROM Ped_Caixa"));
-        sql(QStringLiteral("DELETE FROM Ped_Fatura"));
-        sql(QStringLiteral("UPDATE Atend_Exames SET ID_Pedido = NULL"));
-        sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
-        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
-        sql(QStringLiteral("DELETE FROM Nro_Seq WHERE Campo = 'ID_ReciboCaixa'"));
+        limpaPagamentos();
         sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Cod_Variacao, Descricao)"
                            " VALUES (%1, '001', '17', '019', 'Cobrança Simples') ON CONFLICT DO NOTHING")
                 .arg(kCarteira));
@@ -129,6 +124,21 @@ protected:
                 .arg(kExame1)
                 .arg(kExame2)
                 .arg(kAtendOutraEmpresa));
+    }
+
+    // No payment taken yet: no order, receipt, invoice or title of the
+    // client, the exams unpaid, the receipts numbered from 1 again.
+    static void limpaPagamentos()
+    {
+        sql(QStringLiteral("DELETE FROM NF_Itens WHERE ID_NF IN (SELECT ID_NF FROM NF WHERE ID_Cliente = %1)")
+                .arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Ped_Fatura"));
+        sql(QStringLiteral("DELETE FROM NF WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Ped_Caixa"));
+        sql(QStringLiteral("UPDATE Atend_Exames SET ID_Pedido = NULL"));
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Nro_Seq WHERE Campo = 'ID_ReciboCaixa'"));
     }
 
     // The payment's order, or the server's refusal as text.
@@ -490,11 +500,7 @@ TEST_F(CaixaServidor, ASlipPaymentIsDrawnOnTheCompanysCollectingAccount)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        sql(QStringLiteral("DELETE FROM Ped_Caixa"));
-        sql(QStringLiteral("DELETE FROM Ped_Fatura"));
-        sql(QStringLiteral("UPDATE Atend_Exames SET ID_Pedido = NULL"));
-        sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
-        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
+        limpaPagamentos();
         sql(QStringLiteral("UPDATE Cta_Bancarias SET Status = 0, Tipo_CtaBancaria = 1, Cod_Banco = '001',"
                            " ID_Carteira = %2 WHERE ID_CtaBancaria = %1")
                 .arg(kConta)
@@ -544,15 +550,7 @@ TEST_F(CaixaServidor, ACancelledReceiptVoidsItsPayment)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        sql(QStringLiteral("DELETE FROM NF_Itens WHERE ID_NF IN (SELECT ID_NF FROM NF WHERE ID_Cliente = %1)")
-                .arg(kCliente));
-        sql(QStringLiteral("DELETE FROM Ped_Fatura"));
-        sql(QStringLiteral("DELETE FROM NF WHERE ID_Cliente = %1").arg(kCliente));
-        sql(QStringLiteral("DELETE FROM Ped_Caixa"));
-        sql(QStringLiteral("UPDATE Atend_Exames SET ID_Pedido = NULL"));
-        sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
-        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
-        sql(QStringLiteral("DELETE FROM Nro_Seq WHERE Campo = 'ID_ReciboCaixa'"));
+        limpaPagamentos();
         Pagamento p;
         p.tipo = c.tipo;
         p.texto = c.texto;
