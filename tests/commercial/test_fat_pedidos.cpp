@@ -10,6 +10,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
