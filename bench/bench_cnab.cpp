@@ -6,6 +6,8 @@
 //                           the account (the remittance screen's search),
 //                           loaded into the result dataset
 //   Cnab/Pesquisa/Direct    the statement the server builds
+//   Cnab/Pesquisa/Carga     the program's part alone: that answer's packet
+//                           decoded and loaded into the result dataset
 //   Cnab/Todos              "Todos »": every row of that result into the
 //                           selection (fAcrescentaSelecao), on the client
 //   Cnab/Remessa/Provider   "Gerar Arquivo" for all of them: the file number,
@@ -159,6 +161,19 @@ DataPacket resultado()
 {
     auto c = env->connect();
     return TDMFinanceiroClient(c.get()).fPesq_Titulos(filtro(), 8).decode();
+}
+
+// The program's part of the search alone: the packet's bytes as the server
+// sent them decoded and loaded into the result dataset.
+void BM_Pesquisa_Carga(benchmark::State& state)
+{
+    const QByteArray bytes = wire::encodePacket(resultado());
+    ClientDataSet lista;
+    for (auto _ : state) {
+        lista.SetData(wire::decodePacket(bytes));
+        benchmark::DoNotOptimize(lista.RecordCount());
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
 void BM_Todos(benchmark::State& state)
@@ -339,6 +354,7 @@ void BM_Retorno_Direct(benchmark::State& state)
 
 BENCHMARK(BM_Pesquisa_Provider)->Name("Cnab/Pesquisa/Provider")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pesquisa_Direct)->Name("Cnab/Pesquisa/Direct")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pesquisa_Carga)->Name("Cnab/Pesquisa/Carga")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Todos)->Name("Cnab/Todos")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Remessa_Provider)->Name("Cnab/Remessa/Provider")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Remessa_Direct)->Name("Cnab/Remessa/Direct")->Iterations(1)->Unit(benchmark::kMillisecond);

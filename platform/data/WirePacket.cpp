@@ -53,6 +53,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace vemo {
 namespace wire {
@@ -749,17 +750,44 @@ public:
             throw NotPlain{};
     }
 
-    // A row of the given fields.
-    Row row(const QList<FieldDef>& fields)
+    // The last text read in one column, kept with its bytes: a column whose
+    // rows repeat a text (a payer's name and address over his instalments,
+    // a wallet, a state) shares one string instead of building it per row.
+    struct LastText {
+        std::string bytes;
+        QString text;
+        bool valid = false;
+    };
+
+    // A row of the given fields; last, when given, holds one entry per field.
+    Row row(const QList<FieldDef>& fields, LastText* last = nullptr)
     {
         const qsizetype columns = fields.size();
         if (head(4) != quint64(columns))
             throw NotPlain{};
         Row row(columns);
         QVariant* slot = row.data();
-        for (qsizetype c = 0; c < columns; ++c)
-            value(fields[c].type, slot[c]);
+        for (qsizetype c = 0; c < columns; ++c) {
+            const FieldType type = fields[c].type;
+            if (last && (type == FieldType::String || type == FieldType::Memo) && peek() != 0xf6)
+                sharedText(last[c], slot[c]);
+            else
+                value(type, slot[c]);
+        }
         return row;
+    }
+
+    void sharedText(LastText& last, QVariant& out)
+    {
+        const quint64 n = head(3);
+        const uchar* s = take(n);
+        const char* b = reinterpret_cast<const char*>(s);
+        if (!last.valid || last.bytes.size() != n || std::memcmp(last.bytes.data(), b, n) != 0) {
+            last.text = plainText(s, qsizetype(n));
+            last.bytes.assign(b, n);
+            last.valid = true;
+        }
+        out = QVariant(last.text);
     }
 
     QList<FieldDef> fieldDefs()
@@ -966,6 +994,7 @@ struct PacketReader::State {
     DataPacket packet;
     qint64 rowsLeft = -1; // declared rows still to come; -1 until the break
     QByteArray pending;   // bytes that end inside an item, kept for the next feed
+    std::vector<PlainReader::LastText> lastText; // per field
 
     // Reads what the bytes hold; p is left after the last whole item read.
     void consume(const uchar*& p, const uchar* end)
@@ -995,7 +1024,9 @@ struct PacketReader::State {
                     stage = Stage::Done;
                     break;
                 }
-                packet.rows.push_back(r.row(packet.fields));
+                if (lastText.size() != size_t(packet.fields.size()))
+                    lastText.resize(size_t(packet.fields.size()));
+                packet.rows.push_back(r.row(packet.fields, lastText.data()));
                 p = r.pos();
                 if (rowsLeft > 0)
                     --rowsLeft;

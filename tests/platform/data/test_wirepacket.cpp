@@ -428,6 +428,16 @@ std::vector<ReadCase> readCases()
                      smallEveryTypePacket(), true});
     cases.push_back({"no rows until a break", streamWritten(noRows, false), noRows, true});
     cases.push_back({"no fields", streamWritten(DataPacket()), DataPacket(), true});
+    // A column repeating its text, changing it to another of the same
+    // length, to NULL and to empty, and coming back.
+    DataPacket repeated;
+    repeated.fields = {field("T", FieldType::Memo), field("S", FieldType::String, 2)};
+    for (const auto& [t, uf] : std::vector<std::pair<QVariant, QVariant>>{
+             {QStringLiteral("ação"), QStringLiteral("SP")}, {QStringLiteral("ação"), QStringLiteral("SP")},
+             {QStringLiteral("açõe"), QVariant()}, {QString(), QStringLiteral("SP")},
+             {QStringLiteral("ação"), QStringLiteral("RJ")}, {QStringLiteral("ação"), QStringLiteral("SP")}})
+        repeated.rows.push_back({t, uf});
+    cases.push_back({"texts repeated down a column", streamWritten(repeated), repeated, true});
     // Forms the writers never produce: read by the stream reader alone.
     cases.push_back({"text in chunks", QByteArray("\x82") + cbor([](QCborStreamWriter& w) {
                          wire::writeFieldDefs(w, {field("T", FieldType::Memo), field("F", FieldType::Float)});
@@ -481,6 +491,20 @@ TEST_P(WireRead, InChunksAsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WireRead, testing::ValuesIn(readCases()), caseName<ReadCase>);
+
+// Rows that repeat a text share it; a change to one row's text leaves the
+// others as they were.
+TEST(WirePacket, RepeatedTextsStayApart)
+{
+    DataPacket p;
+    p.fields = {field("T", FieldType::String, 20)};
+    p.rows = {{QStringLiteral("Metalúrgica")}, {QStringLiteral("Metalúrgica")}};
+    DataPacket read = wire::decodePacket(wire::encodePacket(p));
+    ASSERT_EQ(read.rows.size(), 2u);
+    static_cast<QString*>(read.rows[0][0].data())->append(QStringLiteral(" Sul"));
+    EXPECT_EQ(read.rows[0][0].toString(), QStringLiteral("Metalúrgica Sul"));
+    EXPECT_EQ(read.rows[1][0].toString(), QStringLiteral("Metalúrgica"));
+}
 
 TEST(WirePacket, LongValuesReadInChunks)
 {
