@@ -109,6 +109,10 @@ TFrmCadProspects::TFrmCadProspects(QWidget* parent) : TFrmCadPessoaJuridica(kMod
     }
     EdUsuario->setMaximumWidth(150);
     EdCadastro->setMaximumWidth(EdCadastro->minimumWidth());
+    // ...and only there: the button bar does not repeat them.
+    for (QWidget* w : {static_cast<QWidget*>(LbUsu_Cad), static_cast<QWidget*>(EdUsu_Cad),
+                       static_cast<QWidget*>(LbDta_Cad), static_cast<QWidget*>(EdDta_Cad)})
+        w->hide();
     PgcGeral->removeTab(PgcGeral->indexOf(TbsComplementos));
     PgcGeral->setTabText(PgcGeral->indexOf(TbsObservacao), QStringLiteral("Observação"));
     // Enter runs the field's lookup and leaves the focus where it was.

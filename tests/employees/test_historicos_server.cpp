@@ -403,6 +403,9 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         // A service order's items and notes, an item's notes (the server
         // refuses the delete of a concluded service order).
         "os_itens>os",                   "os_obs>os",                    "os_itensobs>os_itens", "nf_itens>nf",
+        // The exams a cash-desk payment paid (a receipt is only ever
+        // cancelled, never deleted).
+        "ped_caixaexames>ped_caixa",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"
