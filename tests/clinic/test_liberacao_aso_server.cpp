@@ -9,9 +9,11 @@
 
 #include "../config/CadastrosTestSupport.h"
 
+#include "core/UServerClasses.h"
 #include "platform/data/Direitos.h"
 #include "server/atendimentos/ComandosAtendimento.h"
 #include "server/core/DbErrors.h"
+#include "server/usuarios/Senhas.h"
 
 #include <QScopeGuard>
 
@@ -890,6 +892,52 @@ TEST_F(LiberacaoASO, AReopeningClearsWhatTheReleaseSet)
                            .arg(kAtendimento))
                   .toString(),
               QStringLiteral("0 -"));
+}
+
+// The command may name another user only when this session confirmed his
+// release ("Liberação", his login and password typed on this workstation):
+// he is then kept as the one who released it; the confirmation serves once.
+TEST_F(LiberacaoASO, TheCommandsUserIsTheLoggedOneOrTheOneWhoseReleaseWasConfirmed)
+{
+    constexpr int kLiberador = 959801;
+    const QString login = QStringLiteral("liberador959");
+    const QString senha = QStringLiteral("L1bera#959");
+    const auto removeLiberador = [] {
+        for (const char* t : {"Usu_Senhas", "Usu_Ad", "Usu_Cfg"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QLatin1String(t)).arg(kLiberador));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kLiberador));
+    };
+    removeLiberador();
+    const auto remove = qScopeGuard(removeLiberador);
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Liberador ASO', 2, 0)")
+            .arg(kLiberador));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (%1, '%2', 1)")
+            .arg(kLiberador)
+            .arg(login));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kLiberador));
+    sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+            .arg(kLiberador)
+            .arg(server::fHashSenha(senha)));
+
+    atendimento(3);
+    Liberacao c;
+    c.tipo = 3;
+    c.quem = kLiberador;
+    const QString outro = grava(liberada(), c.texto());
+    EXPECT_TRUE(outro.contains(QStringLiteral("o usuário %1 não é o usuário conectado").arg(kLiberador)))
+        << outro.toStdString();
+    EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
+
+    ASSERT_FALSE(TDMUsuariosClient(dm.SQLConn).fConfir_Usuario(login, senha).decode().rows.empty());
+    ASSERT_EQ(grava(liberada(), c.texto()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || ID_Usu_Lib FROM Atendimentos WHERE ID_Atendimento = %1")
+                           .arg(kAtendimento))
+                  .toString(),
+              QStringLiteral("1 %1").arg(kLiberador));
+
+    // Used up: reopened, the same command is refused again.
+    ASSERT_EQ(grava(reaberta(), QString()), QString());
+    EXPECT_TRUE(grava(liberada(), c.texto()).contains(QStringLiteral("não é o usuário conectado")));
 }
 
 // Two workstations read the open attendance and both release it: the first
