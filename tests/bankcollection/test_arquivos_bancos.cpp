@@ -12,9 +12,15 @@
 #include "bankcollection/bancos/bkCob041.h"
 #include "bankcollection/bancos/bkCob104.h"
 #include "bankcollection/bancos/bkCob237.h"
+#include "bankcollection/bancos/bkCob291.h"
+#include "bankcollection/bancos/bkCob320.h"
 #include "bankcollection/bancos/bkCob341.h"
+#include "bankcollection/bancos/bkCob356.h"
+#include "bankcollection/bancos/bkCob394.h"
 #include "bankcollection/bancos/bkCob409.h"
 #include "bankcollection/bancos/bkCob422.h"
+#include "bankcollection/bancos/bkCob479.h"
+#include "bankcollection/bancos/bkCob745.h"
 #include "bankcollection/bancos/bkCob748.h"
 #include "bankcollection/bancos/bkCob756.h"
 #include "bankcollection/bancos/bkRegistraBancos.h"
@@ -402,10 +408,12 @@ struct TbkRetornoBanco400 {
     std::initializer_list<std::pair<int, const char*>> header; // beyond the common fields
     const char* registro; // the detail's record type
     const char* liquidacao; // the settlement's occurrence code at 109-110
-    int tarifa, larguraTarifa;
+    int tarifa, larguraTarifa; // the collection fee; 0: not read
     int pago; // the amount paid or credited (13 digits); 0: not read
-    int credito; // the credit date (ddmmyy); 0: the occurrence's day
+    int credito; // the credit date; 0: the occurrence's day
     bool vencimento = true; // the due date (147-152) is read
+    const char* dataCredito = "130127"; // 13/01/2027 as the bank writes it
+    int vencimentoRemessa = 121, valorRemessa = 127; // where the remittance detail has them
 };
 
 TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
@@ -420,24 +428,32 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
         {"409", &TbkBanco409::LerRetorno, {}, "1", "06", 176, 13, 0, 0, false},
         {"422", &TbkBanco422::LerRetorno, {}, "1", "06", 176, 13, 0, 0, false},
         {"756", &TbkBanco756::LerRetorno, {{101, "0000007"}}, "1", "06", 182, 7, 254, 176},
+        {"291", &TbkBanco291::LerRetorno, {}, "1", "06", 202, 13, 0, 0, false},
+        {"320", &TbkBanco320::LerRetorno, {}, "1", "06", 176, 13, 0, 0, false},
+        {"394", &TbkBanco394::LerRetorno, {}, "1", "06", 176, 13, 0, 0, false},
+        {"745", &TbkBanco745::LerRetorno, {}, "1", "06", 176, 13, 0, 0, false},
+        {"356", &TbkBanco356::LerRetorno, {}, "1", "06", 176, 13, 0, 296},
+        {"479", &TbkBanco479::LerRetorno, {}, "1", "06", 0, 0, 0, 286, false, "130127", 119, 125},
+        {"748", &TbkBanco748::LerRetorno, {{97, "270114"}}, "1", "06", 0, 0, 254, 329, true, "20270113"},
     };
     for (const TbkRetornoBanco400& b : bancos) {
         SCOPED_TRACE(b.banco);
         const QStringList escrito = remessaDe(b.banco);
         ASSERT_EQ(escrito.size(), 3);
         // The bank echoes the due date and the value the remittance carried
-        // (121-126, 127-139) and adds what it did.
+        // (121-126 and 127-139 of most banks) and adds what it did.
         const QString detalhe = escrito[1];
         QString l = test::fLinhaRetorno({{109, b.liquidacao}, {111, "120127"}});
         const auto poe = [&l](int inicio, const QString& texto) { l.replace(inicio - 1, texto.size(), texto); };
         poe(1, QString::fromLatin1(b.registro));
-        poe(147, campo(detalhe, 121, 6));
-        poe(153, campo(detalhe, 127, 13));
-        poe(b.tarifa, QString(b.larguraTarifa - 3, QLatin1Char('0')) + u8("250"));
+        poe(147, campo(detalhe, b.vencimentoRemessa, 6));
+        poe(153, campo(detalhe, b.valorRemessa, 13));
+        if (b.tarifa)
+            poe(b.tarifa, QString(b.larguraTarifa - 3, QLatin1Char('0')) + u8("250"));
         if (b.pago)
             poe(b.pago, u8("0000000014775"));
         if (b.credito)
-            poe(b.credito, u8("130127"));
+            poe(b.credito, QString::fromLatin1(b.dataCredito));
         TbkTitulo t;
         lido(t, b.ler, {header400(b.banco, b.header), l, test::fTrailerRetorno()});
         EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
@@ -445,7 +461,8 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
         if (b.vencimento)
             EXPECT_EQ(t.DataVencimento, QDate(2027, 1, 10));
         EXPECT_EQ(t.ValorDocumento, Currency::fromRaw(1502500));
-        EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromRaw(25000));
+        if (b.tarifa)
+            EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromRaw(25000));
         if (b.pago)
             EXPECT_EQ(t.ValorLancamento, Currency::fromRaw(1477500));
         EXPECT_EQ(t.DataCredito, b.credito ? QDate(2027, 1, 13) : QDate(2027, 1, 12));
@@ -454,20 +471,31 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
 
 TEST_F(ArquivosBancos, EveryBanksCnab240SettlementOfItsRemittanceReadsBack)
 {
-    for (const char* banco : {"001", "104"}) {
+    const struct {
+        const char* banco;
+        bool (*ler)(TbkCobranca&, const QStringList&);
+    } bancos[] = {
+        {"001", &TbkBanco001::LerRetorno},
+        {"104", &TbkBanco104::LerRetorno},
+        {"756", &TbkBanco756::LerRetorno},
+    };
+    for (const auto& b : bancos) {
+        const char* banco = b.banco;
         SCOPED_TRACE(banco);
         const QStringList escrito = remessaDe(banco, {}, laCNAB240);
-        ASSERT_EQ(escrito.size(), 6);
+        ASSERT_GE(escrito.size(), 6);
         const QString p = escrito[2];
+        ASSERT_EQ(campo(p, 14, 1), u8("P"));
         // Segment T echoes the due date and value of segment P (78-85,
-        // 86-100) with the fee (199-213); U the amount credited and the dates.
+        // 86-100) at 74-81 and 82-96 with the fee (199-213); U the amount
+        // credited and the dates.
         QString tt = test::fLinhaRetorno(
             {{1, banco}, {4, "0001"}, {8, "3"}, {14, "T"}, {16, "06"}, {199, "000000000000250"}}, 240);
         tt.replace(73, 8, campo(p, 78, 8));
         tt.replace(81, 15, campo(p, 86, 15));
         const QString u = segmentoULiquidado(banco);
         TbkTitulo t;
-        lido(t, banco == QLatin1String("001") ? &TbkBanco001::LerRetorno : &TbkBanco104::LerRetorno,
+        lido(t, b.ler,
              {test::fHeaderRetorno240(banco, {}), loteRetorno240(banco, "00000007"), tt, u,
               test::fTrailerRetorno240(banco, '5'), test::fTrailerRetorno240(banco, '9')});
         EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
