@@ -8,15 +8,20 @@
 #include "CNABTeste.h"
 
 #include "bankcollection/bancos/bkCob001.h"
+#include "bankcollection/bancos/bkCob021.h"
 #include "bankcollection/bancos/bkCob033.h"
 #include "bankcollection/bancos/bkCob041.h"
 #include "bankcollection/bancos/bkCob104.h"
 #include "bankcollection/bancos/bkCob237.h"
 #include "bankcollection/bancos/bkCob291.h"
 #include "bankcollection/bancos/bkCob320.h"
+#include "bankcollection/bancos/bkCob275.h"
 #include "bankcollection/bancos/bkCob341.h"
+#include "bankcollection/bancos/bkCob353.h"
 #include "bankcollection/bancos/bkCob356.h"
+#include "bankcollection/bancos/bkCob389.h"
 #include "bankcollection/bancos/bkCob394.h"
+#include "bankcollection/bancos/bkCob399.h"
 #include "bankcollection/bancos/bkCob409.h"
 #include "bankcollection/bancos/bkCob422.h"
 #include "bankcollection/bancos/bkCob479.h"
@@ -410,10 +415,12 @@ struct TbkRetornoBanco400 {
     const char* liquidacao; // the settlement's occurrence code at 109-110
     int tarifa, larguraTarifa; // the collection fee; 0: not read
     int pago; // the amount paid or credited (13 digits); 0: not read
-    int credito; // the credit date; 0: the occurrence's day
+    int credito; // the credit date; 0: the occurrence's day; -1: none
     bool vencimento = true; // the due date (147-152) is read
     const char* dataCredito = "130127"; // 13/01/2027 as the bank writes it
     int vencimentoRemessa = 121, valorRemessa = 127; // where the remittance detail has them
+    // Banks that read no table of occurrences keep the answer as read.
+    TTipoOcorrencia tipo = toRetornoLiquidado;
 };
 
 TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
@@ -433,6 +440,13 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
         {"394", &TbkBanco394::LerRetorno, {}, "1", "06", 176, 13, 0, 0, false},
         {"745", &TbkBanco745::LerRetorno, {}, "1", "06", 176, 13, 0, 0, false},
         {"356", &TbkBanco356::LerRetorno, {}, "1", "06", 176, 13, 0, 296},
+        {"353", &TbkBanco353::LerRetorno, {}, "1", "06", 176, 13, 0, 0, false},
+        {"021", &TbkBanco021::LerRetorno, {{101, "0000007"}}, "1", "06", 176, 13, 0, -1, false, "", 121, 127,
+         toRetornoOutrasOcorrencias},
+        {"275", &TbkBanco275::LerRetorno, {}, "1", "06", 0, 0, 0, 296, false, "130127", 121, 127,
+         toRetornoOutrasOcorrencias},
+        {"389", &TbkBanco389::LerRetorno, {}, "1", "06", 176, 13, 0, 296, false, "130127", 121, 127,
+         toRetornoOutrasOcorrencias},
         {"479", &TbkBanco479::LerRetorno, {}, "1", "06", 0, 0, 0, 286, false, "130127", 119, 125},
         {"748", &TbkBanco748::LerRetorno, {{97, "270114"}}, "1", "06", 0, 0, 254, 329, true, "20270113"},
     };
@@ -452,11 +466,13 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
             poe(b.tarifa, QString(b.larguraTarifa - 3, QLatin1Char('0')) + u8("250"));
         if (b.pago)
             poe(b.pago, u8("0000000014775"));
-        if (b.credito)
+        if (b.credito > 0)
             poe(b.credito, QString::fromLatin1(b.dataCredito));
         TbkTitulo t;
         lido(t, b.ler, {header400(b.banco, b.header), l, test::fTrailerRetorno()});
-        EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
+        EXPECT_EQ(t.TipoOcorrencia, b.tipo);
+        if (b.tipo == toRetornoOutrasOcorrencias)
+            EXPECT_EQ(t.OcorrenciaOriginal, QString::fromLatin1(b.liquidacao));
         EXPECT_EQ(t.DataOcorrencia, QDate(2027, 1, 12));
         if (b.vencimento)
             EXPECT_EQ(t.DataVencimento, QDate(2027, 1, 10));
@@ -465,7 +481,7 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
             EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromRaw(25000));
         if (b.pago)
             EXPECT_EQ(t.ValorLancamento, Currency::fromRaw(1477500));
-        EXPECT_EQ(t.DataCredito, b.credito ? QDate(2027, 1, 13) : QDate(2027, 1, 12));
+        EXPECT_EQ(t.DataCredito, b.credito > 0 ? QDate(2027, 1, 13) : b.credito == 0 ? QDate(2027, 1, 12) : QDate());
     }
 }
 
