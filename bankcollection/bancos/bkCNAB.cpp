@@ -34,8 +34,10 @@ int numeroLinha(const QString& linha)
 [[noreturn]] void erroCampo(const QString& texto, const char* esperado)
 {
     const TUltimoCampo& campo = tUltimoCampo;
+    // The line is the one the last field came from; the positions are the
+    // field's when the text is that field's as it was taken.
     const bool doCampo = campo.inicio > 0 && campo.texto == texto;
-    const int linha = doCampo ? numeroLinha(campo.linha) : 0;
+    const int linha = campo.inicio > 0 ? numeroLinha(campo.linha) : 0;
     QString onde = linha > 0 ? QStringLiteral("Linha %1 do arquivo retorno").arg(linha)
                              : QStringLiteral("Arquivo retorno");
     if (doCampo)

@@ -100,8 +100,9 @@ private:
 };
 
 // The conversion error of a return field names, in Portuguese, the line of
-// the return being read (TbkLeituraRetorno), the field's positions when the
-// text is the last one fPosicoes took, the text and what was expected
+// the return being read (TbkLeituraRetorno) the last field came from, the
+// field's positions when the text is the last one fPosicoes took, the text
+// and what was expected
 // ("Linha 3 do arquivo retorno, posições 153 a 165: "12A" não é um valor
 // ...").
 
