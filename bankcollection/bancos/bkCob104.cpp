@@ -140,22 +140,23 @@ bool recusado(const TbkTitulo& t)
     return t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado;
 }
 
-// Agency, its digit, account, its digit and the agency/account digit, as
-// the headers and segment P carry them from the agency on.
-void contaCNAB240(TbkRegistro& r, int inicio, const TbkContaBancaria& conta)
+// Agency and its digit, the beneficiary's code and eight zeros of the
+// bank's own: the 20 positions the headers and segment P give the
+// beneficiary from the agency on.
+void beneficiarioCNAB240(TbkRegistro& r, int inicio, const TbkTitulo& t)
 {
-    r.N(inicio, 5, conta.CodigoAgencia).N(inicio + 5, 1, conta.DigitoAgencia).N(inicio + 6, 12, conta.NumeroConta);
-    r.N(inicio + 18, 1, conta.DigitoConta).L(inicio + 19, TbkBanco104::DigitoAgenciaConta(conta));
+    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    r.N(inicio, 5, conta.CodigoAgencia).N(inicio + 5, 1, conta.DigitoAgencia);
+    r.N(inicio + 6, 6, t.Cedente.CodigoCedente).Zeros(inicio + 12, 8);
 }
 
 QString headerArquivo240(const TbkCobranca& c, const TbkTitulo& t)
 {
-    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
     TbkRegistro r(240);
     r.L(1, kCodigo).L(4, "0000").L(8, "0").Brancos(9, 9).L(18, fTipoInscricao1(t.Cedente.TipoInscricao, false));
     // 33-52 are the bank's own, in zeros.
     r.N(19, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC)).Zeros(33, 20);
-    contaCNAB240(r, 53, conta);
+    beneficiarioCNAB240(r, 53, t);
     r.A(73, 30, t.Cedente.Nome).A(103, 30, QStringLiteral("CAIXA ECONOMICA FEDERAL")).Brancos(133, 10).L(143, "1");
     r.D8(144, c.DataArquivo.date()).H6(152, c.DataArquivo.time()).N(158, 6, c.NumeroArquivo);
     r.L(164, "030").L(167, "00000").Brancos(172, 20);
@@ -165,13 +166,12 @@ QString headerArquivo240(const TbkCobranca& c, const TbkTitulo& t)
 
 QString headerLote240(const TbkCobranca& c, const TbkTitulo& t)
 {
-    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
     TbkRegistro r(240);
     r.L(1, kCodigo).L(4, "0001").L(8, "1").L(9, "R").L(10, "01").L(12, "00").L(14, "020").Brancos(17, 1);
     r.L(18, fTipoInscricao1(t.Cedente.TipoInscricao, false)).N(19, 15, SomenteDigitos(t.Cedente.NumeroCPFCGC));
     // The beneficiary's code, then the bank's own positions in zeros.
     r.N(34, 6, t.Cedente.CodigoCedente).Zeros(40, 14);
-    contaCNAB240(r, 54, conta);
+    beneficiarioCNAB240(r, 54, t);
     r.A(74, 30, t.Cedente.Nome).Brancos(104, 40).Brancos(144, 40).N(184, 8, c.NumeroArquivo);
     r.D8(192, c.DataArquivo.date()).D8(200, c.DataArquivo.date()).Brancos(208, 33);
     return r.Fim();
@@ -183,8 +183,8 @@ QString segmentoP240(const TbkTitulo& t, int sequencia)
     TbkRegistro r(t, 240);
     r.L(1, kCodigo).L(4, "0001").L(8, "3").N(9, 5, sequencia).L(14, "P").Brancos(15, 1);
     r.L(16, fCodigoMovimento240(t));
-    contaCNAB240(r, 18, t.Cedente.ContaBancaria);
-    // The bank's own positions in zeros, the modality (the wallet's digit and
+    beneficiarioCNAB240(r, 18, t);
+    // The bank's own positions (30-40) in zeros, the modality (the wallet's digit and
     // "4": the beneficiary numbers the title) and the nosso número as the
     // slip carries it.
     r.Zeros(38, 3).L(41, TbkBanco104::DigitoCarteira(t)).L(42, "4").N(43, 15, t.NossoNumero);
@@ -215,14 +215,18 @@ const TbkRetorno240& retorno240()
         b.MinimoLinhas = 4;
         b.FimNumeroArquivo = 191;
         b.CodigoCedente = [](TbkTitulo& t, const QString& h) {
-            t.Cedente.CodigoCedente = fPosicoes(h, 33, 47);
-            t.Cedente.DigitoCodigoCedente = fPosicoes(h, 48, 48);
+            // 59-64 the beneficiary's code, kept as the account as the
+            // CNAB400 return does; 65-72 are the bank's own.
+            t.Cedente.CodigoCedente = fPosicoes(h, 59, 64);
+            t.Cedente.ContaBancaria.NumeroConta = t.Cedente.CodigoCedente;
+            t.Cedente.ContaBancaria.DigitoConta.clear();
         };
         b.SegmentoT = [](TbkTitulo& t, const QString& l) {
             const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
             if (recusado(t))
                 t.MotivoRejeicaoComando = TbkBanco104::MotivoRejeicao240(p(214, 215));
-            t.NossoNumero = p(47, 56);
+            // 40-41 the modality, 42-56 the nosso número of 15 digits.
+            t.NossoNumero = p(42, 56);
             t.SeuNumero = p(59, 69);
             t.Sacado.NumeroCPFCGC = p(135, 148);
         };

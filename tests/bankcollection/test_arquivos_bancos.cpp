@@ -200,6 +200,12 @@ TEST_F(ArquivosBancos, Bank104Cnab240FollowsTheLayoutOfItsSlips)
     EXPECT_EQ(campo(linhas[0], 33, 20), u8("00000000000000000000"));
     EXPECT_EQ(campo(linhas[1], 34, 6), u8("200456"));
     EXPECT_EQ(campo(linhas[1], 40, 14), u8("00000000000000"));
+    // From the agency on (file header 53-72, batch header 54-73, segment P
+    // 18-37): agency 5, its digit, the beneficiary's code 6, eight zeros.
+    const QString beneficiario = u8("01234620045600000000");
+    EXPECT_EQ(campo(linhas[0], 53, 20), beneficiario);
+    EXPECT_EQ(campo(linhas[1], 54, 20), beneficiario);
+    EXPECT_EQ(campo(linhas[2], 18, 20), beneficiario);
     // Segment P 38-57: zeros, the modality "14" and the 15-digit nosso número.
     EXPECT_EQ(campo(linhas[2], 38, 20), u8("00014123456789012345"));
     // The batch trailer: records, then the title count and their total.
@@ -336,11 +342,19 @@ TEST_F(ArquivosBancos, Cnab240ReturnFileNumberAndAmountCredited)
     ASSERT_TRUE(TbkBanco001::LerRetorno(c, r001));
     EXPECT_EQ(c.NumeroArquivo, 812);
 
-    // Bank 104: a settlement keeps the amount credited (segment U 93-107).
+    // Bank 104: a settlement keeps the amount credited (segment U 93-107)
+    // and the nosso número of 15 digits after the modality (T 40-41, 42-56).
     const QStringList r104
         = {test::fHeaderRetorno240("104", {}),
            loteRetorno240("104", "00000007"),
-           test::fLinhaRetorno({{1, "104"}, {8, "3"}, {14, "T"}, {16, "06"}, {74, "10012027"}, {82, "000000000015025"}},
+           test::fLinhaRetorno({{1, "104"},
+                                {8, "3"},
+                                {14, "T"},
+                                {16, "06"},
+                                {40, "14"},
+                                {42, "123456789012345"},
+                                {74, "10012027"},
+                                {82, "000000000015025"}},
                                240),
            segmentoULiquidado("104"),
            test::fTrailerRetorno240("104", '5'),
@@ -348,6 +362,7 @@ TEST_F(ArquivosBancos, Cnab240ReturnFileNumberAndAmountCredited)
     TbkTitulo t;
     lido(t, &TbkBanco104::LerRetorno, r104);
     EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
+    EXPECT_EQ(t.NossoNumero, "123456789012345");
     EXPECT_EQ(t.ValorLancamento, Currency::fromRaw(1477500));
     EXPECT_EQ(t.DataCredito, QDate(2027, 1, 13));
 }
