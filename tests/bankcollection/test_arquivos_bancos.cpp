@@ -12,6 +12,7 @@
 #include "bankcollection/bancos/bkCob033.h"
 #include "bankcollection/bancos/bkCob041.h"
 #include "bankcollection/bancos/bkCob104.h"
+#include "bankcollection/bancos/bkCob151.h"
 #include "bankcollection/bancos/bkCob237.h"
 #include "bankcollection/bancos/bkCob291.h"
 #include "bankcollection/bancos/bkCob320.h"
@@ -436,6 +437,9 @@ struct TbkRetornoBanco400 {
     int vencimentoRemessa = 121, valorRemessa = 127; // where the remittance detail has them
     // Banks that read no table of occurrences keep the answer as read.
     TTipoOcorrencia tipo = toRetornoLiquidado;
+    // The title of the collection whose return the reader reads, when the
+    // bank's sample title is of another.
+    void (*muda)(TbkTitulo&) = nullptr;
 };
 
 TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
@@ -464,10 +468,17 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
          toRetornoOutrasOcorrencias},
         {"479", &TbkBanco479::LerRetorno, {}, "1", "06", 0, 0, 0, 286, false, "130127", 119, 125},
         {"748", &TbkBanco748::LerRetorno, {{97, "270114"}}, "1", "06", 0, 0, 254, 329, true, "20270113"},
+        // Bank 399 returns the registered collection (CSB: an 11-digit
+        // beneficiary code, wallet 1); its credit is the day of the settlement.
+        {"399", &TbkBanco399::LerRetorno, {}, "1", "06", 0, 0, 254, 0, true, "130127", 121, 127, toRetornoLiquidado,
+         [](TbkTitulo& t) {
+             t.Cedente.CodigoCedente = QStringLiteral("12345678901");
+             t.Carteira = QStringLiteral("1");
+         }},
     };
     for (const TbkRetornoBanco400& b : bancos) {
         SCOPED_TRACE(b.banco);
-        const QStringList escrito = remessaDe(b.banco);
+        const QStringList escrito = remessaDe(b.banco, b.muda);
         ASSERT_EQ(escrito.size(), 3);
         // The bank echoes the due date and the value the remittance carried
         // (121-126 and 127-139 of most banks) and adds what it did.
@@ -502,29 +513,53 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
 
 TEST_F(ArquivosBancos, EveryBanksCnab240SettlementOfItsRemittanceReadsBack)
 {
+    // Where the bank's segment P writes the due date and the value, where
+    // its T echoes them (and the fee), and where its U has the credit date.
     const struct {
         const char* banco;
         bool (*ler)(TbkCobranca&, const QStringList&);
+        // The writer called by name when GerarRemessa writes another layout.
+        bool (*gerar)(TbkCobranca&, QStringList&) = nullptr;
+        int vencimentoP = 78, valorP = 86, vencimentoT = 74, valorT = 82;
+        int tarifa = 199; // 0: not read
+        int credito = 146;
+        bool pago = true, ocorrencia = true; // U 93-107 and 138-145 read
     } bancos[] = {
         {"001", &TbkBanco001::LerRetorno},
         {"104", &TbkBanco104::LerRetorno},
         {"756", &TbkBanco756::LerRetorno},
+        {"033", &TbkBanco033::LerRetornoCNAB240, &TbkBanco033::GerarRemessaCNAB240, 78, 86, 70, 78, 194},
+        {"151", &TbkBanco151::LerRetorno, nullptr, 79, 87, 72, 80, 0, 149, false, false},
     };
     for (const auto& b : bancos) {
         const char* banco = b.banco;
         SCOPED_TRACE(banco);
-        const QStringList escrito = remessaDe(banco, {}, laCNAB240);
+        QStringList escrito;
+        if (b.gerar) {
+            TbkTitulo titulo;
+            tituloDoBanco(titulo, QString::fromLatin1(banco));
+            TbkCobranca c;
+            c.LayoutArquivo = laCNAB240;
+            c.NumeroArquivo = 7;
+            c.DataArquivo = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15));
+            c.Titulos.Add(titulo);
+            ASSERT_TRUE(b.gerar(c, escrito));
+        } else {
+            escrito = remessaDe(banco, {}, laCNAB240);
+        }
         ASSERT_GE(escrito.size(), 6);
         const QString p = escrito[2];
         ASSERT_EQ(campo(p, 14, 1), u8("P"));
-        // Segment T echoes the due date and value of segment P (78-85,
-        // 86-100) at 74-81 and 82-96 with the fee (199-213); U the amount
-        // credited and the dates.
-        QString tt = test::fLinhaRetorno(
-            {{1, banco}, {4, "0001"}, {8, "3"}, {14, "T"}, {16, "06"}, {199, "000000000000250"}}, 240);
-        tt.replace(73, 8, campo(p, 78, 8));
-        tt.replace(81, 15, campo(p, 86, 15));
-        const QString u = segmentoULiquidado(banco);
+        // Segment T echoes the due date and value of segment P with the fee;
+        // U the amount credited and the dates.
+        QString tt = test::fLinhaRetorno({{1, banco}, {4, "0001"}, {8, "3"}, {14, "T"}, {16, "06"}}, 240);
+        tt.replace(b.vencimentoT - 1, 8, campo(p, b.vencimentoP, 8));
+        tt.replace(b.valorT - 1, 15, campo(p, b.valorP, 15));
+        if (b.tarifa)
+            tt.replace(b.tarifa - 1, 15, u8("000000000000250"));
+        QString u = segmentoULiquidado(banco);
+        u.replace(145, 8, QString(8, QLatin1Char(' ')));
+        u.replace(b.credito - 1, 8, u8("13012027"));
         TbkTitulo t;
         lido(t, b.ler,
              {test::fHeaderRetorno240(banco, {}), loteRetorno240(banco, "00000007"), tt, u,
@@ -532,9 +567,12 @@ TEST_F(ArquivosBancos, EveryBanksCnab240SettlementOfItsRemittanceReadsBack)
         EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
         EXPECT_EQ(t.DataVencimento, QDate(2027, 1, 10));
         EXPECT_EQ(t.ValorDocumento, Currency::fromRaw(1502500));
-        EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromRaw(25000));
-        EXPECT_EQ(t.ValorLancamento, Currency::fromRaw(1477500));
-        EXPECT_EQ(t.DataOcorrencia, QDate(2027, 1, 12));
+        if (b.tarifa)
+            EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromRaw(25000));
+        if (b.pago)
+            EXPECT_EQ(t.ValorLancamento, Currency::fromRaw(1477500));
+        if (b.ocorrencia)
+            EXPECT_EQ(t.DataOcorrencia, QDate(2027, 1, 12));
         EXPECT_EQ(t.DataCredito, QDate(2027, 1, 13));
     }
 }
