@@ -713,6 +713,7 @@ void pLerDetalheRetorno400Tabela(TbkTitulo& t, const QString& l, const TbkTabela
     t.ValorDespesaCobranca = fLerValor(p(176, 188));
     t.ValorAbatimento = fLerValor(p(228, 240));
     t.ValorDesconto = fLerValor(p(241, 253));
+    t.ValorLancamento = fLerValor(p(254, 266));
     t.ValorMoraJuros = fLerValor(p(267, 279));
 }
 

@@ -244,8 +244,8 @@ QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int i
 // those pLerDetalhesRetorno400 sets: SeuNumero (38-62), wallet (108), the
 // occurrence (109-110) with its text and kind from the bank's table, its date
 // (111-116, also the credit date), NumeroDocumento (117-126) and the amounts
-// of the document (153), collection fee (176), rebate (228), discount (241)
-// and interest (267).
+// of the document (153), collection fee (176), rebate (228), discount (241),
+// amount paid (254) and interest (267).
 void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const TbkTabelaOcorrencias& ocorrencias);
 
 // The remittance command most banks' layouts share: "01" register, "02"

@@ -392,6 +392,7 @@ bool TbkBanco748::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
         t.DataVencimento = fLerDataDDMMAA(p(147, 152));
         t.ValorDocumento = fLerValor(p(153, 165));
+        t.ValorDespesaCobranca = fLerValor(p(176, 188));
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));
         t.ValorLancamento = fLerValor(p(254, 266));
