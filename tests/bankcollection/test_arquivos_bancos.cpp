@@ -497,16 +497,20 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
         TbkTitulo t;
         lido(t, b.ler, {header400(b.banco, b.header), l, test::fTrailerRetorno()});
         EXPECT_EQ(t.TipoOcorrencia, b.tipo);
-        if (b.tipo == toRetornoOutrasOcorrencias)
+        if (b.tipo == toRetornoOutrasOcorrencias) {
             EXPECT_EQ(t.OcorrenciaOriginal, QString::fromLatin1(b.liquidacao));
+        }
         EXPECT_EQ(t.DataOcorrencia, QDate(2027, 1, 12));
-        if (b.vencimento)
+        if (b.vencimento) {
             EXPECT_EQ(t.DataVencimento, QDate(2027, 1, 10));
+        }
         EXPECT_EQ(t.ValorDocumento, Currency::fromRaw(1502500));
-        if (b.tarifa)
+        if (b.tarifa) {
             EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromRaw(25000));
-        if (b.pago)
+        }
+        if (b.pago) {
             EXPECT_EQ(t.ValorLancamento, Currency::fromRaw(1477500));
+        }
         EXPECT_EQ(t.DataCredito, b.credito > 0 ? QDate(2027, 1, 13) : b.credito == 0 ? QDate(2027, 1, 12) : QDate());
     }
 }
@@ -567,12 +571,15 @@ TEST_F(ArquivosBancos, EveryBanksCnab240SettlementOfItsRemittanceReadsBack)
         EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
         EXPECT_EQ(t.DataVencimento, QDate(2027, 1, 10));
         EXPECT_EQ(t.ValorDocumento, Currency::fromRaw(1502500));
-        if (b.tarifa)
+        if (b.tarifa) {
             EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromRaw(25000));
-        if (b.pago)
+        }
+        if (b.pago) {
             EXPECT_EQ(t.ValorLancamento, Currency::fromRaw(1477500));
-        if (b.ocorrencia)
+        }
+        if (b.ocorrencia) {
             EXPECT_EQ(t.DataOcorrencia, QDate(2027, 1, 12));
+        }
         EXPECT_EQ(t.DataCredito, QDate(2027, 1, 13));
     }
 }
