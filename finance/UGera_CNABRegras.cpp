@@ -320,10 +320,13 @@ bool confereCauda(const QString& sArquivo, const QString& sConta)
 bool fContaConfereRetorno(const ContaRemessa& conta, const TbkTitulo& primeiro)
 {
     const TbkContaBancaria& c = primeiro.Cedente.ContaBancaria;
-    if (conta.sCod_Banco == QLatin1String("104"))
+    if (conta.sCod_Banco == QLatin1String("104")) {
+        // The bank's returns carry the code without its digit.
+        const QString codigo = primeiro.Cedente.CodigoCedente;
         return confereCauda(c.CodigoAgencia, conta.sAg_Codigo)
-               && confereCauda(primeiro.Cedente.CodigoCedente,
-                                 conta.sCed_Codigo.trimmed() + conta.sCed_Digito.trimmed());
+               && (confereCauda(codigo, conta.sCed_Codigo.trimmed() + conta.sCed_Digito.trimmed())
+                   || confereCauda(codigo, conta.sCed_Codigo));
+    }
     if (conta.sCod_Banco == QLatin1String("748"))
         return confereCauda(c.NumeroConta, conta.sCta_Numero);
     return confereCauda(c.CodigoAgencia, conta.sAg_Codigo) && confereCauda(c.NumeroConta, conta.sCta_Numero);

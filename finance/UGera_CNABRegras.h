@@ -153,7 +153,8 @@ struct SeuNumeroLido {
 std::optional<SeuNumeroLido> fLeSeuNumero(const QString& sSeuNumero);
 
 // The chosen account against the first title of a return file: bank 104
-// compares the agency and the beneficiary code with its digit; 748 the
+// compares the agency and the beneficiary code, with its digit or (as the
+// bank's CNAB240 and CNAB400 returns give it) without; 748 the
 // account number; any other bank the agency and the account number. The
 // file's value is compared by its tail, as long as the account's own.
 bool fContaConfereRetorno(const ContaRemessa& conta, const cobranca::TbkTitulo& primeiro);

@@ -446,12 +446,11 @@ QString header240(const char* banco = "104", char tipo = '2', char registro = '0
 {
     return test::fHeaderRetorno240(banco, {{18, "2"},
                                      {19, "11222333000181"},
-                                     {33, "000000000200456"},
-                                     {48, "9"},
+                                     {33, "00000000000000000000"},
                                      {53, "01234"},
                                      {58, "5"},
-                                     {59, "000000001448"},
-                                     {71, "1"},
+                                     {59, "200456"},
+                                     {65, "00000000"},
                                      {73, "CLINICA EXEMPLO"}}, tipo, registro);
 }
 
@@ -483,7 +482,8 @@ QStringList par240(const Par& p)
     const QString t = fLinhaRetorno({{1, "10400013"},
                                      {14, "T"},
                                      {16, p.ocorrencia},
-                                     {47, p.nosso},
+                                     {40, "14"},
+                                     {42, p.nosso},
                                      {59, p.seuNumero},
                                      {74, p.vencimento},
                                      {82, p.valor},
@@ -513,10 +513,10 @@ TEST_F(Banco104, Cnab240ReturnReadsEachPairIntoItsOwnTitle)
     // interest and discount, the second written off without them (its
     // credit date of zeros is no date).
     QStringList linhas{header240(), lote240()};
-    linhas << par240({"06", "  ", "0000000123", "00000000123", "10012027", "000000000123456", "000000000000033",
+    linhas << par240({"06", "  ", "000000000000123", "00000000123", "10012027", "000000000123456", "000000000000033",
                       "000000000001000", "16012027"});
     linhas << fLinhaRetorno({{1, "10400013"}, {14, "Y"}}, 240); // another segment: passed over
-    linhas << par240({"09", "  ", "0000000124", "00000000124", "10012027", "000000000123456", "000000000000000",
+    linhas << par240({"09", "  ", "000000000000124", "00000000124", "10012027", "000000000123456", "000000000000000",
                       "000000000000000", "00000000"});
     linhas << trailer240('5') << trailer240('9');
     TbkCobranca c;
@@ -530,8 +530,8 @@ TEST_F(Banco104, Cnab240ReturnReadsEachPairIntoItsOwnTitle)
     EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);
     EXPECT_EQ(b.TipoOcorrencia, toRetornoBaixado);
     EXPECT_EQ(a.OcorrenciaOriginal, "06");
-    EXPECT_EQ(a.NossoNumero, "0000000123");
-    EXPECT_EQ(b.NossoNumero, "0000000124");
+    EXPECT_EQ(a.NossoNumero, "000000000000123");
+    EXPECT_EQ(b.NossoNumero, "000000000000124");
     EXPECT_EQ(a.SeuNumero, "00000000123");
     EXPECT_EQ(b.SeuNumero, "00000000124");
     EXPECT_EQ(a.ValorMoraJuros, Currency::fromRaw(3300));
@@ -552,14 +552,14 @@ TEST_F(Banco104, Cnab240ReturnReadsEachPairIntoItsOwnTitle)
         EXPECT_EQ(t->Sacado.Nome, "INDUSTRIA MODELO SA");
         EXPECT_EQ(t->Cedente.TipoInscricao, tiPessoaJuridica);
         EXPECT_EQ(t->Cedente.NumeroCPFCGC, "11222333000181");
-        EXPECT_EQ(t->Cedente.CodigoCedente, "000000000200456");
-        EXPECT_EQ(t->Cedente.DigitoCodigoCedente, "9");
+        EXPECT_EQ(t->Cedente.CodigoCedente, "200456");
+        EXPECT_EQ(t->Cedente.DigitoCodigoCedente, "");
         EXPECT_EQ(t->Cedente.Nome, "CLINICA EXEMPLO");
         EXPECT_EQ(t->Cedente.ContaBancaria.Banco.Codigo(), "104");
         EXPECT_EQ(t->Cedente.ContaBancaria.CodigoAgencia, "01234");
         EXPECT_EQ(t->Cedente.ContaBancaria.DigitoAgencia, "5");
-        EXPECT_EQ(t->Cedente.ContaBancaria.NumeroConta, "000000001448");
-        EXPECT_EQ(t->Cedente.ContaBancaria.DigitoConta, "1");
+        EXPECT_EQ(t->Cedente.ContaBancaria.NumeroConta, "200456");
+        EXPECT_EQ(t->Cedente.ContaBancaria.DigitoConta, "");
     }
 }
 
@@ -629,7 +629,7 @@ TEST_F(Banco104, ReturnFileThroughTheCollection)
     QFile f(c.NomeArquivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     QStringList linhas{header240(), lote240()};
-    linhas << par240({"06", "  ", "0000000123", "00000000123", "10012027", "000000000123456", "000000000000033",
+    linhas << par240({"06", "  ", "000000000000123", "00000000123", "10012027", "000000000123456", "000000000000033",
                       "000000000001000", "16012027"});
     linhas << trailer240('5') << trailer240('9');
     f.write(fBytesArquivo(linhas));

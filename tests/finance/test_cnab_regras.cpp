@@ -304,6 +304,8 @@ TEST(CnabRetorno, AccountCheckPerBank)
         {"104", "01234", "", "00012345678", true},   // agency and code + digit
         {"104", "01234", "", "00012345679", false},
         {"104", "09999", "", "00012345678", false},
+        {"104", "01234", "", "1234567", true},   // the code as the bank's returns carry it, without its digit
+        {"104", "01234", "", "1234566", false},
     };
     for (const Caso& c : casos) {
         ContaRemessa conta = contaBase();

@@ -553,8 +553,9 @@ QString linhaRetorno(std::initializer_list<std::pair<int, const char*>> campos)
     return l;
 }
 
-// A bank-001 return: instalment 8501-1 liquidated with interest (credited on
-// 02/04/2026), 8501-2 rejected, and a title this system did not issue.
+// A bank-001 return (tariff 2,50 at 182-188): instalment 8501-1 liquidated
+// with interest (credited on 02/04/2026), 8501-2 rejected, and a title this
+// system did not issue.
 QString arquivoRetorno001(const QString& pasta)
 {
     QString header = linhaRetorno({{1, "02RETORNO01COBRANCA"}, {47, "CLINICA EXEMPLO"}, {80, "BANCO DO BRASIL"},
@@ -565,7 +566,7 @@ QString arquivoRetorno001(const QString& pasta)
                             const char* valorPago, const char* juros) {
         return linhaRetorno({{1, "1"}, {18, "1234"}, {22, "5"}, {23, "00098765"}, {31, "0"}, {69, "85011"},
                              {81, natureza}, {107, "17"}, {109, comando}, {111, "020426"}, {117, seu},
-                             {147, "300426"}, {153, "0000000010000"}, {176, credito}, {189, "0000000000250"},
+                             {147, "300426"}, {153, "0000000010000"}, {176, credito}, {182, "0000250"},
                              {267, juros}, {306, valorPago}, {347, "METALURGICA D AVILA"}});
     };
     const QStringList linhas = {header,
