@@ -454,6 +454,8 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_ContrItens"), A::Write},
         {QStringLiteral("Cli_Controle"), A::Write},
         {QStringLiteral("Cli_Cobrancas"), A::Read},
+        {QStringLiteral("Cli_CobrExames"), A::Read},
+        {QStringLiteral("Cli_CobrPedidos"), A::Read},
         // The provider companies' service codes; the suppliers' settings and price lists.
         {QStringLiteral("Tab_CodServico"), A::Write},
         {QStringLiteral("Nat_Operacao"), A::Read},
@@ -865,6 +867,10 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_ExMedPrePago"), {24}, R},
         {QStringLiteral("Cli_Controle"), {24}, R},
         {QStringLiteral("Cli_Cobrancas"), {24}, R},
+        // What a contract billing charged: written by the invoicing and its
+        // invoice's cancellation only.
+        {QStringLiteral("Cli_CobrExames"), {62, 69}, R},
+        {QStringLiteral("Cli_CobrPedidos"), {62, 69}, R},
         // The service invoices: read by the invoicing screens (orders 61,
         // contracts 62), the issued invoices (69), the cash desk (327) and the
         // NF-e results; the client's roles may only read them (above), so the

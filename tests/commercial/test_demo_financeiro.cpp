@@ -229,6 +229,9 @@ TEST(DemoFinanceiroArquivos, FileNamesKeepOnlySafeCharacters)
     l.sEmail = QStringLiteral("a@x.com.br");
     l.sEmail_Copia = QStringLiteral("b@x.com.br;c@x.com.br");
     EXPECT_EQ(fDestinatariosDemonstrativo(l), QStringLiteral("a@x.com.br;b@x.com.br;c@x.com.br"));
+    // Without the client's own e-mail nothing is mailed, not even the copies.
+    l.sEmail = QStringLiteral("  ");
+    EXPECT_EQ(fDestinatariosDemonstrativo(l), QString());
     EXPECT_EQ(fPastaDemonstrativos(QStringLiteral("/opt/vemo/"), QDate(2024, 7, 15)),
               QStringLiteral("/opt/vemo/BOLETOS/072024"));
 }

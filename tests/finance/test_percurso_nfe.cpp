@@ -283,6 +283,9 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         g.resize(1366, 768);
         QApplication::processEvents();
         EXPECT_EQ(g.EdCaminho->text(), envio);
+        // The emission date starts as each RPS's own date, shown as such.
+        EXPECT_EQ(g.Dta_Emissao->text(), QStringLiteral("Data de cada RPS"));
+        EXPECT_EQ(g.Dta_Emissao->date(), finance::fDataEmissaoPadraoRPS());
         g.EdNumInicial->setText(QString::number(kLote));
         g.BtnPesq_RPS->click();
         ASSERT_EQ(g.CdsRPS->RecordCount(), 2) << "the cancelled invoice is not sent";
