@@ -66,7 +66,7 @@ protected:
                 .arg(kConta)
                 .arg(kContaOutra));
         sql(QStringLiteral("INSERT INTO Banc_Ocorrencias (ID_BancOcorrencia, Cod_Banco, Cod_Ocorrencia, Descricao,"
-                           " Tipo_Ocorrencia) VALUES (8391, '237', '02', 'Entrada Confirmada', 2) ON CONFLICT DO NOTHING"));
+                           " Tipo_Ocorrencia) VALUES (8391, '237', '92', 'Entrada Confirmada', 2) ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Mot_CancTit (ID_MotCancTit, Descricao) VALUES (8391, 'Renegociação 839')"
                            " ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo)"
@@ -208,7 +208,7 @@ TEST_F(FormsTitulos, TheCnabTabShowsTheLastOccurrenceAndRemittanceDateReadOnly)
         EXPECT_EQ(f.PgcBanco->tabText(1), QStringLiteral("CNAB"));
         EXPECT_EQ(f.EdDta_Remessa->text(), QString()) << "filled when the tab is first shown";
         f.PgcBanco->setCurrentIndex(1);
-        EXPECT_EQ(f.DBLkpCmbBanc_Ocorrencia->currentText(), QStringLiteral("02 Entrada Confirmada"));
+        EXPECT_EQ(f.DBLkpCmbBanc_Ocorrencia->currentText(), QStringLiteral("92 Entrada Confirmada"));
         EXPECT_EQ(f.EdDta_Remessa->text(), QStringLiteral("01/02/2026"));
         EXPECT_FALSE(f.DBLkpCmbBanc_Ocorrencia->isEnabled());
         EXPECT_TRUE(f.EdDta_Remessa->isReadOnly());
