@@ -647,7 +647,7 @@ void TFrmCta_ReceberParc::pHabControles()
     BtnCanc_Parcelar->setEnabled(cancela);
     DBLkpCmbMot_CancTit->setEnabled(cancela);
     LbCadMot_CancTit->setEnabled(cancela);
-    BtnImpr_Boleto->setEnabled(!m_bPagar && fInteiroCampo(p, "Situacao") > 0 && status == 0);
+    BtnImpr_Boleto->setEnabled(!m_bPagar && fInteiroCampo(p, "Situacao") > 0);
     BtnEnv_Email->setEnabled(BtnImpr_Boleto->isEnabled());
 }
 

@@ -311,6 +311,27 @@ TEST_F(FormsTitulos, ASlipWithoutAValidBankReferenceStopsWithItsMessage)
     }
 }
 
+// The slip buttons follow the instalment's Situacao alone: a settled or
+// cancelled instalment still has its slip; one with Situacao 0 has none.
+TEST_F(FormsTitulos, TheSlipButtonsFollowTheSituationOnly)
+{
+    const struct {
+        int situacao, status;
+        bool habilitado;
+    } casos[] = {{1, 0, true}, {1, 1, true}, {2, 2, true}, {0, 0, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("Situacao %1, Status %2").arg(c.situacao).arg(c.status).toStdString());
+        sql(QStringLiteral("UPDATE Tit_Parcelas SET Situacao = %1, Status = %2 WHERE ID_Titulo = %3")
+                .arg(c.situacao)
+                .arg(c.status)
+                .arg(kTitulo));
+        naParcela([&](TFrmCta_ReceberParc& f) {
+            EXPECT_EQ(f.BtnImpr_Boleto->isEnabled(), c.habilitado);
+            EXPECT_EQ(f.BtnEnv_Email->isEnabled(), c.habilitado);
+        });
+    }
+}
+
 // --- The title form ---------------------------------------------------------------------------
 
 class FormsTitulo : public FormsTitulos {
