@@ -26,24 +26,26 @@ ON CONFLICT DO NOTHING;
 
 -- Natures of operation: the ABRASF model's NaturezaOperacao codes 1 to 6,
 -- under the same numbers, with a short form for the lists.
-INSERT INTO Nat_Operacao (ID_NatOperacao, Descricao, Descricao_Abrev, Status) VALUES
-    (1, 'Tributação no município', 'No município', 0),
-    (2, 'Tributação fora do município', 'Fora do município', 0),
-    (3, 'Isenção', 'Isenção', 0),
-    (4, 'Imune', 'Imune', 0),
-    (5, 'Exigibilidade suspensa por decisão judicial', 'Susp. judicial', 0),
-    (6, 'Exigibilidade suspensa por procedimento administrativo', 'Susp. administrativa', 0)
+INSERT INTO Nat_Operacao (ID_NatOperacao, Descricao, Descricao_Abrev, Status)
+SELECT v.ID, v.Descricao, v.Abrev, 0
+FROM (VALUES (1, 'Tributação no município', 'No município'),
+             (2, 'Tributação fora do município', 'Fora do município'),
+             (3, 'Isenção', 'Isenção'),
+             (4, 'Imune', 'Imune'),
+             (5, 'Exigibilidade suspensa por decisão judicial', 'Susp. judicial'),
+             (6, 'Exigibilidade suspensa por procedimento administrativo', 'Susp. administrativa'))
+     AS v (ID, Descricao, Abrev)
+WHERE NOT EXISTS (SELECT 1 FROM Nat_Operacao N WHERE vemo_chave_texto(N.Descricao) = vemo_chave_texto(v.Descricao))
 ON CONFLICT DO NOTHING;
 
 -- The ordinary ways of settling, beside the cheque (3). Both instalment
 -- screens offer the rows with Cta_Pagar 0.
-INSERT INTO Oper_Financeira (ID_OperFinanceira, Descricao, Cta_Pagar, Status, Dta_Cad, Hora_Cad) VALUES
-    (1, 'Dinheiro', 0, 0, CURRENT_DATE, LOCALTIME(0)),
-    (2, 'Boleto Bancário', 0, 0, CURRENT_DATE, LOCALTIME(0)),
-    (4, 'Transferência Bancária', 0, 0, CURRENT_DATE, LOCALTIME(0)),
-    (5, 'PIX', 0, 0, CURRENT_DATE, LOCALTIME(0)),
-    (6, 'Cartão de Débito', 0, 0, CURRENT_DATE, LOCALTIME(0)),
-    (7, 'Cartão de Crédito', 0, 0, CURRENT_DATE, LOCALTIME(0))
+INSERT INTO Oper_Financeira (ID_OperFinanceira, Descricao, Cta_Pagar, Status, Dta_Cad, Hora_Cad)
+SELECT v.ID, v.Descricao, 0, 0, CURRENT_DATE, LOCALTIME(0)
+FROM (VALUES (1, 'Dinheiro'), (2, 'Boleto Bancário'), (4, 'Transferência Bancária'), (5, 'PIX'),
+             (6, 'Cartão de Débito'), (7, 'Cartão de Crédito'))
+     AS v (ID, Descricao)
+WHERE NOT EXISTS (SELECT 1 FROM Oper_Financeira O WHERE vemo_chave_texto(O.Descricao) = vemo_chave_texto(v.Descricao))
 ON CONFLICT DO NOTHING;
 
 -- Product 30 bills the per-capita occupational services of a contract (an
