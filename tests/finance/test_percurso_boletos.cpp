@@ -55,19 +55,14 @@ QString fCodigoLido(const QString& pdf, const QString& pastaTemporaria)
 
 class PercursoBoletos : public BoletosServidor {
 protected:
+    PastaProgramaScope programa;
     QString pastaBoletos;
 
     void SetUp() override
     {
         BoletosServidor::SetUp();
         fCriaSupervisor(kChefe, QStringLiteral("Bruna Boletos"), QStringLiteral("bruna85"), kSenhaChefe);
-        pastaBoletos = fPastaPrograma() + QStringLiteral("BOLETOS");
-        QDir(pastaBoletos).removeRecursively();
-    }
-    void TearDown() override
-    {
-        QDir(pastaBoletos).removeRecursively();
-        BoletosServidor::TearDown();
+        pastaBoletos = programa.path() + QStringLiteral("BOLETOS");
     }
 };
 
