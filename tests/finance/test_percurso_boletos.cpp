@@ -104,8 +104,10 @@ TEST_F(PercursoBoletos, BatchSlipsSavedAsPdfWithReadableBarcodesAndMailed)
         // Saved as PDF: one file per slip, named after the payer and the due date.
         log.clear();
         b->BtnPdf->click();
-        EXPECT_EQ(log.last().text, QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 3"));
         const QDir pasta(pastaBoletos + QStringLiteral("/032024"));
+        // The message says in which folder the files went.
+        EXPECT_EQ(log.last().text, QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 3\nPasta: ")
+                                       + QDir::toNativeSeparators(pasta.absolutePath()));
         // The company's two slips are due on the same day: the second keeps its own file.
         EXPECT_EQ(pasta.entryList(QDir::Files, QDir::Name),
                   (QStringList{u8("Boleto_Indústria Modelo S.A._44555666000199_Venc_05032024.pdf"),
