@@ -222,7 +222,10 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                     log.answer(mbYes);
                     Q_EMIT g->Alterar->linkActivated(QStringLiteral("#"));
                     EXPECT_TRUE(g->UltCobranca->isEnabled());
-                    g->UltCobranca->setDate(ultimoMes);
+                    // The month typed at the keyboard over the one shown.
+                    digitaData(g->UltCobranca, ultimoMes);
+                    EXPECT_EQ(g->UltCobranca->date(), ultimoMes);
+                    EXPECT_EQ(g->UltCobranca->text(), ultimoMes.toString(QStringLiteral("MM/yyyy")));
                 }
                 captura(k, kPasta, "05-contrato-faturamento");
                 log.clear();
