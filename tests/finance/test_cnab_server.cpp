@@ -463,7 +463,7 @@ protected:
         f.pProximaFase();
     }
 
-    static QStringList arquivos(const QString& sub)
+    QStringList arquivos(const QString& sub) const
     {
         QStringList r;
         for (const QString& conta : pasta().entryList(QDir::Dirs | QDir::NoDotAndDotDot))

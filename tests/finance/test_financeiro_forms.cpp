@@ -388,12 +388,17 @@ TEST_F(FormsFinanceiro, TheConditionsAccountListsOfferBankAccountsOnly)
 // account is offered and nothing is said.
 TEST_F(FormsFinanceiro, AnEmptyAccountListSaysWhyWhenTheProviderCompanyHasNoCNPJ)
 {
+    const QString cnpj = QStringLiteral("93847562000110");
+    const QVariant antes = valorSql(QStringLiteral("SELECT Nro_Docto FROM Pessoas WHERE ID_Pessoa = 1"));
+    sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '%1' WHERE ID_Pessoa = 1").arg(cnpj));
     sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
-                       " Cta_Numero, Cta_Digito, ID_Correntista, Status) VALUES (9703, 1, '000', '4321', '5', '11223',"
+                       " Cta_Numero, Cta_Digito, ID_Correntista, Status) VALUES (9703, 1, '237', '4321', '5', '11223',"
                        " '4', 1, 0)"));
-    const auto volta = qScopeGuard([&] { sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = 9703")); });
-    const QString cnpj = valorSql(QStringLiteral("SELECT Nro_Docto FROM Pessoas WHERE ID_Pessoa = 1")).toString();
-    ASSERT_FALSE(cnpj.trimmed().isEmpty());
+    const auto volta = qScopeGuard([&] {
+        sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = 9703"));
+        sql(antes.isNull() ? QStringLiteral("UPDATE Pessoas SET Nro_Docto = NULL WHERE ID_Pessoa = 1")
+                           : QStringLiteral("UPDATE Pessoas SET Nro_Docto = '%1' WHERE ID_Pessoa = 1").arg(antes.toString()));
+    });
     for (const QString& documento : {QString(), cnpj}) {
         SCOPED_TRACE(documento.isEmpty() ? "no CNPJ" : "the CNPJ");
         DataPacket empresa;
