@@ -107,7 +107,8 @@ const char* const kSQLProfRespAdendo =
     " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = MR.ID_Cliente"
     " WHERE MR.ID_MapRisco = :ID_MapRisco";
 
-// A risk's evaluation and its technical opinion (the risks of the PPRA).
+// A risk's evaluation and its technical opinion, when it has one (the risks
+// of the PPRA).
 const char* const kSQLRiscosAD =
     "SELECT R.ID_MapRisco, R.ID_Lotacao, R.ID_Cargo, R.ID_Risco, R.ID_Agente, R.ID_Levantamento, R.Nivel_Obtido1,"
     " R.Nivel_Obtido2, R.Exposicao_Diaria, R.Limite_Tolerancia, R.ID_UniMedida, U.Descricao AS DSC_UNIMEDIDA,"
@@ -118,7 +119,7 @@ const char* const kSQLRiscosAD =
     " LEFT JOIN Uni_Medida U ON U.ID_UniMedida = R.ID_UniMedida"
     " LEFT JOIN Tec_Utilizadas T ON T.ID_TecUtilizada = R.ID_TecUtilizada"
     " LEFT JOIN Equipamentos E ON E.ID_Equipamento = R.ID_Equipamento"
-    " INNER JOIN Cli_MRRiscosAd RA ON RA.ID_MapRisco = R.ID_MapRisco AND RA.ID_Lotacao = R.ID_Lotacao"
+    " LEFT JOIN Cli_MRRiscosAd RA ON RA.ID_MapRisco = R.ID_MapRisco AND RA.ID_Lotacao = R.ID_Lotacao"
     " AND RA.ID_Cargo = R.ID_Cargo AND RA.ID_Agente = R.ID_Agente AND RA.ID_Levantamento = R.ID_Levantamento"
     " WHERE R.ID_MapRisco = :ID_MapRisco AND R.PPRA = 0";
 
@@ -545,8 +546,10 @@ void TQRFrm_PPRAAnexoI::pCarregaAnexo()
     DM1->pRetornaDataSetServer(CdsLotacoes_MedControle, medidas, nivel(2));
     DM1->pRetornaDataSetServer(CdsCargosAD, fSQLCargosAD(condicao(" AND MC.ID_AdendoSeq = :ID_Adendo")), mapa);
     DM1->pRetornaDataSetServer(CdsCargos_MedControle, medidas, nivel(3));
-    DM1->pRetornaDataSetServer(CdsRiscosAD,
-                               QString::fromUtf8(kSQLRiscosAD) + condicao(" AND R.ID_Adendo = :ID_Adendo"), mapa);
+    // Every risk the table lists prints its own evaluation: the addendum's
+    // table lists the risks it kept too, evaluated in earlier surveys.
+    DM1->pRetornaDataSetServer(CdsRiscosAD, QString::fromUtf8(kSQLRiscosAD),
+                               {{QStringLiteral("ID_MapRisco"), mapa.value(QStringLiteral("ID_MapRisco"))}});
     m_listas.Carrega(DM1, mapa, condicao(" AND X.ID_Levantamento = :ID_Adendo"),
                      condicao(" AND MC.ID_Levantamento = :ID_Adendo"));
     DM1->pRetornaDataSetServer(

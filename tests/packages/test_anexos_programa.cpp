@@ -534,6 +534,13 @@ TEST_F(AnexosPrograma, EvaluationTableOfAnAddendum)
     EXPECT_EQ(origens.mid(1), (QStringList{QStringLiteral("Levantamento Inicial"), QStringLiteral("Adendo 1"),
                                            QStringLiteral("Levantamento Inicial")}));
     EXPECT_EQ(status.mid(1), (QStringList{QStringLiteral("Mantido"), QStringLiteral("Excluído"), QStringLiteral("Mantido")}));
+    // Every measured risk prints the evaluation in force, the kept ones too.
+    // (The storekeeper has none.)
+    EXPECT_EQ(textos(paginas, "QRLbLimite"), (QStringList{QStringLiteral("N/A"), QStringLiteral("85 dB(A)"),
+                                                          QStringLiteral("500 Lux"), QStringLiteral("85 dB(A)")}));
+    EXPECT_EQ(textos(paginas, "QRLbTecnica"),
+              (QStringList{QStringLiteral("N/A"), QStringLiteral("Medição pontual T3"), QStringLiteral("Medição pontual T3"),
+                           QStringLiteral("Dosimetria T3")}));
     EXPECT_TRUE(textos(paginas, "QRLbAdendo").isEmpty()) << "the kept environment was not created by an addendum";
     QStringList cabecalho;
     for (const PageItem& i : paginas[0].items)
@@ -643,7 +650,10 @@ TEST_F(AnexosPrograma, ExamTable)
     EXPECT_EQ(textos(paginas, "QRLbADM").size(), 2);
     EXPECT_EQ(textos(paginas, "QRLbDEM").size(), 1) << "the audiometry only";
     EXPECT_EQ(textos(paginas, "QRLbRT").size(), 1) << "the blood count only";
-    EXPECT_TRUE(textos(paginas, "QRLbExigencia").isEmpty()) << "the requirement does not print";
+    EXPECT_EQ(textos(paginas, "QRLbExigencia"),
+              (QStringList{QStringLiteral("O"), QStringLiteral("O"), QStringLiteral("O"), QStringLiteral("S"),
+                           QStringLiteral("O"), QStringLiteral("O")}))
+        << "the requirement of each exam, as the column's heading and legend promise";
     EXPECT_EQ(textos(paginas, "QRRichObservacoes"),
               QStringList{QStringLiteral("Audiometria semestral para quem opera prensa.")})
         << "environments without observations print no footer";
