@@ -9,9 +9,45 @@ namespace vemo::cobranca {
 
 namespace {
 
+// The return being read (TbkLeituraRetorno) and the last field taken from
+// one of its lines (fPosicoes): what a conversion error names.
+thread_local const QStringList* tRetorno = nullptr;
+struct TUltimoCampo {
+    QString linha, texto;
+    int inicio = 0, fim = 0;
+};
+thread_local TUltimoCampo tUltimoCampo;
+
+// The line's number (1-based) in the return being read; 0 when unknown.
+int numeroLinha(const QString& linha)
+{
+    if (!tRetorno)
+        return 0;
+    for (qsizetype i = 0; i < tRetorno->size(); ++i) {
+        if (tRetorno->at(i).constData() == linha.constData())
+            return int(i) + 1;
+    }
+    const qsizetype i = tRetorno->indexOf(linha);
+    return i < 0 ? 0 : int(i) + 1;
+}
+
+[[noreturn]] void erroCampo(const QString& texto, const char* esperado)
+{
+    const TUltimoCampo& campo = tUltimoCampo;
+    const bool doCampo = campo.inicio > 0 && campo.texto == texto;
+    const int linha = doCampo ? numeroLinha(campo.linha) : 0;
+    QString onde = linha > 0 ? QStringLiteral("Linha %1 do arquivo retorno").arg(linha)
+                             : QStringLiteral("Arquivo retorno");
+    if (doCampo)
+        onde += QStringLiteral(", posições %1 a %2").arg(campo.inicio).arg(campo.fim);
+    throw Exception(QStringLiteral("%1: \"%2\" não é %3. A leitura parou nesse ponto; confira se o arquivo é o "
+                                   "retorno deste banco, sem alterações, e leia-o de novo.")
+                        .arg(onde, texto, QString::fromUtf8(esperado)));
+}
+
 void erroConversaoInteiro(const QString& texto)
 {
-    throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    erroCampo(texto, "um número");
 }
 
 bool soDigitos(const QString& texto)
@@ -32,14 +68,15 @@ QDate lerData(const QString& texto, int tamanho)
     const QString t = texto.trimmed();
     if (t.isEmpty() || t == QString(t.size(), QLatin1Char('0')))
         return QDate();
+    const char* esperado = tamanho == 6 ? "uma data no formato ddmmaa" : "uma data no formato ddmmaaaa";
     if (t.size() != tamanho || !soDigitos(t))
-        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+        erroCampo(texto, esperado);
     int ano = t.mid(4).toInt();
     if (tamanho == 6)
         ano += ano > 69 ? 1900 : 2000;
     const QDate d(ano, t.mid(2, 2).toInt(), t.left(2).toInt());
     if (!d.isValid())
-        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+        erroCampo(texto, esperado);
     return d;
 }
 
@@ -236,6 +273,11 @@ QString TbkRegistro::Fim() const
     return m_linha;
 }
 
+QDate fDataLimiteDesconto(const TbkTitulo& titulo)
+{
+    return titulo.DataDesconto.isValid() ? titulo.DataDesconto : titulo.DataVencimento;
+}
+
 QString fSequencia6(int numero)
 {
     TbkRegistro r(6);
@@ -271,7 +313,25 @@ TTipoInscricao fTipoInscricaoDe(const QString& codigo)
 
 QString fPosicoes(const QString& linha, int inicio, int fim)
 {
-    return linha.mid(inicio - 1, fim - inicio + 1);
+    QString campo = linha.mid(inicio - 1, fim - inicio + 1);
+    TUltimoCampo& ultimo = tUltimoCampo;
+    ultimo.linha = linha;
+    ultimo.texto = campo;
+    ultimo.inicio = inicio;
+    ultimo.fim = fim;
+    return campo;
+}
+
+TbkLeituraRetorno::TbkLeituraRetorno(const QStringList& retorno) : m_anterior(tRetorno)
+{
+    tRetorno = &retorno;
+}
+
+TbkLeituraRetorno::~TbkLeituraRetorno()
+{
+    tRetorno = m_anterior;
+    if (!tRetorno)
+        tUltimoCampo = TUltimoCampo();
 }
 
 int fLerInteiro(const QString& texto)
@@ -303,7 +363,7 @@ Currency fLerValor(const QString& texto)
     if (t.isEmpty())
         return Currency();
     if (!soDigitos(t) || t.size() > 15)
-        erroConversaoInteiro(texto);
+        erroCampo(texto, "um valor (só dígitos, com os centavos nos dois últimos)");
     return Currency::fromRaw(t.toLongLong() * 100);
 }
 

@@ -67,6 +67,10 @@ private:
     const TbkTitulo* m_titulo = nullptr;
 };
 
+// The last day of a title's discount: its own discount date when it has
+// one, else its due date.
+QDate fDataLimiteDesconto(const TbkTitulo& titulo);
+
 // The record number of positions 395-400.
 QString fSequencia6(int numero);
 
@@ -82,15 +86,34 @@ TTipoInscricao fTipoInscricaoDe(const QString& codigo);
 // what they have.
 QString fPosicoes(const QString& linha, int inicio, int fim);
 
+// While a bank reads a return: the lines a conversion error counts its line
+// number in. Readers nest; the outermost one ends the reading.
+class TbkLeituraRetorno {
+public:
+    explicit TbkLeituraRetorno(const QStringList& retorno);
+    ~TbkLeituraRetorno();
+    TbkLeituraRetorno(const TbkLeituraRetorno&) = delete;
+    TbkLeituraRetorno& operator=(const TbkLeituraRetorno&) = delete;
+
+private:
+    const QStringList* m_anterior;
+};
+
+// The conversion error of a return field names, in Portuguese, the line of
+// the return being read (TbkLeituraRetorno), the field's positions when the
+// text is the last one fPosicoes took, the text and what was expected
+// ("Linha 3 do arquivo retorno, posições 153 a 165: "12A" não é um valor
+// ...").
+
 // A whole number of a return field, blanks around it allowed; anything else
-// raises the conversion error ("'1A' is not a valid integer value").
+// raises the conversion error.
 int fLerInteiro(const QString& texto);
 // An amount of a return field in cents (two implied decimals); a blank field
 // is 0; anything else than digits raises the conversion error.
 Currency fLerValor(const QString& texto);
 // A "ddmmyy" date of a return field: years above 69 are 19yy, the others
 // 20yy; a field of zeros or blanks is no date; a field that is not a date
-// raises the conversion error ("'310299' is not a valid date").
+// raises the conversion error.
 QDate fLerDataDDMMAA(const QString& texto);
 
 // The digits of a return field without their leading zeros ("0" for zeros);

@@ -43,7 +43,9 @@ QString fSegmentoQ240(const QString& banco, const TbkTitulo& titulo, int sequenc
 // The batch trailer (record count of the batch) and the file trailer (one
 // batch; linhas counts every line of the file, this one too; the account
 // count at 30-35 blank, or "000000" when contasZeros).
-QString fTrailerLote240(const QString& banco, int registros);
+// The batch trailer may carry the count and the total in cents of the
+// titles (24-29, 30-46), zeros when not given.
+QString fTrailerLote240(const QString& banco, int registros, int titulos = 0, qint64 centavos = 0);
 QString fTrailerArquivo240(const QString& banco, int linhas, bool contasZeros = false);
 
 // The return occurrence of segment T's code (16-17), the same table for both

@@ -113,16 +113,13 @@ QString registroDetalhe(const TbkTitulo& t, bool sete, int sequencia)
     r.L(150, t.AceiteDocumento == adSim ? "A" : "N").D6(151, t.DataDocumento);
     r.L(157, t.DiasParaProtesto < 1 ? "00" : "06");
     r.N(159, 2, t.InstrucaoCodificada02.trimmed().isEmpty() ? QStringLiteral("00") : t.InstrucaoCodificada02);
-    r.V(161, 13, t.ValorMoraJuros).D6(174, t.ValorDesconto > Currency() ? t.DataVencimento : QDate());
+    r.V(161, 13, t.ValorMoraJuros).D6(174, t.ValorDesconto > Currency() ? fDataLimiteDesconto(t) : QDate());
     r.V(180, 13, t.ValorDesconto).V(193, 13, t.ValorIOF).V(206, 13, t.ValorAbatimento);
     r.L(219, fTipoInscricao2(t.Sacado.TipoInscricao)).N(221, 14, SomenteDigitos(t.Sacado.NumeroCPFCGC));
     r.A(235, 37, t.Sacado.Nome).Brancos(272, 3);
     const TbkEndereco& e = t.Sacado.Endereco;
     const QString endereco = e.Rua + QLatin1Char(' ') + e.Numero + QLatin1Char(' ') + e.Complemento;
-    if (sete)
-        r.A(275, 37, endereco).Brancos(312, 15);
-    else
-        r.A(275, 52, endereco);
+    r.A(275, 40, endereco).A(315, 12, e.Bairro);
     r.N(327, 8, SomenteDigitos(e.CEP)).A(335, 15, e.Cidade).R(350, 2, e.Estado).Brancos(352, 40);
     r.N(392, 2, t.DiasParaProtesto).L(394, " ").L(395, fSequencia6(sequencia));
     return r.Fim();
@@ -176,12 +173,21 @@ void nossoNumero240(TbkRegistro& r, const TbkTitulo& t)
     }
 }
 
+// The agreement block of both headers: agreement (9), "0014", wallet (2),
+// variation (3) and two blanks.
+void convenio240(TbkRegistro& r, int inicio, const TbkTitulo& t)
+{
+    r.N(inicio, 9, t.NumeroConvenio).L(inicio + 9, "0014").A(inicio + 13, 2, t.Carteira);
+    r.A(inicio + 15, 3, t.CarteiraVariacao).Brancos(inicio + 18, 2);
+}
+
 QString headerArquivo240(const TbkCobranca& c, const TbkTitulo& t)
 {
     const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
     TbkRegistro r(240);
     r.L(1, kCodigo).L(4, "0000").L(8, "0").Brancos(9, 9).L(18, fTipoInscricao1(t.Cedente.TipoInscricao, false));
-    r.N(19, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC)).Brancos(33, 20);
+    r.N(19, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC));
+    convenio240(r, 33, t);
     r.N(53, 5, conta.CodigoAgencia).N(58, 1, conta.DigitoAgencia).N(59, 12, conta.NumeroConta);
     r.N(71, 1, conta.DigitoConta).Brancos(72, 1).A(73, 30, t.Cedente.Nome);
     r.A(103, 30, QStringLiteral("BANCO DO BRASIL S.A.")).Brancos(133, 10).L(143, "1");
@@ -196,10 +202,10 @@ QString headerLote240(const TbkCobranca& c, const TbkTitulo& t)
     TbkRegistro r(240);
     r.L(1, kCodigo).L(4, "0001").L(8, "1").L(9, "R").L(10, "01").Brancos(12, 2).L(14, "084").Brancos(17, 1);
     r.L(18, fTipoInscricao1(t.Cedente.TipoInscricao, false)).N(19, 15, SomenteDigitos(t.Cedente.NumeroCPFCGC));
-    r.N(34, 9, t.NumeroConvenio).L(43, "0014").A(47, 2, t.Carteira).A(49, 3, t.CarteiraVariacao).Brancos(52, 2);
+    convenio240(r, 34, t);
     r.N(54, 5, conta.CodigoAgencia).R(59, 1, conta.DigitoAgencia).N(60, 12, conta.NumeroConta);
     r.N(72, 1, conta.DigitoConta).Brancos(73, 1).A(74, 30, t.Cedente.Nome).Brancos(104, 40).Brancos(144, 40);
-    r.N(184, 8, c.NumeroArquivo).D8(192, c.DataArquivo.date()).L(200, "0       ").Brancos(208, 33);
+    r.N(184, 8, c.NumeroArquivo).D8(192, c.DataArquivo.date()).Zeros(200, 8).Brancos(208, 33);
     return r.Fim();
 }
 
@@ -233,7 +239,6 @@ const TbkRetorno240& retorno240()
         TbkRetorno240 b;
         b.Codigo = kCodigo;
         b.Nome = TbkBanco001::GetNomeBanco();
-        b.FimNumeroArquivo = 189;
         b.CodigoCedente = [](TbkTitulo& t, const QString& h) {
             t.Cedente.CodigoCedente = fLerNumeroSemZeros(fPosicoes(h, 33, 41));
         };
@@ -394,16 +399,19 @@ bool TbkBanco001::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco001::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetorno240Ou400(cobranca, retorno, &LerRetornoCNAB240, &LerRetornoCNAB400);
 }
 
 bool TbkBanco001::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoCNAB240(cobranca, retorno, retorno240());
 }
 
 bool TbkBanco001::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString& header = retorno.first();
     const QString banco = kCodigo;
@@ -440,7 +448,9 @@ bool TbkBanco001::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.DataVencimento = fLerDataDDMMAA(p(147, 152));
         t.ValorDocumento = fLerValor(p(153, 165));
         t.DataCredito = fLerDataDDMMAA(p(176, 181));
-        t.ValorDespesaCobranca = fLerValor(p(189, 201));
+        // The collection's tariff; the bank's other expenses follow it.
+        t.ValorDespesaCobranca = fLerValor(p(182, 188));
+        t.ValorOutrasDespesas = fLerValor(p(189, 201));
         t.ValorIOF = fLerValor(p(215, 227));
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));

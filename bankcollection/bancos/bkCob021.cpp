@@ -87,6 +87,7 @@ bool TbkBanco021::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 
 bool TbkBanco021::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     cobranca.Titulos.Clear();
     if (retorno.isEmpty())
         throw Exception(fMsgRetornoVazio());

@@ -75,7 +75,7 @@ QString header400(const TbkCobranca& c, const TbkTitulo& t, TbkFamiliaSantander 
     r.N(77, 3, t.Cedente.ContaBancaria.Banco.Codigo());
     r.A(80, 15, b033 ? QStringLiteral("Banco Santander") : QStringLiteral("SANTANDER"));
     r.D6(95, b033 ? c.DataArquivo.date() : t.DataProcessamento).Zeros(101, 16).Brancos(117, 275);
-    r.N(392, 3, c.NumeroArquivo).L(395, "000001");
+    r.N(392, 3, c.NumeroArquivo % 1000).L(395, "000001");
     return r.Fim();
 }
 
@@ -117,7 +117,7 @@ QString detalhe400(const TbkTitulo& t, const TbkTitulo& primeiro, int sequencia,
         r.L(157, "0000");
     r.V(161, 13, t.ValorMoraJuros);
     if (b033)
-        r.D6(174, t.ValorDesconto != Currency() ? t.DataVencimento : QDate());
+        r.D6(174, t.ValorDesconto != Currency() ? fDataLimiteDesconto(t) : QDate());
     else
         r.D6(174, t.DataDesconto);
     r.V(180, 13, t.ValorDesconto).V(193, 13, t.ValorIOF).V(206, 13, t.ValorAbatimento);
@@ -332,7 +332,7 @@ bool pLerRetornoSantander400(TbkCobranca& cobranca, const QStringList& retorno, 
         t.OcorrenciaOriginal = p(109, 110);
         const int ocorrencia = fLerInteiro(t.OcorrenciaOriginal);
         if (b033) {
-            pLerDatasEValoresRetorno400(t, l, 111);
+            pLerDatasEValoresRetorno400(t, l);
             t.DataProcessamento = t.DataOcorrencia;
             t.NossoNumero = p(63, 69);
             t.Cedente.ContaBancaria.CodigoAgencia = p(18, 21);
@@ -411,6 +411,7 @@ bool TbkBanco033::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco033::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoSantander400(cobranca, retorno, TbkFamiliaSantander::Banco033);
 }
 
@@ -433,6 +434,7 @@ bool TbkBanco033::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco033::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoCNAB240(cobranca, retorno, retorno240());
 }
 

@@ -45,11 +45,12 @@ QString detalhe(const TbkTitulo& t, int sequencia)
 {
     const TbkEndereco& e = t.Sacado.Endereco;
     TbkRegistro r(t);
-    r.L(1, "1").Brancos(2, 16).R(18, 12, t.Cedente.CodigoCedente).Brancos(30, 8).A(38, 25, t.SeuNumero);
+    r.L(1, "1").Brancos(2, 16).N(18, 12, t.Cedente.CodigoCedente).Brancos(30, 8).A(38, 25, t.SeuNumero);
     r.N(63, 10, n(t.NossoNumero, 8) + TbkBanco041::CalcularDigitoNossoNumero(t));
     r.A(73, 32, t.Instrucoes.join(QStringLiteral("  "))).Brancos(105, 3).A(108, 1, t.Carteira);
     r.L(109, comando(t)).A(111, 10, t.SeuNumero).D6(121, t.DataVencimento).V(127, 13, t.ValorDocumento);
-    r.N(140, 3, t.Cedente.ContaBancaria.Banco.Codigo()).Brancos(143, 5).L(148, "08").L(150, "N");
+    r.N(140, 3, t.Cedente.ContaBancaria.Banco.Codigo()).Brancos(143, 5).L(148, "08");
+    r.L(150, t.AceiteDocumento == adSim ? "A" : "N");
     // Two instruction codes of two digits; none are zeros.
     r.D6(151, t.DataDocumento).N(157, 4, t.InstrucaoCodificada01);
     const bool juros = t.ValorMoraJuros != Currency();
@@ -187,12 +188,14 @@ bool TbkBanco041::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco041::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereRetorno400(cobranca, retorno, fMsgRetornoCNAB240Indisponivel(GetNomeBanco()));
     return LerRetornoCNAB400(cobranca, retorno);
 }
 
 bool TbkBanco041::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     const QString& h = retorno.first();
     pConfereHeaderCobranca400(cobranca, h, kCodigo, GetNomeBanco());
     const QString nome = fLerHeaderRetorno400(cobranca, h, 101, 105);
@@ -219,8 +222,10 @@ bool TbkBanco041::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.ValorOutrasDespesas = fLerValor(p(189, 201));
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));
+        t.ValorIOF = fLerValor(p(215, 227));
+        t.ValorLancamento = fLerValor(p(254, 266));
         t.ValorMoraJuros = fLerValor(p(267, 279));
-        t.ValorIOF = fLerValor(p(280, 292));
+        t.ValorOutrosCreditos = fLerValor(p(280, 292));
         t.DataCredito = fLerDataDDMMAA(p(296, 301));
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado)
             t.MotivoRejeicaoComando = motivoRejeicao(p(383, 384));

@@ -93,7 +93,7 @@ QString detalhe400(const TbkTitulo& t, int sequencia)
     r.V(127, 13, t.ValorDocumento).N(140, 3, conta.Banco.Codigo()).N(143, 5, t.Sacado.ContaBancaria.CodigoAgencia);
     r.L(148, especie400(t.EspecieDocumento)).L(150, t.AceiteDocumento == adSim ? "A" : "N");
     r.D6(151, t.DataDocumento).L(157, t.DiasParaProtesto > 0 ? "01" : "02").L(159, "00");
-    r.V(161, 13, t.ValorMoraJuros).D6(174, t.ValorDesconto != Currency() ? t.DataVencimento : QDate());
+    r.V(161, 13, t.ValorMoraJuros).D6(174, t.ValorDesconto != Currency() ? fDataLimiteDesconto(t) : QDate());
     r.V(180, 13, t.ValorDesconto).V(193, 13, t.ValorIOF).V(206, 13, t.ValorAbatimento);
     r.L(219, fTipoInscricao2(t.Sacado.TipoInscricao)).N(221, 14, SomenteDigitos(t.Sacado.NumeroCPFCGC));
     r.A(235, 40, t.Sacado.Nome).A(275, 40, e.Rua + QLatin1Char(' ') + e.Numero + QLatin1Char(' ') + e.Complemento);
@@ -153,8 +153,8 @@ QString headerArquivo240(const TbkCobranca& c, const TbkTitulo& t)
     const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
     TbkRegistro r(240);
     r.L(1, kCodigo).L(4, "0000").L(8, "0").Brancos(9, 9).L(18, fTipoInscricao1(t.Cedente.TipoInscricao, false));
-    r.N(19, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC)).N(33, 4, conta.CodigoAgencia);
-    r.N(37, 11, t.Cedente.CodigoCedente).N(48, 1, t.Cedente.DigitoCodigoCedente).Brancos(49, 4);
+    // 33-52 are the bank's own, in zeros.
+    r.N(19, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC)).Zeros(33, 20);
     contaCNAB240(r, 53, conta);
     r.A(73, 30, t.Cedente.Nome).A(103, 30, QStringLiteral("CAIXA ECONOMICA FEDERAL")).Brancos(133, 10).L(143, "1");
     r.D8(144, c.DataArquivo.date()).H6(152, c.DataArquivo.time()).N(158, 6, c.NumeroArquivo);
@@ -169,8 +169,8 @@ QString headerLote240(const TbkCobranca& c, const TbkTitulo& t)
     TbkRegistro r(240);
     r.L(1, kCodigo).L(4, "0001").L(8, "1").L(9, "R").L(10, "01").L(12, "00").L(14, "020").Brancos(17, 1);
     r.L(18, fTipoInscricao1(t.Cedente.TipoInscricao, false)).N(19, 15, SomenteDigitos(t.Cedente.NumeroCPFCGC));
-    r.N(34, 4, conta.CodigoAgencia).N(38, 11, t.Cedente.CodigoCedente).N(49, 1, t.Cedente.DigitoCodigoCedente);
-    r.Brancos(50, 4);
+    // The beneficiary's code, then the bank's own positions in zeros.
+    r.N(34, 6, t.Cedente.CodigoCedente).Zeros(40, 14);
     contaCNAB240(r, 54, conta);
     r.A(74, 30, t.Cedente.Nome).Brancos(104, 40).Brancos(144, 40).N(184, 8, c.NumeroArquivo);
     r.D8(192, c.DataArquivo.date()).D8(200, c.DataArquivo.date()).Brancos(208, 33);
@@ -184,7 +184,11 @@ QString segmentoP240(const TbkTitulo& t, int sequencia)
     r.L(1, kCodigo).L(4, "0001").L(8, "3").N(9, 5, sequencia).L(14, "P").Brancos(15, 1);
     r.L(16, fCodigoMovimento240(t));
     contaCNAB240(r, 18, t.Cedente.ContaBancaria);
-    r.Brancos(38, 9).N(47, 11, t.NossoNumero).L(58, "1").L(59, "1").L(60, "2");
+    // The bank's own positions in zeros, the modality (the wallet's digit and
+    // "4": the beneficiary numbers the title) and the nosso número as the
+    // slip carries it.
+    r.Zeros(38, 3).L(41, TbkBanco104::DigitoCarteira(t)).L(42, "4").N(43, 15, t.NossoNumero);
+    r.L(58, "1").L(59, "1").L(60, "2");
     r.L(61, emissao[qMin<int>(t.EmissaoBoleto, 3)]).N(63, 11, t.SeuNumero).Brancos(74, 4);
     r.D8(78, t.DataVencimento).V(86, 15, t.ValorDocumento).L(101, "00000").L(106, "0");
     r.L(107, fCodigoEspecie240(t.EspecieDocumento, true)).L(109, t.AceiteDocumento == adSim ? "A" : "N");
@@ -193,7 +197,7 @@ QString segmentoP240(const TbkTitulo& t, int sequencia)
     r.L(118, juros ? "1" : "4").D8(119, juros ? t.DataMoraJuros : QDate());
     r.V(127, 15, juros ? t.ValorMoraJuros : Currency());
     const bool desconto = t.ValorDesconto > Currency();
-    r.L(142, desconto ? "1" : "0").D8(143, desconto && t.DataDesconto.isValid() ? t.DataDesconto : t.DataVencimento);
+    r.L(142, desconto ? "1" : "0").D8(143, fDataLimiteDesconto(t));
     r.V(151, 15, desconto ? t.ValorDesconto : Currency());
     r.V(166, 15, t.ValorIOF).V(181, 15, t.ValorAbatimento).A(196, 25, t.SeuNumero);
     pProtesto240(r, t);
@@ -222,7 +226,10 @@ const TbkRetorno240& retorno240()
             t.SeuNumero = p(59, 69);
             t.Sacado.NumeroCPFCGC = p(135, 148);
         };
-        b.SegmentoU = [](TbkTitulo& t, const QString& l) { t.DataCredito = fLerDataDDMMAAAA(fPosicoes(l, 146, 153)); };
+        b.SegmentoU = [](TbkTitulo& t, const QString& l) {
+            t.ValorLancamento = fLerValor(fPosicoes(l, 93, 107));
+            t.DataCredito = fLerDataDDMMAAAA(fPosicoes(l, 146, 153));
+        };
         return b;
     }();
     return banco;
@@ -316,23 +323,31 @@ bool TbkBanco104::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco104::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
 {
-    static const TbkRemessa240 banco =
-        fRemessa240(kCodigo, GetNomeBanco(), headerArquivo240, headerLote240, segmentoP240, "   ");
+    static const TbkRemessa240 banco = [] {
+        TbkRemessa240 b = fRemessa240(kCodigo, GetNomeBanco(), headerArquivo240, headerLote240, segmentoP240, "   ");
+        b.TrailerLote = [](int registros, int titulos, qint64 centavos) {
+            return fTrailerLote240(kCodigo, registros, titulos, centavos);
+        };
+        return b;
+    }();
     return pGerarRemessaCNAB240(cobranca, remessa, banco);
 }
 
 bool TbkBanco104::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetorno240Ou400(cobranca, retorno, &LerRetornoCNAB240, &LerRetornoCNAB400);
 }
 
 bool TbkBanco104::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoCNAB240(cobranca, retorno, retorno240());
 }
 
 bool TbkBanco104::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 3);
     const QString nomeCedente = fLerHeaderRetorno400(cobranca, retorno.first(), 390, 394);
     pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nomeCedente, [](TbkTitulo& t, const QString& l) {

@@ -243,11 +243,13 @@ bool TbkBanco151::GerarRemessaCNAB400(TbkCobranca&, QStringList& remessa)
 
 bool TbkBanco151::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetorno240Ou400(cobranca, retorno, &LerRetornoCNAB240, &LerRetornoCNAB400);
 }
 
 bool TbkBanco151::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoCNAB240(cobranca, retorno, retorno240());
 }
 

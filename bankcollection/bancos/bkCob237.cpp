@@ -108,7 +108,7 @@ QString registroDetalhe(const TbkTitulo& t, int sequencia)
         r.L(157, "0000");
     else
         r.L(157, "06").N(159, 2, t.DiasParaProtesto);
-    r.V(161, 13, t.ValorMoraJuros).D6(174, t.DataVencimento).V(180, 13, t.ValorDesconto).Zeros(193, 13);
+    r.V(161, 13, t.ValorMoraJuros).D6(174, fDataLimiteDesconto(t)).V(180, 13, t.ValorDesconto).Zeros(193, 13);
     r.V(206, 13, t.ValorAbatimento).L(219, fTipoInscricao2(t.Sacado.TipoInscricao));
     r.N(221, 14, t.Sacado.NumeroCPFCGC).A(235, 40, t.Sacado.Nome);
     const TbkEndereco& e = t.Sacado.Endereco;
@@ -220,12 +220,14 @@ QString TbkBanco237::MotivoRejeicao(const QString& sMotivo)
 
 bool TbkBanco237::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereRetorno400(cobranca, retorno, fMsgRetornoCNAB240Indisponivel(GetNomeBanco()));
     return LerRetornoCNAB400(cobranca, retorno);
 }
 
 bool TbkBanco237::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     cobranca.Titulos.Clear();
     if (retorno.isEmpty())
         throw Exception(fMsgRetornoVazio());

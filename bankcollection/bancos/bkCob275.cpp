@@ -209,6 +209,7 @@ bool TbkBanco275::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 
 bool TbkBanco275::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoReal(cobranca, retorno, QStringLiteral("275"),
                            [](TbkTitulo& t, const QString& l) { t.NossoNumero = fPosicoes(l, 45, 59); });
 }

@@ -162,11 +162,13 @@ bool TbkBanco291::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco291::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoFamilia(cobranca, retorno, &LerRetornoCNAB400, kCodigo, GetNomeBanco());
 }
 
 bool TbkBanco291::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoCNAB400Familia(cobranca, retorno,
                                      {kCodigo, GetNomeBanco(), &ocorrencias(), 389, 394, true, &lerDetalhe});
 }

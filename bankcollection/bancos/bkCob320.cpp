@@ -142,11 +142,13 @@ bool TbkBanco320::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco320::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoFamilia(cobranca, retorno, &LerRetornoCNAB400, kCodigo, GetNomeBanco());
 }
 
 bool TbkBanco320::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoCNAB400Familia(cobranca, retorno,
                                      {kCodigo, GetNomeBanco(), &ocorrencias(), 109, 115, false, &lerDetalhe});
 }

@@ -117,7 +117,7 @@ QString registroDetalhe(const TbkTitulo& t, int sequencia)
     r.L(150, t.AceiteDocumento == adSim ? "A" : "N").D6(151, t.DataDocumento);
     r.N(157, 2, instrucaoOuPadrao(t.InstrucaoCodificada01, "93"));
     r.N(159, 2, instrucaoOuPadrao(t.InstrucaoCodificada02, "00"));
-    r.V(161, 13, t.ValorMoraJuros).D6(174, t.DataVencimento).V(180, 13, t.ValorDesconto);
+    r.V(161, 13, t.ValorMoraJuros).D6(174, fDataLimiteDesconto(t)).V(180, 13, t.ValorDesconto);
     r.V(193, 13, t.ValorIOF).V(206, 13, t.ValorAbatimento).L(219, fTipoInscricao2(t.Sacado.TipoInscricao));
     r.N(221, 14, SomenteDigitos(t.Sacado.NumeroCPFCGC)).A(235, 30, t.Sacado.Nome).Brancos(265, 10);
     const TbkEndereco& e = t.Sacado.Endereco;
@@ -339,6 +339,7 @@ QString TbkBanco341::VerificaMotivoRejeicaoComando(const QString& sMotivoRejeica
 
 bool TbkBanco341::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     // A CNAB240 return is refused: answering true with no titles would tell
     // the screen that the bank had nothing to settle.
     pConfereRetorno400(cobranca, retorno,
@@ -349,6 +350,7 @@ bool TbkBanco341::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 
 bool TbkBanco341::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     cobranca.Titulos.Clear();
     if (retorno.isEmpty())
         throw Exception(fMsgRetornoVazio());

@@ -56,6 +56,7 @@ bool TbkBanco353::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco353::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     // The bank reads no CNAB240 return: say so rather than give no titles.
     pConfereRetorno400(cobranca, retorno,
                        QStringLiteral("Processamento de arquivo retorno CNAB240 não está disponível para o banco 353 "
@@ -65,6 +66,7 @@ bool TbkBanco353::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 
 bool TbkBanco353::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoSantander400(cobranca, retorno, TbkFamiliaSantander::Banco353);
 }
 

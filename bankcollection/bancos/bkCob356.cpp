@@ -68,6 +68,7 @@ bool TbkBanco356::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 
 bool TbkBanco356::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoReal(cobranca, retorno, kCodigo, &lerMais);
 }
 

@@ -112,6 +112,7 @@ bool TbkBanco389::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 
 bool TbkBanco389::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereRetorno400(cobranca, retorno,
                        QStringLiteral("A leitura de arquivo retorno no layout CNAB240 não está disponível para o "
                                       "banco %1 - %2")

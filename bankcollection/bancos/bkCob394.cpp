@@ -122,11 +122,13 @@ bool TbkBanco394::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco394::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoFamilia(cobranca, retorno, &LerRetornoCNAB400, kCodigo, GetNomeBanco());
 }
 
 bool TbkBanco394::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoCNAB400Familia(cobranca, retorno,
                                      {kCodigo, GetNomeBanco(), &ocorrencias(), 109, 114, false, &lerDetalhe});
 }

@@ -259,6 +259,7 @@ bool TbkBanco399::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 
 bool TbkBanco399::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     cobranca.Titulos.Clear();
     if (retorno.isEmpty())
         throw Exception(fMsgRetornoVazio());

@@ -15,15 +15,16 @@ QString n(const QString& v, int tamanho)
     return AjustarCampo(v, tamanho, false, QLatin1Char('0'));
 }
 
-QString comando(TTipoOcorrencia tipo)
+// An instruction the layout has no code for refuses the title.
+QString comando(const TbkTitulo& t)
 {
-    switch (tipo) {
+    switch (t.TipoOcorrencia) {
     case toRemessaRegistrar: return QStringLiteral("01");
     case toRemessaBaixar: return QStringLiteral("02");
     case toRemessaConcederAbatimento: return QStringLiteral("04");
     case toRemessaAlterarVencimento: return QStringLiteral("06");
     case toRemessaProtestar: return QStringLiteral("09");
-    default: return QStringLiteral("00");
+    default: throw Exception(fMsgOcorrenciaInvalida(t));
     }
 }
 
@@ -62,7 +63,7 @@ QString detalhe(const TbkTitulo& t, int sequencia)
     r.N(18, 3, conta.CodigoAgencia).N(21, 1, conta.DigitoAgencia).A0(22, 6, conta.NumeroConta);
     r.A(28, 1, conta.DigitoConta).Zeros(29, 9).A(38, 25, t.SeuNumero).A0(63, 11, t.NossoNumero);
     r.R(74, 30, t.Instrucoes.join(QStringLiteral("  "))).L(104, "R$14").A(108, 1, t.Carteira);
-    r.L(109, comando(t.TipoOcorrencia)).A(111, 10, t.NumeroDocumento).D6(121, t.DataVencimento);
+    r.L(109, comando(t)).A(111, 10, t.NumeroDocumento).D6(121, t.DataVencimento);
     r.V(127, 13, t.ValorDocumento).N(140, 3, conta.Banco.Codigo()).L(143, "0").L(144, "0000");
     r.L(148, especie(t.EspecieDocumento)).L(150, t.AceiteDocumento == adSim ? "A" : "N").D6(151, t.DataDocumento);
     r.L(157, "01").L(159, "00").V(161, 13, t.ValorMoraJuros).D6(174, t.DataDesconto);
@@ -163,7 +164,7 @@ bool TbkBanco409::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
         linhas << detalhe(t, i + 2);
     }
     TbkRegistro trailer;
-    trailer.L(1, "9").Zeros(2, 390).N(392, 3, cobranca.NumeroArquivo).N(395, 6, cobranca.Titulos.Count() + 2);
+    trailer.L(1, "9").Zeros(2, 390).N(392, 3, cobranca.NumeroArquivo % 1000).N(395, 6, cobranca.Titulos.Count() + 2);
     linhas << trailer.Fim();
     remessa = linhas;
     return true;
@@ -171,12 +172,14 @@ bool TbkBanco409::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco409::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereRetorno400(cobranca, retorno, fMsgRetornoCNAB240Indisponivel(GetNomeBanco()));
     return LerRetornoCNAB400(cobranca, retorno);
 }
 
 bool TbkBanco409::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString nome = fLerHeaderRetorno400(cobranca, retorno.first(), 392, 394);
     pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nome, [&](TbkTitulo& t, const QString& l) {

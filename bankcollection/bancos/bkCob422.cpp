@@ -17,13 +17,14 @@ QString n(const QString& v, int tamanho)
     return AjustarCampo(v, tamanho, false, QLatin1Char('0'));
 }
 
-QString comando(TTipoOcorrencia tipo)
+// An instruction the layout has no code for refuses the title.
+QString comando(const TbkTitulo& t)
 {
-    switch (tipo) {
+    switch (t.TipoOcorrencia) {
     case toRemessaRegistrar: return QStringLiteral("01");
     case toRemessaConcederAbatimento: return QStringLiteral("04");
     case toRemessaProtestar: return QStringLiteral("09");
-    default: return QStringLiteral("00");
+    default: throw Exception(fMsgOcorrenciaInvalida(t));
     }
 }
 
@@ -42,7 +43,7 @@ QString header(const TbkCobranca& c, const TbkTitulo& t)
     r.L(1, "01REMESSA01").A(12, 8, QStringLiteral("COBRANCA")).Brancos(20, 7).A(27, 14, t.Cedente.CodigoCedente);
     r.Brancos(41, 6).A(47, 30, t.Cedente.Nome).N(77, 3, t.Cedente.ContaBancaria.Banco.Codigo());
     r.A(80, 11, QStringLiteral("BANCO SAFRA")).Brancos(91, 4).D6(95, t.DataProcessamento).Brancos(101, 291);
-    r.N(392, 3, c.NumeroArquivo).L(395, "000001");
+    r.N(392, 3, c.NumeroArquivo % 1000).L(395, "000001");
     return r.Fim();
 }
 
@@ -52,9 +53,9 @@ QString detalhe(const TbkCobranca& c, const TbkTitulo& t, int sequencia)
     const TbkEndereco& e = t.Sacado.Endereco;
     TbkRegistro r(t);
     r.L(1, "1").L(2, fTipoInscricao2(t.Cedente.TipoInscricao)).N(4, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC));
-    r.A(18, 14, t.Cedente.CodigoCedente).Brancos(32, 6).A(38, 25, t.SeuNumero).A(63, 9, t.NossoNumero);
+    r.A(18, 14, t.Cedente.CodigoCedente).Brancos(32, 6).A(38, 25, t.SeuNumero).N(63, 9, t.NossoNumero);
     r.Brancos(72, 30).L(102, "0").L(103, "00").L(105, " ").L(106, "00").A(108, 1, t.Carteira);
-    r.L(109, comando(t.TipoOcorrencia)).A(111, 10, t.NumeroDocumento).D6(121, t.DataVencimento);
+    r.L(109, comando(t)).A(111, 10, t.NumeroDocumento).D6(121, t.DataVencimento);
     r.V(127, 13, t.ValorDocumento).N(140, 3, conta.Banco.Codigo()).A(143, 4, conta.CodigoAgencia);
     r.R(147, 1, conta.DigitoAgencia).L(148, especie(t.EspecieDocumento));
     r.L(150, t.AceiteDocumento == adSim ? "A" : "N").D6(151, t.DataDocumento).L(157, "0000");
@@ -67,7 +68,7 @@ QString detalhe(const TbkCobranca& c, const TbkTitulo& t, int sequencia)
     r.L(219, fTipoInscricao2(t.Sacado.TipoInscricao)).N(221, 14, SomenteDigitos(t.Sacado.NumeroCPFCGC));
     r.A(235, 40, t.Sacado.Nome).A(275, 40, e.Rua + QLatin1Char(' ') + e.Numero + QLatin1Char(' ') + e.Complemento);
     r.A(315, 10, e.Bairro).L(325, "  ").A0(327, 8, SomenteDigitos(e.CEP)).A(335, 15, e.Cidade);
-    r.R(350, 2, e.Estado).Brancos(352, 37).N(389, 3, conta.Banco.Codigo()).N(392, 3, c.NumeroArquivo);
+    r.R(350, 2, e.Estado).Brancos(352, 37).N(389, 3, conta.Banco.Codigo()).N(392, 3, c.NumeroArquivo % 1000);
     r.N(395, 6, sequencia);
     return r.Fim();
 }
@@ -150,10 +151,10 @@ bool TbkBanco422::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
         linhas << detalhe(cobranca, t, i + 2);
         total = total + t.ValorDocumento;
     }
-    // The file's total in whole reais, as the layout gives it.
+    // The file's total in cents, as every amount of the file.
     TbkRegistro trailer;
     trailer.L(1, "9").Brancos(2, 367).N(369, 8, cobranca.Titulos.Count());
-    trailer.N(377, 15, total.rounded(0).raw() / 10000).N(392, 3, cobranca.NumeroArquivo);
+    trailer.V(377, 15, total).N(392, 3, cobranca.NumeroArquivo % 1000);
     trailer.N(395, 6, cobranca.Titulos.Count() + 2);
     linhas << trailer.Fim();
     remessa = linhas;
@@ -162,12 +163,14 @@ bool TbkBanco422::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco422::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereRetorno400(cobranca, retorno, fMsgRetornoCNAB240Indisponivel(GetNomeBanco()));
     return LerRetornoCNAB400(cobranca, retorno);
 }
 
 bool TbkBanco422::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString nome = fLerHeaderRetorno400(cobranca, retorno.first(), 392, 394);
     pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nome, [&](TbkTitulo& t, const QString& l) {

@@ -152,6 +152,7 @@ bool TbkBanco479::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 
 bool TbkBanco479::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     cobranca.Titulos.Clear();
     if (retorno.isEmpty())
         throw Exception(fMsgRetornoVazio());

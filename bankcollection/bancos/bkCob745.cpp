@@ -139,11 +139,13 @@ bool TbkBanco745::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco745::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoFamilia(cobranca, retorno, &LerRetornoCNAB400, kCodigo, GetNomeBanco());
 }
 
 bool TbkBanco745::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoCNAB400Familia(cobranca, retorno, {kCodigo, GetNomeBanco(), &ocorrencias(), 0, 0, false, &lerDetalhe});
 }
 

@@ -205,7 +205,7 @@ QString headerLote240(const TbkCobranca& c, const TbkTitulo& t)
     r.L(18, fTipoInscricao1(t.Cedente.TipoInscricao, false)).N(19, 15, SomenteDigitos(t.Cedente.NumeroCPFCGC));
     r.N(34, 20, t.Cedente.CodigoCedente).N(54, 6, conta.CodigoAgencia).N(60, 12, conta.NumeroConta);
     r.N(72, 1, conta.DigitoConta).Brancos(73, 1).A(74, 30, t.Cedente.Nome).Brancos(104, 80);
-    r.N(184, 8, c.NumeroArquivo).D8(192, c.DataArquivo.date()).L(200, "0       ").Brancos(208, 33);
+    r.N(184, 8, c.NumeroArquivo).D8(192, c.DataArquivo.date()).Zeros(200, 8).Brancos(208, 33);
     return r.Fim();
 }
 
@@ -214,8 +214,11 @@ QString segmentoP240(const TbkTitulo& t, int sequencia)
     const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
     TbkRegistro r(t, 240);
     r.L(1, kCodigo).L(4, "0001").L(8, "3").N(9, 5, sequencia).L(14, "P").Brancos(15, 1);
-    r.L(16, fCodigoMovimento240(t)).N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia);
-    r.N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta).Brancos(37, 1).A0(38, 20, t.NossoNumero);
+    // The agency alone (the branch is not part of it) and the nosso número
+    // whole as the slip carries it: year, generation byte, sequence, digit.
+    r.L(16, fCodigoMovimento240(t)).N(18, 5, agencia4(t)).N(23, 1, conta.DigitoAgencia);
+    r.N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta).Brancos(37, 1);
+    r.A(38, 20, nossoNumero8(t) + TbkBanco748::CalcularDigitoNossoNumero(t));
     r.L(58, "111").L(61, emissao240(t)).N(63, 15, t.SeuNumero).D8(78, t.DataVencimento);
     r.V(86, 15, t.ValorDocumento).Zeros(101, 5).Brancos(106, 1).L(107, fCodigoEspecie240(t.EspecieDocumento, false));
     r.L(109, t.AceiteDocumento == adSim ? "A" : "N").D8(110, t.DataDocumento);
@@ -357,6 +360,7 @@ bool TbkBanco748::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco748::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereRetorno400(cobranca, retorno,
                        QStringLiteral("A leitura de arquivo retorno no layout CNAB240 do banco 748 - SICREDI não está "
                                       "disponível. Peça ao banco o arquivo retorno no layout CNAB400 e leia-o de "
@@ -366,6 +370,7 @@ bool TbkBanco748::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 
 bool TbkBanco748::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString& header = retorno.first();
     const QString codigoCedente = fPosicoes(header, 27, 31).trimmed();

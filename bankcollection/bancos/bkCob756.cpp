@@ -111,7 +111,8 @@ QString detalhe400(const TbkTitulo& t, int sequencia)
     r.D6(151, t.DataDocumento).L(157, instrucao1(t)).L(159, t.ValorMoraJuros > Currency() ? "01" : "99");
     r.L(161, "0").A0(162, 5, taxa(t.ValorMoraJuros)).L(167, "0").A0(168, 5, taxa(t.ValorMulta));
     const bool desconto = t.ValorDesconto > Currency();
-    r.L(173, bancoEmite(t) ? "1" : "2").D6(174, desconto ? t.DataVencimento : QDate()).V(180, 13, t.ValorDesconto);
+    r.L(173, bancoEmite(t) ? "1" : "2").D6(174, desconto ? fDataLimiteDesconto(t) : QDate());
+    r.V(180, 13, t.ValorDesconto);
     r.L(193, "1").V(194, 12, t.ValorIOF).V(206, 13, t.ValorAbatimento);
     r.L(219, fTipoInscricao2(t.Sacado.TipoInscricao)).N(221, 14, SomenteDigitos(t.Sacado.NumeroCPFCGC));
     r.A(235, 40, t.Sacado.Nome).A(275, 37, e.Rua + QLatin1Char(' ') + e.Numero + QLatin1Char(' ') + e.Complemento);
@@ -362,16 +363,19 @@ bool TbkBanco756::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco756::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetorno240Ou400(cobranca, retorno, &LerRetornoCNAB240, &LerRetornoCNAB400);
 }
 
 bool TbkBanco756::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     return pLerRetornoCNAB240(cobranca, retorno, retorno240());
 }
 
 bool TbkBanco756::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
+    const TbkLeituraRetorno leitura(retorno);
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString& header = retorno.first();
     const QString codigo = fPosicoes(header, 32, 39).trimmed();
@@ -400,6 +404,7 @@ bool TbkBanco756::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.DataVencimento = data400(p(147, 152));
         t.ValorDocumento = fLerValor(p(153, 165));
         t.DataCredito = data400(p(176, 181));
+        t.ValorDespesaCobranca = fLerValor(p(182, 188));
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));
         t.ValorLancamento = fLerValor(p(254, 266));

@@ -39,11 +39,21 @@ QString codigoDe(const QHash<int, const char*>& tabela, int chave)
     return QString::fromLatin1(codigo ? codigo : "00");
 }
 
+// The instruction's code; one the bank's layout has no code for refuses the
+// title.
+QString comandoDe(const TbkTitulo& t, const TbkRemessaFamilia& banco)
+{
+    const char* codigo = banco.codigos->comandos.value(t.TipoOcorrencia, nullptr);
+    if (!codigo)
+        throw Exception(fMsgOcorrenciaInvalida(t));
+    return QString::fromLatin1(codigo);
+}
+
 // Positions 108-351, laid out alike by every bank of the family.
 void detalheComum(TbkRegistro& r, const TbkTitulo& t, const TbkRemessaFamilia& banco)
 {
     const TbkEndereco& e = t.Sacado.Endereco;
-    r.A(108, 1, t.Carteira).L(109, codigoDe(banco.codigos->comandos, t.TipoOcorrencia));
+    r.A(108, 1, t.Carteira).L(109, comandoDe(t, banco));
     r.A(111, 10, t.NumeroDocumento).D6(121, t.DataVencimento).V(127, 13, t.ValorDocumento);
     r.N(140, 3, t.Cedente.ContaBancaria.Banco.Codigo()).L(143, "00000");
     r.L(148, codigoDe(banco.codigos->especies, t.EspecieDocumento));

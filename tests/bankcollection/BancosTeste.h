@@ -6,6 +6,7 @@
 
 #include "bankcollection/cobranca/bkBancos.h"
 #include "platform/data/Errors.h"
+#include "support/PrintTexts.h"
 
 #include <functional>
 

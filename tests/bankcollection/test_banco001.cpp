@@ -183,7 +183,8 @@ QString detalhe1(const char* ocorrencia, const char* dataOcorrencia, const char*
                                {117, "123       "},
                                {153, "0000000123456"},
                                {176, "160127"},
-                               {189, "0000000000250"},
+                               {182, "0000250"},
+                               {189, "0000000000075"},
                                {215, "0000000000000"},
                                {228, "0000000000100"},
                                {241, "0000000000200"},
@@ -251,6 +252,7 @@ TEST_F(Banco001, ReturnRecordsBecomeTitles)
         EXPECT_EQ(t.ValorDocumento, Currency::fromRaw(12345600));
         EXPECT_EQ(t.DataCredito, QDate(2027, 1, 16));
         EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromRaw(25000));
+        EXPECT_EQ(t.ValorOutrasDespesas, Currency::fromRaw(7500));
         EXPECT_EQ(t.ValorAbatimento, Currency::fromInt(1));
         EXPECT_EQ(t.ValorDesconto, Currency::fromInt(2));
         EXPECT_EQ(t.ValorMoraJuros, Currency::fromRaw(3300));
@@ -303,7 +305,10 @@ TEST_F(Banco001, ReturnRefusals)
     QString ruim = detalhe1("06", "150127");
     ruim.replace(152, 13, QStringLiteral("00000000012A6"));
     const QStringList linhas{header001(), detalhe1("06", "150127"), ruim, trailer};
-    EXPECT_EQ(erroDe([&] { TbkBanco001::LerRetorno(c, linhas); }), "'00000000012A6' is not a valid integer value");
+    EXPECT_EQ(erroDe([&] { TbkBanco001::LerRetorno(c, linhas); }),
+              u8("Linha 3 do arquivo retorno, posições 153 a 165: \"00000000012A6\" não é um valor (só dígitos, com os "
+                 "centavos nos dois últimos). A leitura parou nesse ponto; confira se o arquivo é o retorno deste "
+                 "banco, sem alterações, e leia-o de novo."));
     EXPECT_EQ(c.Titulos.Count(), 1);
 }
 
@@ -636,7 +641,10 @@ TEST_F(Banco001, Cnab240ReturnRefusals)
     linhas << par240({"06", "12345670000000013   ", "124", "0000000001234X6", "000000000000000", "000000000000000",
                       "15012027", "16012027", "          "});
     linhas << t5 << t9;
-    EXPECT_EQ(erroDe([&] { TbkBanco001::LerRetorno(c, linhas); }), "'0000000001234X6' is not a valid integer value");
+    EXPECT_EQ(erroDe([&] { TbkBanco001::LerRetorno(c, linhas); }),
+              u8("Linha 5 do arquivo retorno, posições 82 a 96: \"0000000001234X6\" não é um valor (só dígitos, com "
+                 "os centavos nos dois últimos). A leitura parou nesse ponto; confira se o arquivo é o retorno deste "
+                 "banco, sem alterações, e leia-o de novo."));
     EXPECT_EQ(c.Titulos.Count(), 1);
 }
 

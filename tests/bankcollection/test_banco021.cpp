@@ -225,7 +225,10 @@ TEST_F(Banco021, ReturnYearsAndRefusals)
         {"a CNAB240 return", {QString(240, QLatin1Char('0'))}, "ret.txt não é um arquivo de retorno de cobrança"},
         {"another bank", {fLinhaRetorno({{1, "02RETORNO01COBRANCA"}, {77, "033"}})},
          "Este não é um retorno de cobrança do banco 021 - BANESTES"},
-        {"a date that is not one", {header("311327")}, "'311327' is not a valid date"},
+        {"a date that is not one", {header("311327")},
+         "Linha 1 do arquivo retorno, posições 95 a 100: \"311327\" não é uma data no formato ddmmaa."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo."},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);

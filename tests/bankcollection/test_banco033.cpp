@@ -236,7 +236,7 @@ TEST_F(Banco033, Cnab400ReturnReadsTheRemittancesTitles)
     EXPECT_EQ(a.MotivoRejeicaoComando, ""); // reason "00"
     EXPECT_EQ(a.DataVencimento, QDate(2027, 1, 10));
     EXPECT_EQ(a.DataOcorrencia, QDate(2027, 1, 12));
-    EXPECT_EQ(a.DataCredito, QDate(2027, 1, 12));
+    EXPECT_FALSE(a.DataCredito.isValid()); // 296-301 blank: no credit
     EXPECT_EQ(a.DataProcessamento, QDate(2027, 1, 12));
     EXPECT_EQ(a.ValorDocumento, Currency::fromInt(150));
     EXPECT_EQ(a.ValorDespesaCobranca, Currency::fromRaw(25000));
@@ -306,7 +306,9 @@ TEST_F(Banco033, ReturnRefusals)
          laCNAB400},
         {"a letter in an amount", {header400(), fLinhaRetorno({{1, "1"}, {109, "02"}, {153, "00000000150X0"}}),
                                    fLinhaRetorno({{1, "9"}})},
-         "'00000000150X0' is not a valid integer value", laCNAB400},
+         "Linha 2 do arquivo retorno, posições 153 a 165: \"00000000150X0\" não é um valor (só dígitos, com os centavos nos dois últimos)."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo.", laCNAB400},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -367,7 +369,9 @@ TEST_F(Banco033, OccurrenceAndReasonTexts)
         EXPECT_EQ(TbkBanco033::VerificaOcorrenciaOriginal(QString::fromLatin1(k.codigo), k.layout), u8(k.texto));
     }
     EXPECT_EQ(erroDe([] { TbkBanco033::VerificaOcorrenciaOriginal(QStringLiteral("X1"), laCNAB400); }),
-              "'X1' is not a valid integer value");
+              u8("Arquivo retorno: \"X1\" não é um número."
+                 " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+                 "e leia-o de novo."));
 }
 
 // A registration with interest, discount, protest and write-off dates and

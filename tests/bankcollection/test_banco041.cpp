@@ -144,8 +144,9 @@ QString detalhe(const char* documento, const char* nosso, const char* ocorrencia
 {
     QString l = fLinhaRetorno({{1, "1"}, {2, "02"}, {4, "11222333000181"}, {18, "123012345678"}, {108, "1"},
                                {111, "150127"}, {147, "100127"}, {153, "0000000123456"}, {176, "0000000000250"},
-                               {189, "0000000000150"}, {228, "0000000000100"}, {241, "0000000001000"},
-                               {267, "0000000000033"}, {280, "0000000000012"}});
+                               {189, "0000000000150"}, {215, "0000000000012"}, {228, "0000000000100"},
+                               {241, "0000000001000"}, {254, "0000000122856"}, {267, "0000000000033"},
+                               {280, "0000000000300"}});
     const auto poe = [&l](int inicio, const char* texto) {
         const QString t = QString::fromLatin1(texto);
         l.replace(inicio - 1, t.size(), t);
@@ -206,6 +207,8 @@ TEST_F(Banco041, ReturnReadsBackTheRemittedTitles)
         EXPECT_EQ(t.ValorDesconto, Currency::fromInt(10));
         EXPECT_EQ(t.ValorMoraJuros, Currency::fromRaw(3300));
         EXPECT_EQ(t.ValorIOF, Currency::fromRaw(1200));
+        EXPECT_EQ(t.ValorLancamento, Currency::fromRaw(12285600));
+        EXPECT_EQ(t.ValorOutrosCreditos, Currency::fromInt(3));
         EXPECT_EQ(t.Cedente.CodigoCedente, "123012345678");
         EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, "123");
         EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, "012345");

@@ -266,7 +266,10 @@ TEST_F(Banco237, ReturnRefusalsAndAnEmptyReturn)
          "retorno.ret não é um arquivo de retorno de cobrança"},
         {"a header of another bank", {header237("341"), trailer},
          "Este não é um retorno de cobrança do banco 237 - BRADESCO"},
-        {"a malformed date", {header237(), detalhe237("02", "00", "311327"), trailer}, "'311327' is not a valid date"},
+        {"a malformed date", {header237(), detalhe237("02", "00", "311327"), trailer},
+         "Linha 2 do arquivo retorno, posições 111 a 116: \"311327\" não é uma data no formato ddmmaa."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo."},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);

@@ -288,7 +288,9 @@ TEST_F(BancoReal, ReturnRefusals)
         {"275", "not a return", {fLinhaRetorno({{1, "01REMESSA01COBRANCA"}}), trailer},
          "retorno.ret não é um arquivo de retorno de cobrança", laCNAB400},
         {"275", "a malformed amount", {headerReal("275"), QString(detalheReal("06")).replace(152, 2, QStringLiteral("0A")), trailer},
-         "'0A00000001000' is not a valid integer value", laCNAB400},
+         "Linha 2 do arquivo retorno, posições 153 a 165: \"0A00000001000\" não é um valor (só dígitos, com os centavos nos dois últimos)."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo.", laCNAB400},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.banco) + ": " + k.nome);

@@ -101,7 +101,7 @@ void titulosDoCenario(TbkCobranca& c, const char* banco)
     if (b == QLatin1String("291")) {
         c.Titulos.Add(t);
         t.NossoNumero = QStringLiteral("7654321");
-        t.TipoOcorrencia = toRemessaDebitarEmConta; // no code of its own, not the previous title's "01"
+        t.TipoOcorrencia = toRemessaCancelarAbatimento; // its own code, not the previous title's "01"
         c.Titulos.Add(t);
         t.NossoNumero = QStringLiteral("5");
         t.TipoOcorrencia = toRemessaAlterarVencimento;
@@ -115,7 +115,7 @@ void titulosDoCenario(TbkCobranca& c, const char* banco)
         t.TipoOcorrencia = toRemessaDispensarJuros;
         c.Titulos.Add(t);
         t.NossoNumero = QStringLiteral("1234567");
-        t.TipoOcorrencia = toRemessaConcederDesconto;
+        t.TipoOcorrencia = toRemessaAlterarVencimento;
         t.EspecieDocumento = edDuplicataServico;
         c.Titulos.Add(t);
     } else if (b == QLatin1String("394")) {
@@ -123,14 +123,14 @@ void titulosDoCenario(TbkCobranca& c, const char* banco)
         t.TipoOcorrencia = toRemessaCancelarDesconto;
         c.Titulos.Add(t);
         t.NossoNumero = QStringLiteral("98765432101234");
-        t.TipoOcorrencia = toRemessaDebitarEmConta;
+        t.TipoOcorrencia = toRemessaBaixar;
         t.ValorDocumento = Currency::fromRaw(55000);
         c.Titulos.Add(t);
     } else {
         t.NossoNumero = QStringLiteral("123");
         c.Titulos.Add(t);
         t.NossoNumero = QStringLiteral("123456789012");
-        t.TipoOcorrencia = toRemessaBaixar;
+        t.TipoOcorrencia = toRemessaProtestar;
         t.DataDesconto = QDate();
         t.ValorDesconto = Currency();
         c.Titulos.Add(t);
@@ -380,7 +380,9 @@ TEST_F(Familia291, RejectionReasons)
               u8("16-Id.registro de dados diferente de 1 (pos 1) 22-Número bancário inválido (pos 63) "));
     EXPECT_EQ(TbkBanco745::VerificaMotivoRejeicaoComando(QStringLiteral("1701") + QString(16, QLatin1Char(' '))), "");
     EXPECT_EQ(erroDe([] { TbkBanco291::VerificaMotivoRejeicaoComando(QStringLiteral("0A")); }),
-              "'0A' is not a valid integer value");
+              u8("Arquivo retorno: \"0A\" não é um número."
+                 " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+                 "e leia-o de novo."));
 }
 
 TEST_F(Familia291, ReturnRefusals)
@@ -416,7 +418,9 @@ TEST_F(Familia291, ReturnRefusals)
         {"320", "REDFACTOR is 291's only", {redFactor, trailer},
          "Este não é um retorno de cobrança do banco 320 - BICBANCO", laCNAB400},
         {"291", "a malformed date", {header("291"), QString(detalhe).replace(110, 6, QStringLiteral("321226")), trailer},
-         "'321226' is not a valid date", laCNAB400},
+         "Linha 2 do arquivo retorno, posições 111 a 116: \"321226\" não é uma data no formato ddmmaa."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo.", laCNAB400},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.banco) + ": " + k.nome);

@@ -125,7 +125,9 @@ TEST_F(Banco341, RejectionGroupsAndOccurrenceTexts)
         EXPECT_EQ(TbkBanco341::VerificaMotivoRejeicaoComando(QString::fromLatin1(g.campo)), u8(g.texto));
     }
     EXPECT_EQ(erroDe([] { TbkBanco341::VerificaMotivoRejeicaoComando(QStringLiteral("03AB    ")); }),
-              "'AB' is not a valid integer value");
+              u8("Arquivo retorno: \"AB\" não é um número."
+                 " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+                 "e leia-o de novo."));
 
     EXPECT_EQ(TbkBanco341::VerificaOcorrenciaOriginal(QStringLiteral("02")), "02-ENTRADA CONFIRMADA");
     EXPECT_EQ(TbkBanco341::VerificaOcorrenciaOriginal(QStringLiteral("54")),
@@ -272,7 +274,9 @@ TEST_F(Banco341, ReturnRefusals)
         {"a header of another bank", {header341("001"), trailer},
          "Este não é um retorno de cobrança do banco 341 - Banco Itaú SA", laCNAB400},
         {"a malformed document kind", {header341(), detalhe341("02", "        ", "0X"), trailer},
-         "'0X' is not a valid integer value", laCNAB400},
+         "Linha 2 do arquivo retorno, posições 174 a 175: \"0X\" não é um número."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo.", laCNAB400},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);

@@ -191,7 +191,9 @@ TEST_F(Banco389, ReturnRecordsBecomeTitles)
         {"another bank", {header389("341"), trailer},
          "Este não é um retorno de cobrança do banco 389 - Banco Mercantil Brasil"},
         {"a malformed credit date", {header389(), detalhe389("06", "150127", "1601AA"), trailer},
-         "'1601AA' is not a valid date"},
+         "Linha 2 do arquivo retorno, posições 296 a 301: \"1601AA\" não é uma data no formato ddmmaa."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo."},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);

@@ -294,7 +294,9 @@ TEST_F(Banco399, ReturnRefusals)
         {"another bank", {header("341"), test::fTrailerRetorno()},
          "Este não é um retorno de cobrança do banco 399 - HSBC"},
         {"a date that is no date", {header(), detalhe("1", "1", "06", "310227", "00"), test::fTrailerRetorno()},
-         "'310227' is not a valid date"},
+         "Linha 2 do arquivo retorno, posições 147 a 152: \"310227\" não é uma data no formato ddmmaa."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo."},
     });
 }
 

@@ -78,7 +78,7 @@ void titulos(TbkCobranca& c)
     titulo409(t);
     t.NossoNumero = QStringLiteral("999");
     t.SeuNumero = QStringLiteral("124");
-    t.TipoOcorrencia = toRemessaCancelarAbatimento;
+    t.TipoOcorrencia = toRemessaBaixar;
     t.EspecieDocumento = edCheque;
     c.Titulos.Add(t);
 }

@@ -76,7 +76,7 @@ void titulos(TbkCobranca& c)
     titulo422(t);
     t.NossoNumero = QStringLiteral("999");
     t.SeuNumero = QStringLiteral("124");
-    t.TipoOcorrencia = toRemessaBaixar;
+    t.TipoOcorrencia = toRemessaConcederAbatimento;
     t.EspecieDocumento = edDuplicataServico;
     t.ValorDocumento = Currency::fromRaw(502500);
     c.Titulos.Add(t);
@@ -203,7 +203,9 @@ TEST_F(Banco422, ReturnRefusals)
         {"another bank", {header("409"), test::fTrailerRetorno()},
          "Este não é um retorno de cobrança do banco 422 - Banco Safra", laCNAB400},
         {"a rejection code that is no number", {header(), detalhe("1", "1", "03", "0A9"), test::fTrailerRetorno()},
-         "'0A9' is not a valid integer value", laCNAB400},
+         "Linha 2 do arquivo retorno, posições 105 a 107: \"0A9\" não é um número."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo.", laCNAB400},
     });
 }
 

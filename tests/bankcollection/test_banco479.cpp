@@ -196,7 +196,9 @@ TEST_F(Banco479, ReturnRefusals)
         {"a credit date that is no date",
          {header(), detalhe("123", "000012345", "06", "160127"), detalhe("124", "000000999", "06", "321327"),
           test::fTrailerRetorno()},
-         "'321327' is not a valid date", laOutro, 1},
+         "Linha 3 do arquivo retorno, posições 286 a 291: \"321327\" não é uma data no formato ddmmaa."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo.", laOutro, 1},
     });
 }
 

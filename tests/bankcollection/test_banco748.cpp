@@ -402,7 +402,9 @@ TEST_F(Banco748, OccurrenceAndRejectionTexts)
     EXPECT_EQ(TbkBanco748::VerificaOcorrenciaOriginal(QStringLiteral("35")), "35-Aceite do Sacado");
     EXPECT_EQ(TbkBanco748::VerificaOcorrenciaOriginal(QStringLiteral("99")), "");
     EXPECT_EQ(erroDe([] { TbkBanco748::VerificaOcorrenciaOriginal(QStringLiteral("0X")); }),
-              "'0X' is not a valid integer value");
+              u8("Arquivo retorno: \"0X\" não é um número."
+                 " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+                 "e leia-o de novo."));
 }
 
 TEST_F(Banco748, ReturnRefusalsDatesAndEmptyFields)
@@ -431,7 +433,9 @@ TEST_F(Banco748, ReturnRefusalsDatesAndEmptyFields)
          {header400(), detalhe400({"262001234", "0000000123", "0X", "100127", "0000000123456", "0000000000033", "  ",
                                    "        "}),
           trailer},
-         "'0X' is not a valid integer value", laCNAB400},
+         "Linha 2 do arquivo retorno, posições 109 a 110: \"0X\" não é um número."
+         " A leitura parou nesse ponto; confira se o arquivo é o retorno deste banco, sem alterações, "
+         "e leia-o de novo.", laCNAB400},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
