@@ -211,7 +211,7 @@ TQRFrm_PCMSOAnexoI::TQRFrm_PCMSOAnexoI(bool bAdendo)
     // Position.
     QRGroupCargo = QuickRep1->AddGroup(
         QStringLiteral("QRGroupCargo"),
-        m_adendo ? QStringLiteral("ID_Cargo+Dsc_Cargo+POSICAO_Cargo+Status_AdendoRisco")
+        m_adendo ? QStringLiteral("ID_Lotacao+ID_Cargo+Dsc_Cargo+POSICAO_Cargo+Status_AdendoRisco")
                  : QStringLiteral("ID_Cargo+Dsc_Cargo+POSICAO_Cargo"),
         m_adendo ? 52 : 50);
     Band* c = QRGroupCargo;
