@@ -767,13 +767,13 @@ TEST_F(AnexosPrograma, ExamTableOfAnAddendum)
 
 // Table II of the PCMSO: the positions with active workers, their risk factors and the names in two columns.
 // The press operator also in the welding shop, where the addendum excluded
-// his risk, and a print position kept for the welder: the welding shop's
-// rows are a group of their own under their own environment.
+// his risk, with the same print position in both: the welding shop's rows
+// are a group of their own under their own environment.
 TEST_F(AnexosPrograma, ExamTableOfAnAddendumGroupsByEnvironmentAndPosition)
 {
-    exec("UPDATE Cli_MRCargos SET Posicao = 2 WHERE ID_MapRisco = 97701 AND ID_Cargo = 977131");
-    exec("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Levantamento, ID_Adendo, ID_AdendoSeq)"
-         " VALUES (97701, 977130, 977111, 1, 1, 1)");
+    exec("UPDATE Cli_MRCargos SET Posicao = 2 WHERE ID_MapRisco = 97701 AND ID_Cargo = 977111");
+    exec("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Levantamento, ID_Adendo, ID_AdendoSeq,"
+         " Posicao) VALUES (97701, 977130, 977111, 1, 1, 1, 2)");
     exec("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco, PPRA, PCMSO,"
          " ID_Adendo, ID_AdendoSeq, Opc_Adendo) VALUES (97701, 977130, 977111, 9774, 1, 2, 0, 0, 1, 1, 1)");
     exec("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Tipo_Convocacao, Exigencia, PCMSO, ASO,"
@@ -782,7 +782,7 @@ TEST_F(AnexosPrograma, ExamTableOfAnAddendumGroupsByEnvironmentAndPosition)
         exec("DELETE FROM Cli_MRExames WHERE ID_MapRisco = 97701 AND ID_Lotacao = 977130 AND ID_Cargo = 977111");
         exec("DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = 97701 AND ID_Lotacao = 977130 AND ID_Cargo = 977111");
         exec("DELETE FROM Cli_MRCargos WHERE ID_MapRisco = 97701 AND ID_Lotacao = 977130 AND ID_Cargo = 977111");
-        exec("UPDATE Cli_MRCargos SET Posicao = NULL WHERE ID_MapRisco = 97701 AND ID_Cargo = 977131");
+        exec("UPDATE Cli_MRCargos SET Posicao = NULL WHERE ID_MapRisco = 97701 AND ID_Cargo = 977111");
     });
     Formulario a("rpt_pcmso_addendum_annex1.bpl", "TQRFrm_PCMSOAdendoAnexoI", mapaAdendo());
     ASSERT_NE(a.form(), nullptr);
