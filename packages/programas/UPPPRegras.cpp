@@ -80,6 +80,9 @@ QString fTipoRiscoPPP(const QString& sCodFatRis)
         {"01.01.000", "F"},  {"02.01.000", "Q"},  {"03.01.000", "B"},   {"04.01.000", "EB"}, {"04.02.000", "EME"},
         {"04.03.000", "EO"}, {"04.04.000", "EA"}, {"04.05.000", "EPC"}, {"05.01.000", "MA"}, {"06.01.000", "P"},
         {"07.01.000", "AFR"}, {"08.01.000", "OFR"}, {"09.01.000", "AR"},
+        // The groups the risk catalogue ships keep the eSocial code (its
+        // digits without points: 01 chemical, 02 physical, 03 biological).
+        {"0201000", "F"},    {"0101000", "Q"},    {"0301000", "B"},
     };
     for (const auto& [codigo, letras] : tipos)
         if (sCodFatRis.trimmed() == QLatin1String(codigo))

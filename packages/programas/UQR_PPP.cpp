@@ -145,11 +145,14 @@ const char* const kSQLRespBiologico =
     " WHERE FL.ID_Admissao = :ID_Admissao"
     " ORDER BY FL.Dta_Inicio, FL.ID_Ocupacao";
 
-// The client's legal representative (section 20).
+// The legal representative (section 20): the one chosen in the admission's
+// latest occupation that names one, else the client's PPP settings'.
 const char* const kSQLRepresentante =
-    "SELECT P.Nome AS Nome_Representante, P.CCM_NIT AS NIT"
-    " FROM Cli_PPPCfg CFG INNER JOIN Pessoas P ON P.ID_Pessoa = CFG.ID_ReprLegal"
-    " WHERE CFG.ID_Cliente = :ID_Cliente";
+    "SELECT P.Nome AS Nome_Representante, P.CCM_NIT AS NIT FROM Pessoas P"
+    " WHERE P.ID_Pessoa = COALESCE((SELECT FL.ID_ReprLegal FROM Func_Lotacoes FL"
+    " WHERE FL.ID_Admissao = :ID_Admissao AND FL.ID_ReprLegal > 0"
+    " ORDER BY FL.Dta_Inicio DESC, FL.ID_Ocupacao DESC LIMIT 1),"
+    " (SELECT CFG.ID_ReprLegal FROM Cli_PPPCfg CFG WHERE CFG.ID_Cliente = :ID_Cliente))";
 
 const QString kMascaraNIT = QStringLiteral("999.99999.99-9;0; ");
 const QString kMascaraCBO = QStringLiteral("9999-99;0; ");
@@ -573,7 +576,8 @@ void TQRFrm_PPP::pCarregaPPP()
     DM1->pRetornaDataSetServer(CdsExames, QString::fromUtf8(kSQLExames), admissao);
     DM1->pRetornaDataSetServer(CdsRespBiologico, QString::fromUtf8(kSQLRespBiologico), admissao);
     DM1->pRetornaDataSetServer(CdsRepresentante, QString::fromUtf8(kSQLRepresentante),
-                               {{QStringLiteral("ID_Cliente"), p->cliente}});
+                               {{QStringLiteral("ID_Cliente"), p->cliente},
+                                {QStringLiteral("ID_Admissao"), p->admissao}});
 }
 
 void TQRFrm_PPP::pAdicionaCAT()

@@ -652,6 +652,40 @@ void pRealocaFuncionarios(Session& s, qint64 cliente, qint64 origem, qint64 dest
         pAtualizaVinculos(db, int(cliente), funcionarios);
 }
 
+bool existeTabela(Session& s, const char* tabela);
+
+// The active occupations of the client's employees on the map left whose
+// environment and position are active on the new map, as reallocations to
+// the same environment and position (what the new map's position holds
+// fills the rest).
+QList<Realocacao> fOcupacoesMantidas(Session& s, qint64 cliente, qint64 atual, qint64 novo)
+{
+    QList<Realocacao> lista;
+    if (!existeTabela(s, "Func_Lotacoes") || !existeTabela(s, "Func_Admissoes"))
+        return lista;
+    const PgResult r = pgExec(s.database(DbRole::Client),
+                              QStringLiteral("SELECT FAD.ID_Funcionario, FL.ID_Lotacao, FL.ID_Cargo, FL.ID_Ocupacao,"
+                                             " FL.ID_Admissao FROM Func_Lotacoes FL"
+                                             " INNER JOIN Func_Admissoes FAD ON FAD.ID_Admissao = FL.ID_Admissao"
+                                             " WHERE FAD.ID_Cliente = $1 AND FL.ID_MapRisco = $2 AND FL.Status = 0"
+                                             " AND EXISTS (SELECT 1 FROM Cli_MRCargos CMRC INNER JOIN Cli_MRLotacoes CMRL"
+                                             " ON CMRL.ID_MapRisco = CMRC.ID_MapRisco AND CMRL.ID_Lotacao = CMRC.ID_Lotacao"
+                                             " WHERE CMRC.ID_MapRisco = $3 AND CMRC.ID_Lotacao = FL.ID_Lotacao"
+                                             " AND CMRC.ID_Cargo = FL.ID_Cargo AND CMRL.Status <> 2 AND CMRC.Status <> 2)"
+                                             " ORDER BY FL.ID_Ocupacao"),
+                              {cliente, atual, novo});
+    for (int i = 0; i < r.rowCount(); ++i) {
+        Realocacao o;
+        o.funcionario = r.value(i, 0).toInt();
+        o.lotacao = r.value(i, 1).toInt();
+        o.cargo = r.value(i, 2).toInt();
+        o.ocupacao = r.value(i, 3).toInt();
+        o.admissao = r.value(i, 4).toInt();
+        lista << o;
+    }
+    return lista;
+}
+
 QDate dataDoArgumento(const Args& args, int i)
 {
     return i < args.size() && !args[i].isNull() ? args[i].toDateTime().date() : QDate();
@@ -697,8 +731,12 @@ Args fVigenciaPCMSORen(Session& s, const Args& args)
                              .arg(fim.toString(QStringLiteral("dd/MM/yyyy")), inicio.toString(QStringLiteral("dd/MM/yyyy"))));
     const QList<Realocacao> realocacoes = leRealocacoes(args, 13);
     pColocaEmVigencia(s, p);
-    pRealocaFuncionarios(s, p.cliente, p.atual, p.novo, QStringLiteral("CMRL.Status <> 2 AND CMRC.Status <> 2"), inicio,
-                         realocacoes);
+    const QString ativa = QStringLiteral("CMRL.Status <> 2 AND CMRC.Status <> 2");
+    pRealocaFuncionarios(s, p.cliente, p.atual, p.novo, ativa, inicio, realocacoes);
+    // The employees whose environment and position the new map keeps go
+    // with it from the period's start, as those the user reallocated; those
+    // sent to the change-of-function exam stay where they are.
+    pRealocaFuncionarios(s, p.cliente, p.atual, p.novo, ativa, inicio, fOcupacoesMantidas(s, p.cliente, p.atual, p.novo));
     return {Value::boolean(true)};
 }
 

@@ -427,6 +427,11 @@ const QList<TableGrant>& tableGrants()
         // hazardous and unhealthy activities the positions choose from.
         {QStringLiteral("Cli_MRAdendos"), A::Write},
         {QStringLiteral("Cli_MRAdendosAd"), A::Write},
+        // The register of each sector's usual functions and risks: the
+        // installer keeps it; the sector assistant reads it.
+        {QStringLiteral("Set_Funcoes"), A::Read},
+        {QStringLiteral("Set_FunRiscos"), A::Read},
+        {QStringLiteral("Set_Riscos"), A::Read},
         {QStringLiteral("Cli_MRLotacoes"), A::Write},
         {QStringLiteral("Cli_MRLotacoesAd"), A::Write},
         {QStringLiteral("Cli_MRCargos"), A::Write},
@@ -844,6 +849,11 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_MRAdendos"), {301}, R},
         // An addendum's details and the links to its documents' signed copies.
         {QStringLiteral("Cli_MRAdendosAd"), {301}},
+        // The sector assistant of the elaboration editor reads the register
+        // of the sectors' functions and risks.
+        {QStringLiteral("Set_Funcoes"), {301}},
+        {QStringLiteral("Set_FunRiscos"), {301}},
+        {QStringLiteral("Set_Riscos"), {301}},
         {QStringLiteral("AtivPericInsal"), {}, C},
         {QStringLiteral("Doctos_Anexo"), {24, 301}, R},
         {QStringLiteral("Cli_ContrObs"), {24}, R},

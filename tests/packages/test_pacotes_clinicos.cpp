@@ -241,7 +241,10 @@ TEST_F(PacotesClinicos, AttendanceWithoutRowsPrintsThePageFrameOnly)
             const QList<ReportPage> paginas = f.imprime();
             EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
             ASSERT_EQ(paginas.size(), 1);
-            EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
+            if (atendimento == kAtendSemCargo) // the attendance prints, its position's line blank
+                EXPECT_NE(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
+            else
+                EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
             EXPECT_NE(paginas[0].FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr)
                 << "the letterhead of the parameter's company";
         }
@@ -500,6 +503,36 @@ TEST_F(EncEspecialista, IdentificationRequestAndAge)
         EXPECT_EQ(texto(p, "QRLbPagina"), QStringLiteral("Página 1 de 1"));
         EXPECT_EQ(texto(p, "QRLbEmissao"), QStringLiteral("Emissão:"));
         EXPECT_NE(p.FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr) << "the provider's letterhead";
+    }
+}
+
+// An attendance without environment and position: the referral and the
+// medical notes print the patient with those lines blank.
+TEST_F(EncEspecialista, WithoutEnvironmentAndPositionTheReferralAndNotesStillPrint)
+{
+    exec("UPDATE Atendimentos SET ID_Lotacao = NULL, ID_Cargo = NULL WHERE ID_Atendimento IN (954502, 953501)");
+    const auto volta = qScopeGuard([] {
+        exec("UPDATE Atendimentos SET ID_Lotacao = 954110, ID_Cargo = 954111 WHERE ID_Atendimento = 954502");
+        exec("UPDATE Atendimentos SET ID_Lotacao = 953110, ID_Cargo = 953111 WHERE ID_Atendimento = 953501");
+    });
+    const struct {
+        const char *pacote, *classe;
+        QString parametros, esperado;
+    } casos[] = {
+        {"rpt_specialist_referral.bpl", "TQRFrm_EncEspecialista", parametros(kAtendSemMedico, 2),
+         QStringLiteral("Bruno Sem Adicionais")},
+        {"rpt_medical_notes.bpl", "TQRFrm_AnotMed", QStringLiteral("1;953501;"),
+         QStringLiteral("Paciente refere dor lombar.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pacote);
+        Formulario f(c.pacote, c.classe, c.parametros);
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        EXPECT_EQ(texto(paginas[0], "QRLbDsc_Cargo"), QStringLiteral("<nada>"));
+        const QString pdf = textoPdf(*f.relatorio(), "sem_ambiente_cargo").join(u' ');
+        EXPECT_TRUE(pdf.contains(c.esperado)) << pdf.toStdString();
     }
 }
 

@@ -345,6 +345,22 @@ TEST_F(PPRAAnexoI, PrintsTheEnvironmentPositionAgentTable)
     EXPECT_NE(paginas.last().FindItem(QStringLiteral("QRImgAssinatura")), nullptr) << "copied to the equipment report";
 }
 
+// A measured risk without its extra row (no technical opinion typed yet) prints its evaluation.
+TEST_F(PPRAAnexoI, ARiskWithoutItsOpinionRowPrintsItsEvaluation)
+{
+    exec("DELETE FROM Cli_MRRiscosAd WHERE ID_MapRisco = 97101 AND ID_Agente = 9713");
+    const auto fim = qScopeGuard([] {
+        exec("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, Conc_PPRA)"
+             " VALUES (97101, 971110, 971112, 9713, 1, NULL)");
+    });
+    Anexo a(kMapa);
+    const QList<ReportPage> paginas = a.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(textos(paginas, "QRLbNivelObtido").mid(0, 3),
+              (QStringList{QStringLiteral("92,5 dB(A) T"), QStringLiteral("N/A"), QStringLiteral("150 dB(A) T")}));
+    EXPECT_EQ(textos(paginas, "QRLbLimite").value(2), QStringLiteral("300 dB(A) T"));
+}
+
 // Without equipment the composite holds no equipment report; no opinion, no title; a counted head count.
 TEST_F(PPRAAnexoI, AMapWithoutEquipmentOrOpinion)
 {

@@ -888,10 +888,18 @@ TEST_F(CicloMapa, TheRenewalReallocatesTheDivergentEmployeesFromThePeriodsStart)
     EXPECT_EQ(divergentes(riskmaps::ModoRealocacao::Renovacao, kMapaA, kMapaB),
               QStringLiteral("Funcionário 0,Funcionário 1"));
 
-    // The first goes to "Moldador", the second keeps his occupation (change of function).
+    // The first goes to "Moldador", the second keeps his occupation (change
+    // of function); the "Moldador" goes with the renewal to the new map.
     EXPECT_EQ(renova(pacote({{kFunc1, kAmbiente1, kCargo2}})), QString());
     EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
-    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S0,2:1@0 S0"));
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S0,2:1@0 S1,2:1@1 S0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(FR.ID_Agente::text, ',') FROM Func_LotaRiscos FR"
+                                      " INNER JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = FR.ID_Ocupacao"
+                                      " WHERE FL.ID_Admissao = %1 AND FL.Status = 0")
+                           .arg(kFunc1 + 2))
+                  .toInt(),
+              kAgente2)
+        << "the kept position's risk factors from the new map";
     const int nova = valorSql(QStringLiteral("SELECT ID_Ocupacao FROM Func_Lotacoes WHERE ID_Admissao = %1 AND Status = 0")
                                   .arg(kFunc1))
                          .toInt();
@@ -1080,7 +1088,8 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
     });
     EXPECT_TRUE(renovacaoVista);
     EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
-    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S0"));
+    // The "Moldador", whose position the new map keeps, goes with it.
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S1,2:1@1 S0"));
 
     // The addendum of the renewed map; its documents are not produced here.
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2024-03-01', Dta_FinPPRA = '2025-02-28',"
@@ -1156,7 +1165,7 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
                                                                           "Nesse caso, é obrigatório a realocação dos "
                                                                           "mesmos."));
                     r->resize(1366, 768);
-                    EXPECT_EQ(r->CdsFuncionarios->RecordCount(), 2);
+                    EXPECT_EQ(r->CdsFuncionarios->RecordCount(), 3) << "every employee of the renewed map's position";
                     r->DBGridFuncionarios->SelectAll();
                     r->RbRequerMFSim->setChecked(true);
                     log.answer(mbYes);
@@ -1234,5 +1243,5 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
                   .toString(),
               QStringLiteral("11"));
     // The change of function keeps their occupations.
-    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S0"));
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S1,2:1@1 S0"));
 }
