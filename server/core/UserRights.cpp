@@ -6,6 +6,7 @@
 #include "ServerContext.h"
 
 #include "platform/data/Direitos.h"
+#include "platform/data/Usuarios.h"
 
 #include <atomic>
 
@@ -204,9 +205,12 @@ void checkCompanyAccess(Session& s, const QList<qint64>& companies)
         QStringList ids;
         for (const qint64 c : named)
             ids.append(QString::number(c));
+        const QString ue = QStringLiteral("UE");
         const PgResult r = pgExec(s.connection(DbRole::Reader),
-                                  QStringLiteral("SELECT ID_Empresa FROM Usu_Empresas WHERE ID_Usuario = $1"
-                                                 " AND ID_Empresa = ANY (CAST($2 AS integer[])) AND Status <> 1"),
+                                  QStringLiteral("SELECT UE.ID_Empresa FROM Usu_Empresas UE WHERE UE.ID_Usuario = $1"
+                                                 " AND UE.ID_Empresa = ANY (CAST($2 AS integer[])) AND ")
+                                      + fSQLEmpresaLogon(ue) + QStringLiteral(" AND NOT ")
+                                      + fSQLEmpresaLogonBloqueada(ue),
                                   {s.user().id, u'{' + ids.join(u',') + u'}'});
         for (int row = 0; row < r.rowCount(); ++row)
             reached.append(r.value(row, 0).toLongLong());
