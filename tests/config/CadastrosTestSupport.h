@@ -156,6 +156,10 @@ protected:
         sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1) ON CONFLICT DO NOTHING").arg(kID_UsuarioManutencao));
         sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0) ON CONFLICT DO NOTHING")
                 .arg(kID_UsuarioManutencao));
+        // Every right, as the suite's user has them (a user without rows has none).
+        sql(QStringLiteral("INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (%1, %2) ON CONFLICT DO NOTHING")
+                .arg(vemo::testing::TestServer::testProfileId())
+                .arg(kID_UsuarioManutencao));
     }
 
     // Logs the maintenance user in: this ends the suite user's login

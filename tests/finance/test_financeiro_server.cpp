@@ -557,7 +557,8 @@ TEST_F(FinanceiroServidor, TheFormsStatementsPassOnlyForWhoHoldsTheirModule)
         }
         EXPECT_EQ(envia(c.comando, c.texto), c.resposta);
     }
-    // Without a rights row the user may everything, but still not write the balances.
+    // Without rights rows of his own the suite's user has every right (the suite's profile),
+    // but still does not write the balances.
     sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
     sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
     reconecta();

@@ -439,16 +439,16 @@ TEST_F(ServerMethodsTest, AFailureAfterPacketPartsIsAnErrorAnswer)
 
 TEST_F(ServerMethodsTest, ExecSqlRunsABatchAndAnErrorUndoesAllOfIt)
 {
-    const QString count = QStringLiteral("SELECT count(*) FROM Regioes WHERE ID_Regiao IN (9401, 9402)");
+    const QString count = QStringLiteral("SELECT count(*) FROM Midias WHERE ID_Midia IN (9401, 9402)");
     const QList<Value> r = client->results(QStringLiteral("fExecSQL"), {Value::text(QStringLiteral(
-        "INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (9401, 'a'); INSERT INTO Regioes (ID_Regiao, Descricao)"
+        "INSERT INTO Midias (ID_Midia, Descricao) VALUES (9401, 'a'); INSERT INTO Midias (ID_Midia, Descricao)"
         " VALUES (9402, 'b')"))});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0], Value::boolean(true));
     EXPECT_EQ(countRows(count), 2);
 
     client->error(QStringLiteral("fExecSQL"), {Value::text(QStringLiteral(
-        "DELETE FROM Regioes WHERE ID_Regiao = 9401; INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (9402, 'c')"))});
+        "DELETE FROM Midias WHERE ID_Midia = 9401; INSERT INTO Midias (ID_Midia, Descricao) VALUES (9402, 'c')"))});
     EXPECT_EQ(countRows(count), 2);
 }
 
