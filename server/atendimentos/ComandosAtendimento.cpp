@@ -430,6 +430,21 @@ void pAnamneseExFisico(QSqlDatabase& db, const ComandoAbertura& c, int iSexo)
                               c.iAnamExFisico, c.iTipoExame, iSexo);
 }
 
+// The reception opened the attendance of a patient booked for that day at
+// that unit: the booking leaves "Agendado" (0) for "Aguardando" (1), the
+// patient now waiting to be seen. A booking in any other state stays.
+void pAgendamentoAguardando(QSqlDatabase& db, const ComandoAbertura& c)
+{
+    if (c.iOrigem != 0)
+        return;
+    pgExec(db,
+           QStringLiteral("UPDATE Agendamento SET Status = 1 WHERE ID_Cliente = $1 AND ID_Funcionario = $2"
+                          " AND ID_UnidAtend = $3 AND Tipo_Agendamento = 0 AND Status = 0"
+                          " AND Dta_Agendamento = (SELECT COALESCE(A.Dta_Cad, CURRENT_DATE) FROM Atendimentos A"
+                          " WHERE A.ID_Atendimento = $4)"),
+           {c.iCliente, c.iFuncionario, c.iUnidAtend, c.iAtendimento});
+}
+
 // Whether the delta changes a column (an inserted row: sets it).
 bool alteraColuna(const LinhaDelta& l, const char* campo)
 {
@@ -912,6 +927,7 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
     pRiscosMapa(db, c);
     pProntuario(db, c, usuario);
     pAnamneseExFisico(db, c, sexo);
+    pAgendamentoAguardando(db, c);
 }
 
 

@@ -173,6 +173,7 @@ struct Abertura {
     int questProntuario = kQuestProntuario;
     int questExFisico = kQuestExFisico;
     int usuarioLinha = usuario();
+    int origem = 1; // 0 the reception, 1 the employee record
 
     QVariantMap linha() const
     {
@@ -189,7 +190,7 @@ struct Abertura {
                          {"ID_FrmExFisico", 1},
                          {"ID_FrmASO", 1},
                          {"Tipo_UnidAtend", 0},
-                         {"Orig_Registro", 1},
+                         {"Orig_Registro", origem},
                          {"App", 1},
                          {"Atendimento", atendimentoTipo},
                          {"Dta_IniAtend", QDateTime(QDate(2026, 3, 2), QTime(9, 30))},
@@ -231,7 +232,7 @@ struct Abertura {
                 QString::number(atendimentoTipo),
                 "1",
                 tipo == 2 ? "1" : "2",
-                "1",
+                QString::number(origem),
                 "1",
                 "30",
                 "90",
@@ -564,6 +565,49 @@ TEST_F(Atendimentos, AnOpeningWritesTheMedicalExamTheRecordAndTheMapsRows)
 
 // The physical examination's questionnaire takes the items asked in the kind
 // and of the employee's sex or of both, in the questionnaire's order.
+// The reception opening the attendance of a patient booked that day at that
+// unit moves the booking from "Agendado" to "Aguardando"; another day's
+// booking, another unit's, a range and a cancelled booking stay, and so does
+// a booking when the employee record opens the attendance.
+TEST_F(Atendimentos, TheReceptionsOpeningMovesTheDaysBookingToWaiting)
+{
+    const auto agenda = [](int id, int unidade, const QString& dia, int tipo, int status) {
+        sql(QStringLiteral("INSERT INTO Agendamento (ID_Agendamento, ID_UnidAtend, ID_Cliente, ID_Funcionario,"
+                           " Dta_Agendamento, Tipo_Agendamento, Status) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                .arg(id)
+                .arg(unidade)
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(dia)
+                .arg(tipo)
+                .arg(status));
+    };
+    const QString hoje = QStringLiteral("CURRENT_DATE");
+    sql(QStringLiteral("DELETE FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957309"));
+    agenda(957301, 1, hoje, 0, 0);                           // today, this unit: waiting
+    agenda(957302, 1, QStringLiteral("CURRENT_DATE + 1"), 0, 0); // tomorrow
+    agenda(957303, 2, hoje, 0, 0);                           // another unit
+    agenda(957304, 1, hoje, 1, 0);                           // a reserved range
+    agenda(957305, 1, hoje, 0, 5);                           // cancelled
+    const auto status = [] {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_Agendamento || ':' || Status, ' ' ORDER BY ID_Agendamento)"
+                                       " FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957309"))
+            .toString();
+    };
+
+    Abertura registro; // from the employee record
+    ASSERT_EQ(abre(registro), QString());
+    EXPECT_EQ(status(), QStringLiteral("957301:0 957302:0 957303:0 957304:0 957305:5"));
+    conclui(kPrimeiro);
+
+    Abertura recepcao;
+    recepcao.atendimento = kPrimeiro + 1;
+    recepcao.origem = 0;
+    ASSERT_EQ(abre(recepcao), QString());
+    EXPECT_EQ(status(), QStringLiteral("957301:1 957302:0 957303:0 957304:0 957305:5"));
+    sql(QStringLiteral("DELETE FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957309"));
+}
+
 TEST_F(Atendimentos, ThePhysicalExamsItemsFollowTheKindAndTheSex)
 {
     const struct {
