@@ -563,8 +563,6 @@ TEST_F(Atendimentos, AnOpeningWritesTheMedicalExamTheRecordAndTheMapsRows)
               (QSet<int>{kExamePeriodico}));
 }
 
-// The physical examination's questionnaire takes the items asked in the kind
-// and of the employee's sex or of both, in the questionnaire's order.
 // The reception opening the attendance of a patient booked that day at that
 // unit moves the booking from "Agendado" to "Aguardando"; another day's
 // booking, another unit's, a range and a cancelled booking stay, and so does
@@ -608,6 +606,61 @@ TEST_F(Atendimentos, TheReceptionsOpeningMovesTheDaysBookingToWaiting)
     sql(QStringLiteral("DELETE FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957309"));
 }
 
+// A contract attendance opened at the reception is charged as its contract
+// says: an invoiced contract ("Faturamento", the default) sends its exams to
+// invoicing, not to the cash desk; a contract paid at the desk prices the
+// clinical exam and a complementary exam it does not cover by its own
+// values, and an exam without a contract value by the tables, else by the
+// exam's own sale value (no price table at all: not R$ 0,00).
+TEST_F(Atendimentos, TheReceptionChargesAContractAttendanceAsItsContractSays)
+{
+    const auto exames = [](int atendimento) {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_Exame || ':' || Pgto || ':' || COALESCE(Vlr_Exame::text, '-')"
+                                       " || ':' || COALESCE(Vlr_Custo::text, '-'), ' ' ORDER BY ID_Exame)"
+                                       " FROM Atend_Exames WHERE ID_Atendimento = %1")
+                            .arg(atendimento))
+            .toString();
+    };
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Venda, Vlr_Custo) VALUES (1, %1, 33, 12),"
+                       " (1, %2, 28, 9) ON CONFLICT DO NOTHING")
+            .arg(kExame)
+            .arg(kExamePeriodico));
+    const auto fim = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Cli_ContrExCompl WHERE ID_Contrato = %1").arg(kContrato));
+        sql(QStringLiteral("DELETE FROM Prod_Emp WHERE ID_Empresa = 1 AND ID_Produto IN (%1, %2)")
+                .arg(kExame)
+                .arg(kExamePeriodico));
+    });
+
+    Abertura faturado;
+    faturado.origem = 0;
+    ASSERT_EQ(abre(faturado), QString());
+    EXPECT_EQ(exames(kPrimeiro), QStringLiteral("2:2:-:- %1:2:-:-").arg(kExame)) << "invoiced, not at the desk";
+    conclui(kPrimeiro);
+
+    sql(QStringLiteral("UPDATE Cli_Contratos SET Pgto = 0, Cobr_ServMed = 1, Vlr_ExMedAdm = 95 WHERE ID_Contrato = %1")
+            .arg(kContrato));
+    sql(QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_ExComplAdm) VALUES (%1, %2, 40)")
+            .arg(kContrato)
+            .arg(kExame));
+    Abertura caixa;
+    caixa.atendimento = kPrimeiro + 1;
+    caixa.origem = 0;
+    ASSERT_EQ(abre(caixa), QString());
+    EXPECT_EQ(exames(kPrimeiro + 1), QStringLiteral("2:1:95.00:- %1:1:40.00:12.00").arg(kExame));
+    conclui(kPrimeiro + 1);
+
+    Abertura periodico;
+    periodico.atendimento = kPrimeiro + 2;
+    periodico.origem = 0;
+    periodico.tipo = 3;
+    periodico.semExameMedico = true;
+    ASSERT_EQ(abre(periodico), QString());
+    EXPECT_EQ(exames(kPrimeiro + 2), QStringLiteral("%1:1:28.00:9.00").arg(kExamePeriodico));
+}
+
+// The physical examination's questionnaire takes the items asked in the kind
+// and of the employee's sex or of both, in the questionnaire's order.
 TEST_F(Atendimentos, ThePhysicalExamsItemsFollowTheKindAndTheSex)
 {
     const struct {
