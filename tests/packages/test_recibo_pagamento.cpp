@@ -63,6 +63,19 @@ TEST(TextoRecibo, ByKindOfDocumentSiteAndInvoice)
     EXPECT_EQ(fMascaraDocumentoRecibo(0), QStringLiteral("999.999.999-99;0;_"));
 }
 
+// The heading's name by the site's kind of establishment: own (1) alone,
+// another company's (2), services on third-party premises (3) or a kind
+// not given marked " (Sublocação)"; no site: the client's " (Sede)".
+TEST(TextoRecibo, TheHeadingMarksOnlyASiteThatIsNotTheClientsOwn)
+{
+    const QString cliente = QStringLiteral("Fundição Atlas Ltda");
+    const QString local = QStringLiteral("Filial Norte");
+    EXPECT_EQ(fNomeClienteRecibo(cliente, 0, QString(), 0), QStringLiteral("Fundição Atlas Ltda (Sede)"));
+    EXPECT_EQ(fNomeClienteRecibo(cliente, 7, local, 1), QStringLiteral("Filial Norte"));
+    for (int tipo : {0, 2, 3})
+        EXPECT_EQ(fNomeClienteRecibo(cliente, 7, local, tipo), QStringLiteral("Filial Norte (Sublocação)")) << tipo;
+}
+
 class ReciboPagamento : public PacoteServidor {
 protected:
     static void SetUpTestSuite() { vemo::testing::TestServer::shared().logIn(); }
