@@ -38,7 +38,7 @@ const char* const kSQLReciboPagamento =
     "SELECT T.ID_Empresa, T.ID_Pessoa AS ID_Cliente, PFT.ID_Fatura, COALESCE(C.Tipo_Pessoa, 1) AS Tipo_Pessoa,"
     " C.Nome AS Nome_Cliente, C.Fantasia, C.Nro_Docto AS CNPJ, C.Tipo_End, C.Endereco, C.End_Nro, C.Complemento,"
     " C.Bairro, C.Cep, C.UF, M.Nome AS Municipio, COALESCE(P.ID_Local, T.ID_Local, 0) AS ID_Local,"
-    " CLS.Descricao AS Nome_Local, CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco,"
+    " CLS.Descricao AS Nome_Local, CLS.localAmb, CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco,"
     " CLSA.End_Nro AS SEnd_Nro, CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro, CLSA.Cep AS SCep,"
     " CLSA.UF AS SUF, MS.Nome AS SMunicipio, COALESCE(PFT.ID_Pedido, 0) AS ID_Pedido,"
     " 'Parcela: ' || TP.Parcela || COALESCE('/' || P.Parcelas, '') AS Parcela, T.Nro_Docto,"
@@ -263,8 +263,9 @@ void TQRFrm_ReciboPagamento::pPreencheRecibo()
     const int tipo = fValorFicha(c, QStringLiteral("Tipo_Pessoa")).toInt();
     const QString documento = fMascaraFicha(fValorFicha(c, QStringLiteral("CNPJ")), fMascaraDocumentoRecibo(tipo));
     const bool sublocacao = fValorFicha(c, QStringLiteral("ID_Local")).toInt() != 0;
-    QRLbNome_Cliente->SetCaption(sublocacao ? fValorFicha(c, QStringLiteral("Nome_Local")) + QStringLiteral(" (Sublocação)")
-                                            : fValorFicha(c, QStringLiteral("Nome_Cliente")) + QStringLiteral(" (Sede)"));
+    QRLbNome_Cliente->SetCaption(fNomeClienteRecibo(
+        fValorFicha(c, QStringLiteral("Nome_Cliente")), fValorFicha(c, QStringLiteral("ID_Local")).toInt(),
+        fValorFicha(c, QStringLiteral("Nome_Local")), fValorFicha(c, QStringLiteral("localAmb")).toInt()));
     QRLbDocumento->SetCaption(fRotuloDocumentoRecibo(tipo) + QStringLiteral(": ") + documento);
     QRLbFantasia->SetCaption(QStringLiteral("Fantasia: ") + fValorFicha(c, QStringLiteral("Fantasia")));
     QRLbEndereco->SetCaption(fEnderecoFinanceiro(c, sublocacao ? QStringLiteral("S") : QString()));

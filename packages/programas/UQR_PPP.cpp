@@ -30,7 +30,9 @@ namespace {
 const char* const kSQLPPP =
     "SELECT FA.ID_Admissao, FA.ID_Cliente, FA.ID_Funcionario, FA.Dta_Admissao, C.Nome AS Nome_Cliente,"
     " C.Nro_Docto AS CNPJ, CN.Cod_CNAE,"
-    " CASE FAD.Enq_Deficiencia WHEN 0 THEN 'N/A' WHEN 1 THEN 'BR' WHEN 2 THEN 'PDH' END AS ENQ_DEFICIENCIA,"
+    // The framing as the employee form keeps it (Deficiencia; Enq_Deficiencia
+    // holds the kind).
+    " CASE FAD.Deficiencia WHEN 0 THEN 'N/A' WHEN 1 THEN 'BR' WHEN 2 THEN 'PDH' END AS ENQ_DEFICIENCIA,"
     " F.Nome AS Nome_Funcionario, F.CCM_NIT AS NIT, PF.Dta_Nascimento,"
     " CASE PF.Sexo WHEN 0 THEN 'M' WHEN 1 THEN 'F' END AS SEXO, PF.Nro_CTPS, PF.Serie_CTPS, PF.UF_CTPS,"
     " FL.RegRevezaX, FL.RegRevezaY, CFG.Ex_Resultados, FAA.Obs_PPP"

@@ -63,6 +63,19 @@ TEST(TextoRecibo, ByKindOfDocumentSiteAndInvoice)
     EXPECT_EQ(fMascaraDocumentoRecibo(0), QStringLiteral("999.999.999-99;0;_"));
 }
 
+// The heading's name by the site's kind of establishment: own (1) alone,
+// another company's (2), services on third-party premises (3) or a kind
+// not given marked " (Sublocação)"; no site: the client's " (Sede)".
+TEST(TextoRecibo, TheHeadingMarksOnlyASiteThatIsNotTheClientsOwn)
+{
+    const QString cliente = QStringLiteral("Fundição Atlas Ltda");
+    const QString local = QStringLiteral("Filial Norte");
+    EXPECT_EQ(fNomeClienteRecibo(cliente, 0, QString(), 0), QStringLiteral("Fundição Atlas Ltda (Sede)"));
+    EXPECT_EQ(fNomeClienteRecibo(cliente, 7, local, 1), QStringLiteral("Filial Norte"));
+    for (int tipo : {0, 2, 3})
+        EXPECT_EQ(fNomeClienteRecibo(cliente, 7, local, tipo), QStringLiteral("Filial Norte (Sublocação)")) << tipo;
+}
+
 class ReciboPagamento : public PacoteServidor {
 protected:
     static void SetUpTestSuite() { vemo::testing::TestServer::shared().logIn(); }
@@ -96,15 +109,21 @@ TEST_F(ReciboPagamento, TheReceiptOfASettledInstalmentPrintsToPdf)
     auto* rich = f.form()->findChild<ReportRichText*>(QStringLiteral("QRRichText1"));
     ASSERT_NE(rich, nullptr);
     QString negrito;
+    QString declaracao;
     for (const RichParagraph& par : rich->Content().paragraphs) {
         EXPECT_EQ(par.alignment, RichAlign::Justify);
         for (const RichRun& r : par.runs) {
+            declaracao += r.text;
             if (r.format.bold)
                 negrito += r.text + u'|';
         }
     }
     for (const char* b : {"16/12/2026", "Metalúrgica D'Ávila Ltda", "11.222.333/0001-81", "R$ 346,67", "Sede"})
         EXPECT_TRUE(negrito.contains(QString::fromUtf8(b))) << b << " in " << negrito.toStdString();
+    // The amount in words as a sentence: one blank between its words.
+    EXPECT_TRUE(declaracao.contains(
+        QStringLiteral("R$ 346,67 (TREZENTOS E QUARENTA E SEIS REAIS E SESSENTA E SETE CENTAVOS)")))
+        << declaracao.toStdString();
     const QString pdf = textoPdf(*f.relatorio(), "recibo_pagamento").join(u' ');
     for (const char* esperado : {"RECIBO", "Recebemos", "Total Geral:", "Para maior clareza firmamos o presente.",
                                  "TREZENTOS E QUARENTA"})
