@@ -921,22 +921,33 @@ void TFrmCta_ReceberParc::BtnBoletoClick(bool bEmail)
                          QStringLiteral("Impr_Boleto"), {{QStringLiteral("ID"), carteira}})
                == QStringLiteral("1"))
         MsgBoxAbort(QStringLiteral("Emissão do boleto bancário é feita pelo próprio banco."));
-    if (fInteiroCampo(p, "Nosso_Numero") <= 0) {
-        // A slip needs its bank reference: without one nothing goes on.
-        const QString numero = TDMFinanceiroClient(DM1->SQLConn).fProx_NossoNumero(fInteiroCampo(p, "ID_CtaOrigem"));
-        if (numero.toLongLong() < 1)
-            MsgBoxAbort(QStringLiteral("O sistema não conseguiu gerar o próximo nosso número. Para mais informação,"
-                                       " consulte o Suporte Técnico."));
-        p->Edit();
-        p->FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(numero.toLongLong());
-        pGravaParcela();
-    }
+    // The slip's rows take the bank reference on the server, once; the form
+    // then shows the number the slip carries.
     pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),
                          QStringLiteral("%1;%2;%3;")
                              .arg(fEmpresaLogada())
                              .arg(fInteiroCampo(p, "ID_Titulo"))
                              .arg(fInteiroCampo(p, "Parcela")),
                          bEmail ? 2 : 0);
+    pMostraNossoNumero();
+}
+
+void TFrmCta_ReceberParc::pMostraNossoNumero()
+{
+    ClientDataSet* p = Parcela();
+    if (!p || p->ChangeCount() > 0 || p->IsEditing())
+        return;
+    const QString gravado = fRetornaCampo(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = :T"
+                                                         " AND Parcela = :P"),
+                                          QStringLiteral("Nosso_Numero"),
+                                          {{QStringLiteral("T"), fInteiroCampo(p, "ID_Titulo")},
+                                           {QStringLiteral("P"), fInteiroCampo(p, "Parcela")}});
+    if (gravado.isEmpty() || gravado == fValorCampo(p, "Nosso_Numero").toString())
+        return;
+    p->Edit();
+    p->FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(gravado.toLongLong());
+    p->Post();
+    p->MergeChangeLog();
 }
 
 bool TFrmCta_ReceberParc::FormCloseQuery()

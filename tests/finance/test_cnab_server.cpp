@@ -244,13 +244,8 @@ TEST_F(CnabServidor, TwoWorkstationsGeneratingForOneAccountAtOnce)
         for (int e = 0; e < 2; ++e) {
             estacoes.emplace_back([e, &r, conjunto] {
                 try {
-                    vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
                     remote::RemoteConnection conexao;
-                    remote::ApplySettings(conexao, remote::TransportCredentials::load(), remote::TransportSettings::load());
-                    conexao.SetHostName(server.host());
-                    conexao.SetPort(server.port());
-                    conexao.SetApp(QStringLiteral("Local"));
-                    conexao.Open();
+                    abreConexao(conexao);
                     TDMFinanceiroClient f(&conexao);
                     r[e].numero = f.fCNAB_NroRemessa(1, kConta);
                     r[e].contador = f.fCNAB_MarcaRemessa(1, kConta, remote::WirePacket::of(lista(conjunto[e])));
@@ -319,7 +314,8 @@ TEST_F(CnabServidor, MarkingIsAllOrNoneAndBank748StopsAtTenADay)
 
 // The company-issued instalments without a bank reference take the next
 // numbers of the account; one that has a number, or whose wallet has the
-// bank issue the slip, keeps what it has.
+// bank issue the slip, keeps what it has. The answer gives every listed
+// instalment's stored number: the file sends those, not the search's.
 TEST_F(CnabServidor, CompanyIssuedInstalmentsWithoutReferenceAreNumbered)
 {
     sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_Carteira = %1, Nosso_Numero = NULL WHERE ID_Titulo = 8502 AND Parcela = 1")
@@ -332,7 +328,7 @@ TEST_F(CnabServidor, CompanyIssuedInstalmentsWithoutReferenceAreNumbered)
     for (const Row& l : p.rows)
         r << QStringLiteral("%1-%2=%3").arg(l.value(0).toInt()).arg(l.value(1).toInt()).arg(l.value(2).toLongLong());
     r.sort();
-    EXPECT_EQ(r, (QStringList{"8503-1=502", "8503-2=501"}));
+    EXPECT_EQ(r, (QStringList{"8502-1=0", "8503-1=502", "8503-2=501", "8503-3=85033"}));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(), 502);
     EXPECT_TRUE(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = 8502 AND Parcela = 1")).isNull());
 }
@@ -348,7 +344,8 @@ DataPacket retorno(std::initializer_list<std::tuple<int, int, int, QVariant, QVa
                                                                                         : FieldType::Integer};
     for (const auto& [t, n, o, d, v] : linhas)
         p.rows.push_back(Row{t, n, o, d, v, QVariant::fromValue(Currency::fromInt(3)), QVariant::fromValue(Currency::fromInt(2)),
-                             QVariant::fromValue(Currency()), 2 /* the workstation's word is not taken */, 85011});
+                             QVariant::fromValue(Currency()), 2 /* the workstation's word is not taken */,
+                             qint64(t) * 10 + n /* the instalment's bank reference */});
     return p;
 }
 
