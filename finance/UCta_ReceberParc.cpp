@@ -921,31 +921,34 @@ void TFrmCta_ReceberParc::BtnBoletoClick(bool bEmail)
                          QStringLiteral("Impr_Boleto"), {{QStringLiteral("ID"), carteira}})
                == QStringLiteral("1"))
         MsgBoxAbort(QStringLiteral("Emissão do boleto bancário é feita pelo próprio banco."));
-    // The slip's rows take the bank reference on the server, once; the form
-    // then shows the number the slip carries.
+    // The slip's rows take the bank reference on the server, once: a slip
+    // needs one, without it nothing goes on; the form then shows it.
+    Params filtro;
+    filtro.add(QStringLiteral("ID_Empresa"), FieldType::Integer, fEmpresaLogada());
+    filtro.add(QStringLiteral("ID_Titulo"), FieldType::Integer, fInteiroCampo(p, "ID_Titulo"));
+    filtro.add(QStringLiteral("Parcela"), FieldType::Integer, fInteiroCampo(p, "Parcela"));
+    const DataPacket linha = TDMFinanceiroClient(DM1->SQLConn).fPesq_Titulos(filtro, 9).decode();
+    const int cNosso = linha.fieldIndex(QStringLiteral("Nosso_Numero"));
+    const qint64 numero = linha.rows.empty() || cNosso < 0 ? 0 : linha.rows.front().value(cNosso).toLongLong();
+    if (numero < 1)
+        MsgBoxAbort(QStringLiteral("O sistema não conseguiu gerar o próximo nosso número. Para mais informação,"
+                                   " consulte o Suporte Técnico."));
+    pMostraNossoNumero(numero);
     pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),
                          QStringLiteral("%1;%2;%3;")
                              .arg(fEmpresaLogada())
                              .arg(fInteiroCampo(p, "ID_Titulo"))
                              .arg(fInteiroCampo(p, "Parcela")),
                          bEmail ? 2 : 0);
-    pMostraNossoNumero();
 }
 
-void TFrmCta_ReceberParc::pMostraNossoNumero()
+void TFrmCta_ReceberParc::pMostraNossoNumero(qint64 nNumero)
 {
     ClientDataSet* p = Parcela();
-    if (!p || p->ChangeCount() > 0 || p->IsEditing())
-        return;
-    const QString gravado = fRetornaCampo(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = :T"
-                                                         " AND Parcela = :P"),
-                                          QStringLiteral("Nosso_Numero"),
-                                          {{QStringLiteral("T"), fInteiroCampo(p, "ID_Titulo")},
-                                           {QStringLiteral("P"), fInteiroCampo(p, "Parcela")}});
-    if (gravado.isEmpty() || gravado == fValorCampo(p, "Nosso_Numero").toString())
+    if (!p || p->ChangeCount() > 0 || p->IsEditing() || fValorCampo(p, "Nosso_Numero").toLongLong() == nNumero)
         return;
     p->Edit();
-    p->FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(gravado.toLongLong());
+    p->FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(nNumero);
     p->Post();
     p->MergeChangeLog();
 }
