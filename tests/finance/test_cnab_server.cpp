@@ -381,6 +381,27 @@ TEST_F(CnabServidor, AReturnProcessedTwiceSettlesOnce)
 // bank's interest, plus its fee and discount) leaves the difference in a new
 // open instalment, as a settlement at the instalment form does; reading the
 // file again opens nothing more. Each row: interest 3, fee 2, net 100.
+// A liquidation found by its "seu número" whose nosso número is not the
+// instalment's stored one paid another slip: it is logged and settles
+// nothing; one without a nosso número is taken as before.
+TEST_F(CnabServidor, ALiquidationOfAnotherBankReferenceSettlesNothing)
+{
+    DataPacket p = retorno({{8501, 1, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))},
+                            {8501, 2, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))}});
+    const int cNosso = p.fieldIndex(QStringLiteral("Nosso_Numero"));
+    p.rows[0][cNosso] = qint64(99999);
+    p.rows[1][cNosso] = QVariant();
+    EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p)));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8501 AND Parcela IN (1, 2)"))
+                  .toString(),
+              QStringLiteral("1:0 2:1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero || ':' || Baixou FROM Tit_ParcOcorrencias WHERE ID_Titulo = 8501"
+                                      " AND Parcela = 1"))
+                  .toString(),
+              QStringLiteral("99999:0"));
+}
+
 TEST_F(CnabServidor, AShortLiquidationOpensARemainderInstalment)
 {
     const QDate credito(2026, 4, 2);
