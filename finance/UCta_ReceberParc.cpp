@@ -921,22 +921,36 @@ void TFrmCta_ReceberParc::BtnBoletoClick(bool bEmail)
                          QStringLiteral("Impr_Boleto"), {{QStringLiteral("ID"), carteira}})
                == QStringLiteral("1"))
         MsgBoxAbort(QStringLiteral("Emissão do boleto bancário é feita pelo próprio banco."));
-    if (fInteiroCampo(p, "Nosso_Numero") <= 0) {
-        // A slip needs its bank reference: without one nothing goes on.
-        const QString numero = TDMFinanceiroClient(DM1->SQLConn).fProx_NossoNumero(fInteiroCampo(p, "ID_CtaOrigem"));
-        if (numero.toLongLong() < 1)
-            MsgBoxAbort(QStringLiteral("O sistema não conseguiu gerar o próximo nosso número. Para mais informação,"
-                                       " consulte o Suporte Técnico."));
-        p->Edit();
-        p->FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(numero.toLongLong());
-        pGravaParcela();
-    }
+    // The slip's rows take the bank reference on the server, once: a slip
+    // needs one, without it nothing goes on; the form then shows it.
+    Params filtro;
+    filtro.add(QStringLiteral("ID_Empresa"), FieldType::Integer, fEmpresaLogada());
+    filtro.add(QStringLiteral("ID_Titulo"), FieldType::Integer, fInteiroCampo(p, "ID_Titulo"));
+    filtro.add(QStringLiteral("Parcela"), FieldType::Integer, fInteiroCampo(p, "Parcela"));
+    const DataPacket linha = TDMFinanceiroClient(DM1->SQLConn).fPesq_Titulos(filtro, 9).decode();
+    const int cNosso = linha.fieldIndex(QStringLiteral("Nosso_Numero"));
+    const qint64 numero = linha.rows.empty() || cNosso < 0 ? 0 : linha.rows.front().value(cNosso).toLongLong();
+    if (numero < 1)
+        MsgBoxAbort(QStringLiteral("O sistema não conseguiu gerar o próximo nosso número. Para mais informação,"
+                                   " consulte o Suporte Técnico."));
+    pMostraNossoNumero(numero);
     pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),
                          QStringLiteral("%1;%2;%3;")
                              .arg(fEmpresaLogada())
                              .arg(fInteiroCampo(p, "ID_Titulo"))
                              .arg(fInteiroCampo(p, "Parcela")),
                          bEmail ? 2 : 0);
+}
+
+void TFrmCta_ReceberParc::pMostraNossoNumero(qint64 nNumero)
+{
+    ClientDataSet* p = Parcela();
+    if (!p || p->ChangeCount() > 0 || p->IsEditing() || fValorCampo(p, "Nosso_Numero").toLongLong() == nNumero)
+        return;
+    p->Edit();
+    p->FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(nNumero);
+    p->Post();
+    p->MergeChangeLog();
 }
 
 bool TFrmCta_ReceberParc::FormCloseQuery()

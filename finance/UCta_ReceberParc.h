@@ -130,6 +130,8 @@ public:
     void BtnCanc_ParcelarClick();
     void BtnImpr_ReciboClick();
     void BtnBoletoClick(bool bEmail);
+    // The bank reference the server stored for the slip, shown when nothing is pending.
+    void pMostraNossoNumero(qint64 nNumero);
     // "Cadastro" of the reason: the search dialog of the cancellation
     // reasons; the one chosen goes into the instalment, alone in its list.
     void LbCadMot_CancTitClick();

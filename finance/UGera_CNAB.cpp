@@ -921,7 +921,8 @@ void TFrmGera_CNAB::pGerarArquivo()
     for (int i = 0; i < CdsSelecao->RecordCount(); ++i)
         parcelas << QPair<int, int>(CdsSelecao->valueAt(i, cTit).toInt(), CdsSelecao->valueAt(i, cParc).toInt());
     const WirePacket lista = WirePacket::of(pacoteParcelas(parcelas));
-    // Company-issued instalments without a bank reference take one now.
+    // Company-issued instalments without a bank reference take one now; the
+    // file sends every instalment's stored number, not the search's.
     const DataPacket numerados = servidor.fCNAB_NossoNumeros(fEmpresaLogada(), conta.iID_CtaBancaria, lista).decode();
     QHash<QPair<int, int>, qint64> nossos;
     for (const Row& r : numerados.rows)
@@ -954,8 +955,8 @@ void TFrmGera_CNAB::pGerarArquivo()
         });
         for (CdsSelecao->First(); !CdsSelecao->Eof(); CdsSelecao->Next()) {
             ParcelaRemessa p = fParcelaRemessa(CdsSelecao);
-            if (const auto n = nossos.find({p.iID_Titulo, p.iParcela}); n != nossos.end())
-                p.sNosso_Numero = QString::number(*n);
+            const qint64 n = nossos.value({p.iID_Titulo, p.iParcela});
+            p.sNosso_Numero = n > 0 ? QString::number(n) : QString();
             pPreencheTituloRemessa(titulo, conta, c, p);
             cobranca.Titulos.Add(titulo);
         }

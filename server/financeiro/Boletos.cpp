@@ -106,7 +106,8 @@ void pNumeraBoletos(QSqlDatabase& db, const QString& sOnde, const QString& sOrde
             + sOrdem + QStringLiteral(" FOR UPDATE OF TP"),
         valores);
     for (int i = 0; i < sem.rowCount(); ++i)
-        pgExec(db, QStringLiteral("UPDATE Tit_Parcelas SET Nosso_Numero = $3 WHERE ID_Titulo = $1 AND Parcela = $2"),
+        pgExec(db, QStringLiteral("UPDATE Tit_Parcelas SET Nosso_Numero = CASE WHEN $3 > 0 THEN $3::bigint END"
+                                  " WHERE ID_Titulo = $1 AND Parcela = $2"),
                {sem.value(i, 0), sem.value(i, 1), fProximoNossoNumero(db, sem.value(i, 2).toInt())});
 }
 

@@ -57,6 +57,42 @@ BeforeUpdateRow ocorrenciasDoTipo(int iTipo)
 
 // An account is held by a provider company, its default wallet is one of
 // its bank's, and its opening balance is set once, with the account.
+// The collection settings' counters hold the last numbers given: the bank
+// reference may not go below the highest an instalment of the account
+// carries, the remittance and cheque counters below the number last given.
+void contadoresConta(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    if (row.state == RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    const QVariant conta = l.chave("ID_CtaBancaria");
+    QSqlDatabase& db = s.database();
+    const PgResult gravado = pgExec(db, QStringLiteral("SELECT Nro_Remessa, Nro_Cheque FROM Cta_BancCfg"
+                                                       " WHERE ID_CtaBancaria = $1 FOR UPDATE"),
+                                    {conta});
+    const qint64 nossoUsado = pgExec(db, QStringLiteral("SELECT COALESCE(max(Nosso_Numero), 0) FROM Tit_Parcelas"
+                                                        " WHERE ID_CtaOrigem = $1"),
+                                     {conta})
+                                  .value(0, 0)
+                                  .toLongLong();
+    const struct {
+        const char* campo;
+        qint64 minimo;
+        const char* rotulo;
+    } contadores[] = {{"Nosso_Numero", nossoUsado, "Último Nosso Número"},
+                      {"Nro_Remessa", gravado.value(0, 0).toLongLong(), "Último Número Remessa"},
+                      {"Nro_Cheque", gravado.value(0, 1).toLongLong(), "Último Número Cheque"}};
+    for (const auto& c : contadores) {
+        if (!l.alterado(c.campo) || l.novo(c.campo).isNull() || l.novo(c.campo).toLongLong() >= c.minimo)
+            continue;
+        raiseUserMessage(QStringLiteral("O campo \"%1\" não pode ser menor que %2, número já usado pela conta %3."
+                                        " Informe %2 ou um número maior.")
+                             .arg(QString::fromUtf8(c.rotulo))
+                             .arg(c.minimo)
+                             .arg(conta.toInt()));
+    }
+}
+
 void confereConta(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     if (row.state == RowState::Deleted) {
@@ -365,8 +401,10 @@ void registerFinanceiro(Registry& registry)
     contas.beforeUpdateRow = confereConta;
     contas.afterApply = saldoInicialConta;
     registry.addProvider(kBancos, contas);
-    registry.addProvider(kBancos, satelliteProvider(QStringLiteral("DspCta_BancCfg"), QStringLiteral("Cta_BancCfg"),
-                                                    QStringLiteral("ID_CtaBancaria"), 20));
+    ProviderDef cobranca = satelliteProvider(QStringLiteral("DspCta_BancCfg"), QStringLiteral("Cta_BancCfg"),
+                                             QStringLiteral("ID_CtaBancaria"), 20);
+    cobranca.beforeUpdateRow = contadoresConta;
+    registry.addProvider(kBancos, cobranca);
 
     // Payment conditions (module 21), their instalments and the company's settings.
     ProviderDef condicoes = tableProvider(QStringLiteral("DspCond_Pgto"), QStringLiteral("Cond_Pgto"),

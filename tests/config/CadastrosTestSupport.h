@@ -110,15 +110,23 @@ inline void direitosModulo(int iUsuario, int iMenu, int iModulo, DireitosLinhaTe
                 .arg(recurso.excluir));
 }
 
-inline void conecta(remote::RemoteConnection& conexao)
+// Opens a connection to the test server on the login session already taken
+// (a workstation of its own, as the threads of the concurrency tests open).
+inline void abreConexao(remote::RemoteConnection& conexao)
 {
     vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
-    server.logIn(); // the connection belongs to the suite's user
     remote::ApplySettings(conexao, remote::TransportCredentials::load(), remote::TransportSettings::load());
     conexao.SetHostName(server.host());
     conexao.SetPort(server.port());
     conexao.SetApp(QStringLiteral("Local"));
     conexao.Open();
+}
+
+inline void conecta(remote::RemoteConnection& conexao)
+{
+    vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
+    server.logIn(); // the connection belongs to the suite's user
+    abreConexao(conexao);
 }
 
 class CadastrosServidor : public ::testing::Test {

@@ -244,13 +244,8 @@ TEST_F(CnabServidor, TwoWorkstationsGeneratingForOneAccountAtOnce)
         for (int e = 0; e < 2; ++e) {
             estacoes.emplace_back([e, &r, conjunto] {
                 try {
-                    vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
                     remote::RemoteConnection conexao;
-                    remote::ApplySettings(conexao, remote::TransportCredentials::load(), remote::TransportSettings::load());
-                    conexao.SetHostName(server.host());
-                    conexao.SetPort(server.port());
-                    conexao.SetApp(QStringLiteral("Local"));
-                    conexao.Open();
+                    abreConexao(conexao);
                     TDMFinanceiroClient f(&conexao);
                     r[e].numero = f.fCNAB_NroRemessa(1, kConta);
                     r[e].contador = f.fCNAB_MarcaRemessa(1, kConta, remote::WirePacket::of(lista(conjunto[e])));
@@ -319,7 +314,8 @@ TEST_F(CnabServidor, MarkingIsAllOrNoneAndBank748StopsAtTenADay)
 
 // The company-issued instalments without a bank reference take the next
 // numbers of the account; one that has a number, or whose wallet has the
-// bank issue the slip, keeps what it has.
+// bank issue the slip, keeps what it has. The answer gives every listed
+// instalment's stored number: the file sends those, not the search's.
 TEST_F(CnabServidor, CompanyIssuedInstalmentsWithoutReferenceAreNumbered)
 {
     sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_Carteira = %1, Nosso_Numero = NULL WHERE ID_Titulo = 8502 AND Parcela = 1")
@@ -332,7 +328,7 @@ TEST_F(CnabServidor, CompanyIssuedInstalmentsWithoutReferenceAreNumbered)
     for (const Row& l : p.rows)
         r << QStringLiteral("%1-%2=%3").arg(l.value(0).toInt()).arg(l.value(1).toInt()).arg(l.value(2).toLongLong());
     r.sort();
-    EXPECT_EQ(r, (QStringList{"8503-1=502", "8503-2=501"}));
+    EXPECT_EQ(r, (QStringList{"8502-1=0", "8503-1=502", "8503-2=501", "8503-3=85033"}));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(), 502);
     EXPECT_TRUE(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = 8502 AND Parcela = 1")).isNull());
 }
@@ -348,7 +344,8 @@ DataPacket retorno(std::initializer_list<std::tuple<int, int, int, QVariant, QVa
                                                                                         : FieldType::Integer};
     for (const auto& [t, n, o, d, v] : linhas)
         p.rows.push_back(Row{t, n, o, d, v, QVariant::fromValue(Currency::fromInt(3)), QVariant::fromValue(Currency::fromInt(2)),
-                             QVariant::fromValue(Currency()), 2 /* the workstation's word is not taken */, 85011});
+                             QVariant::fromValue(Currency()), 2 /* the workstation's word is not taken */,
+                             qint64(t) * 10 + n /* the instalment's bank reference */});
     return p;
 }
 
@@ -384,6 +381,27 @@ TEST_F(CnabServidor, AReturnProcessedTwiceSettlesOnce)
 // bank's interest, plus its fee and discount) leaves the difference in a new
 // open instalment, as a settlement at the instalment form does; reading the
 // file again opens nothing more. Each row: interest 3, fee 2, net 100.
+// A liquidation found by its "seu número" whose nosso número is not the
+// instalment's stored one paid another slip: it is logged and settles
+// nothing; one without a nosso número is taken as before.
+TEST_F(CnabServidor, ALiquidationOfAnotherBankReferenceSettlesNothing)
+{
+    DataPacket p = retorno({{8501, 1, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))},
+                            {8501, 2, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))}});
+    const int cNosso = p.fieldIndex(QStringLiteral("Nosso_Numero"));
+    p.rows[0][cNosso] = qint64(99999);
+    p.rows[1][cNosso] = QVariant();
+    EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p)));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8501 AND Parcela IN (1, 2)"))
+                  .toString(),
+              QStringLiteral("1:0 2:1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero || ':' || Baixou FROM Tit_ParcOcorrencias WHERE ID_Titulo = 8501"
+                                      " AND Parcela = 1"))
+                  .toString(),
+              QStringLiteral("99999:0"));
+}
+
 TEST_F(CnabServidor, AShortLiquidationOpensARemainderInstalment)
 {
     const QDate credito(2026, 4, 2);
