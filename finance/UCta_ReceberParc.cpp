@@ -647,7 +647,7 @@ void TFrmCta_ReceberParc::pHabControles()
     BtnCanc_Parcelar->setEnabled(cancela);
     DBLkpCmbMot_CancTit->setEnabled(cancela);
     LbCadMot_CancTit->setEnabled(cancela);
-    BtnImpr_Boleto->setEnabled(!m_bPagar && fInteiroCampo(p, "Situacao") > 0 && status == 0);
+    BtnImpr_Boleto->setEnabled(!m_bPagar && fInteiroCampo(p, "Situacao") > 0);
     BtnEnv_Email->setEnabled(BtnImpr_Boleto->isEnabled());
 }
 
@@ -790,9 +790,9 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
     const int conta = fInteiroCampo(p, "ID_CtaOperacao");
     const Currency valor = fMoedaCampo(p, "Vlr_Operacao");
     const QDate data = fDataCampo(p, "Dta_Baixa");
+    // The cheque that paid it goes with the reversal, on either side.
     std::optional<int> cheque;
-    if (m_bPagar && fInteiroCampo(p, "ID_OperFinanceira") == kOperacaoCheque && CdsTit_Cheques->Active()
-        && !CdsTit_Cheques->IsEmpty())
+    if (fInteiroCampo(p, "ID_OperFinanceira") == kOperacaoCheque && CdsTit_Cheques->Active() && !CdsTit_Cheques->IsEmpty())
         cheque = fInteiroCampo(CdsTit_Cheques, "ID_Cheque");
     p->Edit();
     p->FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
@@ -804,9 +804,10 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
                                       cheque, m_bPagar));
     // Opened from a list of the module, or on the received view: the form
     // closes; on the open view it stays, ready to settle again.
+    const bool fecha = Tag(DsTit_Parcelas) != 0 || bVistaRecebidas;
     if (QPushButton* h = Holder())
-        SetTag(h, Tag(DsTit_Parcelas) == 0 && h->objectName() == QStringLiteral("BtnInTit_Parcelas") ? 1 : 2);
-    if (Tag(DsTit_Parcelas) != 0) {
+        SetTag(h, !fecha && h->objectName() == QStringLiteral("BtnInTit_Parcelas") ? 1 : 2);
+    if (fecha) {
         done(mrOk);
         return;
     }

@@ -47,6 +47,9 @@ protected:
 public:
 
     DataSource* DsTit_Parcelas;
+    // Opened by the title form on its received view: a reversal closes the
+    // form (set by the title form before showing it).
+    bool bVistaRecebidas = false;
     QLabel* LbID;  // Hint: the working date (dd/mm/yyyy); Tag: the title's document number shown
     DBEdit* DBEdParcela;
     QLineEdit* EdNro_DoctoCalc;

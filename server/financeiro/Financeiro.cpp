@@ -1,4 +1,5 @@
 #include "CNAB.h"
+#include "Boletos.h"
 #include "Financeiro.h"
 
 #include "Caixa.h"
@@ -265,13 +266,12 @@ QSet<QString> emailsDoSacado(Session& s, const QString& sDocumento)
 // PDF; the server sends it with the installation's SMTP settings, whose
 // password never leaves it, from the settings' account. It goes to the
 // payer's addresses the register keeps (the workstation names which) and
-// may carry a copy to that account; any other recipient is refused. The slip
-// screens' right (Boletos em Lote: menu 5, module 342, access) is needed;
-// the attachment must be a PDF under a plain file name.
+// may carry a copy to that account; any other recipient is refused. The
+// right of the slips (Boletos.h: the receivables' view or "Boletos em Lote")
+// is needed; the attachment must be a PDF under a plain file name.
 QList<remote::Value> fEnviaEmailBoleto(Session& s, const QList<remote::Value>& args)
 {
-    if (!fPermissaoServidor(s, 5, 342, opAcesso))
-        raiseUserMessage(fMsgSemPermissao());
+    confereDireitoBoletos(s);
     const QString nomeAnexo = argText(args, 4).trimmed();
     const QByteArray pdf = args.size() > 5 && !args[5].isNull() ? args[5].toBytes() : QByteArray();
     if (!pdf.startsWith("%PDF-") || nomeAnexo.isEmpty() || nomeAnexo.contains(QLatin1Char('/'))

@@ -1009,9 +1009,9 @@ Args fExTitulo(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
-// The next number of an account's counter in its collection settings, for
-// a user who may edit receivables or payables, of the account's company.
-qint64 proximoDaContaCfg(Session& s, int iConta, const char* sCampo)
+// An account of the caller's company, for a user who may edit receivables
+// or payables: the accounts whose counters the instalment forms take.
+void confereContaContador(Session& s, int iConta)
 {
     checkModuleRights(s, {362, 363}, {opAlterar});
     const PgResult c = pgExec(s.database(), QStringLiteral("SELECT ID_Correntista FROM Cta_Bancarias WHERE ID_CtaBancaria = $1"),
@@ -1019,11 +1019,17 @@ qint64 proximoDaContaCfg(Session& s, int iConta, const char* sCampo)
     if (c.rowCount() == 0)
         raiseUserMessage(QStringLiteral("A conta %1 não foi encontrada.").arg(iConta));
     checkCompanyAccess(s, {c.value(0, 0).toLongLong()});
+}
+
+// The next number of one of an account's counters in its collection
+// settings.
+qint64 proximoDoContador(QSqlDatabase& db, int iConta, const char* sCampo)
+{
     const QString campo = QString::fromLatin1(sCampo);
-    return pgExec(s.database(), QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, %1) VALUES ($1, 1)"
-                                               " ON CONFLICT (ID_CtaBancaria) DO UPDATE SET %1 = Cta_BancCfg.%1 + 1"
-                                               " RETURNING %1")
-                                    .arg(campo),
+    return pgExec(db, QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, %1) VALUES ($1, 1)"
+                                     " ON CONFLICT (ID_CtaBancaria) DO UPDATE SET %1 = Cta_BancCfg.%1 + 1"
+                                     " RETURNING %1")
+                          .arg(campo),
                   {iConta})
         .value(0, 0)
         .toLongLong();
@@ -1031,15 +1037,24 @@ qint64 proximoDaContaCfg(Session& s, int iConta, const char* sCampo)
 
 Args fProx_NossoNumero(Session& s, const Args& args)
 {
-    return {Value::text(QString::number(proximoDaContaCfg(s, int(argInt(args, 0)), "Nosso_Numero")))};
+    const int conta = int(argInt(args, 0));
+    confereContaContador(s, conta);
+    return {Value::text(QString::number(fProximoNossoNumero(s.database(), conta)))};
 }
 
 Args fProx_Cheque(Session& s, const Args& args)
 {
-    return {Value::int32(qint32(proximoDaContaCfg(s, int(argInt(args, 0)), "Nro_Cheque")))};
+    const int conta = int(argInt(args, 0));
+    confereContaContador(s, conta);
+    return {Value::int32(qint32(proximoDoContador(s.database(), conta, "Nro_Cheque")))};
 }
 
 } // namespace
+
+qint64 fProximoNossoNumero(QSqlDatabase& db, int iConta)
+{
+    return proximoDoContador(db, iConta, "Nosso_Numero");
+}
 
 void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
 {

@@ -293,9 +293,8 @@ protected:
     void SetUp() override
     {
         FaturamentoServidor::SetUp();
-        // The per-capita product and the company's 2 % service code.
-        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (30,"
-                           " 'Serviços Médicos Ocupacionais', 2) ON CONFLICT DO NOTHING"));
+        // The company's 2 % service code; the per-capita product is the
+        // installation's own.
         sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
                            " VALUES (91, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
@@ -360,6 +359,26 @@ protected:
             .arg(vemo::test::linhas(QStringLiteral("Cli_Cobrancas"), QStringLiteral("ID_Cliente IN (%1)").arg(c)));
     }
 };
+
+// A new installation bills the per-capita line: its product ships with the
+// installation, and the users' own products are numbered after it.
+TEST_F(FaturamentoContratos, ThePerCapitaProductShipsAndTheUsersProductsComeAfterIt)
+{
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Descricao || ' ' || Tipo_Produto || ' ' || Status FROM Produtos"
+                                      " WHERE ID_Produto = 30"))
+                  .toString(),
+              QStringLiteral("Serviços Médicos Ocupacionais 2 0"));
+    EXPECT_GE(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")).toInt(),
+              30);
+    const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(PI.ID_Produto::text, ',') FROM Pedidos P INNER JOIN Ped_Itens PI"
+                                      " ON PI.ID_Empresa = P.ID_Empresa AND PI.ID_Pedido = P.ID_Pedido"
+                                      " WHERE P.ID_Cliente = %1")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("30"));
+}
 
 // 12 employees at 30,00 billed with a service invoice: ISS 2 % and INSS 11 %
 // withheld, IR under its threshold, PCC under Vlr_Contrib.

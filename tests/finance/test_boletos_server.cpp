@@ -179,6 +179,72 @@ TEST_F(BoletosRows, NeedsTheReceivablesOrTheSlipsRight)
     EXPECT_EQ(linhas({{"ID_LoteFatura", QString::number(kLote)}}).rows.size(), 3);
 }
 
+// Who may preview an instalment's slip from the receivables may also mail
+// it: the server takes a receivables user's slip (this one is refused only
+// for not being a PDF), and refuses a user with neither right.
+TEST_F(BoletosRows, AReceivablesUserMayMailTheSlipHePreviews)
+{
+    const auto envia = [this] {
+        try {
+            TDMFinanceiroClient(dm.SQLConn)
+                .fEnviaEmailBoleto(QStringLiteral("52998224725"), QStringLiteral("joao@pessoa.exemplo.com.br"),
+                                   QStringLiteral("Boleto"), QString(), QStringLiteral("boleto.exe"), QByteArray("MZ"));
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    entraComoUsuario(8593, QStringLiteral("Contas a Receber"), 2, QStringLiteral("receb85"), QStringLiteral("r3ceb85"),
+                     [] { direitosModulo(8593, 7, 363, {0, 0, 0, 0, 0}); });
+    EXPECT_EQ(linhas({{"ID_Titulo", 8511}, {"Parcela", 1}}).rows.size(), 1) << "the preview's row";
+    EXPECT_TRUE(envia().contains(u8("O anexo do e-mail não é o PDF de um boleto."))) << envia().toStdString();
+    entraComoUsuario(8594, QStringLiteral("Contas a Pagar"), 2, QStringLiteral("pagar85"), QStringLiteral("p4gar85"),
+                     [] { direitosModulo(8594, 7, 362, {0, 0, 0, 0, 0}); });
+    EXPECT_TRUE(envia().contains(QStringLiteral("permissão"))) << envia().toStdString();
+}
+
+// Slips of a batch and of one instalment issued before any remittance: each
+// instalment takes the account's next number once, on whichever road comes
+// first, and the remittance sends that number instead of taking another.
+// A wallet the bank prints takes none.
+TEST_F(BoletosRows, ASlipWithoutItsNumberTakesTheAccountsNextOnceAndTheRemittanceKeepsIt)
+{
+    sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto)"
+                       " VALUES (8502, '001', '11', 'Impressa pelo banco', 1) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Nosso_Numero = NULL WHERE ID_Titulo IN (8511, 8512, 8513)"));
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_Carteira = 8502 WHERE ID_Titulo = 8513"));
+    sql(QStringLiteral("UPDATE Cta_BancCfg SET Nosso_Numero = 500 WHERE ID_CtaBancaria = %1").arg(kBoletoConta));
+    const auto numeros = [this](const DataPacket& d) {
+        QStringList r;
+        for (int i = 0; i < int(d.rows.size()); ++i)
+            r << valor(d, i, "ID_Titulo").toString() + u'-' + valor(d, i, "Parcela").toString() + u'='
+                     + valor(d, i, "Nosso_Numero").toString();
+        return r;
+    };
+    EXPECT_EQ(numeros(linhas({{"ID_Titulo", 8512}, {"Parcela", 2}})), QStringList{QStringLiteral("8512-2=501")});
+    EXPECT_EQ(numeros(linhas({{"ID_LoteFatura", QString::number(kLote)}})),
+              (QStringList{QStringLiteral("8512-1=502"), QStringLiteral("8512-2=501"), QStringLiteral("8511-1=503")}));
+    EXPECT_EQ(numeros(linhas({{"ID_Titulo", 8511}, {"Parcela", 1}})), QStringList{QStringLiteral("8511-1=503")})
+        << "a second slip keeps the first one's number";
+    EXPECT_EQ(numeros(linhas({{"ID_Titulo", 8513}, {"Parcela", 1}})), QStringList{QStringLiteral("8513-1=")});
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kBoletoConta))
+                  .toInt(),
+              503);
+
+    DataPacket remessa;
+    remessa.fields = {FieldDef{QStringLiteral("ID_Titulo"), FieldType::Integer},
+                      FieldDef{QStringLiteral("Parcela"), FieldType::SmallInt}};
+    remessa.rows = {Row{8511, 1}, Row{8512, 1}};
+    EXPECT_TRUE(TDMFinanceiroClient(dm.SQLConn)
+                    .fCNAB_NossoNumeros(1, kBoletoConta, remote::WirePacket::of(remessa))
+                    .decode()
+                    .rows.empty());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Nosso_Numero::text, ',' ORDER BY ID_Titulo, Parcela)"
+                                      " FROM Tit_Parcelas WHERE ID_Titulo IN (8511, 8512)"))
+                  .toString(),
+              QStringLiteral("503,502,501"));
+}
+
 // --- The run --------------------------------------------------------------------------------
 
 class BoletosRun : public BoletosServidor {

@@ -16,6 +16,18 @@
 
 #include "finance/UGera_CNAB.h"
 
+#include "bankcollection/bancos/bkCob033.h"
+#include "bankcollection/bancos/bkCob041.h"
+#include "bankcollection/bancos/bkCob237.h"
+#include "bankcollection/bancos/bkCob291.h"
+#include "bankcollection/bancos/bkCob341.h"
+#include "bankcollection/bancos/bkCob353.h"
+#include "bankcollection/bancos/bkCob356.h"
+#include "bankcollection/bancos/bkCob394.h"
+#include "bankcollection/bancos/bkCob409.h"
+#include "bankcollection/bancos/bkCob422.h"
+#include "bankcollection/bancos/bkCob748.h"
+#include "bankcollection/bancos/bkCob756.h"
 #include "bankcollection/bancos/bkRegistraBancos.h"
 #include "core/UtilTestSupport.h"
 #include "platform/report/Report.h"
@@ -692,6 +704,130 @@ TEST_F(CnabTela, AReturnFileWithoutTitlesIsRefused)
         EXPECT_EQ(Tag(f.BtnProcArquivo), 1);
         EXPECT_EQ(f.BtnProcArquivo->text(), QStringLiteral("Processar Arquivo"));
     });
+}
+
+// The return occurrences the installation ships name each code as the bank
+// class reading that bank's returns does (the classes that publish their
+// texts), and every such bank the installation keeps has its settlement code.
+TEST_F(CnabServidor, TheShippedReturnCatalogueNamesEachCodeAsTheBankClassReads)
+{
+    using namespace cobranca;
+    const QHash<QString, std::function<QString(const QString&)>> textos = {
+        {QStringLiteral("033"), [](const QString& c) { return TbkBanco033::VerificaOcorrenciaOriginal(c, laCNAB400); }},
+        {QStringLiteral("041"), &TbkBanco041::VerificaOcorrenciaOriginal},
+        {QStringLiteral("237"), &TbkBanco237::VerificaOcorrenciaOriginal},
+        {QStringLiteral("291"), &TbkBanco291::VerificaOcorrenciaOriginal},
+        {QStringLiteral("341"), &TbkBanco341::VerificaOcorrenciaOriginal},
+        {QStringLiteral("353"), &TbkBanco353::VerificaOcorrenciaOriginal},
+        {QStringLiteral("356"), &TbkBanco356::VerificaOcorrenciaOriginal},
+        {QStringLiteral("394"), &TbkBanco394::VerificaOcorrenciaOriginal},
+        {QStringLiteral("409"), &TbkBanco409::VerificaOcorrenciaOriginal},
+        {QStringLiteral("422"), &TbkBanco422::VerificaOcorrenciaOriginal},
+        {QStringLiteral("748"), &TbkBanco748::VerificaOcorrenciaOriginal},
+        {QStringLiteral("756"), &TbkBanco756::VerificaOcorrenciaOriginal},
+    };
+    QSet<QString> liquidam;
+    int vistos = 0;
+    const QStringList catalogo = valorSql(QStringLiteral("SELECT string_agg(Cod_Banco || '|' || Cod_Ocorrencia || '|'"
+                                                       " || Tipo_Operacao || '|' || Descricao, E'\\n' ORDER BY Cod_Banco,"
+                                                       " Cod_Ocorrencia) FROM Banc_Ocorrencias WHERE Tipo_Ocorrencia = 2"
+                                                       " AND Cod_Comando IS NULL"))
+                                   .toString()
+                                   .split(u'\n');
+    for (const QString& l : catalogo) {
+        const QStringList c = l.split(u'|');
+        ASSERT_EQ(c.size(), 4) << l.toStdString();
+        const auto texto = textos.find(c[0]);
+        if (texto == textos.end())
+            continue;
+        ++vistos;
+        EXPECT_EQ(c[3], (*texto)(c[1])) << l.toStdString();
+        if (c[2].toInt() == kOperacaoLiquidacao)
+            liquidam << c[0];
+    }
+    EXPECT_GE(vistos, 250);
+    // Banks the Central Bank's list no longer has (291, 353, 356, 409) get
+    // theirs only where the installation keeps the bank.
+    for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
+        if (linhas(QStringLiteral("Bancos"), QStringLiteral("Cod_Banco = '%1'").arg(it.key())) > 0)
+            EXPECT_TRUE(liquidam.contains(it.key())) << it.key().toStdString();
+    }
+}
+
+// A bank-341 return on the occurrence catalogue the installation ships
+// (nobody added a code): a normal settlement and one at the notary settle
+// their instalments; a code the catalogue lacks settles nothing and the
+// result report names it.
+TEST_F(CnabTela, AReturnOnTheShippedCatalogueSettlesAndTheReportNamesAnUnknownOccurrence)
+{
+    constexpr int kConta341 = 87;
+    constexpr int kCarteira341 = 8504;
+    sql(QStringLiteral("DELETE FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kConta341));
+    sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta341));
+    sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto)"
+                       " VALUES (%1, '341', '109', 'Direta', 0) ON CONFLICT DO NOTHING")
+            .arg(kCarteira341));
+    sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
+                       " Cta_Digito, ID_Correntista, ID_Carteira, Ced_Codigo) VALUES (%1, 1, '341', '1572', '12345', '6',"
+                       " 1, %2, '12345') ON CONFLICT DO NOTHING")
+            .arg(kConta341)
+            .arg(kCarteira341));
+    sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
+                       " Tipo_Titulo, Operacao) VALUES (1, 8506, %1, 4506, '2026-03-01', 300, 1, 1)")
+            .arg(kCliente));
+    for (int n = 1; n <= 3; ++n)
+        sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                           " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Nosso_Numero, Situacao, Status)"
+                           " VALUES (8506, %1, '2026-03-01', '2026-03-31', 100, 100, %2, %3, 13, %4, 2, 0)")
+                .arg(n)
+                .arg(kConta341)
+                .arg(kCarteira341)
+                .arg(85060 + n));
+    const auto arquivo = [](const QString& pasta) {
+        QString header = linhaRetorno({{1, "02RETORNO01COBRANCA"}, {27, "1572"}, {33, "12345"}, {47, "CLINICA EXEMPLO"},
+                                       {95, "020426"}, {109, "00042"}});
+        header.replace(76, 3, QStringLiteral("341"));
+        const auto detalhe = [](const char* ocorrencia, const char* seu, const char* nosso) {
+            return linhaRetorno({{1, "102"}, {4, "12345678000199"}, {18, "1572"}, {24, "12345"}, {29, "6"},
+                                 {38, seu}, {63, nosso}, {83, "109"}, {109, ocorrencia}, {111, "020426"},
+                                 {117, "4506"}, {147, "310326"}, {153, "0000000010000"}, {176, "0000000000000"},
+                                 {254, "0000000010000"}, {267, "0000000000000"}, {296, "020426"},
+                                 {325, "METALURGICA D AVILA"}});
+        };
+        const QStringList linhas = {header, detalhe("06", "Q8506-1", "00085061"), detalhe("08", "Q8506-2", "00085062"),
+                                    detalhe("77", "Q8506-3", "00085063"), QStringLiteral("9") + QString(399, u' ')};
+        QDir().mkpath(pasta);
+        const QString nome = QDir(pasta).filePath(QStringLiteral("ITAU0204.RET"));
+        QFile f(nome);
+        f.open(QIODevice::WriteOnly);
+        f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        return nome;
+    };
+    mostra(1, [&](TFrmGera_CNAB& f) {
+        f.pEscolheConta(kConta341);
+        f.EdArquivo_Retorno->setText(QDir::toNativeSeparators(arquivo(f.PastaConta(QStringLiteral("RETORNO")))));
+        log.clear();
+        log.answer(mbYes);
+        Guard([&] { f.pProcessarArquivo(); });
+        EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
+        ASSERT_EQ(f.CdsRetorno->RecordCount(), 3);
+        QStringList ocorrencias;
+        for (f.CdsRetorno->First(); !f.CdsRetorno->Eof(); f.CdsRetorno->Next())
+            ocorrencias << f.CdsRetorno->FieldByName(QStringLiteral("Dsc_TipoOperacao"))->AsString() + u'/'
+                               + f.CdsRetorno->FieldByName(QStringLiteral("Dsc_Ocorrencia"))->AsString();
+        EXPECT_EQ(ocorrencias, (QStringList{QStringLiteral("Liquidação/06-LIQUIDAÇÃO NORMAL"),
+                                            QStringLiteral("Liquidação/08-LIQUIDAÇÃO EM CARTÓRIO"),
+                                            QStringLiteral("Não Aplicável/")}));
+        const auto rel = f.fRelatorio(1);
+        EXPECT_EQ(rel->Totais().sOcorrenciasDesconhecidas, QStringList{QStringLiteral("77")});
+        const QString pagina = rel->QRCNAB->Dump();
+        EXPECT_TRUE(pagina.contains(QStringLiteral("Desconhecida: 77"))) << pagina.toStdString();
+        EXPECT_TRUE(pagina.contains(fAvisoOcorrenciasDesconhecidas({QStringLiteral("77")}))) << pagina.toStdString();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8506"))
+                  .toString(),
+              QStringLiteral("1:1 2:1 3:0"));
 }
 
 // --- From the main window ---------------------------------------------------------------------------

@@ -434,6 +434,33 @@ TEST_F(FinanceiroServidor, BanksComeWithTheCentralBanksListAndTheirNamesAndCodes
               0);
 }
 
+// What no window keeps ships with the installation, so that its first order
+// and invoice can be cancelled, its service codes saved and its settlements
+// booked as what they were: one neutral order reason, the national model's
+// invoice cancellation codes and natures of operation, and the usual ways of
+// settling offered on the instalment screens (Cta_Pagar 0).
+TEST_F(FinanceiroServidor, ANewInstallationHasItsReasonsNaturesAndWaysOfSettling)
+{
+    const auto lista = [](const char* tabela, const char* chave) {
+        return valorSql(QStringLiteral("SELECT string_agg(%2 || '=' || Descricao, '; ' ORDER BY %2) FROM %1 WHERE Status = 0")
+                            .arg(QLatin1String(tabela), QLatin1String(chave)))
+            .toString();
+    };
+    EXPECT_TRUE(lista("Mot_CancPed", "ID_MotCancPed").contains(QStringLiteral("1=Outros")));
+    EXPECT_TRUE(lista("Mot_CancNF", "ID_MotCancNF")
+                    .startsWith(QStringLiteral("1=Erro na emissão; 2=Serviço não prestado; 3=Erro de assinatura;"
+                                               " 4=Duplicidade da nota; 5=Erro de processamento")));
+    EXPECT_TRUE(lista("Nat_Operacao", "ID_NatOperacao")
+                    .startsWith(QStringLiteral("1=Tributação no município; 2=Tributação fora do município; 3=Isenção;"
+                                               " 4=Imune; 5=Exigibilidade suspensa por decisão judicial;"
+                                               " 6=Exigibilidade suspensa por procedimento administrativo")));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_OperFinanceira || '=' || Descricao, '; ' ORDER BY"
+                                      " ID_OperFinanceira) FROM Oper_Financeira WHERE Cta_Pagar = 0 AND ID_OperFinanceira < 8"))
+                  .toString(),
+              QStringLiteral("1=Dinheiro; 2=Boleto Bancário; 3=Cheque; 4=Transferência Bancária; 5=PIX; 6=Cartão de Débito;"
+                             " 7=Cartão de Crédito"));
+}
+
 // --- The forms' own statements and the user's rights ------------------------------------------
 
 // The statements the finance forms send pass for a user holding the form's
