@@ -5,6 +5,9 @@
 // invoices it; "Pedidos de Vendas" finds an approved order; on "Reajuste de
 // Contratos" the contract is readjusted by the company's 5 % and its new values
 // are read back. With VEMO_CAPTURAS the windows are saved as pictures.
+// Then, each on a client of its own: an order linked to a contract charged
+// once over two periods, and an invoice cancelled on "Notas Fiscais Emitidas
+// (NF-e)" whose period "Contratos" invoices again.
 
 #include "ComercialTestSupport.h"
 #include "SmtpSuiteSupport.h"
@@ -13,6 +16,9 @@
 #include "commercial/UFatPedidos.h"
 #include "commercial/UReaj_Contratos.h"
 #include "commercial/UDemoFinanceiro.h"
+#include "finance/Financeiro.h"
+#include "finance/UModNF_Emitidas.h"
+#include "finance/UNF.h"
 #include "config/PercursoTestSupport.h"
 #include "platform/mail/MimeReader.h"
 #include "platform/ui/DBGrid.h"
@@ -320,6 +326,88 @@ TEST_F(PercursoContratoVinculado, ALinkedOrderIsChargedOnceOverTwoPeriods)
                                       " WHERE ID_Empresa = 1 AND ID_Pedido = 98702"))
                   .toString(),
               QStringLiteral("3 1/1"));
+}
+
+// From "Contratos" a period is invoiced; on "Notas Fiscais Emitidas (NF-e)"
+// its invoice is cancelled with a shipped reason, which cancels its open
+// title and frees the period; "Contratos" lists the period again and
+// invoices it anew.
+TEST_F(PercursoContratoVinculado, AnInvoiceCancelledFreesItsPeriodToBeInvoicedAgain)
+{
+    finance::registraForms();
+    constexpr int kSupervisorNF = 960953;
+    constexpr int kClienteNF = 960954;
+    fCriaSupervisor(kSupervisorNF, QStringLiteral("Vera Cancela"), QStringLiteral("vera89"), QStringLiteral("V3raFat89"));
+    const QDate hoje = valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate();
+    contratoMensal(kClienteNF, QStringLiteral("Meridional Logística Ltda"), QStringLiteral("22333444000181"),
+                   fimDoMes(hoje.addMonths(-1)));
+    RespostaLogin vera{QStringLiteral("vera89"), QStringLiteral("V3raFat89")};
+    auto frm = fIniciaPrograma(vera);
+    QList<QDate> periodos;
+    const auto fatura = [&] {
+        ModalScope modal([&](QDialog* d) -> int {
+            auto* f = dynamic_cast<TFrmFatContratos*>(d);
+            if (!f)
+                return int(mrCancel);
+            naTelaFat(f);
+            digita(f->EdDiaInicial, QStringLiteral("1"));
+            digita(f->EdDiaFinal, QStringLiteral("31"));
+            f->BtnPesquisa->click();
+            EXPECT_TRUE(f->CdsCli_Cobrancas->Locate(QStringLiteral("ID_Cliente"), kClienteNF))
+                << log.texts().join(u'|').toStdString();
+            periodos << f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Dta_Inicio"))->AsDateTime().date();
+            log.answer(mbYes);
+            Guard([&] { f->BtnFaturarClick(); });
+            EXPECT_GT(f->CdsNFs->Tag(), 0) << log.texts().join(u'|').toStdString();
+            f->reject();
+            return int(mrCancel);
+        });
+        fEscolheEntrada(*frm, frm->LvFaturamento, QStringLiteral("Contratos"));
+    };
+    fatura();
+    const int nf = valorSql(QStringLiteral("SELECT ID_NF FROM NF WHERE ID_Cliente = %1").arg(kClienteNF)).toInt();
+    ASSERT_GT(nf, 0);
+
+    bool cancelada = false;
+    {
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* n = dynamic_cast<TFrmNF*>(d)) {
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(n->BtnCanc_NF->isEnabled());
+                n->CdsNF->Edit();
+                n->CdsNF->FieldByName(QStringLiteral("ID_MotCancNF"))->SetAsInteger(1);
+                n->CdsNF->FieldByName(QStringLiteral("Dta_Canc"))->SetAsDateTime(hoje.startOfDay());
+                log.answer(mbYes);
+                n->BtnCanc_NFClick();
+                cancelada = !n->BtnCanc_NF->isEnabled();
+                n->close();
+                return int(mrOk);
+            }
+            auto* l = dynamic_cast<TFrmModNF_Emitidas*>(d);
+            if (!l)
+                return int(mrCancel);
+            escolhe(l->CmbTipo_Pesquisa, QStringLiteral("Data Fatura (RPS)"));
+            l->BtnPesquisaClick();
+            EXPECT_TRUE(l->CdsNFs->Locate(QStringLiteral("ID_NF"), QVariantList{nf}))
+                << log.texts().join(u'|').toStdString();
+            l->AbreNF();
+            l->reject();
+            return int(mrCancel);
+        });
+        fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Notas Fiscais Emitidas (NF-e)"));
+    }
+    EXPECT_TRUE(cancelada) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Situacao || '/' || ID_MotCancNF FROM NF WHERE ID_NF = %1").arg(nf)).toString(),
+              QStringLiteral("1/1"));
+    EXPECT_EQ(linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa = %1 AND Status = 1").arg(kClienteNF)), 1);
+
+    fatura();
+    ASSERT_EQ(periodos.size(), 2);
+    EXPECT_EQ(periodos[1], periodos[0]);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Situacao::text, ',' ORDER BY ID_NF) FROM NF WHERE ID_Cliente = %1")
+                           .arg(kClienteNF))
+                  .toString(),
+              QStringLiteral("1,0"));
 }
 
 } // namespace
