@@ -255,11 +255,40 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
               QStringLiteral("31.50/84.00"));
 }
 
+class PercursoContratoVinculado : public ComercialServidor {
+protected:
+    // "Contratos" from the main window: the client's due period found by its
+    // days and invoiced. The batch, and the period's first day in inicio.
+    int faturaContrato(TFrmPrincipal& frm, int cliente, QDate& inicio)
+    {
+        int lote = 0;
+        ModalScope modal([&](QDialog* d) -> int {
+            auto* f = dynamic_cast<TFrmFatContratos*>(d);
+            if (!f)
+                return int(mrCancel);
+            naTelaFat(f);
+            digita(f->EdDiaInicial, QStringLiteral("1"));
+            digita(f->EdDiaFinal, QStringLiteral("31"));
+            f->BtnPesquisa->click();
+            EXPECT_TRUE(f->CdsCli_Cobrancas->Locate(QStringLiteral("ID_Cliente"), cliente))
+                << log.texts().join(u'|').toStdString();
+            inicio = f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Dta_Inicio"))->AsDateTime().date();
+            log.answer(mbYes);
+            Guard([&] { f->BtnFaturarClick(); });
+            EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 1")) << log.texts().join(u'|').toStdString();
+            lote = f->CdsNFs->Tag();
+            f->reject();
+            return int(mrCancel);
+        });
+        fEscolheEntrada(frm, frm.LvFaturamento, QStringLiteral("Contratos"));
+        return lote;
+    }
+};
+
 // A contract with an order linked to it ("Vinculado ao Contrato", one
 // instalment), invoiced from "Contratos" over two periods in a row as the
 // user goes: the per-capita line each period (its product the
 // installation's own), the linked order on the first invoice only.
-class PercursoContratoVinculado : public ComercialServidor {};
 
 TEST_F(PercursoContratoVinculado, ALinkedOrderIsChargedOnceOverTwoPeriods)
 {
@@ -293,29 +322,11 @@ TEST_F(PercursoContratoVinculado, ALinkedOrderIsChargedOnceOverTwoPeriods)
     };
     QList<int> lotes;
     QList<QDate> inicios;
-    ModalScope modal([&](QDialog* d) -> int {
-        auto* f = dynamic_cast<TFrmFatContratos*>(d);
-        if (!f)
-            return int(mrCancel);
-        naTelaFat(f);
-        digita(f->EdDiaInicial, QStringLiteral("1"));
-        digita(f->EdDiaFinal, QStringLiteral("31"));
-        for (int periodo = 0; periodo < 2; ++periodo) {
-            if (periodo > 0)
-                f->BtnPesquisa->click(); // "Nova Pesquisa"
-            f->BtnPesquisa->click();
-            EXPECT_TRUE(f->CdsCli_Cobrancas->Locate(QStringLiteral("ID_Cliente"), kClienteFat))
-                << periodo << log.texts().join(u'|').toStdString();
-            inicios << f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Dta_Inicio"))->AsDateTime().date();
-            log.answer(mbYes);
-            Guard([&] { f->BtnFaturarClick(); });
-            EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 1")) << log.texts().join(u'|').toStdString();
-            lotes << f->CdsNFs->Tag();
-        }
-        f->reject();
-        return int(mrCancel);
-    });
-    fEscolheEntrada(*frm, frm->LvFaturamento, QStringLiteral("Contratos"));
+    for (int periodo = 0; periodo < 2; ++periodo) {
+        QDate inicio;
+        lotes << faturaContrato(*frm, kClienteFat, inicio);
+        inicios << inicio;
+    }
     ASSERT_EQ(lotes.size(), 2);
     ASSERT_EQ(inicios.size(), 2);
     EXPECT_EQ(inicios[0], QDate(doisMeses.year(), doisMeses.month(), 1).addMonths(1));
@@ -345,24 +356,9 @@ TEST_F(PercursoContratoVinculado, AnInvoiceCancelledFreesItsPeriodToBeInvoicedAg
     auto frm = fIniciaPrograma(vera);
     QList<QDate> periodos;
     const auto fatura = [&] {
-        ModalScope modal([&](QDialog* d) -> int {
-            auto* f = dynamic_cast<TFrmFatContratos*>(d);
-            if (!f)
-                return int(mrCancel);
-            naTelaFat(f);
-            digita(f->EdDiaInicial, QStringLiteral("1"));
-            digita(f->EdDiaFinal, QStringLiteral("31"));
-            f->BtnPesquisa->click();
-            EXPECT_TRUE(f->CdsCli_Cobrancas->Locate(QStringLiteral("ID_Cliente"), kClienteNF))
-                << log.texts().join(u'|').toStdString();
-            periodos << f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Dta_Inicio"))->AsDateTime().date();
-            log.answer(mbYes);
-            Guard([&] { f->BtnFaturarClick(); });
-            EXPECT_GT(f->CdsNFs->Tag(), 0) << log.texts().join(u'|').toStdString();
-            f->reject();
-            return int(mrCancel);
-        });
-        fEscolheEntrada(*frm, frm->LvFaturamento, QStringLiteral("Contratos"));
+        QDate inicio;
+        EXPECT_GT(faturaContrato(*frm, kClienteNF, inicio), 0);
+        periodos << inicio;
     };
     fatura();
     const int nf = valorSql(QStringLiteral("SELECT ID_NF FROM NF WHERE ID_Cliente = %1").arg(kClienteNF)).toInt();
