@@ -769,14 +769,14 @@ TEST_F(CnabServidor, TheShippedReturnCatalogueNamesEachCodeAsTheBankClassReads)
     }
 }
 
-// A bank-341 return on the occurrence catalogue the installation ships
-// (nobody added a code): a normal settlement and one at the notary settle
-// their instalments; a code the catalogue lacks settles nothing and the
-// result report names it.
-TEST_F(CnabTela, AReturnOnTheShippedCatalogueSettlesAndTheReportNamesAnUnknownOccurrence)
+// An account at bank 341 (agency 1572, account 12345-6, wallet 109) with
+// title 8506 in three instalments of 100,00 sent to the bank (our numbers
+// 85061..85063).
+constexpr int kConta341 = 87;
+constexpr int kCarteira341 = 8504;
+
+void conta341ComTitulo()
 {
-    constexpr int kConta341 = 87;
-    constexpr int kCarteira341 = 8504;
     sql(QStringLiteral("DELETE FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kConta341));
     sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta341));
     sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto)"
@@ -798,29 +798,43 @@ TEST_F(CnabTela, AReturnOnTheShippedCatalogueSettlesAndTheReportNamesAnUnknownOc
                 .arg(kConta341)
                 .arg(kCarteira341)
                 .arg(85060 + n));
-    const auto arquivo = [](const QString& pasta) {
-        QString header = linhaRetorno({{1, "02RETORNO01COBRANCA"}, {27, "1572"}, {33, "12345"}, {47, "CLINICA EXEMPLO"},
-                                       {95, "020426"}, {109, "00042"}});
-        header.replace(76, 3, QStringLiteral("341"));
-        const auto detalhe = [](const char* ocorrencia, const char* seu, const char* nosso) {
-            return linhaRetorno({{1, "102"}, {4, "12345678000199"}, {18, "1572"}, {24, "12345"}, {29, "6"},
-                                 {38, seu}, {63, nosso}, {83, "109"}, {109, ocorrencia}, {111, "020426"},
-                                 {117, "4506"}, {147, "310326"}, {153, "0000000010000"}, {176, "0000000000000"},
-                                 {254, "0000000010000"}, {267, "0000000000000"}, {296, "020426"},
-                                 {325, "METALURGICA D AVILA"}});
-        };
-        const QStringList linhas = {header, detalhe("06", "Q8506-1", "00085061"), detalhe("08", "Q8506-2", "00085062"),
-                                    detalhe("77", "Q8506-3", "00085063"), QStringLiteral("9") + QString(399, u' ')};
-        QDir().mkpath(pasta);
-        const QString nome = QDir(pasta).filePath(QStringLiteral("ITAU0204.RET"));
-        QFile f(nome);
-        f.open(QIODevice::WriteOnly);
-        f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-        return nome;
+}
+
+// The bank's return file (CNAB 400 of bank 341) in the folder: instalment 1
+// settled (06), 2 settled at a notary (08), 3 under an occurrence the
+// catalogue lacks (77).
+QString arquivoRetorno341(const QString& pasta)
+{
+    QString header = linhaRetorno({{1, "02RETORNO01COBRANCA"}, {27, "1572"}, {33, "12345"}, {47, "CLINICA EXEMPLO"},
+                                   {95, "020426"}, {109, "00042"}});
+    header.replace(76, 3, QStringLiteral("341"));
+    const auto detalhe = [](const char* ocorrencia, const char* seu, const char* nosso) {
+        return linhaRetorno({{1, "102"}, {4, "12345678000199"}, {18, "1572"}, {24, "12345"}, {29, "6"},
+                             {38, seu}, {63, nosso}, {83, "109"}, {109, ocorrencia}, {111, "020426"},
+                             {117, "4506"}, {147, "310326"}, {153, "0000000010000"}, {176, "0000000000000"},
+                             {254, "0000000010000"}, {267, "0000000000000"}, {296, "020426"},
+                             {325, "METALURGICA D AVILA"}});
     };
+    const QStringList linhas = {header, detalhe("06", "Q8506-1", "00085061"), detalhe("08", "Q8506-2", "00085062"),
+                                detalhe("77", "Q8506-3", "00085063"), QStringLiteral("9") + QString(399, u' ')};
+    QDir().mkpath(pasta);
+    const QString nome = QDir(pasta).filePath(QStringLiteral("ITAU0204.RET"));
+    QFile f(nome);
+    f.open(QIODevice::WriteOnly);
+    f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    return nome;
+}
+
+// A bank-341 return on the occurrence catalogue the installation ships
+// (nobody added a code): a normal settlement and one at the notary settle
+// their instalments; a code the catalogue lacks settles nothing and the
+// result report names it.
+TEST_F(CnabTela, AReturnOnTheShippedCatalogueSettlesAndTheReportNamesAnUnknownOccurrence)
+{
+    conta341ComTitulo();
     mostra(1, [&](TFrmGera_CNAB& f) {
         f.pEscolheConta(kConta341);
-        f.EdArquivo_Retorno->setText(QDir::toNativeSeparators(arquivo(f.PastaConta(QStringLiteral("RETORNO")))));
+        f.EdArquivo_Retorno->setText(QDir::toNativeSeparators(arquivoRetorno341(f.PastaConta(QStringLiteral("RETORNO")))));
         log.clear();
         log.answer(mbYes);
         Guard([&] { f.pProcessarArquivo(); });
@@ -860,11 +874,11 @@ protected:
             fCriaSupervisor(kChefe, QStringLiteral("Carla Cobrança"), QStringLiteral("carla85"), kSenhaChefe);
     }
 
-    static void escolheConta(TFrmGera_CNAB& f)
+    static void escolheConta(TFrmGera_CNAB& f, const QString& conta = QStringLiteral("98765 - 0"))
     {
         f.LcbConta->showPopup();
         f.LcbConta->hidePopup();
-        const int i = f.LcbConta->findText(QStringLiteral("98765 - 0"), Qt::MatchContains);
+        const int i = f.LcbConta->findText(conta, Qt::MatchContains);
         ASSERT_GE(i, 0);
         f.LcbConta->setCurrentIndex(i);
         Q_EMIT f.LcbConta->activated(i);
@@ -947,6 +961,43 @@ TEST_F(PercursoCnab, RemittanceThenReturnFromTheMainWindow)
     EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8501")), 1);
     EXPECT_EQ(vistos.count(QStringLiteral("FrmGera_CNAB")), 3);
     EXPECT_EQ(vistos.size(), 5) << vistos.join(u' ').toStdString();  // and the two reports
+}
+
+// "Retorno CNAB" from the main window with bank 341's file on the occurrence
+// catalogue the installation ships: the two titles the bank settled are
+// settled, each with its bank movement; the one under a code the catalogue
+// lacks stays open.
+TEST_F(PercursoCnab, AReturnInTheBanksLayoutSettlesTwoTitlesOnTheShippedCatalogue)
+{
+    conta341ComTitulo();
+    EXPECT_EQ(linhas(QStringLiteral("Banc_Ocorrencias"), QStringLiteral("Cod_Banco = '341' AND Tipo_Ocorrencia = 2"
+                                                                         " AND Cod_Ocorrencia IN ('06', '08')")),
+              2);
+    RespostaLogin chefe{QStringLiteral("carla85"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    int processadas = -1;
+    ModalScope modal([&](QDialog* d) -> int {
+        auto* f = dynamic_cast<TFrmGera_CNAB*>(d);
+        if (!f)
+            return int(mrOk);
+        EXPECT_TRUE(f->ModoRetorno());
+        escolheConta(*f, QStringLiteral("12345 - 6"));
+        EXPECT_EQ(f->ContaEscolhida(), kConta341);
+        f->EdArquivo_Retorno->setText(
+            QDir::toNativeSeparators(arquivoRetorno341(f->PastaConta(QStringLiteral("RETORNO")))));
+        log.answer(mbYes);
+        f->BtnProcArquivo->click();
+        processadas = f->CdsRetorno->RecordCount();
+        EXPECT_EQ(f->BtnProcArquivo->text(), QStringLiteral("Novo Arquivo")) << log.texts().join(u'|').toStdString();
+        return int(mrOk);
+    });
+    fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Retorno CNAB"));
+    EXPECT_EQ(processadas, 3);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8506"))
+                  .toString(),
+              QStringLiteral("1:1 2:1 3:0"));
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8506")), 2);
 }
 
 } // namespace
