@@ -770,6 +770,39 @@ Args fVigenciaPCMSORen(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
+// The occupations that stay on the map when an addendum goes in force from
+// the start date: the risks it took away end the day before, those it added
+// (the map's risks in force they lack) start on it.
+void pRiscosDoAdendoNasOcupacoes(Session& s, qint64 mapa, const QDate& inicio)
+{
+    if (!existeTabela(s, "Func_Lotacoes") || !existeTabela(s, "Func_LotaRiscos"))
+        return;
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const PgResult o = pgExec(db,
+                              QStringLiteral("SELECT FL.ID_Ocupacao, FL.ID_Lotacao, FL.ID_Cargo, FL.Dta_Inicio"
+                                             " FROM Func_Lotacoes FL WHERE FL.ID_MapRisco = $1 AND FL.Status = 0"
+                                             " ORDER BY FL.ID_Ocupacao"),
+                              {mapa});
+    for (int i = 0; i < o.rowCount(); ++i) {
+        const QDate desde = qMax(inicio, o.value(i, 3).toDate());
+        pgExec(db,
+               QStringLiteral("UPDATE Func_LotaRiscos FR SET Dta_Final = GREATEST(FR.Dta_Inicio, CAST($5 AS date))"
+                              " WHERE FR.ID_Ocupacao = $1 AND FR.Dta_Final IS NULL AND FR.Orig_Registro = 1"
+                              " AND FR.ID_Origem = $2 AND NOT EXISTS (SELECT 1"
+                              " FROM Cli_MRRiscos R WHERE R.ID_MapRisco = $2 AND R.ID_Lotacao = $3 AND R.ID_Cargo = $4"
+                              " AND R.ID_Agente = FR.ID_Agente AND ")
+                   + fRiscoAtivoNoMapa(QStringLiteral("R")) + QStringLiteral(")"),
+               {o.value(i, 0), mapa, o.value(i, 1), o.value(i, 2), desde.addDays(-1)});
+        ComandoOcupacao c;
+        c.iMapRisco = int(mapa);
+        c.iOcupacao = o.value(i, 0).toInt();
+        c.iLotacao = o.value(i, 1).toInt();
+        c.iCargo = o.value(i, 2).toInt();
+        c.dData = desde;
+        pCopiaRiscosMapa(db, c);
+    }
+}
+
 // An addendum's PCMSO in force: the addendum open with its PPRA finished and
 // its PCMSO in elaboration, on the map in force of its site (or client); the
 // addendum's survey rows in progress become active, the employees of the
@@ -813,18 +846,20 @@ Args fVigenciaPCMSOAdendo(Session& s, const Args& args)
     if (!estado.isEmpty())
         raiseUserMessage(estado);
     const QList<Realocacao> realocacoes = leRealocacoes(args, 12);
-    // Active once the addendum is in force: kept and not deactivated, or
-    // deactivated and taken up again by an addendum.
-    pRealocaFuncionarios(s, cliente, mapa, mapa,
-                         QStringLiteral("((CMRL.Status <> 2 AND CMRL.Opc_Adendo = 0) OR (CMRL.Status = 2 AND"
-                                        " CMRL.Opc_Adendo = 1)) AND ((CMRC.Status <> 2 AND CMRC.Opc_Adendo = 0) OR"
-                                        " (CMRC.Status = 2 AND CMRC.Opc_Adendo = 1))"),
-                         inicio, realocacoes);
     pEstadoLevantamento(db, mapa, true, adendo);
     pgExec(db,
            QStringLiteral("UPDATE Cli_MRAdendos SET Status = 1, Status_PCMSO = 2, ID_Usu_FinPCMSO = $3, ID_Usu_Fin = $3"
                           " WHERE ID_MapRisco = $1 AND ID_Adendo = $2"),
            {mapa, adendo, s.user().id});
+    // Active once the addendum is in force: kept and not deactivated, or
+    // deactivated and taken up again by an addendum. The reallocated take
+    // the risks the addendum left.
+    pRealocaFuncionarios(s, cliente, mapa, mapa,
+                         QStringLiteral("((CMRL.Status <> 2 AND CMRL.Opc_Adendo = 0) OR (CMRL.Status = 2 AND"
+                                        " CMRL.Opc_Adendo = 1)) AND ((CMRC.Status <> 2 AND CMRC.Opc_Adendo = 0) OR"
+                                        " (CMRC.Status = 2 AND CMRC.Opc_Adendo = 1))"),
+                         inicio, realocacoes);
+    pRiscosDoAdendoNasOcupacoes(s, mapa, inicio);
     return {Value::boolean(true)};
 }
 

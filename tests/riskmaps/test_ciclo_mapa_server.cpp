@@ -1006,9 +1006,29 @@ TEST_F(CicloMapa, AnAddendumGoesThroughItsStatesAndItsPCMSOInForceReallocates)
     // The deactivated position is no place to go.
     EXPECT_TRUE(vigencia(pacote({{kFunc1, kAmbiente1, kCargo1}})).contains(QStringLiteral("não é uma ocupação ativa")));
     EXPECT_EQ(adendo(), QStringLiteral("0/2/1"));
+    // The addendum also adds a risk to the "Moldador".
+    sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                       " ID_Adendo, ID_AdendoSeq, ID_Risco, Status) VALUES (%1, %2, %3, %4, 1, 1, 1, %5, 2)")
+            .arg(kMapaA)
+            .arg(kAmbiente1)
+            .arg(kCargo2)
+            .arg(kAgente2)
+            .arg(kRisco));
     EXPECT_EQ(vigencia(pacote({{kFunc1, kAmbiente1, kCargo2}, {kFunc1 + 1, kAmbiente1, kCargo2}})), QString());
     EXPECT_EQ(adendo(), QStringLiteral("1/2/2"));
     EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@0 S0,1:0@0 S1,1:1@0 S0,2:1@0 S0"));
+    // Its risk reaches the reallocated and the one who stayed, from the
+    // addendum's start.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg((FA.ID_Funcionario - %1) || ':' || (FR.ID_Agente - %2) || '@'"
+                                      " || FR.Dta_Inicio, ',' ORDER BY FA.ID_Funcionario, FR.ID_Agente)"
+                                      " FROM Func_LotaRiscos FR INNER JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = FR.ID_Ocupacao"
+                                      " INNER JOIN Func_Admissoes FA ON FA.ID_Admissao = FL.ID_Admissao"
+                                      " WHERE FA.ID_Cliente = %3 AND FL.Status = 0 AND FR.Dta_Final IS NULL")
+                           .arg(kFunc1)
+                           .arg(kAgente1)
+                           .arg(kCliente))
+                  .toString(),
+              QStringLiteral("0:1@2024-06-01,1:1@2024-06-01,2:1@2024-06-01"));
     EXPECT_TRUE(vigencia({}).contains(QStringLiteral("adendo concluído"))) << "once only";
 }
 
