@@ -14,6 +14,7 @@
 
 #include "core/UFuncoes.h"
 #include "platform/data/Direitos.h"
+#include "platform/ui/DBEdit.h"
 #include "riskmaps/UMapaServidor.h"
 #include "riskmaps/UCadCli_MRAdendos.h"
 #include "riskmaps/UCadCli_MRCargos.h"
@@ -1206,6 +1207,8 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
                 adendoVisto = true;
                 a->resize(1366, 768);
                 EXPECT_EQ(a->EdAdendo->text(), QStringLiteral("Adendo 01"));
+                EXPECT_EQ(a->DBEdDescricao->maxLength(), 50);
+                EXPECT_EQ(a->DBEdDescricao->placeholderText(), QStringLiteral("Até 50 caracteres"));
                 EXPECT_FALSE(a->BtnFinalizarPPRA->isEnabled());
                 log.answer(mbYes);
                 a->BtnElaborarPPRA->click();
