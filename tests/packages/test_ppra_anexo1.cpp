@@ -361,6 +361,45 @@ TEST_F(PPRAAnexoI, ARiskWithoutItsOpinionRowPrintsItsEvaluation)
     EXPECT_EQ(textos(paginas, "QRLbLimite").value(2), QStringLiteral("300 dB(A) T"));
 }
 
+// A technique longer than its cell: the row of values grows and every word of it prints; the captions
+// below move down with it.
+TEST_F(PPRAAnexoI, ALongTechniquePrintsWhole)
+{
+    const QString longa = QStringLiteral("Dosimetria de ruído com medidor na lapela T, 8 h");
+    ASSERT_LE(longa.size(), 50) << "the column holds 50";
+    exec(QStringLiteral("UPDATE Tec_Utilizadas SET Descricao = '%1' WHERE ID_TecUtilizada = 9701").arg(longa));
+    const auto fim = qScopeGuard([] { exec("UPDATE Tec_Utilizadas SET Descricao = 'Dosimetria T' WHERE ID_TecUtilizada = 9701"); });
+    Anexo a(kMapa);
+    const QList<ReportPage> paginas = a.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+
+    // The first risk's technique, line by line, on the first page that has it.
+    QList<const PageItem*> linhas;
+    const ReportPage* pagina = nullptr;
+    for (const ReportPage& p : paginas) {
+        for (const PageItem* i : p.ItemsOf(QStringLiteral("QRLbTecnica")))
+            if (!i->text.isEmpty() && (linhas.isEmpty() || qAbs(i->rect.left() - linhas.first()->rect.left()) < 1)
+                && longa.contains(i->text))
+                linhas << i;
+        if (!linhas.isEmpty()) {
+            pagina = &p;
+            break;
+        }
+    }
+    QStringList texto;
+    for (const PageItem* i : linhas)
+        texto << i->text;
+    ASSERT_GE(texto.size(), 2) << "the technique wraps";
+    EXPECT_EQ(texto.join(u' '), longa);
+
+    // The next row's captions start under the technique's last line (the cell's frame takes it in).
+    double topoFrequencia = 1e9;
+    for (const PageItem& i : pagina->items)
+        if (i.text == QStringLiteral("Frequência de Exposição") && i.rect.top() > linhas.first()->rect.top())
+            topoFrequencia = std::min(topoFrequencia, i.rect.top());
+    EXPECT_GT(topoFrequencia, linhas.last()->rect.bottom());
+}
+
 // Without equipment the composite holds no equipment report; no opinion, no title; a counted head count.
 TEST_F(PPRAAnexoI, AMapWithoutEquipmentOrOpinion)
 {
