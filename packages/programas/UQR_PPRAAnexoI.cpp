@@ -592,6 +592,8 @@ void TQRFrm_PPRAAnexoI::pCabecalhoRodape()
         pAssinatura(CdsProfResp, texto(CdsProfResp, "Ass_ProfTec"), c.assinatura);
     if (!CdsEmpresa->IsEmpty()) {
         CdsEmpresa->FieldByName(QStringLiteral("CEP"))->SetEditMask(kMascaraCEP);
+        Field* fone = CdsEmpresa->FieldByName(QStringLiteral("FONE1"));
+        fone->SetEditMask(fMaskTelefone(fone->AsString()));
         c.endereco->SetCaption(fEnderecoCabecalho(CdsEmpresa));
         c.contato->SetCaption(fContatoCabecalho(CdsEmpresa));
         pLogoPrestador(int(inteiro(CdsEmpresa, "ID_Pessoa")), texto(CdsEmpresa, "Logotipop"), c.logoPrestador);

@@ -400,6 +400,33 @@ TEST_F(PPRAAnexoI, ALongTechniquePrintsWhole)
     EXPECT_GT(topoFrequencia, linhas.last()->rect.bottom());
 }
 
+// The provider's phone in the footer prints with its mask, a landline's and a mobile's.
+TEST_F(PPRAAnexoI, TheProvidersPhoneIsMasked)
+{
+    QSqlQuery q(vemo::testing::TestServer::shared().database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Fone1 FROM Pessoas WHERE ID_Pessoa = 1")) && q.next());
+    const QVariant antes = q.value(0);
+    const auto fim = qScopeGuard([&antes] {
+        QSqlQuery u(vemo::testing::TestServer::shared().database());
+        u.prepare(QStringLiteral("UPDATE Pessoas SET Fone1 = :f WHERE ID_Pessoa = 1"));
+        u.bindValue(QStringLiteral(":f"), antes);
+        u.exec();
+    });
+    const struct {
+        const char* digitos;
+        const char* impresso;
+    } casos[] = {{"1133334444", "Tel: (11)3333-4444"}, {"11987654321", "Tel: (11)98765-4321"}};
+    for (const auto& c : casos) {
+        exec(QStringLiteral("UPDATE Pessoas SET Fone1 = '%1' WHERE ID_Pessoa = 1").arg(QLatin1String(c.digitos)));
+        Anexo a(kMapa);
+        const QList<ReportPage> paginas = a.imprime();
+        ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        const QStringList contato = textos(paginas, "QRLbContato");
+        ASSERT_FALSE(contato.isEmpty());
+        EXPECT_TRUE(contato.first().startsWith(QLatin1String(c.impresso))) << contato.first().toStdString();
+    }
+}
+
 // Without equipment the composite holds no equipment report; no opinion, no title; a counted head count.
 TEST_F(PPRAAnexoI, AMapWithoutEquipmentOrOpinion)
 {
