@@ -19,6 +19,7 @@
 #include "riskmaps/UCadCli_MRAdendos.h"
 #include "riskmaps/UCadCli_MRCargos.h"
 #include "riskmaps/UCadCli_MRLotacoes.h"
+#include "riskmaps/UCadCli_MRNovo.h"
 #include "riskmaps/UCadCli_MRRealocaFunc.h"
 #include "riskmaps/URealocaFuncRegras.h"
 #include "platform/report/ReportPreview.h"
@@ -1267,4 +1268,38 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
               QStringLiteral("11"));
     // The change of function keeps their occupations.
     EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S1,2:1@1 S0"));
+
+    // The next renewal, from the site's list: a copy of the map in force
+    // whose addendum deactivated the "Moldador" (and with it its risk).
+    bool novoVisto = false;
+    comCliente([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        ModalScope modal([&](QDialog* d) {
+            if (auto* n = dynamic_cast<TFrmCadCli_MRNovo*>(d)) {
+                novoVisto = true;
+                n->GrpTipoCadastro->button(0)->click();
+                escolhe(n->DBLkpCmbLocalLev, QStringLiteral("Unidade Contagem"));
+                n->DBLkpCmbPPRA->showPopup();
+                n->DBLkpCmbPPRA->hidePopup();
+                const int i = n->DBLkpCmbPPRA->findText(QStringLiteral("ID %1").arg(kMapaB), Qt::MatchContains);
+                EXPECT_GE(i, 0);
+                n->DBLkpCmbPPRA->setCurrentIndex(i);
+                Q_EMIT static_cast<QComboBox*>(n->DBLkpCmbPPRA)->activated(i);
+                log.clear();
+                log.answer(mbYes);
+                n->BtnOk->click();
+                return n->result();
+            }
+            return int(mrCancel);
+        });
+        entraMapas(l, kLocal);
+        l.Mapas.BtnIncluir->click();
+    });
+    EXPECT_TRUE(novoVisto);
+    const int novo = valorSql(QStringLiteral("SELECT ID_MapRisco FROM Cli_MapRiscos WHERE ID_MROrigem = %1").arg(kMapaB)).toInt();
+    ASSERT_GT(novo, 0) << log.texts().join(u'|').toStdString();
+    // The environment comes; the position and the risk the addendum took
+    // away do not come back.
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRLotacoes"), QStringLiteral("ID_MapRisco = %1 AND ID_Lotacao = %2").arg(novo).arg(kAmbiente1)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRCargos"), QStringLiteral("ID_MapRisco = %1 AND ID_Cargo = %2").arg(novo).arg(kCargo2)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_MapRisco = %1 AND ID_Agente = %2").arg(novo).arg(kAgente2)), 0);
 }
