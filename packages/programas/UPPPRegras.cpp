@@ -103,9 +103,13 @@ QString fIntensidadePPP(const QVariant& nivel1, const QVariant& nivel2, const QS
     return s;
 }
 
-double fAlturaLinhaRiscoMm(const QString& sAgente)
+double fAlturaLinhaRiscoMm(const QString& sAgente, const QString& sTecnica)
 {
-    return sAgente.size() <= 45 ? 3.9 : 7.4;
+    // About 45 characters a line in the agent's column, 24 in the
+    // technique's; one line 3.9 mm, each further one 3.5 mm more.
+    const auto linhas = [](const QString& s, int porLinha) { return int((s.size() + porLinha - 1) / porLinha); };
+    const int n = qBound(1, qMax(linhas(sAgente, 45), linhas(sTecnica, 24)), 3);
+    return 3.9 + 3.5 * (n - 1);
 }
 
 QString fCTPSPPP(const QString& sNumero, const QString& sSerie, const QString& sUF)

@@ -692,7 +692,7 @@ void TQRFrm_PPP::QRSubDetRiscosBeforePrint()
         eficacia();
         pTexto("QRLbCA", cA.isEmpty() ? QStringLiteral("NA") : cA);
     }
-    pAlturaLinhaRisco(fAlturaLinhaRiscoMm(valor(c, "Dsc_Agente")));
+    pAlturaLinhaRisco(fAlturaLinhaRiscoMm(valor(c, "Dsc_Agente"), valor(c, "TEC_UTILIZADA")));
 }
 
 void TQRFrm_PPP::pAlturaLinhaRisco(double dAlturaMm)
@@ -700,6 +700,10 @@ void TQRFrm_PPP::pAlturaLinhaRisco(double dAlturaMm)
     const double altura = FromMm(dAlturaMm);
     for (ReportShape* s : m_regrasRisco)
         s->SetHeight(altura);
+    // The row's texts as tall as the row: a long technique is not cut.
+    for (const char* n : {"QRLbPeriodoRisco", "QRLbTipoRisco", "QRLbAgente", "QRLbIntensidade", "QRLbTecnica",
+                          "QRLbEficazEPC", "QRLbEficazEPI", "QRLbCA"})
+        Rotulo(n)->SetHeight(qMax(altura, FromMm(7.4)));
     QRSubDetRiscos->SetHeight(altura + 2);
     QuickRep1->findChild<ReportShape*>(QStringLiteral("QRShapeRiscoBase"))->SetTop(altura + 1);
 }

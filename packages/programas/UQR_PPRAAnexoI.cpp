@@ -432,7 +432,8 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
             ReportLabel* cap = fLegendaTabela(niveis, x, y, w, 21, QString::fromUtf8(campos[i].first));
             if (i == 2)
                 cap->setObjectName(QStringLiteral("QRLbTituloLimite"));
-            fCelulaTabela(niveis, QLatin1String(campos[i].second), x, y + 21, w, 21);
+            m_legendasNiveis[i] = cap;
+            m_valoresNiveis[i] = fCelulaTabela(niveis, QLatin1String(campos[i].second), x, y + 21, w, 21);
         }
     }
     m_listas.CriaBandas(niveis->AddChild(QStringLiteral("ChildBandRisco_FonGeradora"), 36), kLargura,
@@ -603,6 +604,8 @@ void TQRFrm_PPRAAnexoI::pCabecalhoRodape()
         pAssinatura(CdsProfResp, texto(CdsProfResp, "Ass_ProfTec"), c.assinatura);
     if (!CdsEmpresa->IsEmpty()) {
         CdsEmpresa->FieldByName(QStringLiteral("CEP"))->SetEditMask(kMascaraCEP);
+        Field* fone = CdsEmpresa->FieldByName(QStringLiteral("FONE1"));
+        fone->SetEditMask(fMaskTelefone(fone->AsString()));
         c.endereco->SetCaption(fEnderecoCabecalho(CdsEmpresa));
         c.contato->SetCaption(fContatoCabecalho(CdsEmpresa));
         pLogoPrestador(int(inteiro(CdsEmpresa, "ID_Pessoa")), texto(CdsEmpresa, "Logotipop"), c.logoPrestador);
@@ -795,6 +798,7 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     rotulo(niveis, "QRLbFrequencia")->SetCaption(na ? sNA : fFrequenciaExposicao(v("EXP_FREQUENCIA")));
     rotulo(niveis, "QRLbTipoExposicao")->SetCaption(na ? sNA : fIntensidadeExposicao(v("EXP_INTENSIDADE")));
     rotulo(niveis, "QRLbGrauRisco")->SetCaption(na ? sNA : fGrauRisco(v("GRAU_RISCO")));
+    pAjustaNiveis(niveis);
 
     // Sources, propagation and contact: numbered, read across two columns.
     QVariantList chave;
@@ -806,6 +810,22 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     const QString parecer = t("CONC_PPRA").trimmed();
     QRBandRisco_Footer->SetEnabled(!parecer.isEmpty());
     controle<ReportMemo>(QRBandRisco_Footer, "QRRichConc_PPRA")->SetText(parecer);
+}
+
+void TQRFrm_PPRAAnexoI::pAjustaNiveis(Band* Niveis)
+{
+    const double alturas[2] = {fAlturaLinhaCelulas({m_valoresNiveis, m_valoresNiveis + 4}, 21),
+                               fAlturaLinhaCelulas({m_valoresNiveis + 4, m_valoresNiveis + 8}, 21)};
+    double topo = 0;
+    for (int linha = 0; linha < 2; ++linha) {
+        for (int i = linha * 4; i < linha * 4 + 4; ++i) {
+            m_legendasNiveis[i]->SetTop(topo);
+            m_valoresNiveis[i]->SetTop(topo + 21);
+            m_valoresNiveis[i]->SetHeight(alturas[linha]);
+        }
+        topo += 21 + alturas[linha];
+    }
+    Niveis->SetHeight(topo);
 }
 
 void TQRFrm_PPRAAnexoI::DetailBandEquip_UtilizadosBeforePrint()

@@ -126,6 +126,11 @@ TEST(PPPRegras, RiskTypeIntensityAndRowHeight)
 
     EXPECT_EQ(fAlturaLinhaRiscoMm(QString(45, u'x')), 3.9);
     EXPECT_EQ(fAlturaLinhaRiscoMm(QString(46, u'x')), 7.4);
+    // A long technique takes the lines it needs (at most three).
+    EXPECT_EQ(fAlturaLinhaRiscoMm(QString(10, u'x'), QString(24, u'x')), 3.9);
+    EXPECT_EQ(fAlturaLinhaRiscoMm(QString(10, u'x'), QString(25, u'x')), 7.4);
+    EXPECT_EQ(fAlturaLinhaRiscoMm(QString(10, u'x'), QString(50, u'x')), 10.9);
+    EXPECT_EQ(fAlturaLinhaRiscoMm(QString(46, u'x'), QString(90, u'x')), 10.9);
 }
 
 TEST(PPPRegras, AdministrativeAndEnvironmentTexts)

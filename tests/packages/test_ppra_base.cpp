@@ -484,7 +484,7 @@ TEST_F(PPRABase, TheSitesMapPrintsTheWholeDocument)
     contem(28, QStringLiteral("15. Das Responsabilidades"));
     contem(28, QStringLiteral("A visita técnica na qual foi executado o levantamento de riscos ambientais foi realizada "
                               "na data 05/03/2024 e teve como acompanhante o(a) Senhor(a) José Almeida Pereira CPF Nº. "
-                              "12345678909, representante e/ou designado(a) pelo empregador, sendo este(a) responsável "
+                              "123.456.789-09, representante e/ou designado(a) pelo empregador, sendo este(a) responsável "
                               "pelo fornecimento das informações inerentes aos locais de trabalho, atividades "
                               "desenvolvidas, processos e produtos utilizados."));
     contem(28, QStringLiteral("16. Encerramento"));
