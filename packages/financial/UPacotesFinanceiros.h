@@ -121,10 +121,12 @@ inline bool pLetreiroFinanceiro(ClientDataSet* CdsEmpresa, qint64 iEmpresa, Repo
     return true;
 }
 
-// An amount in words ("CENTO E VINTE E CINCO REAIS ..."), one trimmed line.
+// An amount in words ("CENTO E VINTE E CINCO REAIS ...") for a sentence:
+// one blank between words, none at either end (the words' own blanks and the
+// justification of a cheque's lines do not belong in a text).
 inline QString fExtensoFinanceiro(double v)
 {
-    return ValorExtenso(v, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
+    return TextoExtenso(v, QString(), QString(), 3).simplified();
 }
 
 // A receipt's statement, justified with its bold runs, into the rich edit

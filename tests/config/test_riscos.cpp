@@ -425,7 +425,7 @@ TEST_F(Riscos, NoiseAgentAsksAudiometryWithItsConvocationRule)
         f.PgcAgente->setCurrentIndex(3);
         EXPECT_FALSE(f.Exames.BtnEditar->isEnabled());
         for (int vez = 0; vez < 2; ++vez) {
-            ModalScope pesquisa([&](QDialog* d) { return escolhe(d, QStringLiteral("audiometria")); });
+            ModalScope pesquisa([&](QDialog* d) { return escolhe(d, QStringLiteral("audiometria tonal")); });
             f.Exames.BtnIncluir->click();
         }
         ASSERT_EQ(f.Exames.Cds->RecordCount(), 1) << log.texts().join(u'|').toStdString();

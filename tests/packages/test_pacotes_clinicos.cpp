@@ -642,7 +642,7 @@ protected:
              " (955301, NULL, 1, 9, 1, NULL, NULL, NULL, NULL, NULL, 999),"
              " (955302, '1975-12-01', 1, 0, 1, NULL, NULL, NULL, NULL, NULL, 105)");
         exec("INSERT INTO Func_Ad (ID_Funcionario, Cod_Municipio, Raca, Tipo_Sanguineo, Enq_Deficiencia, Deficiencia)"
-             " VALUES (955300, 3304557, 1, 5, 2, 4), (955301, NULL, 0, 0, 0, 0), (955302, NULL, 4, 8, 1, 2)");
+             " VALUES (955300, 3304557, 1, 5, 4, 2), (955301, NULL, 0, 0, 0, 0), (955302, NULL, 4, 8, 2, 1)");
         exec("INSERT INTO Func_Obs (ID_Funcionario, Obs) VALUES (955300, 'Canhoto')");
         exec("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status, Vinculo,"
              " codCateg) VALUES (955100, 955300, 'Marcos Cadastrado', 1, 0, 1, 901),"
@@ -780,8 +780,8 @@ TEST_F(FichaCadastral, CodeTablesTelephonesAndTheHeadOfficeWithoutAdmission)
         int linhas;
     } casos[] = {
         // a number starting with 0 (eleven places: the blank of the missing digit stays);
-        // marital status 9 and category 910 have no text; no photo
-        {kFuncSemAdmissao, "0800 123 456 ", "<nada>", "Não Informado", "Não Informado", "Não Aplicável", "Física",
+        // marital status 9 and category 910 have no text; no photo; no disability, no kind of one
+        {kFuncSemAdmissao, "0800 123 456 ", "<nada>", "Não Informado", "Não Informado", "Não Aplicável", "<nada>",
          "Estrangeiro(a)", "<nada>", 1},
         // ten digits; no category: an employee
         {kFuncFixo, "(11)3344-5566", "Não Informado", "Amarela", "AB-", "Beneficiário Reabilitado", "Visual",

@@ -96,15 +96,21 @@ TEST_F(ReciboPagamento, TheReceiptOfASettledInstalmentPrintsToPdf)
     auto* rich = f.form()->findChild<ReportRichText*>(QStringLiteral("QRRichText1"));
     ASSERT_NE(rich, nullptr);
     QString negrito;
+    QString declaracao;
     for (const RichParagraph& par : rich->Content().paragraphs) {
         EXPECT_EQ(par.alignment, RichAlign::Justify);
         for (const RichRun& r : par.runs) {
+            declaracao += r.text;
             if (r.format.bold)
                 negrito += r.text + u'|';
         }
     }
     for (const char* b : {"16/12/2026", "Metalúrgica D'Ávila Ltda", "11.222.333/0001-81", "R$ 346,67", "Sede"})
         EXPECT_TRUE(negrito.contains(QString::fromUtf8(b))) << b << " in " << negrito.toStdString();
+    // The amount in words as a sentence: one blank between its words.
+    EXPECT_TRUE(declaracao.contains(
+        QStringLiteral("R$ 346,67 (TREZENTOS E QUARENTA E SEIS REAIS E SESSENTA E SETE CENTAVOS)")))
+        << declaracao.toStdString();
     const QString pdf = textoPdf(*f.relatorio(), "recibo_pagamento").join(u' ');
     for (const char* esperado : {"RECIBO", "Recebemos", "Total Geral:", "Para maior clareza firmamos o presente.",
                                  "TREZENTOS E QUARENTA"})
