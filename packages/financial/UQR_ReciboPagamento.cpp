@@ -33,7 +33,9 @@ namespace {
 
 // One row per item the instalment paid: the items of the invoice when the
 // billing issued one, else the order's; a title no billing made gives one row
-// with the instalment alone. Bound as :ID_Titulo and :Parcela.
+// with the instalment alone. Bound as :ID_Titulo and :Parcela. The receipt
+// states the instalment's value: what this payment covers, not the order's
+// total nor the invoice's net value.
 const char* const kSQLReciboPagamento =
     "SELECT T.ID_Empresa, T.ID_Pessoa AS ID_Cliente, PFT.ID_Fatura, COALESCE(C.Tipo_Pessoa, 1) AS Tipo_Pessoa,"
     " C.Nome AS Nome_Cliente, C.Fantasia, C.Nro_Docto AS CNPJ, C.Tipo_End, C.Endereco, C.End_Nro, C.Complemento,"
@@ -42,7 +44,7 @@ const char* const kSQLReciboPagamento =
     " CLSA.End_Nro AS SEnd_Nro, CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro, CLSA.Cep AS SCep,"
     " CLSA.UF AS SUF, MS.Nome AS SMunicipio, COALESCE(PFT.ID_Pedido, 0) AS ID_Pedido,"
     " 'Parcela: ' || TP.Parcela || COALESCE('/' || P.Parcelas, '') AS Parcela, T.Nro_Docto,"
-    " COALESCE(P.Vlr_Total, TP.Vlr_Parcela) AS Vlr_TotalPedido,"
+    " COALESCE(P.Vlr_Total, TP.Vlr_Parcela) AS Vlr_TotalPedido, TP.Vlr_Parcela,"
     " CASE WHEN NF.ID_NF IS NULL THEN PEI.ID_Produto ELSE NFI.ID_Produto END AS ID_Produto,"
     " CASE WHEN NF.ID_NF IS NULL THEN PRD.Descricao ELSE NPRD.Descricao END AS DscProduto,"
     " CASE WHEN NF.ID_NF IS NULL THEN PEI.ID_Item ELSE NFI.ID_Item END AS ID_Item,"
@@ -182,7 +184,6 @@ void TQRFrm_ReciboPagamento::FormClose()
 
 void TQRFrm_ReciboPagamento::QuickRep1BeforePrint(Report& r)
 {
-    m_rTotal = 0;
     pCarregaDados(r, CdsReciboPagamento, [this] {
         const std::optional<QList<qint64>> p = fParametrosInteiros(Hint(this), 2);
         if (!p)
@@ -235,7 +236,6 @@ void TQRFrm_ReciboPagamento::pPreencheRodapeNF()
     const bool comNF = fValorFicha(c, QStringLiteral("ID_NF")).toInt() != 0;
     QRBandRodapeNF->SetHeight(comNF ? 25 : 0);
     QRBandImpostos->SetHeight(comNF ? 113 : 0);
-    m_rTotal += comNF ? valor("Vlr_Liquido") : valor("Vlr_TotalPedido");
     if (!comNF)
         return;
     QRLbCapTotalNF->SetCaption(QStringLiteral("Valor Bruto:"));
@@ -269,15 +269,15 @@ void TQRFrm_ReciboPagamento::pPreencheRecibo()
     QRLbFantasia->SetCaption(QStringLiteral("Fantasia: ") + fValorFicha(c, QStringLiteral("Fantasia")));
     QRLbEndereco->SetCaption(fEnderecoFinanceiro(c, sublocacao ? QStringLiteral("S") : QString()));
     QRLbParcela->SetCaption(fValorFicha(c, QStringLiteral("Parcela")));
-    const double total = c->FieldByName(QStringLiteral("Vlr_TotalPedido"))->AsCurrency().toDouble();
+    const double total = c->FieldByName(QStringLiteral("Vlr_Parcela"))->AsCurrency().toDouble();
     QRLbTotalGeral->SetCaption(fMoedaFinanceiro(total));
     DadosRecibo d;
     d.dData = c->FieldByName(QStringLiteral("Dta_Cad"))->AsDate();
     d.sCliente = fValorFicha(c, QStringLiteral("Nome_Cliente"));
     d.iTipoPessoa = tipo;
     d.sDocumento = documento;
-    d.sTotal = fMoedaFinanceiro(m_rTotal);
-    d.sExtenso = fExtensoFinanceiro(m_rTotal);
+    d.sTotal = fMoedaFinanceiro(total);
+    d.sExtenso = fExtensoFinanceiro(total);
     d.bSublocacao = sublocacao;
     d.sLocal = fValorFicha(c, QStringLiteral("Nome_Local"));
     d.sDocumentoLocal = fMascaraFicha(fValorFicha(c, QStringLiteral("SCNPJ")), kMascaraCNPJ);

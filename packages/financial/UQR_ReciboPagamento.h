@@ -74,8 +74,6 @@ private:
     void pAlturasGrupos();
     void pPreencheItem();
     void pPreencheRodapeNF();
-
-    double m_rTotal = 0; // what the invoices' net values or the orders' totals add up to
 };
 
 } // namespace vemo::packs
