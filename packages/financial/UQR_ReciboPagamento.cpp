@@ -75,6 +75,19 @@ const char* const kSQLReciboPagamento =
 
 constexpr double kLargura = 718;
 
+struct Pagador {
+    int tipo;          // the payer's kind of document
+    QString documento; // masked by that kind
+    bool sublocacao;   // paid for a client site
+};
+
+Pagador fPagador(ClientDataSet* c)
+{
+    const int tipo = fValorFicha(c, QStringLiteral("Tipo_Pessoa")).toInt();
+    return {tipo, fMascaraFicha(fValorFicha(c, QStringLiteral("CNPJ")), fMascaraDocumentoRecibo(tipo)),
+            fValorFicha(c, QStringLiteral("ID_Local")).toInt() != 0};
+}
+
 } // namespace
 
 TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
@@ -117,6 +130,7 @@ TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
     QRLbEndereco->SetHeight(32);
     QRLbParcela = fRotuloFinanceiro(titulo, QStringLiteral("QRLbParcela"), 0, 122, 360, {}, fFonteFinanceiro(9));
     titulo->Add<ReportShape>(QString(), 0, 144, kLargura, 1)->SetShape(ShapeType::HorLine);
+    titulo->BeforePrint = [this](Band&, bool&) { pPreencheCliente(); };
 
     // The order, its invoice and their items; heights follow the row (see
     // pAlturasGrupos), so a title no billing made prints none of them.
@@ -255,20 +269,27 @@ void TQRFrm_ReciboPagamento::pPreencheRodapeNF()
     QRLbVlr_Liquido->SetCaption(fMoedaFinanceiro(valor("Vlr_Liquido")));
 }
 
-void TQRFrm_ReciboPagamento::pPreencheRecibo()
+// The client block of the title band: filled as that band prints.
+void TQRFrm_ReciboPagamento::pPreencheCliente()
 {
     ClientDataSet* c = CdsReciboPagamento;
     if (!c->Active() || c->IsEmpty())
         return;
-    const int tipo = fValorFicha(c, QStringLiteral("Tipo_Pessoa")).toInt();
-    const QString documento = fMascaraFicha(fValorFicha(c, QStringLiteral("CNPJ")), fMascaraDocumentoRecibo(tipo));
-    const bool sublocacao = fValorFicha(c, QStringLiteral("ID_Local")).toInt() != 0;
+    const auto [tipo, documento, sublocacao] = fPagador(c);
     QRLbNome_Cliente->SetCaption(sublocacao ? fValorFicha(c, QStringLiteral("Nome_Local")) + QStringLiteral(" (Sublocação)")
                                             : fValorFicha(c, QStringLiteral("Nome_Cliente")) + QStringLiteral(" (Sede)"));
     QRLbDocumento->SetCaption(fRotuloDocumentoRecibo(tipo) + QStringLiteral(": ") + documento);
     QRLbFantasia->SetCaption(QStringLiteral("Fantasia: ") + fValorFicha(c, QStringLiteral("Fantasia")));
     QRLbEndereco->SetCaption(fEnderecoFinanceiro(c, sublocacao ? QStringLiteral("S") : QString()));
     QRLbParcela->SetCaption(fValorFicha(c, QStringLiteral("Parcela")));
+}
+
+void TQRFrm_ReciboPagamento::pPreencheRecibo()
+{
+    ClientDataSet* c = CdsReciboPagamento;
+    if (!c->Active() || c->IsEmpty())
+        return;
+    const auto [tipo, documento, sublocacao] = fPagador(c);
     const double total = c->FieldByName(QStringLiteral("Vlr_Parcela"))->AsCurrency().toDouble();
     QRLbTotalGeral->SetCaption(fMoedaFinanceiro(total));
     DadosRecibo d;

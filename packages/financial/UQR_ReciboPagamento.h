@@ -70,6 +70,7 @@ protected:
 
 private:
     void QuickRep1BeforePrint(Report& r);
+    void pPreencheCliente();
     void pPreencheRecibo();
     void pAlturasGrupos();
     void pPreencheItem();

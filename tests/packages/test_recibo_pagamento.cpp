@@ -117,6 +117,23 @@ TEST_F(ReciboPagamento, TheReceiptOfASettledInstalmentPrintsToPdf)
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pdf.toStdString();
 }
 
+// One pass of the report prints the client block: it is filled before the
+// title band that prints it, not by the summary band after it.
+TEST_F(ReciboPagamento, TheClientBlockPrintsInASinglePass)
+{
+    Formulario f("rpt_payment_receipt.bpl", "TQRFrm_ReciboPagamento", QStringLiteral("8391;2;"));
+    ASSERT_TRUE(f.criado());
+    f.relatorio()->Prepare();
+    const QList<ReportPage> paginas = f.relatorio()->Pages();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(texto(paginas[0], "QRLbNome_Cliente"), QStringLiteral("Metalúrgica D'Ávila Ltda (Sede)"));
+    EXPECT_EQ(texto(paginas[0], "QRLbDocumento"), QStringLiteral("CNPJ: 11.222.333/0001-81"));
+    EXPECT_EQ(texto(paginas[0], "QRLbFantasia"), QStringLiteral("Fantasia: D'Ávila"));
+    EXPECT_TRUE(texto(paginas[0], "QRLbEndereco").contains(QStringLiteral("Rua das Forjas")));
+    EXPECT_EQ(texto(paginas[0], "QRLbParcela"), QStringLiteral("Parcela: 2"));
+}
+
 // An instalment billed by invoicing: the order with its items when the
 // billing issued no invoice, else the invoice with its items and taxes (a tax
 // the payer does not withhold prints as zero, PIS, COFINS and CSLL under one
