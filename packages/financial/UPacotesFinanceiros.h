@@ -106,7 +106,9 @@ inline ReportLabel* fRodapeFinanceiro(TQRFrm_Documento& form, Report* r, double 
 }
 
 // The provider's letterhead into the labels and the logo; false when the
-// company has no row.
+// company has no row. The logo reads Logotipop as every other print does
+// (shown when it is "0", see pLogoPrestador), so one company setting gives
+// the same letterhead on its receipts and on its other documents.
 inline bool pLetreiroFinanceiro(ClientDataSet* CdsEmpresa, qint64 iEmpresa, ReportLabel* Nome, ReportLabel* Endereco,
                                 ReportLabel* Contato, ReportImage* Logo)
 {
