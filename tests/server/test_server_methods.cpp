@@ -164,7 +164,8 @@ TEST_F(ServerMethodsTest, RetornaIdCountsPerKeyAndPerCompany)
 }
 
 // A block of identifiers for a batch: consecutive, after the counter, and
-// clear of the numbers a counter skips (price tables 2 and 3).
+// clear of the numbers a counter skips (price tables 1 to 3: the base table
+// 1 ships with the installation, a user's first table is 4).
 TEST_F(ServerMethodsTest, NovosIdsTakesOneConsecutiveBlockClearOfTheReservedNumbers)
 {
     struct Caso {
@@ -174,8 +175,9 @@ TEST_F(ServerMethodsTest, NovosIdsTakesOneConsecutiveBlockClearOfTheReservedNumb
         int primeiro, depois;
     };
     const Caso casos[] = {
-        {"ID_TabPreco", -1, 1, 1, 1},     {"ID_TabPreco", -1, 3, 4, 6},     {"ID_TabPreco", 1, 1, 4, 4},
-        {"ID_TabPreco", 1, 2, 4, 5},      {"ID_TabPreco", 0, 1, 1, 1},      {"ID_TabPreco", 10, 5, 11, 15},
+        {"ID_TabPreco", -1, 1, 4, 4},     {"ID_TabPreco", -1, 3, 4, 6},     {"ID_TabPreco", 1, 1, 4, 4},
+        {"ID_TabPreco", 1, 2, 4, 5},      {"ID_TabPreco", 0, 1, 4, 4},      {"ID_TabPreco", 3, 1, 4, 4},
+        {"ID_TabPreco", 10, 5, 11, 15},
         {"ID_BlocoTeste", -1, 20000, 1, 20000}, {"ID_BlocoTeste", 7, 3, 8, 10}, {"ID_BlocoTeste", 7, 0, 8, 8},
     };
     QSqlDatabase db = TestServer::shared().database();
