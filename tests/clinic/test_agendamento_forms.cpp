@@ -513,9 +513,11 @@ TEST_F(AgendamentoForms, TodayAFitInTheSlipFromTheGridAndTheClientCompanysMasked
             << t;
     EXPECT_TRUE(guia.pdf.contains(hora.toString(QStringLiteral("HH:mm")))) << "the booked hour";
 
-    // A user who holds only the appointment book books and prints.
+    // A user who holds only the appointment book, with its resource to print
+    // the slip (a user without a row for a resource has no right to it),
+    // books and prints.
     entraComoUsuario(kAgendador, QStringLiteral("Recepção da Agenda"), 2, QStringLiteral("agenda973"),
-                     QStringLiteral("Ag#enda973"), [] { direitosModulo(kAgendador, 4, 324, {}); });
+                     QStringLiteral("Ag#enda973"), [] { direitosModulo(kAgendador, 4, 324, {}, 1, {}); });
     std::this_thread::sleep_for(std::chrono::milliseconds(server::kRightsMaxAgeSeconds * 1000 + 200));
     log.clear();
     {

@@ -480,6 +480,13 @@ TEST_F(NovoAtendRecepcao, AnAccreditedUserFindsByCodeOnlyHisCompanies)
                                  .arg(kCredenciado)
                                  .arg(kAvulso)
                                  .arg(kCliente));
+                         // Every right (the suite's profile): a user without
+                         // rights rows of his own has none, and what is checked
+                         // here is the company restriction.
+                         sql(QStringLiteral("INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (%1, %2)"
+                                            " ON CONFLICT DO NOTHING")
+                                 .arg(vemo::testing::TestServer::testProfileId())
+                                 .arg(kCredenciado));
                      });
     dm.SQLConnQRTN->SetTag(3);
 
