@@ -177,10 +177,12 @@ TEST_F(PercursoBoletos, BatchSlipsTakeTheAccountsNextNumberOnceAndPrintIt)
         digita(b->EdID_LoteFatura, QString::number(kLote));
         b->BtnPesquisa->click();
         EXPECT_EQ(b->LbQuantidade->text(), QStringLiteral("Quantidade: 3"));
+        const QDir pasta(pastaBoletos + QStringLiteral("/032024"));
         for (QString* vez : {&primeira, &segunda}) {
             log.clear();
             b->BtnPdf->click();
-            EXPECT_EQ(log.last().text, QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 3"));
+            EXPECT_EQ(log.last().text, QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 3\nPasta: ")
+                                           + QDir::toNativeSeparators(pasta.absolutePath()));
             *vez = numeros();
         }
         cobranca::TbkTitulo t;
@@ -188,9 +190,7 @@ TEST_F(PercursoBoletos, BatchSlipsTakeTheAccountsNextNumberOnceAndPrintIt)
         EXPECT_TRUE(lista->Locate(QStringLiteral("ID_Titulo"), 8511));
         pPreencheTituloBoleto(t, [lista](const char* c) { return fValorCampo(lista, c); });
         nossoJoao = t.NossoNumero;
-        textoJoao = PaginasPdf(QDir(pastaBoletos + QStringLiteral("/032024"))
-                                   .filePath(u8("Boleto_João da Silva_52998224725_Venc_05032024.pdf")))
-                        .join(u' ');
+        textoJoao = PaginasPdf(pasta.filePath(u8("Boleto_João da Silva_52998224725_Venc_05032024.pdf"))).join(u' ');
         return int(mrCancel);
     });
     fEscolheEntrada(*frm, frm->LvFaturamento, QStringLiteral("Boletos em Lote"));
