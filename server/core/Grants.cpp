@@ -827,7 +827,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Prod_VlrGR"), {17}},
         {QStringLiteral("Prod_GrauRisco"), {17}},
         {QStringLiteral("Prod_ItensPac"), {17}},
-        {QStringLiteral("FAQs"), {41}, C},
+        {QStringLiteral("FAQs"), {305}, C},
         // Suppliers' and partners' settings; the exams' form reads the
         // laboratories' price lists, and so does a contract's laboratories;
         // an attendance's exam lists the laboratories as its units.
