@@ -325,6 +325,22 @@ TEST(TableRights, EveryTableOfTheSchemaAndOfTheProvidersHasItsLine)
     }
 }
 
+// A module a line names is one the rights editor shows: a user given every
+// right of the installation reaches every table, and a module no installation
+// has would open its table to supervisors alone.
+TEST(TableRights, EveryModuleOfALineIsAModuleOfTheInstallation)
+{
+    InProcessServer db;
+    const QStringList modulos = db.column(QStringLiteral("SELECT DISTINCT ID_Modulo::text FROM Vemo_Modulos"));
+    for (const server::TableRightsLine& l : registro().tableRights()->lines()) {
+        QList<int> todos = l.readModules;
+        for (const server::TableRightsLine::Writers& w : l.writers)
+            todos += w.modules;
+        for (int m : todos)
+            EXPECT_TRUE(modulos.contains(QString::number(m))) << l.table.toStdString() << " names module " << m;
+    }
+}
+
 // The lines a provider gives: its tables answer to its modules; a table
 // several modules' providers write needs a right in each; a catalogue reads
 // for everyone; the rule tables of docs/server.md.
