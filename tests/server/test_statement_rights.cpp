@@ -325,18 +325,15 @@ TEST(TableRights, EveryTableOfTheSchemaAndOfTheProvidersHasItsLine)
     }
 }
 
-// A module a line names is one the rights editor shows: a user given every
-// right of the installation reaches every table, and a module no installation
-// has would open its table to supervisors alone.
-TEST(TableRights, EveryModuleOfALineIsAModuleOfTheInstallation)
+// A module the list names is one the rights editor shows: a user given every
+// right of the installation reaches every table the list opens to him, and a
+// module no installation has would open its table to supervisors alone.
+TEST(TableRights, EveryModuleOfTheListIsAModuleOfTheInstallation)
 {
     InProcessServer db;
     const QStringList modulos = db.column(QStringLiteral("SELECT DISTINCT ID_Modulo::text FROM Vemo_Modulos"));
-    for (const server::TableRightsLine& l : registro().tableRights()->lines()) {
-        QList<int> todos = l.readModules;
-        for (const server::TableRightsLine::Writers& w : l.writers)
-            todos += w.modules;
-        for (int m : todos)
+    for (const server::TableModules& l : server::tableModules()) {
+        for (int m : l.modules)
             EXPECT_TRUE(modulos.contains(QString::number(m))) << l.table.toStdString() << " names module " << m;
     }
 }
