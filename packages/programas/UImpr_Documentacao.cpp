@@ -128,7 +128,8 @@ const char* const kSQLAmbCargos =
     " ORDER BY COALESCE(ML.Posicao, 9999), L.Descricao, ML.ID_Lotacao, COALESCE(MC.Posicao, 9999), CG.Descricao,"
     " MC.ID_Cargo";
 
-// The map's risks (every programme: the flags say which prints them).
+// The map's risks (every programme: the flags say which prints them); a
+// risk without its additional row prints without its conclusions.
 const char* const kSQLRiscos =
     "SELECT R.ID_Lotacao, R.ID_Cargo, R.ID_Risco, R.ID_Agente, R.ID_Levantamento, RI.Descricao AS Dsc_Risco,"
     " RI.codFatRis AS codFatRisRisco, A.Descricao AS Dsc_Agente, A.codFatRis AS codFatRisAgente, R.tpAval,"
@@ -138,7 +139,7 @@ const char* const kSQLRiscos =
     " FROM Cli_MRRiscos R"
     " INNER JOIN Riscos RI ON RI.ID_Risco = R.ID_Risco"
     " INNER JOIN Agentes A ON A.ID_Risco = R.ID_Risco AND A.ID_Agente = R.ID_Agente"
-    " INNER JOIN Cli_MRRiscosAd RA ON RA.ID_MapRisco = R.ID_MapRisco AND RA.ID_Lotacao = R.ID_Lotacao"
+    " LEFT JOIN Cli_MRRiscosAd RA ON RA.ID_MapRisco = R.ID_MapRisco AND RA.ID_Lotacao = R.ID_Lotacao"
     " AND RA.ID_Cargo = R.ID_Cargo AND RA.ID_Agente = R.ID_Agente AND RA.ID_Levantamento = R.ID_Levantamento"
     " LEFT JOIN Uni_Medida U ON U.ID_UniMedida = R.ID_UniMedida"
     " LEFT JOIN Tec_Utilizadas T ON T.ID_TecUtilizada = R.ID_TecUtilizada"

@@ -552,6 +552,38 @@ TEST_F(Documentacao, ThePPRAByHomogeneousGroup)
     EXPECT_FALSE(tudo.contains(QStringLiteral("Nível acima do limite: protetor obrigatório.")));
 }
 
+// A risk without its additional row (an import that brought none) prints in
+// every document, without a conclusion; the position that has only it
+// prints with it.
+TEST_F(Documentacao, ARiskWithoutItsAdditionalRowStillPrints)
+{
+    exec("DELETE FROM Cli_MRRiscosAd WHERE ID_MapRisco = 97901 AND ID_Cargo = 979121");
+    const auto fim = qScopeGuard([] {
+        exec("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento) VALUES"
+             " (97901, 979120, 979121, 9792, 0)");
+    });
+    {
+        Documento d(0, parametros(ProgramaDocumento::PPRA, QList<bool>(11, false)));
+        const QString arquivo = m_pasta.filePath(QStringLiteral("ppra-sem-ad.pdf"));
+        const QString tudo = d.pdf(arquivo).join(u' ');
+        const QStringList linhas = linhasIndice(d.form());
+        EXPECT_TRUE(linhas.contains(QStringLiteral("5.2.1 Torneiro Mecânico"))) << linhas.join(u'|').toStdString();
+        ConfereSumarioPdf(arquivo, linhas);
+        EXPECT_TRUE(tudo.contains(QStringLiteral("Névoas de óleo S")));
+    }
+    {
+        Documento d(1, parametros(ProgramaDocumento::LTCAT, QList<bool>(6, false)));
+        EXPECT_TRUE(d.pdf(m_pasta.filePath(QStringLiteral("ltcat-sem-ad.pdf"))).join(u' ').contains(
+            QStringLiteral("Névoas de óleo S")));
+    }
+    {
+        Documento d(2, parametros(ProgramaDocumento::PCMSO, QList<bool>(6, false)));
+        EXPECT_TRUE(d.pdf(m_pasta.filePath(QStringLiteral("pcmso-sem-ad.pdf"))).join(u' ').contains(
+            QStringLiteral("(Q) Névoas de óleo S")));
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
 // The initials in the footer: the environmental responsible's scanned
 // signature while he allows it; none when his own flag forbids it, even
 // though the client allows technicians' signatures.
