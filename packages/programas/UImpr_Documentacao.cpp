@@ -201,7 +201,8 @@ const char* const kSQLPontosAvaliacao =
     " ORDER BY PosicaoAmbiente, Dsc_Ambiente, PosicaoCargo, Dsc_Cargo, CMRL.ID_Lotacao, ID_CargoPonto, codFatRisAgente,"
     " Dsc_PontoAvaliacao";
 
-// The action plan: %1 the programme's column (ST safety, SO health).
+// The action plan: %1 the programme's column (ST safety, SO health), %2
+// the programme's own condition (fFiltroAcoesMetas).
 const char* const kSQLAcoesMetas =
     "SELECT COALESCE(MC.Dsc_MedControle, M.Descricao) AS Dsc_MedControle, MC.MR_Nivel, L.Descricao AS Dsc_Ambiente,"
     " CG.Descricao AS Dsc_Cargo, A.Descricao AS Dsc_Agente, MC.Metodologia_%1 AS Metodologia,"
@@ -211,8 +212,20 @@ const char* const kSQLAcoesMetas =
     " LEFT JOIN Cli_Lotacoes L ON L.ID_Lotacao = MC.ID_Lotacao AND MC.ID_Lotacao > 0"
     " LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = MC.ID_Cargo AND MC.ID_Cargo > 0"
     " LEFT JOIN Agentes A ON A.ID_Agente = MC.ID_Agente AND MC.ID_Agente > 0"
-    " WHERE MC.ID_MapRisco = :ID_MapRisco AND MC.%1 = 0"
+    " WHERE MC.ID_MapRisco = :ID_MapRisco AND MC.%1 = 0%2"
     " ORDER BY Dsc_MedControle";
+
+// The actions a programme's plan leaves out: the PCMSO those recorded for an
+// environment alone; the PPRA by homogeneous group the measures of a
+// position's own risk (the group's risks are the environment's).
+QString fFiltroAcoesMetas(ProgramaDocumento prog, int tpLevFatRiscos)
+{
+    if (prog == ProgramaDocumento::PCMSO)
+        return QStringLiteral(" AND (MC.ID_Cargo > 0 OR L.Descricao IS NULL)");
+    if (prog == ProgramaDocumento::PPRA && tpLevFatRiscos == 1)
+        return QStringLiteral(" AND (MC.ID_Cargo = 0 OR MC.MR_Nivel < 4)");
+    return {};
+}
 
 // The exams of the PCMSO by environment and position.
 const char* const kSQLMonExames =
@@ -715,7 +728,8 @@ void TFrmImpr_Documentacao::pCarrega()
     if (prog != ProgramaDocumento::LTCAT)
         DM1->pRetornaDataSetServer(CdsAcoesMetas,
                                    QString::fromUtf8(kSQLAcoesMetas)
-                                       .arg(prog == ProgramaDocumento::PPRA ? QStringLiteral("ST") : QStringLiteral("SO")),
+                                       .arg(prog == ProgramaDocumento::PPRA ? QStringLiteral("ST") : QStringLiteral("SO"),
+                                            fFiltroAcoesMetas(prog, m_opcoes.tpLevFatRiscos)),
                                    mapa);
 
     // The frame's texts and pictures.

@@ -584,6 +584,55 @@ TEST_F(Documentacao, ARiskWithoutItsAdditionalRowStillPrints)
     EXPECT_EQ(messages.count(), 0);
 }
 
+// The action plans: the PCMSO's leaves out the actions recorded for an
+// environment alone; the PPRA by homogeneous group leaves out the measures
+// of a position's own risk, which the survey by position prints.
+TEST_F(Documentacao, TheActionPlansLeaveOutWhatTheirSurveyDoesNotCover)
+{
+    exec("INSERT INTO Med_Controle (ID_MedControle, Descricao, Aplicacao) VALUES (9793, 'Sinalização do galpão S', 0),"
+         " (9794, 'Enclausuramento do forno S', 2)");
+    exec("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_MedControle,"
+         " MR_Nivel, ST, SO, Prioridade_ST, Situacao_ST, Prioridade_SO, Situacao_SO) VALUES"
+         " (97901, 979120, 0, 0, 0, 9793, 2, 0, 0, 2, 0, 2, 0),"
+         " (97901, 979110, 979111, 9791, 0, 9794, 4, 0, 1, 3, 0, NULL, NULL)");
+    const auto fim = qScopeGuard([] {
+        exec("DELETE FROM Cli_MRMedControle WHERE ID_MedControle IN (9793, 9794)");
+        exec("DELETE FROM Med_Controle WHERE ID_MedControle IN (9793, 9794)");
+    });
+    // The plan's own pages' texts.
+    const auto plano = [this](int prog, const QString& parametros) {
+        Documento d(prog, parametros);
+        d.pdf(m_pasta.filePath(QStringLiteral("plano.pdf")));
+        QStringList textos;
+        for (const ReportPage& p : d.relatorio()->Pages())
+            if (p.Texts().contains(QStringLiteral("PLANEJAMENTO ANUAL DE AÇÕES PREVENTIVAS / CORRETIVAS")))
+                textos << p.Texts();
+        return textos;
+    };
+    QList<bool> ppra(11, false);
+    ppra[0] = true; // "Cronograma Anual de Ações e Metas"
+    const struct {
+        int prog;
+        QString parametros;
+        QStringList imprime, omite;
+    } casos[] = {
+        {0, parametros(ProgramaDocumento::PPRA, ppra),
+         {"Treinamento anual S", "Sinalização do galpão S", "Enclausuramento do forno S"}, {}},
+        {0, parametros(ProgramaDocumento::PPRA, ppra, 1), {"Treinamento anual S", "Sinalização do galpão S"},
+         {"Enclausuramento do forno S"}},
+        {2, parametros(ProgramaDocumento::PCMSO, {false, true, false, false, false, false}),
+         {"Treinamento anual S", "Audiometria S"}, {"Sinalização do galpão S"}},
+    };
+    for (const auto& c : casos) {
+        const QStringList textos = plano(c.prog, c.parametros);
+        for (const QString& t : c.imprime)
+            EXPECT_TRUE(textos.contains(t)) << c.prog << " " << t.toStdString();
+        for (const QString& t : c.omite)
+            EXPECT_FALSE(textos.contains(t)) << c.prog << " " << t.toStdString();
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
 // The initials in the footer: the environmental responsible's scanned
 // signature while he allows it; none when his own flag forbids it, even
 // though the client allows technicians' signatures.
