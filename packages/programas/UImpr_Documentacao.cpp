@@ -60,7 +60,7 @@ const QString kErroDocumentacao = QStringLiteral("Ocorreu um erro ao gerar o doc
 const char* const kColunasDocumento =
     "CMR.tpLevFatRiscos, CMR.Dta_LevPPRA, CMR.Dta_IniPPRA, CMR.Dta_FinPPRA, CMR.Dta_LevLTCAT, CMR.Dta_IniPCMSO,"
     " CMR.Dta_FinPCMSO, CMR.ID_MedCoord, CMR.ID_ProfLTCAT, CMR.ID_RespAmbPPP, CMR.nrRevisao, CMR.Dta_Revisao,"
-    " CMRA.Revisao, CMRA.Conc_PPRA, CMRA.Conc_LTCAT, CMRA.Conc_PCMSO,"
+    " CMRA.Revisao, CMRA.Conc_PPRA, CMRA.Conc_LTCAT, CMRA.Conc_PCMSO, PJ.Pct_RAT AS Pct_RATPJ,"
     " (SELECT CA.Logotipop FROM Cli_AD CA WHERE CA.ID_Cliente = CMR.ID_Cliente) AS Logotipop_Cli,"
     " (SELECT CA.Ass_MedCoord FROM Cli_AD CA WHERE CA.ID_Cliente = CMR.ID_Cliente) AS Ass_MedCoord,"
     " (SELECT CA.Ass_MedExam FROM Cli_AD CA WHERE CA.ID_Cliente = CMR.ID_Cliente) AS Ass_MedExam,"
@@ -927,7 +927,9 @@ PaginaDocumento identificacao(const Montagem& m)
     if (num(d, "ID_Local") > 0)
         p.blocos << campo(QStringLiteral("Estabelecimento:"), txt(d, "LocalNome"))
                  << campo(rotuloDocto(val(d, "LocalTipo_Pessoa")), txt(d, "LocalNro_Docto"));
-    const QString rat = num(d, "Pct_RATPJ") > 0 ? txt(d, "Pct_RATPJ") : txt(d, "Pct_RAT");
+    // The company's own RAT, when it has one, in place of its activity's.
+    const QVariant ratPJ = val(d, "Pct_RATPJ");
+    const QString rat = !ratPJ.isNull() && ratPJ.toDouble() > 0 ? txt(d, "Pct_RATPJ") : txt(d, "Pct_RAT");
     p.blocos << campo(QStringLiteral("Endereço:"), fPreechTipoEndereco(txt(d, "Tipo_End"), txt(d, "Endereco"),
                                                                         txt(d, "End_Nro"), txt(d, "Complemento")))
              << campo(QStringLiteral("Bairro:"), txt(d, "Bairro")) << campo(QStringLiteral("Cidade:"), txt(d, "Municipio"))

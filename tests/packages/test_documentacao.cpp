@@ -633,6 +633,32 @@ TEST_F(Documentacao, TheActionPlansLeaveOutWhatTheirSurveyDoesNotCover)
     EXPECT_EQ(messages.count(), 0);
 }
 
+// "RAT:" shows the company's own rate when it has one, else its activity's.
+TEST_F(Documentacao, TheRATIsTheCompanysOwnWhenItHasOne)
+{
+    exec("INSERT INTO CNAE (ID_CNAE, Cod_CNAE, Descricao, Grau_Risco, Pct_RAT) VALUES (979901, '9799010', 'Fundição S', 3, 3)");
+    exec("UPDATE Cli_MapRiscos SET ID_CNAE = 979901 WHERE ID_MapRisco = 97901");
+    const auto fim = qScopeGuard([] {
+        exec("DELETE FROM Pess_Juridica WHERE ID_Pessoa = 979100");
+        exec("UPDATE Cli_MapRiscos SET ID_CNAE = NULL WHERE ID_MapRisco = 97901");
+        exec("DELETE FROM CNAE WHERE ID_CNAE = 979901");
+    });
+    const auto rat = [this] {
+        Documento d(0, parametros(ProgramaDocumento::PPRA, QList<bool>(11, false)));
+        d.pdf(m_pasta.filePath(QStringLiteral("rat.pdf")));
+        for (const ReportPage& p : d.relatorio()->Pages()) {
+            const QStringList t = p.Texts();
+            const qsizetype i = t.indexOf(QStringLiteral("RAT:"));
+            if (t.contains(QStringLiteral("1. IDENTIFICAÇÃO DA EMPRESA")) && i >= 0)
+                return t.value(i + 1);
+        }
+        return QStringLiteral("(sem RAT)");
+    };
+    EXPECT_EQ(rat(), QStringLiteral("3"));
+    exec("INSERT INTO Pess_Juridica (ID_Pessoa, Pct_RAT) VALUES (979100, 0.5)");
+    EXPECT_EQ(rat(), QStringLiteral("0.5"));
+}
+
 // The initials in the footer: the environmental responsible's scanned
 // signature while he allows it; none when his own flag forbids it, even
 // though the client allows technicians' signatures.
