@@ -1053,9 +1053,12 @@ void fotos(QList<BlocoDocumento>& blocos, ClientDataSet* c, const char* sufixo, 
 // of a GHE) for the PPRA or the LTCAT.
 void riscos(QList<BlocoDocumento>& blocos, ClientDataSet* r, const QHash<QString, QList<int>>& porLugar,
             ClientDataSet* listas, const QHash<QString, QList<int>>& listasPorAgente, const QString& lugar,
-            ProgramaDocumento prog)
+            ProgramaDocumento prog, bool ghe)
 {
     const bool ltcat = prog == ProgramaDocumento::LTCAT;
+    // An EPC's efficacy: the row's own, but in the PPRA by environment and
+    // position, where the agent's answer covers all its EPCs.
+    const bool eficaciaDaLinha = ltcat || ghe;
     int riscoAnterior = -1;
     for (int row : porLugar.value(lugar)) {
         r->SetRecNo(row + 1);
@@ -1102,7 +1105,7 @@ void riscos(QList<BlocoDocumento>& blocos, ClientDataSet* r, const QHash<QString
                 item += QStringLiteral("   Nº CA: ") + txt(listas, "Nro_CA") + QStringLiteral("   Eficaz: ")
                         + (num(listas, "Eficaz") == 1 ? QStringLiteral("Não") : QStringLiteral("Sim"));
             else if (tipo == 6) {
-                const QVariant eficaz = ltcat ? val(listas, "Eficaz") : val(r, "eficEpc");
+                const QVariant eficaz = eficaciaDaLinha ? val(listas, "Eficaz") : val(r, "eficEpc");
                 item += QStringLiteral("   Eficaz: ")
                         + (!eficaz.isNull() && eficaz.toInt() == 1 ? QStringLiteral("Não") : QStringLiteral("Sim"));
             }
@@ -1213,10 +1216,10 @@ PaginaDocumento ambientes(const Montagem& m, ClientDataSet* a, ClientDataSet* r,
             if (ltcat && !txt(a, "ConcLTCATCargo").isEmpty())
                 p.blocos << campo(QStringLiteral("Conclusão Previdênciária:"), txt(a, "ConcLTCATCargo"));
             if (!ghe)
-                riscos(p.blocos, r, porLugar, listas, porAgente, chave(lot, cargo), m.prog);
+                riscos(p.blocos, r, porLugar, listas, porAgente, chave(lot, cargo), m.prog, ghe);
         }
         if (ghe)
-            riscos(p.blocos, r, porLugar, listas, porAgente, chave(lot, 0), m.prog);
+            riscos(p.blocos, r, porLugar, listas, porAgente, chave(lot, 0), m.prog, ghe);
     }
     // The general opinion or conclusion.
     const QString conclusao = txt(m.doc, ltcat ? "Conc_LTCAT" : "Conc_PPRA");

@@ -659,6 +659,31 @@ TEST_F(Documentacao, TheRATIsTheCompanysOwnWhenItHasOne)
     EXPECT_EQ(rat(), QStringLiteral("0.5"));
 }
 
+// By homogeneous group each EPC says whether it is effective itself; by
+// environment and position the agent's answer covers its EPCs.
+TEST_F(Documentacao, AGroupsEPCPrintsItsOwnEfficacy)
+{
+    exec("INSERT INTO EPC (ID_EPC, Descricao_Abrev) VALUES (9791, 'Exaustor do galpão S'), (9792, 'Barreira acústica S')");
+    exec("UPDATE Cli_MRRiscos SET eficEpc = 0 WHERE ID_MapRisco = 97901 AND ID_Agente = 9791");
+    exec("INSERT INTO Cli_MREPC (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_EPC, Eficaz) VALUES"
+         " (97901, 979120, 0, 9791, 0, 9791, 1), (97901, 979110, 979111, 9791, 0, 9792, 1)");
+    const auto fim = qScopeGuard([] {
+        exec("DELETE FROM Cli_MREPC WHERE ID_MapRisco = 97901");
+        exec("UPDATE Cli_MRRiscos SET eficEpc = NULL WHERE ID_MapRisco = 97901");
+        exec("DELETE FROM EPC WHERE ID_EPC IN (9791, 9792)");
+    });
+    const auto texto = [this](int tpLevFatRiscos) {
+        Documento d(0, parametros(ProgramaDocumento::PPRA, QList<bool>(11, false), tpLevFatRiscos));
+        return d.pdf(m_pasta.filePath(QStringLiteral("epc.pdf"))).join(u' ');
+    };
+    const QString ghe = texto(1);
+    EXPECT_TRUE(ghe.contains(QRegularExpression(QStringLiteral("Exaustor do galpão S\\s+Eficaz: Não")))) << ghe.toStdString();
+    const QString cargos = texto(0);
+    EXPECT_TRUE(cargos.contains(QRegularExpression(QStringLiteral("Barreira acústica S\\s+Eficaz: Sim"))))
+        << cargos.toStdString();
+    EXPECT_EQ(messages.count(), 0);
+}
+
 // The initials in the footer: the environmental responsible's scanned
 // signature while he allows it; none when his own flag forbids it, even
 // though the client allows technicians' signatures.
