@@ -588,9 +588,10 @@ OpcoesDocumentacao TFrmImpr_Documentacao::fOpcoesTela(ProgramaDocumento p) const
     o.ID_AreaAtuacao = EdID_AreaAtuacao->text().toInt();
     o.bRevisao = RgpRevisao->checkedId() == 0;
     o.tpLevFatRiscos = RgptpLevFatRiscos->checkedId() == 1 ? 1 : 0;
-    // "Cargo" counts only while enabled.
+    // "Cargo" counts only while enabled; any other box by its tick (the
+    // equipment's is disabled while "Pontos de Avaliação" keeps it ticked).
     for (const QCheckBox* c : Opcoes[int(p)])
-        o.Marcadas << (c->isChecked() && c->isEnabled());
+        o.Marcadas << (c->isChecked() && (c->isEnabled() || (c != CkbCargoPPRA && c != CkbCargoLTCAT)));
     return o;
 }
 

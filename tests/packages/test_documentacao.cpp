@@ -916,6 +916,7 @@ TEST_F(Documentacao, TheFormsTabsGenerateTheDocumentTheirBoxesDescribe)
     EXPECT_TRUE(caixa("CkbEquipUtilizadosPPRA")->isEnabled());
     EXPECT_TRUE(caixa("CkbEquipUtilizadosPPRA")->isChecked());
     caixa("CkbPontAvaliacao")->click();
+    ASSERT_FALSE(caixa("CkbEquipUtilizadosPPRA")->isEnabled());
     caixa("CkbCronAcoesMetasPPRA")->click();
     caixa("CkbTermoRecebimentoPPRA")->click();
     salva("documentacao-aba-ppra-marcada.png");
@@ -941,6 +942,12 @@ TEST_F(Documentacao, TheFormsTabsGenerateTheDocumentTheirBoxesDescribe)
         return arquivo;
     };
     QString arquivo = gera("BtnImprPPRAPersonalizado", "aba-ppra.pdf");
+    // The equipment box, ticked and disabled by "Pontos de Avaliação", keeps
+    // its section's page break.
+    OpcoesDocumentacao geradas;
+    ASSERT_TRUE(fLeParametrosDocumentacao(Hint(form.get()), Tag(form.get()), geradas));
+    EXPECT_TRUE(geradas.Marcada(QStringLiteral("Equipamentos Utilizados nas Avaliações")));
+    EXPECT_TRUE(geradas.Marcada(QStringLiteral("Pontos de Avaliação")));
     QStringList linhas = linhasIndice(form.get());
     EXPECT_EQ(linhas.mid(10),
               (QStringList{"6. PARECER TÉCNICO GERAL", "7. PONTOS DE AVALIAÇÃO", "8. CONSIDERAÇÕES FINAIS",
