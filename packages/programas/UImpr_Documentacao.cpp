@@ -60,7 +60,7 @@ const QString kErroDocumentacao = QStringLiteral("Ocorreu um erro ao gerar o doc
 const char* const kColunasDocumento =
     "CMR.tpLevFatRiscos, CMR.Dta_LevPPRA, CMR.Dta_IniPPRA, CMR.Dta_FinPPRA, CMR.Dta_LevLTCAT, CMR.Dta_IniPCMSO,"
     " CMR.Dta_FinPCMSO, CMR.ID_MedCoord, CMR.ID_ProfLTCAT, CMR.ID_RespAmbPPP, CMR.nrRevisao, CMR.Dta_Revisao,"
-    " CMRA.Revisao, CMRA.Conc_PPRA, CMRA.Conc_LTCAT, CMRA.Conc_PCMSO,"
+    " CMRA.Revisao, CMRA.Conc_PPRA, CMRA.Conc_LTCAT, CMRA.Conc_PCMSO, PJ.Pct_RAT AS Pct_RATPJ,"
     " (SELECT CA.Logotipop FROM Cli_AD CA WHERE CA.ID_Cliente = CMR.ID_Cliente) AS Logotipop_Cli,"
     " (SELECT CA.Ass_MedCoord FROM Cli_AD CA WHERE CA.ID_Cliente = CMR.ID_Cliente) AS Ass_MedCoord,"
     " (SELECT CA.Ass_MedExam FROM Cli_AD CA WHERE CA.ID_Cliente = CMR.ID_Cliente) AS Ass_MedExam,"
@@ -128,7 +128,8 @@ const char* const kSQLAmbCargos =
     " ORDER BY COALESCE(ML.Posicao, 9999), L.Descricao, ML.ID_Lotacao, COALESCE(MC.Posicao, 9999), CG.Descricao,"
     " MC.ID_Cargo";
 
-// The map's risks (every programme: the flags say which prints them).
+// The map's risks (every programme: the flags say which prints them); a
+// risk without its additional row prints without its conclusions.
 const char* const kSQLRiscos =
     "SELECT R.ID_Lotacao, R.ID_Cargo, R.ID_Risco, R.ID_Agente, R.ID_Levantamento, RI.Descricao AS Dsc_Risco,"
     " RI.codFatRis AS codFatRisRisco, A.Descricao AS Dsc_Agente, A.codFatRis AS codFatRisAgente, R.tpAval,"
@@ -138,7 +139,7 @@ const char* const kSQLRiscos =
     " FROM Cli_MRRiscos R"
     " INNER JOIN Riscos RI ON RI.ID_Risco = R.ID_Risco"
     " INNER JOIN Agentes A ON A.ID_Risco = R.ID_Risco AND A.ID_Agente = R.ID_Agente"
-    " INNER JOIN Cli_MRRiscosAd RA ON RA.ID_MapRisco = R.ID_MapRisco AND RA.ID_Lotacao = R.ID_Lotacao"
+    " LEFT JOIN Cli_MRRiscosAd RA ON RA.ID_MapRisco = R.ID_MapRisco AND RA.ID_Lotacao = R.ID_Lotacao"
     " AND RA.ID_Cargo = R.ID_Cargo AND RA.ID_Agente = R.ID_Agente AND RA.ID_Levantamento = R.ID_Levantamento"
     " LEFT JOIN Uni_Medida U ON U.ID_UniMedida = R.ID_UniMedida"
     " LEFT JOIN Tec_Utilizadas T ON T.ID_TecUtilizada = R.ID_TecUtilizada"
@@ -200,7 +201,8 @@ const char* const kSQLPontosAvaliacao =
     " ORDER BY PosicaoAmbiente, Dsc_Ambiente, PosicaoCargo, Dsc_Cargo, CMRL.ID_Lotacao, ID_CargoPonto, codFatRisAgente,"
     " Dsc_PontoAvaliacao";
 
-// The action plan: %1 the programme's column (ST safety, SO health).
+// The action plan: %1 the programme's column (ST safety, SO health), %2
+// the programme's own condition (fFiltroAcoesMetas).
 const char* const kSQLAcoesMetas =
     "SELECT COALESCE(MC.Dsc_MedControle, M.Descricao) AS Dsc_MedControle, MC.MR_Nivel, L.Descricao AS Dsc_Ambiente,"
     " CG.Descricao AS Dsc_Cargo, A.Descricao AS Dsc_Agente, MC.Metodologia_%1 AS Metodologia,"
@@ -210,8 +212,20 @@ const char* const kSQLAcoesMetas =
     " LEFT JOIN Cli_Lotacoes L ON L.ID_Lotacao = MC.ID_Lotacao AND MC.ID_Lotacao > 0"
     " LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = MC.ID_Cargo AND MC.ID_Cargo > 0"
     " LEFT JOIN Agentes A ON A.ID_Agente = MC.ID_Agente AND MC.ID_Agente > 0"
-    " WHERE MC.ID_MapRisco = :ID_MapRisco AND MC.%1 = 0"
+    " WHERE MC.ID_MapRisco = :ID_MapRisco AND MC.%1 = 0%2"
     " ORDER BY Dsc_MedControle";
+
+// The actions a programme's plan leaves out: the PCMSO those recorded for an
+// environment alone; the PPRA by homogeneous group the measures of a
+// position's own risk (the group's risks are the environment's).
+QString fFiltroAcoesMetas(ProgramaDocumento prog, int tpLevFatRiscos)
+{
+    if (prog == ProgramaDocumento::PCMSO)
+        return QStringLiteral(" AND (MC.ID_Cargo > 0 OR L.Descricao IS NULL)");
+    if (prog == ProgramaDocumento::PPRA && tpLevFatRiscos == 1)
+        return QStringLiteral(" AND (MC.ID_Cargo = 0 OR MC.MR_Nivel < 4)");
+    return {};
+}
 
 // The exams of the PCMSO by environment and position.
 const char* const kSQLMonExames =
@@ -574,9 +588,10 @@ OpcoesDocumentacao TFrmImpr_Documentacao::fOpcoesTela(ProgramaDocumento p) const
     o.ID_AreaAtuacao = EdID_AreaAtuacao->text().toInt();
     o.bRevisao = RgpRevisao->checkedId() == 0;
     o.tpLevFatRiscos = RgptpLevFatRiscos->checkedId() == 1 ? 1 : 0;
-    // "Cargo" counts only while enabled.
+    // "Cargo" counts only while enabled; any other box by its tick (the
+    // equipment's is disabled while "Pontos de Avaliação" keeps it ticked).
     for (const QCheckBox* c : Opcoes[int(p)])
-        o.Marcadas << (c->isChecked() && c->isEnabled());
+        o.Marcadas << (c->isChecked() && (c->isEnabled() || (c != CkbCargoPPRA && c != CkbCargoLTCAT)));
     return o;
 }
 
@@ -714,7 +729,8 @@ void TFrmImpr_Documentacao::pCarrega()
     if (prog != ProgramaDocumento::LTCAT)
         DM1->pRetornaDataSetServer(CdsAcoesMetas,
                                    QString::fromUtf8(kSQLAcoesMetas)
-                                       .arg(prog == ProgramaDocumento::PPRA ? QStringLiteral("ST") : QStringLiteral("SO")),
+                                       .arg(prog == ProgramaDocumento::PPRA ? QStringLiteral("ST") : QStringLiteral("SO"),
+                                            fFiltroAcoesMetas(prog, m_opcoes.tpLevFatRiscos)),
                                    mapa);
 
     // The frame's texts and pictures.
@@ -912,7 +928,9 @@ PaginaDocumento identificacao(const Montagem& m)
     if (num(d, "ID_Local") > 0)
         p.blocos << campo(QStringLiteral("Estabelecimento:"), txt(d, "LocalNome"))
                  << campo(rotuloDocto(val(d, "LocalTipo_Pessoa")), txt(d, "LocalNro_Docto"));
-    const QString rat = num(d, "Pct_RATPJ") > 0 ? txt(d, "Pct_RATPJ") : txt(d, "Pct_RAT");
+    // The company's own RAT, when it has one, in place of its activity's.
+    const QVariant ratPJ = val(d, "Pct_RATPJ");
+    const QString rat = !ratPJ.isNull() && ratPJ.toDouble() > 0 ? txt(d, "Pct_RATPJ") : txt(d, "Pct_RAT");
     p.blocos << campo(QStringLiteral("Endereço:"), fPreechTipoEndereco(txt(d, "Tipo_End"), txt(d, "Endereco"),
                                                                         txt(d, "End_Nro"), txt(d, "Complemento")))
              << campo(QStringLiteral("Bairro:"), txt(d, "Bairro")) << campo(QStringLiteral("Cidade:"), txt(d, "Municipio"))
@@ -1036,9 +1054,12 @@ void fotos(QList<BlocoDocumento>& blocos, ClientDataSet* c, const char* sufixo, 
 // of a GHE) for the PPRA or the LTCAT.
 void riscos(QList<BlocoDocumento>& blocos, ClientDataSet* r, const QHash<QString, QList<int>>& porLugar,
             ClientDataSet* listas, const QHash<QString, QList<int>>& listasPorAgente, const QString& lugar,
-            ProgramaDocumento prog)
+            ProgramaDocumento prog, bool ghe)
 {
     const bool ltcat = prog == ProgramaDocumento::LTCAT;
+    // An EPC's efficacy: the row's own, but in the PPRA by environment and
+    // position, where the agent's answer covers all its EPCs.
+    const bool eficaciaDaLinha = ltcat || ghe;
     int riscoAnterior = -1;
     for (int row : porLugar.value(lugar)) {
         r->SetRecNo(row + 1);
@@ -1085,7 +1106,7 @@ void riscos(QList<BlocoDocumento>& blocos, ClientDataSet* r, const QHash<QString
                 item += QStringLiteral("   Nº CA: ") + txt(listas, "Nro_CA") + QStringLiteral("   Eficaz: ")
                         + (num(listas, "Eficaz") == 1 ? QStringLiteral("Não") : QStringLiteral("Sim"));
             else if (tipo == 6) {
-                const QVariant eficaz = ltcat ? val(listas, "Eficaz") : val(r, "eficEpc");
+                const QVariant eficaz = eficaciaDaLinha ? val(listas, "Eficaz") : val(r, "eficEpc");
                 item += QStringLiteral("   Eficaz: ")
                         + (!eficaz.isNull() && eficaz.toInt() == 1 ? QStringLiteral("Não") : QStringLiteral("Sim"));
             }
@@ -1196,10 +1217,10 @@ PaginaDocumento ambientes(const Montagem& m, ClientDataSet* a, ClientDataSet* r,
             if (ltcat && !txt(a, "ConcLTCATCargo").isEmpty())
                 p.blocos << campo(QStringLiteral("Conclusão Previdênciária:"), txt(a, "ConcLTCATCargo"));
             if (!ghe)
-                riscos(p.blocos, r, porLugar, listas, porAgente, chave(lot, cargo), m.prog);
+                riscos(p.blocos, r, porLugar, listas, porAgente, chave(lot, cargo), m.prog, ghe);
         }
         if (ghe)
-            riscos(p.blocos, r, porLugar, listas, porAgente, chave(lot, 0), m.prog);
+            riscos(p.blocos, r, porLugar, listas, porAgente, chave(lot, 0), m.prog, ghe);
     }
     // The general opinion or conclusion.
     const QString conclusao = txt(m.doc, ltcat ? "Conc_LTCAT" : "Conc_PPRA");

@@ -92,9 +92,10 @@ QString fRiscoTomado(bool importacao, const QString& alias)
 // The copy's one statement ($1 the destination map, $2 its survey, $3 and
 // $4 the origin in the source map $8, $5 and $6 the destinations, $7 the
 // user); colunas gives a table's columns as fColunasCopiaveis does. Its
-// answer: the rows of risks or exams written. An import leaves out the
-// risks' additional data (riscosAd false) or their control measures
-// (medidas false) as the user chose.
+// answer: the rows of risks or exams written. An import takes the risks'
+// additional data from the source (riscosAd) or fills it from the general
+// register, and leaves out their control measures (medidas false), as the
+// user chose.
 QString fSqlCopiaExposicao(int iOpc, const std::function<QStringList(const QString& tabela)>& colunas,
                            bool importacao = false, bool riscosAd = true, bool medidas = true)
 {
@@ -136,6 +137,17 @@ QString fSqlCopiaExposicao(int iOpc, const std::function<QStringList(const QStri
         sql += QStringLiteral(", l%1 AS (").arg(n++) + fInsereCopia(tabela, colunas(tabela), valores, QStringLiteral("S"), resto)
             + u')';
     }
+    // Conclusions from the general register ("Cadastro Geral"): every risk
+    // imported gets its additional row with the agent's conclusions, the
+    // medical recommendation only when the agent adds it to the PCMSO; an
+    // agent without them gets an empty row.
+    if (importacao && !riscosAd)
+        sql += QStringLiteral(
+            ", lad AS (INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+            " Conc_PPRA, Conc_LTCAT, Rec_PCMSO, Conc_PCMAT) SELECT CAST($1 AS integer), N.ID_Lotacao, N.ID_Cargo,"
+            " N.ID_Agente, CAST($2 AS smallint), AA.Conc_PPRA, AA.Conc_LTCAT,"
+            " CASE WHEN AA.Tipo_RecPCMSO = 0 THEN AA.Rec_PCMSO END, AA.Conc_PCMAT"
+            " FROM novos N LEFT JOIN Age_Ad AA ON AA.ID_Agente = N.ID_Agente)");
     return sql + QStringLiteral(" SELECT count(*) FROM novos");
 }
 

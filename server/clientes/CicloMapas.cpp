@@ -542,8 +542,7 @@ struct Realocacao {
     int cargo = 0;
     int ocupacao = 0;
     int admissao = 0;
-    QVariant cbo, jornada, revezaX, revezaY, s2240;
-    QVariant chk[5];
+    QVariant s2240;
 };
 
 QList<Realocacao> leRealocacoes(const Args& args, int i)
@@ -562,12 +561,9 @@ QList<Realocacao> leRealocacoes(const Args& args, int i)
     };
     const int iFunc = indice("ID_Funcionario", true), iLot = indice("ID_LotacaoNovo", true),
               iCargo = indice("ID_CargoNovo", true), iOcup = indice("ID_Ocupacao", true),
-              iAdm = indice("ID_Admissao", true), iCbo = indice("ID_CBO", false), iJor = indice("Tipo_Jornada", false),
-              iX = indice("RegRevezaX", false), iY = indice("RegRevezaY", false), iS2240 = indice("S2240", false);
-    const char* const chk[5] = {"ChkList1EPI", "ChkList2EPI", "ChkList3EPI", "ChkList4EPI", "ChkList5EPI"};
-    int iChk[5];
-    for (int k = 0; k < 5; ++k)
-        iChk[k] = indice(chk[k], false);
+              iAdm = indice("ID_Admissao", true), iS2240 = indice("S2240", false);
+    // The packet's CBO, working day, rotation and PPE check lists are the
+    // position left's: the new occupation takes them from its new position.
     const auto em = [](const Row& linha, int n) { return n < 0 ? QVariant() : linha.value(n); };
     QSet<int> vistos;
     for (const Row& linha : pacote.rows) {
@@ -577,13 +573,7 @@ QList<Realocacao> leRealocacoes(const Args& args, int i)
         r.cargo = em(linha, iCargo).toInt();
         r.ocupacao = em(linha, iOcup).toInt();
         r.admissao = em(linha, iAdm).toInt();
-        r.cbo = em(linha, iCbo);
-        r.jornada = em(linha, iJor);
-        r.revezaX = em(linha, iX);
-        r.revezaY = em(linha, iY);
         r.s2240 = em(linha, iS2240);
-        for (int k = 0; k < 5; ++k)
-            r.chk[k] = em(linha, iChk[k]);
         if (r.lotacao < 1 || r.cargo < 1)
             raiseUserMessage(QStringLiteral("A realocação do funcionário %1 não traz o novo ambiente de trabalho e o "
                                             "novo cargo: nada foi gravado.")
@@ -652,21 +642,17 @@ void pRealocaFuncionarios(Session& s, qint64 cliente, qint64 origem, qint64 dest
                               " ID_MapRisco, ID_CBO, Dta_Inicio, Status, Tipo_Jornada, Jornada_Diaria, Tipo_Reveza,"
                               " RegRevezaX, RegRevezaY, GFIP, Cargo_Chefia, ChkList1EPI, ChkList2EPI, ChkList3EPI,"
                               " ChkList4EPI, ChkList5EPI, ID_MedCoord, ID_ReprLegal, ID_RespAmbPPP, S2240, ID_Usu_Cad)"
-                              // What the packet leaves empty comes from the new position on the map,
-                              // else from the occupation left.
-                              " SELECT FL.ID_Admissao, $2, FL.ID_Local, $3, $4, $5, COALESCE($6::integer, D.ID_CBO,"
-                              " FL.ID_CBO), $7, 0, COALESCE($8::smallint, D.Tipo_Jornada, FL.Tipo_Jornada),"
-                              " COALESCE(D.Jornada_Diaria, FL.Jornada_Diaria), COALESCE(D.Tipo_Reveza, FL.Tipo_Reveza),"
-                              " COALESCE($9::smallint, D.RegRevezaX), COALESCE($10::smallint, D.RegRevezaY),"
-                              " COALESCE(D.GFIP, FL.GFIP), FL.Cargo_Chefia, COALESCE($11::smallint, D.ChkList1EPI, 0),"
-                              " COALESCE($12::smallint, D.ChkList2EPI, 0), COALESCE($13::smallint, D.ChkList3EPI, 0),"
-                              " COALESCE($14::smallint, D.ChkList4EPI, 0), COALESCE($15::smallint, D.ChkList5EPI, 0),"
-                              " FL.ID_MedCoord, FL.ID_ReprLegal, FL.ID_RespAmbPPP, $16, $17"
+                              // The occupation's data come from the new position on the map, what
+                              // it leaves empty from the occupation left.
+                              " SELECT FL.ID_Admissao, $2, FL.ID_Local, $3, $4, $5, COALESCE(D.ID_CBO, FL.ID_CBO), $6, 0,"
+                              " COALESCE(D.Tipo_Jornada, FL.Tipo_Jornada), COALESCE(D.Jornada_Diaria, FL.Jornada_Diaria),"
+                              " COALESCE(D.Tipo_Reveza, FL.Tipo_Reveza), D.RegRevezaX, D.RegRevezaY,"
+                              " COALESCE(D.GFIP, FL.GFIP), FL.Cargo_Chefia, COALESCE(D.ChkList1EPI, 0),"
+                              " COALESCE(D.ChkList2EPI, 0), COALESCE(D.ChkList3EPI, 0), COALESCE(D.ChkList4EPI, 0),"
+                              " COALESCE(D.ChkList5EPI, 0), FL.ID_MedCoord, FL.ID_ReprLegal, FL.ID_RespAmbPPP, $7, $8"
                               " FROM Func_Lotacoes FL LEFT JOIN Cli_MRCargos D ON D.ID_MapRisco = $5"
                               " AND D.ID_Lotacao = $3 AND D.ID_Cargo = $4 WHERE FL.ID_Ocupacao = $1"),
-               {r.ocupacao, nova, r.lotacao, r.cargo, destino, r.cbo, dInicio,
-                r.jornada, r.revezaX, r.revezaY, r.chk[0], r.chk[1], r.chk[2], r.chk[3], r.chk[4], r.s2240,
-                s.user().id});
+               {r.ocupacao, nova, r.lotacao, r.cargo, destino, dInicio, r.s2240, s.user().id});
         ComandoOcupacao c;
         c.iMapRisco = int(destino);
         c.iOcupacao = nova;

@@ -552,6 +552,138 @@ TEST_F(Documentacao, ThePPRAByHomogeneousGroup)
     EXPECT_FALSE(tudo.contains(QStringLiteral("Nível acima do limite: protetor obrigatório.")));
 }
 
+// A risk without its additional row (an import that brought none) prints in
+// every document, without a conclusion; the position that has only it
+// prints with it.
+TEST_F(Documentacao, ARiskWithoutItsAdditionalRowStillPrints)
+{
+    exec("DELETE FROM Cli_MRRiscosAd WHERE ID_MapRisco = 97901 AND ID_Cargo = 979121");
+    const auto fim = qScopeGuard([] {
+        exec("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento) VALUES"
+             " (97901, 979120, 979121, 9792, 0)");
+    });
+    {
+        Documento d(0, parametros(ProgramaDocumento::PPRA, QList<bool>(11, false)));
+        const QString arquivo = m_pasta.filePath(QStringLiteral("ppra-sem-ad.pdf"));
+        const QString tudo = d.pdf(arquivo).join(u' ');
+        const QStringList linhas = linhasIndice(d.form());
+        EXPECT_TRUE(linhas.contains(QStringLiteral("5.2.1 Torneiro Mecânico"))) << linhas.join(u'|').toStdString();
+        ConfereSumarioPdf(arquivo, linhas);
+        EXPECT_TRUE(tudo.contains(QStringLiteral("Névoas de óleo S")));
+    }
+    {
+        Documento d(1, parametros(ProgramaDocumento::LTCAT, QList<bool>(6, false)));
+        EXPECT_TRUE(d.pdf(m_pasta.filePath(QStringLiteral("ltcat-sem-ad.pdf"))).join(u' ').contains(
+            QStringLiteral("Névoas de óleo S")));
+    }
+    {
+        Documento d(2, parametros(ProgramaDocumento::PCMSO, QList<bool>(6, false)));
+        EXPECT_TRUE(d.pdf(m_pasta.filePath(QStringLiteral("pcmso-sem-ad.pdf"))).join(u' ').contains(
+            QStringLiteral("(Q) Névoas de óleo S")));
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// The action plans: the PCMSO's leaves out the actions recorded for an
+// environment alone; the PPRA by homogeneous group leaves out the measures
+// of a position's own risk, which the survey by position prints.
+TEST_F(Documentacao, TheActionPlansLeaveOutWhatTheirSurveyDoesNotCover)
+{
+    exec("INSERT INTO Med_Controle (ID_MedControle, Descricao, Aplicacao) VALUES (9793, 'Sinalização do galpão S', 0),"
+         " (9794, 'Enclausuramento do forno S', 2)");
+    exec("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_MedControle,"
+         " MR_Nivel, ST, SO, Prioridade_ST, Situacao_ST, Prioridade_SO, Situacao_SO) VALUES"
+         " (97901, 979120, 0, 0, 0, 9793, 2, 0, 0, 2, 0, 2, 0),"
+         " (97901, 979110, 979111, 9791, 0, 9794, 4, 0, 1, 3, 0, NULL, NULL)");
+    const auto fim = qScopeGuard([] {
+        exec("DELETE FROM Cli_MRMedControle WHERE ID_MedControle IN (9793, 9794)");
+        exec("DELETE FROM Med_Controle WHERE ID_MedControle IN (9793, 9794)");
+    });
+    // The plan's own pages' texts.
+    const auto plano = [this](int prog, const QString& parametros) {
+        Documento d(prog, parametros);
+        d.pdf(m_pasta.filePath(QStringLiteral("plano.pdf")));
+        QStringList textos;
+        for (const ReportPage& p : d.relatorio()->Pages())
+            if (p.Texts().contains(QStringLiteral("PLANEJAMENTO ANUAL DE AÇÕES PREVENTIVAS / CORRETIVAS")))
+                textos << p.Texts();
+        return textos;
+    };
+    QList<bool> ppra(11, false);
+    ppra[0] = true; // "Cronograma Anual de Ações e Metas"
+    const struct {
+        int prog;
+        QString parametros;
+        QStringList imprime, omite;
+    } casos[] = {
+        {0, parametros(ProgramaDocumento::PPRA, ppra),
+         {"Treinamento anual S", "Sinalização do galpão S", "Enclausuramento do forno S"}, {}},
+        {0, parametros(ProgramaDocumento::PPRA, ppra, 1), {"Treinamento anual S", "Sinalização do galpão S"},
+         {"Enclausuramento do forno S"}},
+        {2, parametros(ProgramaDocumento::PCMSO, {false, true, false, false, false, false}),
+         {"Treinamento anual S", "Audiometria S"}, {"Sinalização do galpão S"}},
+    };
+    for (const auto& c : casos) {
+        const QStringList textos = plano(c.prog, c.parametros);
+        for (const QString& t : c.imprime)
+            EXPECT_TRUE(textos.contains(t)) << c.prog << " " << t.toStdString();
+        for (const QString& t : c.omite)
+            EXPECT_FALSE(textos.contains(t)) << c.prog << " " << t.toStdString();
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// "RAT:" shows the company's own rate when it has one, else its activity's.
+TEST_F(Documentacao, TheRATIsTheCompanysOwnWhenItHasOne)
+{
+    exec("INSERT INTO CNAE (ID_CNAE, Cod_CNAE, Descricao, Grau_Risco, Pct_RAT) VALUES (979901, '9799010', 'Fundição S', 3, 3)");
+    exec("UPDATE Cli_MapRiscos SET ID_CNAE = 979901 WHERE ID_MapRisco = 97901");
+    const auto fim = qScopeGuard([] {
+        exec("DELETE FROM Pess_Juridica WHERE ID_Pessoa = 979100");
+        exec("UPDATE Cli_MapRiscos SET ID_CNAE = NULL WHERE ID_MapRisco = 97901");
+        exec("DELETE FROM CNAE WHERE ID_CNAE = 979901");
+    });
+    const auto rat = [this] {
+        Documento d(0, parametros(ProgramaDocumento::PPRA, QList<bool>(11, false)));
+        d.pdf(m_pasta.filePath(QStringLiteral("rat.pdf")));
+        for (const ReportPage& p : d.relatorio()->Pages()) {
+            const QStringList t = p.Texts();
+            const qsizetype i = t.indexOf(QStringLiteral("RAT:"));
+            if (t.contains(QStringLiteral("1. IDENTIFICAÇÃO DA EMPRESA")) && i >= 0)
+                return t.value(i + 1);
+        }
+        return QStringLiteral("(sem RAT)");
+    };
+    EXPECT_EQ(rat(), QStringLiteral("3"));
+    exec("INSERT INTO Pess_Juridica (ID_Pessoa, Pct_RAT) VALUES (979100, 0.5)");
+    EXPECT_EQ(rat(), QStringLiteral("0.5"));
+}
+
+// By homogeneous group each EPC says whether it is effective itself; by
+// environment and position the agent's answer covers its EPCs.
+TEST_F(Documentacao, AGroupsEPCPrintsItsOwnEfficacy)
+{
+    exec("INSERT INTO EPC (ID_EPC, Descricao_Abrev) VALUES (9791, 'Exaustor do galpão S'), (9792, 'Barreira acústica S')");
+    exec("UPDATE Cli_MRRiscos SET eficEpc = 0 WHERE ID_MapRisco = 97901 AND ID_Agente = 9791");
+    exec("INSERT INTO Cli_MREPC (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_EPC, Eficaz) VALUES"
+         " (97901, 979120, 0, 9791, 0, 9791, 1), (97901, 979110, 979111, 9791, 0, 9792, 1)");
+    const auto fim = qScopeGuard([] {
+        exec("DELETE FROM Cli_MREPC WHERE ID_MapRisco = 97901");
+        exec("UPDATE Cli_MRRiscos SET eficEpc = NULL WHERE ID_MapRisco = 97901");
+        exec("DELETE FROM EPC WHERE ID_EPC IN (9791, 9792)");
+    });
+    const auto texto = [this](int tpLevFatRiscos) {
+        Documento d(0, parametros(ProgramaDocumento::PPRA, QList<bool>(11, false), tpLevFatRiscos));
+        return d.pdf(m_pasta.filePath(QStringLiteral("epc.pdf"))).join(u' ');
+    };
+    const QString ghe = texto(1);
+    EXPECT_TRUE(ghe.contains(QRegularExpression(QStringLiteral("Exaustor do galpão S\\s+Eficaz: Não")))) << ghe.toStdString();
+    const QString cargos = texto(0);
+    EXPECT_TRUE(cargos.contains(QRegularExpression(QStringLiteral("Barreira acústica S\\s+Eficaz: Sim"))))
+        << cargos.toStdString();
+    EXPECT_EQ(messages.count(), 0);
+}
+
 // The initials in the footer: the environmental responsible's scanned
 // signature while he allows it; none when his own flag forbids it, even
 // though the client allows technicians' signatures.
@@ -784,6 +916,7 @@ TEST_F(Documentacao, TheFormsTabsGenerateTheDocumentTheirBoxesDescribe)
     EXPECT_TRUE(caixa("CkbEquipUtilizadosPPRA")->isEnabled());
     EXPECT_TRUE(caixa("CkbEquipUtilizadosPPRA")->isChecked());
     caixa("CkbPontAvaliacao")->click();
+    ASSERT_FALSE(caixa("CkbEquipUtilizadosPPRA")->isEnabled());
     caixa("CkbCronAcoesMetasPPRA")->click();
     caixa("CkbTermoRecebimentoPPRA")->click();
     salva("documentacao-aba-ppra-marcada.png");
@@ -809,6 +942,12 @@ TEST_F(Documentacao, TheFormsTabsGenerateTheDocumentTheirBoxesDescribe)
         return arquivo;
     };
     QString arquivo = gera("BtnImprPPRAPersonalizado", "aba-ppra.pdf");
+    // The equipment box, ticked and disabled by "Pontos de Avaliação", keeps
+    // its section's page break.
+    OpcoesDocumentacao geradas;
+    ASSERT_TRUE(fLeParametrosDocumentacao(Hint(form.get()), Tag(form.get()), geradas));
+    EXPECT_TRUE(geradas.Marcada(QStringLiteral("Equipamentos Utilizados nas Avaliações")));
+    EXPECT_TRUE(geradas.Marcada(QStringLiteral("Pontos de Avaliação")));
     QStringList linhas = linhasIndice(form.get());
     EXPECT_EQ(linhas.mid(10),
               (QStringList{"6. PARECER TÉCNICO GERAL", "7. PONTOS DE AVALIAÇÃO", "8. CONSIDERAÇÕES FINAIS",

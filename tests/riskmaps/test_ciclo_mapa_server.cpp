@@ -963,7 +963,10 @@ TEST_F(CicloMapa, ARenewalFailingInTheReallocationLeavesTheOccupationsAndTheVali
 
 TEST_F(CicloMapa, AnAddendumGoesThroughItsStatesAndItsPCMSOInForceReallocates)
 {
-    const auto fim = qScopeGuard([] { limpaFuncionarios(); });
+    const auto fim = qScopeGuard([] {
+        limpaFuncionarios();
+        sql("DELETE FROM CBO_Ocupacoes WHERE ID_CBO IN (963911, 963912)");
+    });
     mapaPronto(kMapaA);
     EXPECT_EQ(nov(kMapaA), QString());
     funcionarios(kMapaA);
@@ -1016,9 +1019,62 @@ TEST_F(CicloMapa, AnAddendumGoesThroughItsStatesAndItsPCMSOInForceReallocates)
             .arg(kCargo2)
             .arg(kAgente2)
             .arg(kRisco));
-    EXPECT_EQ(vigencia(pacote({{kFunc1, kAmbiente1, kCargo2}, {kFunc1 + 1, kAmbiente1, kCargo2}})), QString());
+    // The two positions' occupation data differ; the packet is the window's,
+    // which carries the position left's.
+    sql("INSERT INTO CBO_Ocupacoes (ID_CBO, Cod_CBO, Nom_Ocup) VALUES (963911, '963911', 'Forneiro S'),"
+        " (963912, '963912', 'Moldador S')");
+    sql(QStringLiteral("UPDATE Cli_MRCargos SET ID_CBO = 963911, Tipo_Jornada = 2, Jornada_Diaria = 1200, Tipo_Reveza = 1,"
+                       " RegRevezaX = 12, RegRevezaY = 36, GFIP = 4, ChkList1EPI = 1, ChkList2EPI = 1, ChkList3EPI = 1,"
+                       " ChkList4EPI = 1, ChkList5EPI = 1 WHERE ID_MapRisco = %1 AND ID_Cargo = %2")
+            .arg(kMapaA)
+            .arg(kCargo1));
+    sql(QStringLiteral("UPDATE Cli_MRCargos SET ID_CBO = 963912, Tipo_Jornada = 1, Jornada_Diaria = 800, Tipo_Reveza = 2,"
+                       " RegRevezaX = NULL, RegRevezaY = NULL, GFIP = 1, ChkList1EPI = 2, ChkList2EPI = 2, ChkList3EPI = 2,"
+                       " ChkList4EPI = 2, ChkList5EPI = 2 WHERE ID_MapRisco = %1 AND ID_Cargo = %2")
+            .arg(kMapaA)
+            .arg(kCargo2));
+    QList<riskmaps::FuncionarioRealocacao> daJanela;
+    {
+        ClientDataSet ds;
+        pRetornaDataSetServer(&ds, riskmaps::fSqlFuncionariosDivergentes(riskmaps::ModoRealocacao::Adendo),
+                              {{QStringLiteral("ID_Cliente"), kCliente},
+                               {QStringLiteral("ID_MapRiscoAtual"), kMapaA},
+                               {QStringLiteral("ID_MapRiscoNovo"), kMapaA}});
+        const auto campo = [&](const char* c) { return ds.FieldByName(QString::fromLatin1(c))->Value(); };
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            riskmaps::FuncionarioRealocacao f;
+            f.ID_Funcionario = campo("ID_Funcionario").toInt();
+            f.ID_Ocupacao = campo("ID_Ocupacao").toInt();
+            f.ID_Admissao = campo("ID_Admissao").toInt();
+            f.ID_LotacaoNovo = kAmbiente1;
+            f.ID_CargoNovo = kCargo2;
+            f.Status = riskmaps::decRealocado;
+            f.ID_CBO = campo("ID_CBO");
+            f.Tipo_Jornada = campo("Tipo_Jornada");
+            f.RegRevezaX = campo("RegRevezaX");
+            f.RegRevezaY = campo("RegRevezaY");
+            for (int k = 0; k < 5; ++k)
+                f.ChkListEPI[k] = campo(QStringLiteral("ChkList%1EPI").arg(k + 1).toLatin1().constData());
+            daJanela << f;
+        }
+    }
+    ASSERT_EQ(daJanela.size(), 2);
+    ASSERT_EQ(daJanela[0].ID_CBO.toInt(), 963911) << "the window's list carries the position left's data";
+    EXPECT_EQ(vigencia(remote::WirePacket::of(riskmaps::fPacoteRealocacao(daJanela))), QString());
     EXPECT_EQ(adendo(), QStringLiteral("1/2/2"));
     EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@0 S0,1:0@0 S1,1:1@0 S0,2:1@0 S0"));
+    // The new occupation is wholly the new position's: CBO, working day,
+    // rotation, GFIP and PPE check lists.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(concat_ws('/', FL.ID_CBO, FL.Tipo_Jornada, FL.Jornada_Diaria,"
+                                      " COALESCE(FL.Tipo_Reveza::text, '-'), COALESCE(FL.RegRevezaX::text, '-'),"
+                                      " COALESCE(FL.RegRevezaY::text, '-'), FL.GFIP, FL.ChkList1EPI, FL.ChkList2EPI,"
+                                      " FL.ChkList3EPI, FL.ChkList4EPI, FL.ChkList5EPI), ',' ORDER BY FL.ID_Admissao)"
+                                      " FROM Func_Lotacoes FL INNER JOIN Func_Admissoes FA ON FA.ID_Admissao = FL.ID_Admissao"
+                                      " WHERE FA.ID_Cliente = %1 AND FL.Status = 0 AND FL.ID_Admissao < %2")
+                           .arg(kCliente)
+                           .arg(kFunc1 + 2))
+                  .toString(),
+              QStringLiteral("963912/1/800/2/-/-/1/2/2/2/2/2,963912/1/800/2/-/-/1/2/2/2/2/2"));
     // Its risk reaches the reallocated and the one who stayed, from the
     // addendum's start.
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg((FA.ID_Funcionario - %1) || ':' || (FR.ID_Agente - %2) || '@'"

@@ -131,6 +131,7 @@ protected:
     {
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco IN (%1, %2)").arg(kOrigem).arg(kDestino));
         sql(QStringLiteral("DELETE FROM Cli_MRMedControle WHERE ID_MedControle = %1").arg(kMedida));
+        sql(QStringLiteral("DELETE FROM Age_Ad WHERE ID_Agente = %1").arg(kRuido));
         sql(QStringLiteral("DELETE FROM Agentes WHERE ID_Agente = %1").arg(kRuido));
         sql(QStringLiteral("DELETE FROM Riscos WHERE ID_Risco = %1").arg(kRisco));
         sql(QStringLiteral("DELETE FROM Med_Controle WHERE ID_MedControle = %1").arg(kMedida));
@@ -261,10 +262,52 @@ TEST_F(ImportarMapa, EachOptionLeftOutLeavesItsPartBehind)
               QStringLiteral("99/0/-1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRMedControle WHERE ID_MapRisco = %1").arg(kDestino)),
               QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRRiscosAd WHERE ID_MapRisco = %1").arg(kDestino)),
-              QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRRiscos WHERE ID_MapRisco = %1").arg(kDestino)),
               QStringLiteral("1"));
+    // The agent has no conclusions in the general register: the risk gets
+    // its additional row all the same, empty.
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) || ':' || count(Conc_PPRA) FROM Cli_MRRiscosAd WHERE ID_MapRisco = %1"
+                                   " AND ID_Agente = %2 AND ID_Levantamento = 0")
+                        .arg(kDestino)
+                        .arg(kRuido)),
+              QStringLiteral("1:0"));
+}
+
+// "Cadastro Geral": the imported risks take the agent's conclusions from the
+// general register (the medical recommendation only when the agent adds it
+// to the PCMSO), never the survey's; "Avaliação Realizada" the survey's.
+TEST_F(ImportarMapa, TheImportedRisksTakeTheConclusionsOfTheChosenSource)
+{
+    sql(QStringLiteral("INSERT INTO Age_Ad (ID_Agente, Conc_PPRA, Conc_LTCAT, Conc_PCMAT, Rec_PCMSO, Tipo_RecPCMSO) VALUES"
+                       " (%1, 'Parecer do cadastro', 'Conclusão LTCAT do cadastro', 'PCMAT do cadastro',"
+                       " 'Audiometria semestral', 1)")
+            .arg(kRuido));
+    const auto conclusoes = [] {
+        return valor(QStringLiteral("SELECT string_agg(ID_Cargo || ':' || concat_ws('/', COALESCE(Conc_PPRA, '-'),"
+                                    " COALESCE(Conc_LTCAT, '-'), COALESCE(Rec_PCMSO, '-'), COALESCE(Conc_PCMAT, '-')), ','"
+                                    " ORDER BY ID_Cargo) FROM Cli_MRRiscosAd WHERE ID_MapRisco = %1 AND ID_Levantamento = 0")
+                         .arg(kDestino));
+    };
+    const auto esvazia = [] {
+        for (const char* t : {"Cli_MRPontosAvaliacao", "Cli_MRMedControle", "Cli_MRRiscosAd", "Cli_MRRiscos", "Cli_MRCargos"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco = %2").arg(QString::fromLatin1(t)).arg(kDestino));
+    };
+    Opcoes geral;
+    geral.risConclusoes = true;
+    ASSERT_EQ(importaFuncoes({{kOrigem, kFundicao, kForneiro}}, geral), QString());
+    EXPECT_EQ(conclusoes(), QStringLiteral("%1:Parecer do cadastro/Conclusão LTCAT do cadastro/-/PCMAT do cadastro")
+                                .arg(kForneiro));
+    // The agent that adds its recommendation to the PCMSO.
+    sql(QStringLiteral("UPDATE Age_Ad SET Tipo_RecPCMSO = 0 WHERE ID_Agente = %1").arg(kRuido));
+    esvazia();
+    ASSERT_EQ(importa({{kFundicao, 0}, {kFundicao, kForneiro}}, geral), QString());
+    EXPECT_EQ(conclusoes(),
+              QStringLiteral("%1:Parecer do cadastro/Conclusão LTCAT do cadastro/Audiometria semestral/PCMAT do cadastro")
+                  .arg(kForneiro));
+    // The survey's.
+    esvazia();
+    ASSERT_EQ(importa({{kFundicao, 0}, {kFundicao, kForneiro}}), QString());
+    EXPECT_EQ(conclusoes(), QStringLiteral("%1:Conclusão do levantamento/-/-/-").arg(kForneiro));
 }
 
 TEST_F(ImportarMapa, TheServerRefusesAnotherClientsMapAMapNotInElaborationAndAStrangeSelection)

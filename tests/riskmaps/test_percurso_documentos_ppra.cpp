@@ -15,6 +15,8 @@
 
 #include "core/UPacotes.h"
 #include "riskmaps/UCadCli_MRAdendos.h"
+#include "riskmaps/UCadCli_MRImport.h"
+#include "riskmaps/UCadCli_MRPPRA.h"
 #include "packages/support/VOSystem.h"
 #include "platform/report/Printers.h"
 #include "platform/report/ReportPreview.h"
@@ -27,6 +29,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -872,4 +875,98 @@ TEST_F(PercursoDocumentosPPRA, TheCustomisedDocumentsPrintWithTheirContents)
         EXPECT_TRUE(ppra.contains(QString::fromUtf8(l.nomeAgente))) << l.nomeAgente;
     EXPECT_TRUE(ppra.contains(QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES E METAS")));
     EXPECT_TRUE(docs[2].pdf.join(u' ').contains(QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES DE SAÚDE")));
+}
+
+// As a user goes: this year's map, its PPRA in elaboration, imports from
+// last year's map of the site the "Almoxarifado" with its "Almoxarife" and
+// the noise he is exposed to, the conclusions from the general register (the
+// assistant's default); the customised PPRA then lists the imported
+// environment and position with the risk and the register's opinion.
+TEST_F(PercursoDocumentosPPRA, TheCustomisedPPRAListsThePositionsImportedWithTheirRisks)
+{
+    constexpr int kAnterior = 963190, kAlmoxarifado = 963125, kAlmoxarife = 963135, kAgente = 32101;
+    mapaDoLocal();
+    programasDoMapa();
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET tpDocumentacao = 1, ID_AcompPPRA = %2 WHERE ID_MapRisco = %1")
+            .arg(kMapa)
+            .arg(kTecnico));
+    const auto fim = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Cli_MRRiscos WHERE ID_Agente = %1").arg(kAgente));
+        sql(QStringLiteral("DELETE FROM Age_Ad WHERE ID_Agente = %1").arg(kAgente));
+        sql(QStringLiteral("DELETE FROM Agentes WHERE ID_Agente = %1").arg(kAgente));
+    });
+    sql(QStringLiteral("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao, codFatRis) VALUES (%1, 1,"
+                       " 'Ruído de empilhadeiras', '0201001')")
+            .arg(kAgente));
+    sql(QStringLiteral("INSERT INTO Age_Ad (ID_Agente, Conc_PPRA, Tipo_RecPCMSO) VALUES (%1,"
+                       " 'Uso obrigatório de protetor auricular nos corredores.', 1)")
+            .arg(kAgente));
+    // Last year's map, in force, with the Almoxarifado.
+    mapa(kAnterior, kLocal, 2, 2);
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status = 1, Dta_IniPPRA = '%2' WHERE ID_MapRisco = %1")
+            .arg(kAnterior)
+            .arg(hoje.addYears(-1).toString(Qt::ISODate)));
+    sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
+                       " ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, 'Almoxarifado', 'A09', %3, 0)")
+            .arg(kAlmoxarifado)
+            .arg(kCliente)
+            .arg(kLocal));
+    sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
+                       " (%1, %2, 'Almoxarife', 'C09', 0)")
+            .arg(kAlmoxarife)
+            .arg(kCliente));
+    sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status) VALUES (%1, %2, 0)")
+            .arg(kAnterior)
+            .arg(kAlmoxarifado));
+    sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Tipo_Jornada, Jornada_Diaria, Status)"
+                       " VALUES (%1, %2, %3, 0, 800, 0)")
+            .arg(kAnterior)
+            .arg(kAlmoxarifado)
+            .arg(kAlmoxarife));
+    sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco,"
+                       " tpAval, Nivel_Obtido1, Exposicao_Diaria, Limite_Tolerancia, PPRA, LTCAT, PCMSO, Status)"
+                       " VALUES (%1, %2, %3, %4, 0, 1, 1, 83, 800, 85, 0, 0, 0, 0)")
+            .arg(kAnterior)
+            .arg(kAlmoxarifado)
+            .arg(kAlmoxarife)
+            .arg(kAgente));
+    auto frm = inicia();
+    ASSERT_TRUE(frm);
+
+    bool importado = false;
+    noEditorDoMapa(*frm, kLocal, kMapa, &TFrmCadCli_MapRiscos::TbsPPRA, &TFrmCadCli_MapRiscos::BtnElaborarPPRA,
+                   [&](TFrmCadCli_MRPPRA& f) {
+        ModalScope assistente([&](QDialog* d) {
+            auto* a = dynamic_cast<TFrmCadCli_MRImport*>(d);
+            if (!a)
+                return int(mrCancel);
+            escolhe(a->DBLkpCmbLocalLev, QStringLiteral("Unidade Contagem"));
+            EXPECT_TRUE(a->CdsSetores->Locate(QStringLiteral("ID_Setor"), kAlmoxarifado));
+            Q_EMIT a->DBGridSetores->checkClicked(QStringLiteral("Status"));
+            EXPECT_EQ(a->CdsFuncoes->FieldByName(QStringLiteral("ID_Funcao"))->AsInteger(), kAlmoxarife);
+            Q_EMIT a->DBGridFuncoes->checkClicked(QStringLiteral("Status"));
+            EXPECT_TRUE(a->RbtnRis_ConcCadGeral->isChecked()) << "the general register's conclusions by default";
+            log.clear();
+            log.answer(mbYes);
+            a->BtnConfirmar->click();
+            importado = a->result() == mrOk;
+            return a->result();
+        });
+        Q_EMIT f.LbImportarLotacoes->linkActivated(QStringLiteral("#"));
+    });
+    ASSERT_TRUE(importado) << log.texts().join(u'|').toStdString();
+
+    Impressao doc;
+    noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& f) {
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsPPRA);
+        QPushButton* botao = f.Documentos[0].BtnPersonalizado;
+        ASSERT_TRUE(botao->isEnabled());
+        previa(doc, "13-ppra-personalizado-importado", [botao] { botao->click(); });
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+    });
+    ASSERT_FALSE(doc.pdf.isEmpty());
+    const QString ppra = doc.pdf.join(u' ');
+    for (const char* t : {"3.4 Almoxarifado", "3.4.1 Almoxarife", "Ruído de empilhadeiras",
+                          "Uso obrigatório de protetor auricular nos corredores."})
+        EXPECT_TRUE(ppra.contains(QString::fromUtf8(t))) << t;
 }
