@@ -1353,10 +1353,15 @@ void pRegraEventoAtendimento(Session& s, const Delta& delta, const DeltaRow& row
                              .arg(atendimento));
     // The attendance is locked: two workstations including at once are
     // served one after the other, and the second finds the first one's row.
+    // An exclusion (S-3000) or a rectification answers an event already
+    // active: it is refused only while another row of the attendance is
+    // still open (not yet sent), which it would duplicate.
+    const bool resposta = l.inteiro("tpOperacao") == 4 || l.inteiro("indRetif") == 2;
     const PgResult ativo = pgExec(db,
                                   QStringLiteral("SELECT ID_EveSocial FROM eSocial_Eventos WHERE codEvento = $1"
-                                                 " AND ID_Registro = $2 AND Situacao = 1 ORDER BY ID_EveSocial LIMIT 1"),
-                                  {codigo, atendimento});
+                                                 " AND ID_Registro = $2 AND Situacao = 1 AND (NOT $3 OR Status < 4)"
+                                                 " ORDER BY ID_EveSocial LIMIT 1"),
+                                  {codigo, atendimento, resposta});
     if (ativo.rowCount() > 0)
         raiseUserMessage(QStringLiteral("Já existe um evento S-%1 ativo para o atendimento nº %2 (ID interno %3)."
                                         " Edite o evento existente.")
