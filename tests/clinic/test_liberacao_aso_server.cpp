@@ -360,7 +360,7 @@ protected:
 // admission record's dismissal does (occupation finalised, link row without
 // it); removing the certificate date reopens the attendance and reactivates
 // the admission as the admission record's reactivation does (the
-// occupation stays finalised).
+// occupation the dismissal ended is open again).
 TEST_F(LiberacaoASO, ADismissalExamReleasedDismissesTheEmployeeAndItsWithdrawalUndoesIt)
 {
     atendimento(6);
@@ -374,7 +374,7 @@ TEST_F(LiberacaoASO, ADismissalExamReleasedDismissesTheEmployeeAndItsWithdrawalU
     c.data = QDate();
     ASSERT_EQ(grava(reaberta(), c.texto()), QString());
     EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
-    EXPECT_EQ(admissaoGravada(), QStringLiteral("0 - 1 30/06/2025 -"));
+    EXPECT_EQ(admissaoGravada(), emAtividade());
 }
 
 // The dismissal of a concluded attendance, and the removal of its date.
@@ -394,7 +394,7 @@ TEST_F(LiberacaoASO, TheDismissalAndItsRemovalFollowTheAttendancesDate)
     c.data = QDate();
     ASSERT_EQ(grava({{"Dta_Demissao", QVariant()}}, c.texto()), QString());
     EXPECT_EQ(atendimentoGravado(), QStringLiteral("1 - -"));
-    EXPECT_EQ(admissaoGravada(), QStringLiteral("0 - 1 30/06/2025 -"));
+    EXPECT_EQ(admissaoGravada(), emAtividade());
 
     // Dismissed again on the attendance's date, then by the admission record
     // on another one: the removal leaves the admission alone.

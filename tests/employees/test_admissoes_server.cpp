@@ -742,14 +742,37 @@ TEST_F(Admissoes, ADismissalEndsTheOpenOccupationsAndUpdatesTheLink)
     ASSERT_EQ(aplicaComComando({&admissoes}, QString()), QString());
     EXPECT_EQ(ocupacao("Dta_Final").toDate(), demissao);
 
-    // Reactivated (no command): the admission is open again, the occupations stay ended.
+    // Reactivated (no command): the admission is open again with what the
+    // dismissal ended, the occupation and its risks; the one finalised long
+    // ago keeps its end.
     ASSERT_TRUE(admissoes.Locate(QStringLiteral("ID_Admissao"), kAdmissao));
     admissoes.Edit();
     admissoes.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
     admissoes.FieldByName(QStringLiteral("Dta_Demissao"))->Clear();
     admissoes.Post();
     ASSERT_EQ(aplicaComComando({&admissoes}, QString()), QString());
-    EXPECT_EQ(ocupacao("Status").toInt(), 1);
+    EXPECT_EQ(ocupacao("Status").toInt(), 0);
+    EXPECT_TRUE(ocupacao("Dta_Final").isNull());
+    EXPECT_EQ(riscosAbertos(), 2);
+    EXPECT_EQ(ocupacao("Dta_Final", kOcupacao + 1).toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(ocupacao("Status", kOcupacao + 1).toInt(), 1);
+    EXPECT_EQ(vinculo("ID_Ocupacao").toInt(), kOcupacao);
+}
+
+// A new admission waits for the end of the employee's attendance at the
+// client; another client's attendance does not stop it.
+TEST_F(Admissoes, ANewAdmissionIsRefusedWhileTheEmployeeIsAttendedAtTheClient)
+{
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame, ID_Local, Status)"
+                       " VALUES (948106, %1, %3, 3, 0, 0), (948107, %2, %3, 3, 0, 0)")
+            .arg(kCliente)
+            .arg(kOutroCliente)
+            .arg(kFuncionario));
+    const QString erro = admite();
+    EXPECT_TRUE(erro.contains(QStringLiteral("Existe atendimento em aberto. Atendimento nº: 948106"))) << erro.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Func_Admissoes"), QStringLiteral("ID_Admissao = %1").arg(kAdmissao)), 0);
+    sql(QStringLiteral("UPDATE Atendimentos SET Status = 1 WHERE ID_Atendimento = 948106"));
+    EXPECT_EQ(admite(), QString());
 }
 
 TEST_F(Admissoes, AnAdmissionKeepsItsOccupationsAndAnOccupationGoesWithItsAvailableEvents)
