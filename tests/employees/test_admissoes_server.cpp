@@ -539,6 +539,25 @@ TEST_F(Admissoes, ANewOccupationTakesTheMapsRisksAndItsFinalisationEndsThem)
     EXPECT_EQ(atuais.RecordCount(), 0);
 }
 
+// With the addendum concluded (in force), a new occupation of the admission
+// takes the agent the addendum added and leaves out the one it switched off.
+TEST_F(Admissoes, ANewOccupationTakesTheRisksAsTheAddendumInForceLeftThem)
+{
+    sql(QStringLiteral("UPDATE Cli_MRAdendos SET Status = 1 WHERE ID_MapRisco = %1 AND ID_Adendo = 1").arg(kMapa));
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET Opc_Adendo = 1, ID_AdendoSeq = 1 WHERE ID_MapRisco = %1"
+                       " AND ID_Cargo = %2 AND ID_Agente = %3 AND ID_Levantamento = 0")
+            .arg(kMapa)
+            .arg(kCargo)
+            .arg(kAgente2));
+    ASSERT_EQ(admite(), QString());
+    ASSERT_EQ(novaOcupacao(Inclusao{}.texto()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Agente::text, ',' ORDER BY ID_Agente) FROM Func_LotaRiscos"
+                                      " WHERE ID_Ocupacao = %1")
+                           .arg(kOcupacao))
+                  .toString(),
+              QStringLiteral("%1,%2").arg(kAgente1).arg(kAgenteOutroCargo));
+}
+
 // An employee being attended at the site gets no new occupation there; an
 // attendance at another site or of another client does not stop it.
 TEST_F(Admissoes, ANewOccupationIsRefusedWhileTheEmployeeIsAttendedAtItsSite)
