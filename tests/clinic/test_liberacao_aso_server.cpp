@@ -1114,4 +1114,41 @@ TEST_F(LiberacaoASO, AnAttendancesSentEventIsListedAndTakesItsExclusionOrRectifi
     EXPECT_EQ(lista(2220, 0), QStringLiteral("%1,%2,%3").arg(kEvento).arg(kEvento + 1).arg(kEvento + 2));
 }
 
+// An unsent S-2220 follows the attendance: held back ("Em Andamento") while
+// the release is withdrawn, available again, with the kind as it stands,
+// once the attendance is released again. A sent one stays as it was.
+TEST_F(LiberacaoASO, AnUnsentEventFollowsTheWithdrawnReleaseASentOneStays)
+{
+    atendimento(3, 0, 1);
+    const auto evento = [](int id, int status) {
+        sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, tpOperacao, Situacao, Status, indRetif,"
+                           " Orig_Registro, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario, ID_Registro, ID_RegFilho)"
+                           " VALUES (%1, 2220, 1, 1, %2, 1, 2, 1, %3, 0, %4, %5, 3)")
+                .arg(id)
+                .arg(status)
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(kAtendimento));
+    };
+    const auto estado = [] {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_EveSocial - %1 || ':' || Status || ':' || ID_RegFilho, ','"
+                                       " ORDER BY ID_EveSocial) FROM eSocial_Eventos WHERE ID_Registro = %2")
+                            .arg(kEvento)
+                            .arg(kAtendimento))
+            .toString();
+    };
+    ASSERT_EQ(grava(liberada(), QString()), QString());
+    evento(kEvento, 1);
+    evento(kEvento + 1, 6);
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Situacao = 2 WHERE ID_EveSocial = %1").arg(kEvento + 1));
+    evento(kEvento + 2, 4);
+
+    ASSERT_EQ(grava(reaberta(), QString()), QString());
+    EXPECT_EQ(estado(), QStringLiteral("0:0:3,1:6:3,2:4:3"));
+    // Changed while open, then released again.
+    sql(QStringLiteral("UPDATE Atendimentos SET Tipo_Exame = 4 WHERE ID_Atendimento = %1").arg(kAtendimento));
+    ASSERT_EQ(grava(liberada(), QString()), QString());
+    EXPECT_EQ(estado(), QStringLiteral("0:1:4,1:6:3,2:4:3"));
+}
+
 } // namespace
