@@ -601,13 +601,7 @@ TEST(AtendimentoRegras, TheNoticeOfASentEventTheAttendanceNoLongerMatches)
 {
     const QDateTime feito(QDate(2026, 3, 2), QTime(10, 0));
     const auto evento = [&](int situacao, int status, int operacao) {
-        EventoAtendimento e;
-        e.existe = true;
-        e.situacao = situacao;
-        e.status = status;
-        e.operacao = operacao;
-        e.cadastro = feito;
-        return e;
+        return EventoAtendimento{true, situacao, status, operacao, feito};
     };
     const QDateTime antes = feito.addSecs(-60), depois = feito.addSecs(60);
     const struct {
