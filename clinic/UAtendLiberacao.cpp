@@ -134,11 +134,32 @@ void TFrmAtendimentos::pHabBotoeseSocial()
     const QString gera = fValorCampo(DM1->CdsCfgConn, "gerEveSocial").toString();
     const QString cliente = fValorCampo(DM1->CdsCli_Cfg, "eSocial").toString();
     const int status = fInteiroCampo(Atendimento(), "Status", 0);
-    for (const auto& [ds, incluir, editar] : {std::tuple{DM1->CdseSocial_Eventos, BtnInS2220, BtnEdS2220},
-                                              std::tuple{CdseSocial_Eventos2, BtnInS2221, BtnEdS2221}}) {
+    ClientDataSet* a = Atendimento();
+    const QDateTime fim = fValorCampo(a, "Dta_FinAtend").toDateTime();
+    for (const auto& [ds, incluir, editar, aviso, codigo] :
+         {std::tuple{DM1->CdseSocial_Eventos, BtnInS2220, BtnEdS2220, LbAvisoS2220, 2220},
+          std::tuple{CdseSocial_Eventos2, BtnInS2221, BtnEdS2221, LbAvisoS2221, 2221}}) {
         const BotoesEvento b = fBotoesEvento(gera, cliente, status, ds->Active(), ds->Active() && !ds->IsEmpty());
         incluir->setEnabled(b.incluir);
         editar->setEnabled(b.editar);
+        // The attendance's current event, as listed.
+        EventoAtendimento ev;
+        const int atual = fInteiroCampo(a, codigo == 2220 ? "ID_EvS2220" : "ID_EvS2221", 0);
+        if (ds->Active() && atual > 0) {
+            const QVariant v = ds->Lookup(QStringLiteral("ID_EveSocial"), {atual},
+                                          QStringLiteral("Situacao;Status;tpOperacao;Dta_Cad;Hora_Cad"));
+            const QVariantList l = v.toList();
+            if (l.size() == 5) {
+                ev.existe = true;
+                ev.situacao = l.at(0).toInt();
+                ev.status = l.at(1).toInt();
+                ev.operacao = l.at(2).toInt();
+                ev.cadastro = QDateTime(l.at(3).toDate(), l.at(4).toTime());
+            }
+        }
+        const QString texto = fAvisoEventoEnviado(codigo, status, fim, ev);
+        aviso->setText(texto);
+        aviso->setVisible(!texto.isEmpty());
     }
 }
 

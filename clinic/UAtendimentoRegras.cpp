@@ -98,6 +98,22 @@ BotoesEvento fBotoesEvento(const QString& sGerEveSocial, const QString& sESocial
     return b;
 }
 
+QString fAvisoEventoEnviado(int iCodEvento, int iStatus, const QDateTime& dFinAtend, const EventoAtendimento& ev)
+{
+    if (!ev.existe || ev.situacao != 1 || ev.status < 4 || ev.operacao == 4)
+        return {};
+    if (iStatus == 0)
+        return QStringLiteral("O evento S-%1 deste atendimento já foi enviado ao eSocial e o atendimento foi reaberto."
+                              " Depois de liberar o atestado novamente, inclua a retificação do evento ou a sua"
+                              " exclusão (S-3000).")
+            .arg(iCodEvento);
+    if (dFinAtend.isValid() && ev.cadastro.isValid() && dFinAtend > ev.cadastro)
+        return QStringLiteral("O atendimento foi liberado novamente depois do envio do evento S-%1 ao eSocial. Inclua a"
+                              " retificação do evento ou a sua exclusão (S-3000).")
+            .arg(iCodEvento);
+    return {};
+}
+
 BotaoReabrir fBotaoReabrir(bool bDireito, int iTipoExame, int iStatusMostrado, bool bUltimo)
 {
     BotaoReabrir b;

@@ -4,6 +4,7 @@
 // buttons, the header's texts and the lookups' statements.
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -75,6 +76,21 @@ struct BotoesEvento {
 };
 BotoesEvento fBotoesEvento(const QString& sGerEveSocial, const QString& sESocialCliente, int iStatus, bool bAberto,
                            bool bTemLinhas);
+// The attendance's current S-2220 or S-2221 row (its ID_EvS2220 or
+// ID_EvS2221) as the tab lists it.
+struct EventoAtendimento {
+    bool existe = false;
+    int situacao = 0;
+    int status = 0;
+    int operacao = 0;   // tpOperacao
+    QDateTime cadastro; // Dta_Cad and Hora_Cad
+};
+// The tab's notice under an event grid: an active event already sent (status
+// 4 or more), other than an exclusion, no longer answers for an attendance
+// reopened since (Status 0) or released again after it was made (dFinAtend
+// later than its creation); it then needs a rectification or an exclusion.
+// Empty otherwise.
+QString fAvisoEventoEnviado(int iCodEvento, int iStatus, const QDateTime& dFinAtend, const EventoAtendimento& ev);
 // "Reabrir Atendimento" of a complementary attendance: visible with the
 // right on one concluded when shown; enabled only on the newest.
 struct BotaoReabrir {

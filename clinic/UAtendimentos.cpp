@@ -297,6 +297,14 @@ void TFrmAtendimentos::pMonta()
         static_cast<QVBoxLayout*>(a->layout())->addLayout(h);
         return out;
     };
+    const auto aviso = [](QWidget* a, const char* nome) {
+        QLabel* l = MakeLabel(a, nome, QString());
+        l->setWordWrap(true);
+        l->setStyleSheet(QStringLiteral("color: red;"));
+        l->setVisible(false);
+        a->layout()->addWidget(l);
+        return l;
+    };
     // The record and physical examination pages scroll as a whole: the
     // pages' contents live in scroll areas, the wheel steps them.
     const auto rolagem = [this](QWidget* a, const char* nome) {
@@ -457,6 +465,7 @@ void TFrmAtendimentos::pMonta()
         botoes(TabShteSocial, {{"BtnInS2220", "&Incluir"}, {"BtnEdS2220", "&Editar"}});
     BtnInS2220 = s2220[0];
     BtnEdS2220 = s2220[1];
+    LbAvisoS2220 = aviso(TabShteSocial, "LbAvisoS2220");
     TabShteSocial->layout()->addWidget(
         MakeLabel(TabShteSocial, "LbS2221", QStringLiteral("S-2221 - Exame Toxicológico do Motorista Profissional")));
     DBGridS2221 = lista(TabShteSocial, "DBGridS2221", CdseSocial_Eventos2);
@@ -464,6 +473,7 @@ void TFrmAtendimentos::pMonta()
         botoes(TabShteSocial, {{"BtnInS2221", "&Incluir"}, {"BtnEdS2221", "&Editar"}});
     BtnInS2221 = s2221[0];
     BtnEdS2221 = s2221[1];
+    LbAvisoS2221 = aviso(TabShteSocial, "LbAvisoS2221");
     raiz->addWidget(PgcAtendimento, 1);
 
     const PainelCadastro painel = fPainelCadastro(this);

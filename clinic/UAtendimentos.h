@@ -203,6 +203,10 @@ public:
     QPushButton* BtnEdS2220;
     QPushButton* BtnInS2221;
     QPushButton* BtnEdS2221;
+    // Under each grid: the notice of a sent event that the reopened
+    // attendance leaves needing a rectification or an exclusion.
+    QLabel* LbAvisoS2220;
+    QLabel* LbAvisoS2221;
     // Complementos tab.
     QLabel* LbRespTecnico;
     DBLookupComboBox* DBLkpCmbRespTecnico;

@@ -449,8 +449,9 @@ void TFrmCadFunc_Admissoes::pSalva()
         pValidaCamposObrigatorios(a);
     const bool nova = Tag(this) == 0;
     const int status = fInteiroCampo(a, "Status", 0);
-    // An employee being attended at the client is not dismissed.
-    if (m_statusMostrado == 0 && status == 1)
+    // An employee being attended at the client is neither admitted again
+    // nor dismissed.
+    if (nova || (m_statusMostrado == 0 && status == 1))
         fExisteServer(QStringLiteral("SELECT ID_Atendimento FROM Atendimentos WHERE ID_Cliente = %1"
                                      " AND ID_Funcionario = %2 AND Status = 0")
                           .arg(fInteiroCampo(a, "ID_Cliente", 0))

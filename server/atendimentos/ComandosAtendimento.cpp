@@ -912,6 +912,29 @@ void pConfereLiberacaoGravada(Session& s, int id, const std::optional<ComandoLib
            {liberador > 0 ? QVariant(liberador) : QVariant(), id});
 }
 
+// The attendance's S-2220 and S-2221 rows not yet sent follow its release.
+// Reopened, an available one (status 1) is held back ("Em Andamento", 0):
+// the transmission component does not take what the attendance, being
+// changed, may no longer say. Released again, the held ones are available
+// once more, the S-2220 with the attendance's exam kind as it now stands.
+// A row already taken or sent stays as it is; the attendance's tab tells
+// that it needs a rectification or an exclusion.
+void pEventosSeguemLiberacao(QSqlDatabase& db, int id, bool bLiberado)
+{
+    if (bLiberado)
+        pgExec(db,
+               QStringLiteral("UPDATE eSocial_Eventos EE SET Status = 1, ID_RegFilho = CASE WHEN EE.codEvento = 2220"
+                              " THEN A.Tipo_Exame ELSE EE.ID_RegFilho END FROM Atendimentos A"
+                              " WHERE A.ID_Atendimento = $1 AND EE.ID_Registro = A.ID_Atendimento"
+                              " AND EE.codEvento IN (2220, 2221) AND EE.Situacao = 1 AND EE.Status = 0"),
+               {id});
+    else
+        pgExec(db,
+               QStringLiteral("UPDATE eSocial_Eventos SET Status = 0 WHERE ID_Registro = $1"
+                              " AND codEvento IN (2220, 2221) AND Situacao = 1 AND Status = 1"),
+               {id});
+}
+
 // A reopened attendance keeps nothing of its release: no certificate date,
 // no start date (nor the dismissal exam's dismissal date), the result back
 // at "Apto" and no releasing user.
@@ -1120,6 +1143,7 @@ void pDepoisAtendimentos(Session& s, const QVariant& ownerData, const Delta& del
             pConfereLiberacaoGravada(s, id, liberacao);
         else
             pConfereReaberturaGravada(s, id);
+        pEventosSeguemLiberacao(s.database(), id, status.toInt() == 1);
     }
     pExecComandoAbertura(s, ownerData, delta);
 }
@@ -1353,10 +1377,15 @@ void pRegraEventoAtendimento(Session& s, const Delta& delta, const DeltaRow& row
                              .arg(atendimento));
     // The attendance is locked: two workstations including at once are
     // served one after the other, and the second finds the first one's row.
+    // An exclusion (S-3000) or a rectification answers an event already
+    // active: it is refused only while another row of the attendance is
+    // still open (not yet sent), which it would duplicate.
+    const bool resposta = l.inteiro("tpOperacao") == 4 || l.inteiro("indRetif") == 2;
     const PgResult ativo = pgExec(db,
                                   QStringLiteral("SELECT ID_EveSocial FROM eSocial_Eventos WHERE codEvento = $1"
-                                                 " AND ID_Registro = $2 AND Situacao = 1 ORDER BY ID_EveSocial LIMIT 1"),
-                                  {codigo, atendimento});
+                                                 " AND ID_Registro = $2 AND Situacao = 1 AND (NOT $3 OR Status < 4)"
+                                                 " ORDER BY ID_EveSocial LIMIT 1"),
+                                  {codigo, atendimento, resposta});
     if (ativo.rowCount() > 0)
         raiseUserMessage(QStringLiteral("Já existe um evento S-%1 ativo para o atendimento nº %2 (ID interno %3)."
                                         " Edite o evento existente.")

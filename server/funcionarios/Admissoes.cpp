@@ -56,6 +56,8 @@ QSet<QPair<int, int>> paresDoDelta(const Delta& delta, const char* a, const char
 
 // An admission's main occupation below 1 means none. An admission keeps its
 // occupations and stability periods: it is deleted only once they are gone.
+// A new one is refused while the employee is being attended at the client;
+// a reactivation reopens the occupations its dismissal ended.
 void regraAdmissao(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     const LinhaDelta l(delta, row);
@@ -68,6 +70,22 @@ void regraAdmissao(Session& s, const QVariant&, const Delta& delta, DeltaRow& ro
             raiseUserMessage(QStringLiteral("Exclusão não permitida: esta admissão possui ocupações ou períodos de"
                                             " estabilidade. Exclua-os antes de excluir a admissão."));
         return;
+    }
+    QSqlDatabase& db = s.database();
+    // A new admission of an employee being attended at the client waits for
+    // the attendance's end.
+    if (row.state == RowState::Inserted) {
+        if (const auto aberto = fAtendimentoAberto(db, l.inteiro("ID_Cliente"), {l.inteiro("ID_Funcionario")}))
+            raiseUserMessage(
+                QStringLiteral("Existe atendimento em aberto. Atendimento nº: %1").arg(aberto->iAtendimento));
+    } else if (row.state == RowState::Modified && l.tem("Status") && l.alterado("Status") && l.inteiro("Status") == 0) {
+        // A reactivation: what the dismissal ended, as stored, is open again.
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("SELECT Dta_Demissao FROM Func_Admissoes WHERE ID_Admissao = $1"
+                                                 " AND Status = 1 AND Dta_Demissao IS NOT NULL FOR UPDATE"),
+                                  {l.chave("ID_Admissao")});
+        if (r.rowCount() > 0)
+            pReabreOcupacoesDesligamento(db, l.chave("ID_Admissao").toInt(), r.value(0, 0).toDate());
     }
     const int i = l.indice("ID_Ocupacao");
     if (i >= 0 && l.alterado("ID_Ocupacao") && !row.newValues.value(i).isNull() && row.newValues.value(i).toInt() < 1)

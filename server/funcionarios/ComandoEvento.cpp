@@ -204,14 +204,18 @@ void pExecComandoEvento(Session& s, const QString& sTabela, const QVariant& owne
     const QString recibo = fonte->fConfere ? fonte->fConfere(s, c) : QString();
     // A start and a rectification open the leave (operation 1); an end closes it (3).
     const int operacao = c.iTipo == 3 ? 3 : 1;
+    // A row that carries the receipt of the event it replaces is that
+    // event's rectification; without a receipt (the rectified absence's
+    // event was never received) there is nothing to rectify: a normal event.
+    const int retificacao = recibo.isEmpty() ? 1 : 2;
     const int evento = fNovoID(db, 0, QStringLiteral("ID_EveSocial"));
     pgExec(db,
            QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, tpOperacao, Situacao, Status, indRetif,"
                           " nrReciboRetif, Orig_Registro, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario, ID_Registro,"
                           " ID_RegFilho, ID_Usu_Cad)"
-                          " VALUES ($1, $2, $3, 1, 1, 1, NULLIF($4, ''), 1, $5, $6, $7, $8, $9, 0, $10)"),
+                          " VALUES ($1, $2, $3, 1, 1, $11, NULLIF($4, ''), 1, $5, $6, $7, $8, $9, 0, $10)"),
            {evento, c.iCodEvento, operacao, recibo, c.iEmpresa, c.iCliente, c.iLocal, c.iFuncionario, c.iRegistro,
-            s.user().id});
+            s.user().id, retificacao});
     pgExec(db, QStringLiteral("UPDATE %1 SET %2 = $1 WHERE %3 = $2").arg(fonte->sTabela, fonte->sColunaEvento, fonte->sChave),
            {evento, c.iRegistro});
 }

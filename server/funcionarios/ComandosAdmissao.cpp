@@ -457,8 +457,23 @@ bool pReativaAdmissao(Session& s, int iCliente, int iFuncionario, int iAdmissao,
                               {iAdmissao, iCliente, iFuncionario, dDemissao});
     if (r.affectedRows() == 0)
         return false;
+    pReabreOcupacoesDesligamento(db, iAdmissao, dDemissao);
     pAtualizaVinculo(db, iCliente, iFuncionario);
     return true;
+}
+
+void pReabreOcupacoesDesligamento(QSqlDatabase& db, int iAdmissao, const QDate& dDemissao)
+{
+    pgExec(db,
+           QStringLiteral("WITH Reabertas AS (UPDATE Func_Lotacoes FL SET Status = 0, Dta_Final = NULL"
+                          " WHERE FL.ID_Admissao = $1 AND FL.Status = 1 AND FL.Dta_Final = $2"
+                          " AND NOT EXISTS (SELECT 1 FROM Func_Lotacoes P WHERE P.ID_Admissao = FL.ID_Admissao"
+                          " AND P.ID_Local = FL.ID_Local AND P.ID_Ocupacao <> FL.ID_Ocupacao"
+                          " AND (P.Dta_Inicio, P.ID_Ocupacao) > (FL.Dta_Inicio, FL.ID_Ocupacao))"
+                          " RETURNING FL.ID_Ocupacao)"
+                          " UPDATE Func_LotaRiscos FR SET Dta_Final = NULL FROM Reabertas R"
+                          " WHERE FR.ID_Ocupacao = R.ID_Ocupacao AND FR.Dta_Final = $2"),
+           {iAdmissao, dDemissao});
 }
 
 void pExecComandoOcupacao(Session& s, const QVariant& ownerData, const Delta& delta)

@@ -133,9 +133,15 @@ void pDesligaAdmissoes(Session& s, int iCliente, const QList<Desligamento>& list
 
 // Undoes a dismissal as the admission record's reactivation does: the
 // client's employee's admission, dismissed (Status 1) on that date, is open
-// again (Status 0, no dismissal date); its occupations stay as they are, and
-// the employee's link row shows his current admission and occupation. An
-// admission not dismissed on that date is left alone (false).
+// again (Status 0, no dismissal date), with the occupations the dismissal
+// ended (pReabreOcupacoesDesligamento), and the employee's link row shows
+// his current admission and occupation. An admission not dismissed on that
+// date is left alone (false).
 bool pReativaAdmissao(Session& s, int iCliente, int iFuncionario, int iAdmissao, const QDate& dDemissao);
+// The occupations of the admission that its dismissal on dDemissao ended
+// are open again, with the risk factors that ended with them: each ended on
+// that date that is the latest at its site (one a later occupation at the
+// same site followed was ended by that move, not by the dismissal).
+void pReabreOcupacoesDesligamento(QSqlDatabase& db, int iAdmissao, const QDate& dDemissao);
 
 } // namespace vemo::server

@@ -24,6 +24,10 @@ namespace {
 using remote::Value;
 using Args = QList<Value>;
 
+// The event rows: one by its id, or those of a source row by code, source
+// and second key. An attendance's S-2220 and S-2221 rows belong to the
+// attendance alone: they store its exam kind (or 17) as second key, which
+// its tab does not ask by, and are listed whatever second key is asked.
 const QString kEventos = QStringLiteral("SELECT EE.*, U.Usuario AS Usu_Cad, EL.protocoloEnvio, EL.dtGeracao, "
                                         "EL.hrGeracao, UG.Usuario AS Usu_Ger,"
                                         " CAST(CASE EL.tpAmb WHEN 1 THEN 'Produção' WHEN 2 THEN 'Produção "
@@ -47,8 +51,8 @@ const QString kEventos = QStringLiteral("SELECT EE.*, U.Usuario AS Usu_Cad, EL.p
                                         " LEFT JOIN Usu_Cfg U ON U.ID_Usuario = EE.ID_Usu_Cad"
                                         " LEFT JOIN Usu_Cfg UG ON UG.ID_Usuario = EL.ID_Usu_Cad"
                                         " WHERE EE.ID_EveSocial = CAST(:ID_EveSocial AS integer)"
-                                        " OR (CAST(:ID_EveSocial AS integer) <= 0 AND COALESCE(EE.ID_RegFilho, 0) "
-                                        "= CAST(:ID_RegFilho AS integer)"
+                                        " OR (CAST(:ID_EveSocial AS integer) <= 0 AND (COALESCE(EE.ID_RegFilho, 0) "
+                                        "= CAST(:ID_RegFilho AS integer) OR EE.codEvento IN (2220, 2221))"
                                         " AND EE.codEvento = CAST(:codEvento AS integer) AND EE.ID_Registro = "
                                         "CAST(:ID_Registro AS integer))"
                                         " ORDER BY EE.ID_EveSocial");

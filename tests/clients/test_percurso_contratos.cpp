@@ -165,6 +165,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
 
     const QDate hoje = QDate::currentDate();
     const QDate ultimoMes = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+    const QDate penultimoMes = ultimoMes.addMonths(-1);
     const QString empresa = campo(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1"));
     int contrato = 0;
     bool clienteVisto = false;
@@ -268,6 +269,36 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                         << p.coluna;
             }
             captura(f, kPasta, "06-cliente-contrato-em-vigencia");
+
+            // --- Reopened for an observation and an earlier last charge only:
+            // the contract row is not changed, the last charge is saved all
+            // the same ---
+            resposta = [&](QDialog* c) {
+                auto* k = dynamic_cast<TFrmCadCli_Contratos*>(c);
+                if (!k)
+                    return int(mrCancel);
+                k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
+                log.answer(mbYes);
+                Q_EMIT k->ServMed.Alterar->linkActivated(QStringLiteral("#"));
+                EXPECT_TRUE(k->ServMed.UltCobranca->isEnabled());
+                digitaData(k->ServMed.UltCobranca, penultimoMes);
+                ClientDataSet* obs = k->CdsCli_ContrObs;
+                if (obs->IsEmpty())
+                    obs->Append();
+                else
+                    obs->Edit();
+                obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Cobrança revista com o cliente."));
+                confirma(k, k->Painel.BtnOk);
+                return k->result();
+            };
+            listas->Contratos.BtnEditar->click();
+            EXPECT_EQ(campo(QStringLiteral("SELECT string_agg(concat_ws('|', ID_Local, ID_Empresa, Dta_UltCobranca), ',')"
+                                           " FROM Cli_Controle WHERE ID_Cliente = %1")
+                                .arg(kCliente)),
+                      QStringLiteral("0|1|%1").arg(QDate(penultimoMes.year(), penultimoMes.month(), 10)
+                                                       .toString(Qt::ISODate)));
+            EXPECT_EQ(campo(QStringLiteral("SELECT Obs FROM Cli_ContrObs WHERE ID_Contrato = %1").arg(contrato)),
+                      QStringLiteral("Cobrança revista com o cliente."));
 
             // --- Reopened: services, the scanned copy, the cancellation ---
             resposta = [&](QDialog* c) {
@@ -393,11 +424,12 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                   .arg(contrato)
                   .arg(hoje.addDays(-1).toString(Qt::ISODate))
                   .arg(kMotivo));
-    // One company bills both groups: one last-charge row, on the closing day.
+    // One company bills both groups: one last-charge row, on the closing day,
+    // as the second save left it.
     EXPECT_EQ(campo(QStringLiteral("SELECT string_agg(concat_ws('|', ID_Local, ID_Empresa, Dta_UltCobranca), ',')"
                                    " FROM Cli_Controle WHERE ID_Cliente = %1")
                         .arg(kCliente)),
-              QStringLiteral("0|1|%1").arg(QDate(ultimoMes.year(), ultimoMes.month(), 10).toString(Qt::ISODate)));
+              QStringLiteral("0|1|%1").arg(QDate(penultimoMes.year(), penultimoMes.month(), 10).toString(Qt::ISODate)));
     EXPECT_EQ(campo(QStringLiteral("SELECT string_agg(concat_ws('|', ID_Produto, Tipo_Cobr, Vlr_Venda,"
                                    " coalesce(MesCobr::text, '-'), Vlr_Custo), ',' ORDER BY ID_Produto)"
                                    " FROM Cli_ContrItens WHERE ID_Contrato = %1")

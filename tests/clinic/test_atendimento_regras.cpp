@@ -595,4 +595,42 @@ TEST(AtendimentoRegras, HeaderTexts)
         EXPECT_TRUE(tudo.sql.contains(QString::fromLatin1(parte))) << parte;
 }
 
+// The eSocial tab's notice: only an active, sent event other than an
+// exclusion, under an attendance reopened or released again after it.
+TEST(AtendimentoRegras, TheNoticeOfASentEventTheAttendanceNoLongerMatches)
+{
+    const QDateTime feito(QDate(2026, 3, 2), QTime(10, 0));
+    const auto evento = [&](int situacao, int status, int operacao) {
+        return EventoAtendimento{true, situacao, status, operacao, feito};
+    };
+    const QDateTime antes = feito.addSecs(-60), depois = feito.addSecs(60);
+    const struct {
+        const char* caso;
+        int statusAtendimento;
+        QDateTime fim;
+        EventoAtendimento ev;
+        const char* inicio; // of the notice; null: none
+    } casos[] = {
+        {"sent, attendance reopened", 0, antes, evento(1, 4, 1), "O evento S-2220 deste atendimento já foi enviado"},
+        {"processed, released again after it", 1, depois, evento(1, 6, 1), "O atendimento foi liberado novamente"},
+        {"sent, released before it", 1, antes, evento(1, 4, 1), nullptr},
+        {"unsent, attendance reopened", 0, antes, evento(1, 1, 1), nullptr},
+        {"held back, attendance reopened", 0, antes, evento(1, 0, 1), nullptr},
+        {"cancelled", 0, antes, evento(2, 6, 1), nullptr},
+        {"an exclusion", 0, antes, evento(1, 6, 4), nullptr},
+        {"no event", 0, antes, EventoAtendimento{}, nullptr},
+    };
+    for (const auto& c : casos) {
+        const QString aviso = fAvisoEventoEnviado(2220, c.statusAtendimento, c.fim, c.ev);
+        if (!c.inicio) {
+            EXPECT_TRUE(aviso.isEmpty()) << c.caso;
+            continue;
+        }
+        EXPECT_TRUE(aviso.startsWith(QString::fromUtf8(c.inicio))) << c.caso << ": " << aviso.toStdString();
+        EXPECT_TRUE(aviso.endsWith(QStringLiteral("inclua a retificação do evento ou a sua exclusão (S-3000)."),
+                                   Qt::CaseInsensitive))
+            << c.caso;
+    }
+}
+
 } // namespace

@@ -360,7 +360,7 @@ protected:
 // admission record's dismissal does (occupation finalised, link row without
 // it); removing the certificate date reopens the attendance and reactivates
 // the admission as the admission record's reactivation does (the
-// occupation stays finalised).
+// occupation the dismissal ended is open again).
 TEST_F(LiberacaoASO, ADismissalExamReleasedDismissesTheEmployeeAndItsWithdrawalUndoesIt)
 {
     atendimento(6);
@@ -374,7 +374,7 @@ TEST_F(LiberacaoASO, ADismissalExamReleasedDismissesTheEmployeeAndItsWithdrawalU
     c.data = QDate();
     ASSERT_EQ(grava(reaberta(), c.texto()), QString());
     EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
-    EXPECT_EQ(admissaoGravada(), QStringLiteral("0 - 1 30/06/2025 -"));
+    EXPECT_EQ(admissaoGravada(), emAtividade());
 }
 
 // The dismissal of a concluded attendance, and the removal of its date.
@@ -394,7 +394,7 @@ TEST_F(LiberacaoASO, TheDismissalAndItsRemovalFollowTheAttendancesDate)
     c.data = QDate();
     ASSERT_EQ(grava({{"Dta_Demissao", QVariant()}}, c.texto()), QString());
     EXPECT_EQ(atendimentoGravado(), QStringLiteral("1 - -"));
-    EXPECT_EQ(admissaoGravada(), QStringLiteral("0 - 1 30/06/2025 -"));
+    EXPECT_EQ(admissaoGravada(), emAtividade());
 
     // Dismissed again on the attendance's date, then by the admission record
     // on another one: the removal leaves the admission alone.
@@ -985,6 +985,8 @@ TEST_F(LiberacaoASO, AnAttendancesEventRowsAreCheckedAndLinkedInTheirApply)
         int id;
         int codigo;
         int funcionario = kFuncionario;
+        int operacao = 1;
+        int retificacao = 1;
     };
     const auto insere = [&](const Evento& e, const QList<QVariantMap>& adicionais = {}) {
         ClientDataSet eventos, ad;
@@ -1001,8 +1003,8 @@ TEST_F(LiberacaoASO, AnAttendancesEventRowsAreCheckedAndLinkedInTheirApply)
                                    {"ID_Empresa", 1},          {"ID_Cliente", kCliente},
                                    {"ID_Local", 0},            {"ID_Funcionario", e.funcionario},
                                    {"ID_Registro", kAtendimento}, {"ID_RegFilho", e.codigo == 2220 ? 2 : 17},
-                                   {"tpOperacao", 1},          {"Status", 1},
-                                   {"Situacao", 1}};
+                                   {"tpOperacao", e.operacao}, {"Status", 1},
+                                   {"Situacao", 1},            {"indRetif", e.retificacao}};
         for (auto it = linha.begin(); it != linha.end(); ++it)
             eventos.FieldByName(it.key())->SetValue(it.value());
         eventos.Post();
@@ -1051,6 +1053,102 @@ TEST_F(LiberacaoASO, AnAttendancesEventRowsAreCheckedAndLinkedInTheirApply)
     EXPECT_EQ(eventos(), 2);
     ASSERT_EQ(insere({kEvento + 3, 2220}), QString());
     EXPECT_EQ(vinculos(), QStringLiteral("%1 %2").arg(kEvento + 3).arg(kEvento + 2));
+}
+
+// The attendance's tab lists its events by the attendance (second key 0)
+// while the rows keep its exam kind or 17; once the S-2220 is sent, its
+// exclusion (S-3000) and its rectification are new rows the duplicate rule
+// lets through, one at a time while unsent.
+TEST_F(LiberacaoASO, AnAttendancesSentEventIsListedAndTakesItsExclusionOrRectification)
+{
+    atendimento(2);
+    sql(QStringLiteral("UPDATE Atendimentos SET Status = 1 WHERE ID_Atendimento = %1").arg(kAtendimento));
+    const auto insere = [&](int id, int operacao, int retificacao) {
+        ClientDataSet eventos;
+        abreProvedor(eventos, dm.DMCadastros, QStringLiteral("DspeSocial_Eventos"), {0, 0, 2220, kAtendimento});
+        eventos.Append();
+        const QVariantMap linha = {{"ID_EveSocial", id},      {"codEvento", 2220},          {"ID_Empresa", 1},
+                                   {"ID_Cliente", kCliente},  {"ID_Local", 0},              {"ID_Funcionario", kFuncionario},
+                                   {"ID_Registro", kAtendimento}, {"ID_RegFilho", 2},      {"tpOperacao", operacao},
+                                   {"Status", 1},             {"Situacao", 1},              {"indRetif", retificacao},
+                                   {"nrReciboRetif", operacao == 4 || retificacao == 2 ? QVariant(QStringLiteral("1.1.9"))
+                                                                                       : QVariant()}};
+        for (auto it = linha.begin(); it != linha.end(); ++it)
+            eventos.FieldByName(it.key())->SetValue(it.value());
+        eventos.Post();
+        return aplicaComComando({&eventos}, QString());
+    };
+    const auto lista = [&](int codigo, int filho) {
+        ClientDataSet eventos;
+        abreProvedor(eventos, dm.DMCadastros, QStringLiteral("DspeSocial_Eventos"), {0, filho, codigo, kAtendimento});
+        QStringList ids;
+        for (eventos.First(); !eventos.Eof(); eventos.Next())
+            ids << eventos.FieldByName(QStringLiteral("ID_EveSocial"))->AsString();
+        return ids.join(u',');
+    };
+
+    ASSERT_EQ(insere(kEvento, 1, 1), QString());
+    // Asked as the tab asks (0) or by the kind the row keeps: the same row.
+    EXPECT_EQ(lista(2220, 0), QString::number(kEvento));
+    EXPECT_EQ(lista(2220, 2), QString::number(kEvento));
+    EXPECT_EQ(lista(2221, 0), QString());
+    // Unsent, it is answered by nothing but itself.
+    EXPECT_TRUE(insere(kEvento + 1, 4, 1).contains(QStringLiteral("Já existe um evento S-2220 ativo")));
+    EXPECT_TRUE(insere(kEvento + 1, 1, 2).contains(QStringLiteral("Já existe um evento S-2220 ativo")));
+
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 6, nrRecibo = '1.1.9' WHERE ID_EveSocial = %1")
+            .arg(kEvento));
+    EXPECT_TRUE(insere(kEvento + 1, 1, 1).contains(QStringLiteral("Já existe um evento S-2220 ativo")))
+        << "a second plain S-2220 stays refused";
+    ASSERT_EQ(insere(kEvento + 1, 4, 1), QString()) << "the exclusion goes through";
+    EXPECT_TRUE(insere(kEvento + 2, 1, 2).contains(QStringLiteral("Já existe um evento S-2220 ativo")))
+        << "while the exclusion is unsent";
+    EXPECT_EQ(lista(2220, 0), QStringLiteral("%1,%2").arg(kEvento).arg(kEvento + 1));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_EvS2220 FROM Atendimentos WHERE ID_Atendimento = %1").arg(kAtendimento))
+                  .toInt(),
+              kEvento + 1);
+
+    // The exclusion cancelled, a rectification of the sent event goes through.
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Situacao = 2 WHERE ID_EveSocial = %1").arg(kEvento + 1));
+    ASSERT_EQ(insere(kEvento + 2, 1, 2), QString());
+    EXPECT_EQ(lista(2220, 0), QStringLiteral("%1,%2,%3").arg(kEvento).arg(kEvento + 1).arg(kEvento + 2));
+}
+
+// An unsent S-2220 follows the attendance: held back ("Em Andamento") while
+// the release is withdrawn, available again, with the kind as it stands,
+// once the attendance is released again. A sent one stays as it was.
+TEST_F(LiberacaoASO, AnUnsentEventFollowsTheWithdrawnReleaseASentOneStays)
+{
+    atendimento(3, 0, 1);
+    const auto evento = [](int id, int status) {
+        sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, tpOperacao, Situacao, Status, indRetif,"
+                           " Orig_Registro, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario, ID_Registro, ID_RegFilho)"
+                           " VALUES (%1, 2220, 1, 1, %2, 1, 2, 1, %3, 0, %4, %5, 3)")
+                .arg(id)
+                .arg(status)
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(kAtendimento));
+    };
+    const auto estado = [] {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_EveSocial - %1 || ':' || Status || ':' || ID_RegFilho, ','"
+                                       " ORDER BY ID_EveSocial) FROM eSocial_Eventos WHERE ID_Registro = %2")
+                            .arg(kEvento)
+                            .arg(kAtendimento))
+            .toString();
+    };
+    ASSERT_EQ(grava(liberada(), QString()), QString());
+    evento(kEvento, 1);
+    evento(kEvento + 1, 6);
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Situacao = 2 WHERE ID_EveSocial = %1").arg(kEvento + 1));
+    evento(kEvento + 2, 4);
+
+    ASSERT_EQ(grava(reaberta(), QString()), QString());
+    EXPECT_EQ(estado(), QStringLiteral("0:0:3,1:6:3,2:4:3"));
+    // Changed while open, then released again.
+    sql(QStringLiteral("UPDATE Atendimentos SET Tipo_Exame = 4 WHERE ID_Atendimento = %1").arg(kAtendimento));
+    ASSERT_EQ(grava(liberada(), QString()), QString());
+    EXPECT_EQ(estado(), QStringLiteral("0:1:4,1:6:3,2:4:3"));
 }
 
 } // namespace

@@ -274,6 +274,42 @@ TEST_F(PercursoLiberacao, ReleaseThenTheAttendancesESocialRows)
         liberaPelaAba(a, a.BtnLiberarASO, 1, "09-dialogo-excluir-data");
         EXPECT_EQ(coluna(kPeriodico, "Status").toInt(), 0) << log.texts().join(u'|').toStdString();
         EXPECT_EQ(a.BtnLiberarASO->text(), QStringLiteral("Liberar Atestado"));
+        // The dialog closed the S-2220 list; the tab lists the row again,
+        // held back while the attendance is open, with no notice (unsent).
+        a.PgcAtendimento->setCurrentWidget(a.TabShteSocial);
+        ASSERT_EQ(s2220->RecordCount(), 1);
+        EXPECT_EQ(fInteiroCampo(s2220, "ID_EveSocial"), evento);
+        EXPECT_EQ(s2220->FieldByName(QStringLiteral("Dsc_Status"))->AsString(), QStringLiteral("Em Andamento"));
+        EXPECT_FALSE(a.LbAvisoS2220->isVisibleTo(&a));
+    });
+
+    // The record opened again: its rows in the tab. Once the S-2220 is sent
+    // (made the day before), the reopened attendance's tab says it needs a
+    // rectification or an exclusion, before and after the new release.
+    const int evento = coluna(kPeriodico, "ID_EvS2220").toInt();
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 4, nrRecibo = '1.2.000000000000000001',"
+                       " Dta_Cad = CURRENT_DATE - 1 WHERE ID_EveSocial = %1")
+            .arg(evento));
+    noAtendimento(*frm, kPeriodico, "Caio", [&](TFrmAtendimentos& a) {
+        a.PgcAtendimento->setCurrentWidget(a.TabShteSocial);
+        ASSERT_EQ(DM1->CdseSocial_Eventos->RecordCount(), 1);
+        EXPECT_EQ(fInteiroCampo(DM1->CdseSocial_Eventos, "ID_EveSocial"), evento);
+        EXPECT_EQ(a.CdseSocial_Eventos2->RecordCount(), 1);
+        EXPECT_TRUE(a.LbAvisoS2220->isVisibleTo(&a));
+        EXPECT_TRUE(a.LbAvisoS2220->text().contains(QStringLiteral("retificação do evento ou a sua exclusão (S-3000)")))
+            << a.LbAvisoS2220->text().toStdString();
+        captura(&a, m_pastaCapturas, "09a-aba-esocial-reaberto");
+
+        liberaPelaAba(a, a.BtnLiberarASO, 0, "09b-dialogo-liberar-de-novo");
+        EXPECT_EQ(coluna(kPeriodico, "Status").toInt(), 1) << log.texts().join(u'|').toStdString();
+        a.PgcAtendimento->setCurrentWidget(a.TabShteSocial);
+        ASSERT_EQ(DM1->CdseSocial_Eventos->RecordCount(), 1);
+        EXPECT_EQ(DM1->CdseSocial_Eventos->FieldByName(QStringLiteral("Dsc_Status"))->AsString(), QStringLiteral("Enviado"));
+        EXPECT_TRUE(a.LbAvisoS2220->isVisibleTo(&a)) << "the sent event still answers for the earlier release";
+        EXPECT_TRUE(a.BtnInS2220->isEnabled());
+        // Left open, as the next walk-throughs find it.
+        liberaPelaAba(a, a.BtnLiberarASO, 1, "09c-dialogo-excluir-data-de-novo");
+        EXPECT_EQ(coluna(kPeriodico, "Status").toInt(), 0) << log.texts().join(u'|').toStdString();
     });
 }
 

@@ -539,6 +539,25 @@ TEST_F(Admissoes, ANewOccupationTakesTheMapsRisksAndItsFinalisationEndsThem)
     EXPECT_EQ(atuais.RecordCount(), 0);
 }
 
+// With the addendum concluded (in force), a new occupation of the admission
+// takes the agent the addendum added and leaves out the one it switched off.
+TEST_F(Admissoes, ANewOccupationTakesTheRisksAsTheAddendumInForceLeftThem)
+{
+    sql(QStringLiteral("UPDATE Cli_MRAdendos SET Status = 1 WHERE ID_MapRisco = %1 AND ID_Adendo = 1").arg(kMapa));
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET Opc_Adendo = 1, ID_AdendoSeq = 1 WHERE ID_MapRisco = %1"
+                       " AND ID_Cargo = %2 AND ID_Agente = %3 AND ID_Levantamento = 0")
+            .arg(kMapa)
+            .arg(kCargo)
+            .arg(kAgente2));
+    ASSERT_EQ(admite(), QString());
+    ASSERT_EQ(novaOcupacao(Inclusao{}.texto()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Agente::text, ',' ORDER BY ID_Agente) FROM Func_LotaRiscos"
+                                      " WHERE ID_Ocupacao = %1")
+                           .arg(kOcupacao))
+                  .toString(),
+              QStringLiteral("%1,%2").arg(kAgente1).arg(kAgenteOutroCargo));
+}
+
 // An employee being attended at the site gets no new occupation there; an
 // attendance at another site or of another client does not stop it.
 TEST_F(Admissoes, ANewOccupationIsRefusedWhileTheEmployeeIsAttendedAtItsSite)
@@ -742,14 +761,37 @@ TEST_F(Admissoes, ADismissalEndsTheOpenOccupationsAndUpdatesTheLink)
     ASSERT_EQ(aplicaComComando({&admissoes}, QString()), QString());
     EXPECT_EQ(ocupacao("Dta_Final").toDate(), demissao);
 
-    // Reactivated (no command): the admission is open again, the occupations stay ended.
+    // Reactivated (no command): the admission is open again with what the
+    // dismissal ended, the occupation and its risks; the one finalised long
+    // ago keeps its end.
     ASSERT_TRUE(admissoes.Locate(QStringLiteral("ID_Admissao"), kAdmissao));
     admissoes.Edit();
     admissoes.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
     admissoes.FieldByName(QStringLiteral("Dta_Demissao"))->Clear();
     admissoes.Post();
     ASSERT_EQ(aplicaComComando({&admissoes}, QString()), QString());
-    EXPECT_EQ(ocupacao("Status").toInt(), 1);
+    EXPECT_EQ(ocupacao("Status").toInt(), 0);
+    EXPECT_TRUE(ocupacao("Dta_Final").isNull());
+    EXPECT_EQ(riscosAbertos(), 2);
+    EXPECT_EQ(ocupacao("Dta_Final", kOcupacao + 1).toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(ocupacao("Status", kOcupacao + 1).toInt(), 1);
+    EXPECT_EQ(vinculo("ID_Ocupacao").toInt(), kOcupacao);
+}
+
+// A new admission waits for the end of the employee's attendance at the
+// client; another client's attendance does not stop it.
+TEST_F(Admissoes, ANewAdmissionIsRefusedWhileTheEmployeeIsAttendedAtTheClient)
+{
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame, ID_Local, Status)"
+                       " VALUES (948106, %1, %3, 3, 0, 0), (948107, %2, %3, 3, 0, 0)")
+            .arg(kCliente)
+            .arg(kOutroCliente)
+            .arg(kFuncionario));
+    const QString erro = admite();
+    EXPECT_TRUE(erro.contains(QStringLiteral("Existe atendimento em aberto. Atendimento nº: 948106"))) << erro.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Func_Admissoes"), QStringLiteral("ID_Admissao = %1").arg(kAdmissao)), 0);
+    sql(QStringLiteral("UPDATE Atendimentos SET Status = 1 WHERE ID_Atendimento = 948106"));
+    EXPECT_EQ(admite(), QString());
 }
 
 TEST_F(Admissoes, AnAdmissionKeepsItsOccupationsAndAnOccupationGoesWithItsAvailableEvents)

@@ -198,9 +198,12 @@ TEST_F(Afastamentos, StartRectificationAndEndEachCreateTheirEventAndLinkIt)
     ASSERT_TRUE(novo(r, comando(r, 2, QStringLiteral("1.1.0000000000000000001")), 2, 2, a));
     EXPECT_EQ(afast("Status", a).toInt(), 2) << "the rectified absence is deactivated";
     const int evr = afast("ID_EvS2230", r).toInt();
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT nrReciboRetif FROM eSocial_Eventos WHERE ID_EveSocial = %1").arg(evr))
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT indRetif || '|' || nrReciboRetif FROM eSocial_Eventos"
+                                      " WHERE ID_EveSocial = %1")
+                           .arg(evr))
                   .toString(),
-              QStringLiteral("1.1.0000000000000000001"));
+              QStringLiteral("2|1.1.0000000000000000001"))
+        << "a rectification of the received event";
     ds = abre();
     ASSERT_TRUE(ds->Locate(QStringLiteral("ID_Afastamento"), r));
     EXPECT_EQ(ds->FieldByName(QStringLiteral("codMotAfastAnt"))->AsString(), QStringLiteral("01"));

@@ -212,6 +212,19 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
         EXPECT_EQ(a.Admissao()->FieldByName(QStringLiteral("Dta_Admissao"))->AsDate(), admissao);
         escreve(a.DBEdMatricula, QStringLiteral("M-204"));
         EXPECT_EQ(a.EdPeriodo->text(), QStringLiteral("1/02"));
+        // Not while the employee is being attended at the client.
+        sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame, ID_Local,"
+                           " Status) VALUES (%1, %2, %3, 2, 0, 0)")
+                .arg(kAtendimento + 1)
+                .arg(kCliente)
+                .arg(kFuncionario));
+        log.clear();
+        a.BtnOk->click();
+        EXPECT_EQ(log.texts(),
+                  QStringList{QStringLiteral("Existe atendimento em aberto. Atendimento nº: %1").arg(kAtendimento + 1)});
+        EXPECT_TRUE(a.isVisible());
+        EXPECT_EQ(linhas(QStringLiteral("Func_Admissoes"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 0);
+        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Atendimento = %1").arg(kAtendimento + 1));
         captura(&a, pasta, "03-admissao-nova");
         ModalScope ocupacao([&](QDialog* d) {
             auto* o = dynamic_cast<TFrmCadFunc_Lotacoes*>(d);
@@ -492,6 +505,10 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
                                    " WHERE ID_Admissao = %1")
                         .arg(idAdmissao)),
               QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', Status, Dta_Final) FROM Func_Lotacoes WHERE ID_Ocupacao = %1")
+                        .arg(ocupacaoB)),
+              QStringLiteral("0"))
+        << "the reactivation reopens what the dismissal ended";
 
     // --- A client without contract: the occupation keeps no map, yet its
     // environment and position lists, and what the position copies, follow
