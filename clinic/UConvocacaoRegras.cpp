@@ -80,8 +80,6 @@ template <class T> std::optional<T> fOpc(const Field* f)
 }
 
 // A comparison of SQL: an empty side makes it false.
-bool fMenor(std::optional<int> a, std::optional<int> b) { return a && b && *a < *b; }
-bool fMenorIgual(std::optional<int> a, std::optional<int> b) { return a && b && *a <= *b; }
 bool fIgual(std::optional<int> a, int b) { return a && *a == b; }
 bool fPositivo(std::optional<double> v) { return v && *v > 0; }
 } // namespace
@@ -295,60 +293,6 @@ void pCopiaConvocacao(ClientDataSet& CdsTemp, ClientDataSet& CdsConvocacao)
         indOcupacao->SetValue(0);
         CdsConvocacao.Post();
     }
-}
-
-std::optional<int> fIdadeConvocacao(const QDate& dtNascimento, const QDate& dtAte)
-{
-    if (!dtNascimento.isValid() || !dtAte.isValid())
-        return std::nullopt;
-    // floor(days / 365.25) in whole numbers: floor(4 * days / 1461).
-    const qint64 q = dtNascimento.daysTo(dtAte) * 4;
-    return int(q >= 0 ? q / 1461 : -((-q + 1460) / 1461));
-}
-
-bool fConvocaPelaIdade(const RegraConvocacao& R, std::optional<int> iIdade)
-{
-    if (R.iTipo != 1)
-        return true;
-    return (fIgual(R.Tipo_LimIdade1, 0) && fMenor(iIdade, R.LimIdade1))
-        || (fIgual(R.Tipo_LimIdade1, 1) && fMenorIgual(R.LimIdade1, iIdade));
-}
-
-std::optional<int> fPeriodicidadeExame(const RegraConvocacao& R, std::optional<int> iIdade,
-                                       std::optional<int> iValidadeAT)
-{
-    std::optional<int> rep;
-    if (R.iTipo == 3) {
-        if (fMenor(iIdade, R.LimInfIdade3))
-            rep = R.RepLimInfIdade3;
-        else if (fMenorIgual(R.LimInfIdade3, iIdade) && fMenorIgual(iIdade, R.LimSupIdade3))
-            rep = R.RepLimInterIdade3;
-        else
-            rep = R.RepLimSupIdade3;
-    } else if (R.iTipo == 2) {
-        rep = fMenorIgual(iIdade, R.LimIdade2) ? R.RepLimInfIdade2 : R.RepLimSupIdade2;
-    } else {
-        rep = R.RepIdade1;
-    }
-    if (iValidadeAT && *iValidadeAT > 0 && fMenor(iValidadeAT, rep))
-        return iValidadeAT;
-    return rep;
-}
-
-QDate fProximoExame(const QDate& dtUltimo, std::optional<int> iValidadeAT, std::optional<int> iPeriodicidade,
-                    const QDate& dtHoje)
-{
-    if (!dtUltimo.isValid())
-        return dtHoje;
-    const std::optional<int> meses = (iValidadeAT && *iValidadeAT > 0) ? iValidadeAT : iPeriodicidade;
-    return meses ? dtUltimo.addMonths(*meses) : QDate();
-}
-
-int fFamiliaExame(int iExame) { return iExame < 6 ? 1 : iExame; }
-
-bool fContaComoUltimoExame(int iTipoExame, int iResultado, bool bSemRetorno)
-{
-    return iResultado > 1 && iTipoExame < 6 && !(bSemRetorno && iTipoExame == 4);
 }
 
 std::optional<double> fValorExameConvocacao(const PrecoConvocacao& P)
