@@ -151,14 +151,15 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         // attendance must not double the employee's rows.
         " LEFT JOIN (SELECT ID_Atendimento, %7 AS ID_ExameAT, MAX(Validade) AS Validade FROM Atend_Exames"
         " GROUP BY ID_Atendimento, %7) AE ON AE.ID_Atendimento = AT.ID_Atendimento AND AE.ID_ExameAT = AT.ID_ExameAT"
-        " WHERE %8%9CMRE.Tipo_Convocacao > 0 AND CMRE.Status = 0")
+        " WHERE %8%9CMRE.Tipo_Convocacao > 0 AND %12")
                       .arg(QString::fromUtf8(kDescricoesPessoa), sIdade, sPreco, fFiltroUsuario(F),
                            bLocal ? QStringLiteral(" AND FL.ID_Local = :ID_Local") : QString(), sUltimo,
                            fFamilia(QStringLiteral("ID_Exame")),
                            bCliente ? QStringLiteral("CF.ID_Cliente = :ID_Cliente AND ") : QString(),
                            F.bSoClinicos ? QStringLiteral("CMRE.ID_Exame = 1 AND ") : QString())
                       .arg(fConfirma(QStringLiteral("FA.ID_Admissao"), QStringLiteral("CF.ID_Admissao")),
-                           fConfirma(QStringLiteral("AT.ID_Cliente"), QStringLiteral("CF.ID_Cliente")));
+                           fConfirma(QStringLiteral("AT.ID_Cliente"), QStringLiteral("CF.ID_Cliente")),
+                           fSQLExameEmVigencia(QStringLiteral("CMRE")));
 
     const QString t2 = QStringLiteral(
         "SELECT T1.*, CASE WHEN T1.ValidadeAT > 0 AND T1.ValidadeAT < T1.Rep_Exame THEN T1.ValidadeAT"

@@ -114,4 +114,17 @@ bool fDemissaoNaValidade(const std::optional<UltimoExame>& UltimoClinico, const 
     return dias > 0 && UltimoClinico->dtExame.daysTo(dtHoje) <= dias;
 }
 
+QString fSQLViradoPorAdendo(const QString& a, const QString& sVigente)
+{
+    return QStringLiteral("(%1.Opc_Adendo = 1 AND EXISTS (SELECT 1 FROM Cli_MRAdendos XA WHERE XA.ID_MapRisco ="
+                          " %1.ID_MapRisco AND XA.ID_Adendo = %1.ID_AdendoSeq AND %2))")
+        .arg(a, sVigente);
+}
+
+QString fSQLExameEmVigencia(const QString& a)
+{
+    const QString virado = fSQLViradoPorAdendo(a, QStringLiteral("XA.Status <> 0 AND XA.Status_PCMSO = 2"));
+    return QStringLiteral("((%1.Status = 0 AND NOT %2) OR (%1.Status = 1 AND %2))").arg(a, virado);
+}
+
 } // namespace vemo

@@ -7,6 +7,7 @@
 // attendance apply these same rules.
 
 #include <QDate>
+#include <QString>
 
 #include <optional>
 
@@ -78,5 +79,21 @@ int fDiasValidadeDemissao(std::optional<int> iTipo, std::optional<int> iDias, st
 // return-to-work or change-of-function one by the periodic's.
 bool fDemissaoNaValidade(const std::optional<UltimoExame>& UltimoClinico, const ValidadeDemissao& V,
                          const QDate& dtHoje);
+
+// --- Which exams of a map are active ----------------------------------------------------------------------
+// A map exam row (Cli_MRExames) is kept (Status 0), finished (1) or in
+// progress (2: written in a survey not yet in force). The survey that last
+// took it up (ID_AdendoSeq) turns it over with Opc_Adendo 1: a kept exam is
+// deactivated, a finished one taken up again. An addendum turns nothing over
+// until it is in force: until then the PCMSO in force decides.
+
+// SQL: the row (alias a) is turned over by the addendum that last took it up,
+// when that addendum (alias XA of Cli_MRAdendos) meets sVigente.
+QString fSQLViradoPorAdendo(const QString& a, const QString& sVigente);
+// SQL: the exam row (alias a) is active in the PCMSO in force: kept and not
+// deactivated by an addendum whose PCMSO is in force (concluded, or kept for
+// consultation, with its PCMSO finished), or finished and taken up again by
+// one. Rows of a survey in progress are not.
+QString fSQLExameEmVigencia(const QString& a);
 
 } // namespace vemo

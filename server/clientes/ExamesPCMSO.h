@@ -3,11 +3,9 @@
 // statement that takes them (the opening of an attendance, the map's
 // renewal copy, the copy of a position's exams to others).
 //
-// An exam row (Cli_MRExames) is kept (Status 0), finished (1) or in
-// progress (2: written in a survey not yet in force). The survey that last
-// took it up (ID_AdendoSeq) turns it over with Opc_Adendo 1: a kept exam is
-// deactivated, a finished one taken up again. An addendum turns nothing over
-// until it is in force: until then the PCMSO in force decides.
+// The rows' states are told in core/rules/UPeriodicidadeExames.h, which
+// also gives the reading of the PCMSO in force to the client's statements
+// (the booking's and the convocation's).
 
 #include <QString>
 
