@@ -56,6 +56,7 @@ ResultadoConfirmacao fVerificaConfirmacao(const DadosConfirmacao& d, const Leitu
                 return recusa(QStringLiteral("O sistema não conseguiu encontrar o ID_Admissao ou ID_Ocupacao. Para "
                                              "mais informação, consulte o Suporte Técnico."));
             r.parOcupacao = s.idAdmissao.toString() + u';' + d.ocupacao.idOcupacao.toString();
+            r.mapaOcupacao = mapa;
         }
     }
 

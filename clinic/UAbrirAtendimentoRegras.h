@@ -112,7 +112,10 @@ struct ResultadoConfirmacao {
     Tipo tipo = Segue;
     QString mensagem;
     QString parOcupacao = QStringLiteral("0;0"); // values 15-16 of the command
-    int empresaContrato = 0;                     // the company of the contract found (0: none)
+    // The map in which an occupation registered before it was found: the
+    // attendance's map (the occupation has none).
+    QVariant mapaOcupacao;
+    int empresaContrato = 0; // the company of the contract found (0: none)
 };
 
 // The checks after the site, workplace and position and the alerts, in

@@ -80,8 +80,6 @@ template <class T> std::optional<T> fOpc(const Field* f)
 }
 
 // A comparison of SQL: an empty side makes it false.
-bool fMenor(std::optional<int> a, std::optional<int> b) { return a && b && *a < *b; }
-bool fMenorIgual(std::optional<int> a, std::optional<int> b) { return a && b && *a <= *b; }
 bool fIgual(std::optional<int> a, int b) { return a && *a == b; }
 bool fPositivo(std::optional<double> v) { return v && *v > 0; }
 } // namespace
@@ -153,14 +151,15 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         // attendance must not double the employee's rows.
         " LEFT JOIN (SELECT ID_Atendimento, %7 AS ID_ExameAT, MAX(Validade) AS Validade FROM Atend_Exames"
         " GROUP BY ID_Atendimento, %7) AE ON AE.ID_Atendimento = AT.ID_Atendimento AND AE.ID_ExameAT = AT.ID_ExameAT"
-        " WHERE %8%9CMRE.Tipo_Convocacao > 0 AND CMRE.Status = 0")
+        " WHERE %8%9CMRE.Tipo_Convocacao > 0 AND %12")
                       .arg(QString::fromUtf8(kDescricoesPessoa), sIdade, sPreco, fFiltroUsuario(F),
                            bLocal ? QStringLiteral(" AND FL.ID_Local = :ID_Local") : QString(), sUltimo,
                            fFamilia(QStringLiteral("ID_Exame")),
                            bCliente ? QStringLiteral("CF.ID_Cliente = :ID_Cliente AND ") : QString(),
                            F.bSoClinicos ? QStringLiteral("CMRE.ID_Exame = 1 AND ") : QString())
                       .arg(fConfirma(QStringLiteral("FA.ID_Admissao"), QStringLiteral("CF.ID_Admissao")),
-                           fConfirma(QStringLiteral("AT.ID_Cliente"), QStringLiteral("CF.ID_Cliente")));
+                           fConfirma(QStringLiteral("AT.ID_Cliente"), QStringLiteral("CF.ID_Cliente")),
+                           fSQLExameEmVigencia(QStringLiteral("CMRE")));
 
     const QString t2 = QStringLiteral(
         "SELECT T1.*, CASE WHEN T1.ValidadeAT > 0 AND T1.ValidadeAT < T1.Rep_Exame THEN T1.ValidadeAT"
@@ -295,60 +294,6 @@ void pCopiaConvocacao(ClientDataSet& CdsTemp, ClientDataSet& CdsConvocacao)
         indOcupacao->SetValue(0);
         CdsConvocacao.Post();
     }
-}
-
-std::optional<int> fIdadeConvocacao(const QDate& dtNascimento, const QDate& dtAte)
-{
-    if (!dtNascimento.isValid() || !dtAte.isValid())
-        return std::nullopt;
-    // floor(days / 365.25) in whole numbers: floor(4 * days / 1461).
-    const qint64 q = dtNascimento.daysTo(dtAte) * 4;
-    return int(q >= 0 ? q / 1461 : -((-q + 1460) / 1461));
-}
-
-bool fConvocaPelaIdade(const RegraConvocacao& R, std::optional<int> iIdade)
-{
-    if (R.iTipo != 1)
-        return true;
-    return (fIgual(R.Tipo_LimIdade1, 0) && fMenor(iIdade, R.LimIdade1))
-        || (fIgual(R.Tipo_LimIdade1, 1) && fMenorIgual(R.LimIdade1, iIdade));
-}
-
-std::optional<int> fPeriodicidadeExame(const RegraConvocacao& R, std::optional<int> iIdade,
-                                       std::optional<int> iValidadeAT)
-{
-    std::optional<int> rep;
-    if (R.iTipo == 3) {
-        if (fMenor(iIdade, R.LimInfIdade3))
-            rep = R.RepLimInfIdade3;
-        else if (fMenorIgual(R.LimInfIdade3, iIdade) && fMenorIgual(iIdade, R.LimSupIdade3))
-            rep = R.RepLimInterIdade3;
-        else
-            rep = R.RepLimSupIdade3;
-    } else if (R.iTipo == 2) {
-        rep = fMenorIgual(iIdade, R.LimIdade2) ? R.RepLimInfIdade2 : R.RepLimSupIdade2;
-    } else {
-        rep = R.RepIdade1;
-    }
-    if (iValidadeAT && *iValidadeAT > 0 && fMenor(iValidadeAT, rep))
-        return iValidadeAT;
-    return rep;
-}
-
-QDate fProximoExame(const QDate& dtUltimo, std::optional<int> iValidadeAT, std::optional<int> iPeriodicidade,
-                    const QDate& dtHoje)
-{
-    if (!dtUltimo.isValid())
-        return dtHoje;
-    const std::optional<int> meses = (iValidadeAT && *iValidadeAT > 0) ? iValidadeAT : iPeriodicidade;
-    return meses ? dtUltimo.addMonths(*meses) : QDate();
-}
-
-int fFamiliaExame(int iExame) { return iExame < 6 ? 1 : iExame; }
-
-bool fContaComoUltimoExame(int iTipoExame, int iResultado, bool bSemRetorno)
-{
-    return iResultado > 1 && iTipoExame < 6 && !(bSemRetorno && iTipoExame == 4);
 }
 
 std::optional<double> fValorExameConvocacao(const PrecoConvocacao& P)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "core/rules/UPeriodicidadeExames.h"
+
 #include <optional>
 
 namespace vemo {
@@ -39,34 +41,6 @@ QVariantMap fValoresConvocacao(const FiltrosConvocacao& F);
 void pCopiaConvocacao(ClientDataSet& CdsTemp, ClientDataSet& CdsConvocacao);
 // The employees of the chosen companies without any occupation record.
 QString fSQLConvocacaoSemLotacao(const FiltrosConvocacao& F);
-
-// A map exam's convocation settings (Cli_MRExames); NULL columns stay empty.
-struct RegraConvocacao {
-    int iTipo = 0; // Tipo_Convocacao: 1 one limit, 2 two bands, 3 three bands
-    std::optional<int> LimIdade1, Tipo_LimIdade1, RepIdade1;
-    std::optional<int> LimIdade2, RepLimInfIdade2, RepLimSupIdade2;
-    std::optional<int> LimInfIdade3, RepLimInfIdade3, RepLimInterIdade3, LimSupIdade3, RepLimSupIdade3;
-};
-
-// Whole years from the birth date to the end date: floor(days / 365.25).
-std::optional<int> fIdadeConvocacao(const QDate& dtNascimento, const QDate& dtAte);
-// Kind 1 keeps the exam only below its limit ("Até", mode 0) or from it on
-// ("a Partir", mode 1); the other kinds always.
-bool fConvocaPelaIdade(const RegraConvocacao& R, std::optional<int> iIdade);
-// The months between exams: the age band's repetition, or the last exam's
-// validity when it is above 0 and below that repetition.
-std::optional<int> fPeriodicidadeExame(const RegraConvocacao& R, std::optional<int> iIdade,
-                                       std::optional<int> iValidadeAT);
-// Never done: today. Else the last exam plus its validity when above 0,
-// else plus the periodicity (invalid when there is none).
-QDate fProximoExame(const QDate& dtUltimo, std::optional<int> iValidadeAT, std::optional<int> iPeriodicidade,
-                    const QDate& dtHoje);
-// Exams 1 to 5 are the clinical exam (1); the others themselves.
-int fFamiliaExame(int iExame);
-// Whether an attendance's exam counts as the last one done: a result
-// (above "Solicitado"), an attendance kind below dismissal, return to work
-// left out on request.
-bool fContaComoUltimoExame(int iTipoExame, int iResultado, bool bSemRetorno);
 
 // What the price of a convocation row is chosen from (NULL columns empty).
 struct PrecoConvocacao {

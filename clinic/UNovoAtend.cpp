@@ -683,7 +683,9 @@ void TFrmNovoAtend::BtnOkClick()
                 campo("ID_Ocupacao", positivo(fValorCampo(CdsFunc_Lotacoes, "ID_Ocupacao")));
             const ClientDataSet* origem = !ocupacao || local > 0 ? fonteLocal : DM1->CdsCli_Cfg;
             contrato = fValorCampo(origem, "ID_Contrato");
-            mapa = fValorCampo(origem, "ID_MapRisco");
+            // An occupation registered before the map takes the map it was
+            // found in: without it the attendance would get no exams.
+            mapa = r.mapaOcupacao.isNull() ? fValorCampo(origem, "ID_MapRisco") : r.mapaOcupacao;
             a->FieldByName(QStringLiteral("Lota_Nova"))
                 ->SetAsInteger(fLotaNova(tipo, a->FieldByName(QStringLiteral("ID_Admissao"))->Value()));
         }

@@ -3,6 +3,8 @@
 
 #include "packages/support/UDM_Packs.h"
 
+#include "core/rules/UPeriodicidadeExames.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 
@@ -14,18 +16,24 @@ namespace {
 
 // The map's exams of an environment and position with their products and
 // the installation's settings (company 1). One read serves the convocation
-// and the appointment: the kind, status and sex filters are applied here.
-const char* const kSQLExamesMapa =
-    "SELECT CMRE.ID_Exame, P.Descricao AS EXAME, P.procRealizado, P.Sexo, CMRE.Status, "
-    "COALESCE(CMRE.Obrig_Dem, P.Obrig_Dem) AS Obrig_Dem, CMRE.Admissional, CMRE.Periodico, CMRE.RetTrabalho, "
-    "CMRE.MudFuncao, CMRE.Demissional, CMRE.Tipo_Convocacao, CMRE.LimIdade1, CMRE.Tipo_LimIdade1, CMRE.RepIdade1, "
-    "CMRE.LimIdade2, CMRE.RepLimInfIdade2, CMRE.RepLimSupIdade2, CMRE.LimInfIdade3, CMRE.RepLimInfIdade3, "
-    "CMRE.RepLimInterIdade3, CMRE.LimSupIdade3, CMRE.RepLimSupIdade3, CFG.RetTrabConvoca, CFG.Val_ExCompl "
-    "FROM Cli_MRExames CMRE "
-    "INNER JOIN Produtos P ON P.ID_Produto = CMRE.ID_Exame "
-    "LEFT JOIN Vemo_Cfg CFG ON CFG.ID_Empresa = 1 "
-    "WHERE CMRE.ID_MapRisco = :ID_MapRisco AND CMRE.ID_Lotacao = :ID_Lotacao AND CMRE.ID_Cargo = :ID_Cargo "
-    "ORDER BY P.Descricao, CMRE.ID_Exame";
+// and the appointment: the kind, activity and sex filters are applied here.
+// Status: 0 active in the PCMSO in force, 1 not.
+QString fSQLExamesMapa()
+{
+    return QStringLiteral(
+               "SELECT CMRE.ID_Exame, P.Descricao AS EXAME, P.procRealizado, P.Sexo, "
+               "CASE WHEN %1 THEN 0 ELSE 1 END AS Status, "
+               "COALESCE(CMRE.Obrig_Dem, P.Obrig_Dem) AS Obrig_Dem, CMRE.Admissional, CMRE.Periodico, CMRE.RetTrabalho, "
+               "CMRE.MudFuncao, CMRE.Demissional, CMRE.Tipo_Convocacao, CMRE.LimIdade1, CMRE.Tipo_LimIdade1, CMRE.RepIdade1, "
+               "CMRE.LimIdade2, CMRE.RepLimInfIdade2, CMRE.RepLimSupIdade2, CMRE.LimInfIdade3, CMRE.RepLimInfIdade3, "
+               "CMRE.RepLimInterIdade3, CMRE.LimSupIdade3, CMRE.RepLimSupIdade3, CFG.RetTrabConvoca, CFG.Val_ExCompl "
+               "FROM Cli_MRExames CMRE "
+               "INNER JOIN Produtos P ON P.ID_Produto = CMRE.ID_Exame "
+               "LEFT JOIN Vemo_Cfg CFG ON CFG.ID_Empresa = 1 "
+               "WHERE CMRE.ID_MapRisco = :ID_MapRisco AND CMRE.ID_Lotacao = :ID_Lotacao AND CMRE.ID_Cargo = :ID_Cargo "
+               "ORDER BY P.Descricao, CMRE.ID_Exame")
+        .arg(fSQLExameEmVigencia(QStringLiteral("CMRE")));
+}
 
 // The employee's earlier results at the same client and site, newest first:
 // occupational attendances before the dismissal kind, exams with a result
@@ -158,7 +166,7 @@ const QList<ExamesVariantesASO::ExameMapa>& ExamesVariantesASO::fExamesMapa(int 
 
     if (!DM1)
         throw Exception(QStringLiteral("Sem conexão com o servidor para ler os exames do mapeamento de riscos."));
-    DM1->pRetornaDataSetServer(m_cds, QLatin1String(kSQLExamesMapa),
+    DM1->pRetornaDataSetServer(m_cds, fSQLExamesMapa(),
                                {{QStringLiteral("ID_MapRisco"), iID_MapRisco},
                                 {QStringLiteral("ID_Lotacao"), iID_Lotacao},
                                 {QStringLiteral("ID_Cargo"), iID_Cargo}});
@@ -188,7 +196,7 @@ QList<LinhaExameASO> ExamesVariantesASO::fConvocacao(int iID_MapRisco, int iID_L
 {
     QList<const ExameMapa*> periodicos;
     for (const ExameMapa& e : fExamesMapa(iID_MapRisco, iID_Lotacao, iID_Cargo))
-        if (e.Flags[1] == 0)
+        if (e.Flags[1] == 0 && e.Status == 0)
             periodicos << &e;
     // The medical exams (1 to 7) first, each part in name order.
     std::stable_partition(periodicos.begin(), periodicos.end(),

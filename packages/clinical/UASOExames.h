@@ -68,7 +68,7 @@ public:
         QString Nome;
         QString Codigo;           // procRealizado
         int Sexo = 2;             // the product's: 0, 1, or 2 both
-        int Status = 0;
+        int Status = 0;           // 0 active in the PCMSO in force, 1 not
         int Obrig_Dem = 1;        // 0 obligatory at dismissal
         int Flags[5] = {1, 1, 1, 1, 1}; // Admissional .. Demissional (0 asked)
         FaixasConvocacao Faixas;

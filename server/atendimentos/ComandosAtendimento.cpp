@@ -6,6 +6,7 @@
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
+#include "server/clientes/ExamesPCMSO.h"
 #include "server/funcionarios/ComandoEvento.h"
 #include "server/funcionarios/ComandosAdmissao.h"
 #include "server/methods/PesquisaModulos.h"
@@ -13,10 +14,12 @@
 #include "server/usuarios/Login.h"
 
 #include "core/rules/UAtendASORegras.h"
+#include "core/rules/UPeriodicidadeExames.h"
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace vemo::server {
@@ -373,11 +376,94 @@ QList<QVariant> valoresExame(const ComandoAbertura& c, const AtendimentoGravado&
     return {c.iAtendimento, pgto, ppp, g.tipoUnidAtend, g.unidAtend, c.ieSocial, iUsuario};
 }
 
-// The medical exam of the kind (product 2 to 7), unless the attendance is
-// one without it.
-void pExameMedico(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVariant>& valores)
+// What the opening knows of the employee and of his earlier exams at the
+// client, for the exams his attendance takes.
+struct HistoricoExames {
+    QDate hoje;
+    std::optional<int> idade;
+    int valExCompl = 0; // days before expiry at which an exam falls due
+    // The last result of each exam family: every kind below dismissal, and
+    // as the convocation counts it (return to work left out on request).
+    QHash<int, UltimoExame> ultimos, ultimosPeriodico;
+    bool demissaoNaValidade = false;
+};
+
+std::optional<int> inteiroOpcional(const PgResult& r, int linha, int coluna)
 {
-    if (c.bSemExameMedico)
+    if (r.isNull(linha, coluna))
+        return std::nullopt;
+    return r.value(linha, coluna).toInt();
+}
+
+// The employee's earlier results at the client, the installation's settings
+// and today's date on the server.
+HistoricoExames historicoExames(QSqlDatabase& db, const ComandoAbertura& c, const QDate& nascimento)
+{
+    HistoricoExames h;
+    h.hoje = pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0).toDate();
+    h.idade = fIdadeConvocacao(nascimento, h.hoje);
+    const PgResult cfg = pgExec(db,
+                                QStringLiteral("SELECT COALESCE(Val_ExCompl, 0), COALESCE(RetTrabConvoca, 0)"
+                                               " FROM Vemo_Cfg WHERE ID_Empresa = 1"));
+    const bool semRetorno = cfg.rowCount() > 0 && cfg.value(0, 1).toInt() == 1;
+    h.valExCompl = cfg.rowCount() > 0 ? cfg.value(0, 0).toInt() : 0;
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT AE.ID_Exame, AE.Dta_Exame, AE.Validade, A.Tipo_Exame, AE.Resultado"
+                                             " FROM Atend_Exames AE INNER JOIN Atendimentos A"
+                                             " ON A.ID_Atendimento = AE.ID_Atendimento"
+                                             " WHERE A.ID_Cliente = $1 AND A.ID_Funcionario = $2"
+                                             " AND A.ID_Atendimento <> $3 AND A.Tipo_Exame < 6 AND AE.Resultado > 1"
+                                             " AND AE.Dta_Exame IS NOT NULL"
+                                             " ORDER BY AE.Dta_Exame DESC, A.ID_Atendimento DESC"),
+                              {c.iCliente, c.iFuncionario, c.iAtendimento});
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const int familia = fFamiliaExame(r.value(i, 0).toInt());
+        const int tipo = r.value(i, 3).toInt();
+        const UltimoExame u{r.value(i, 1).toDate(), inteiroOpcional(r, i, 2), tipo};
+        if (!h.ultimos.contains(familia) && fContaComoUltimoExame(tipo, r.value(i, 4).toInt(), false))
+            h.ultimos.insert(familia, u);
+        if (!h.ultimosPeriodico.contains(familia) && fContaComoUltimoExame(tipo, r.value(i, 4).toInt(), semRetorno))
+            h.ultimosPeriodico.insert(familia, u);
+    }
+    return h;
+}
+
+std::optional<UltimoExame> ultimoDe(const QHash<int, UltimoExame>& ultimos, int familia)
+{
+    const auto u = ultimos.constFind(familia);
+    return u == ultimos.constEnd() ? std::nullopt : std::optional<UltimoExame>(*u);
+}
+
+// A dismissal inside the validity of the last clinical exam, as the map's
+// clinical exam (exam 1) of the position sets it; the risk degree's days
+// are the client's main activity's.
+bool fDemissaoNaValidadeMapa(QSqlDatabase& db, const ComandoAbertura& c, const HistoricoExames& h)
+{
+    if (c.iTipoExame != 6 || c.iMapRisco <= 0 || c.iLotacao <= 0 || c.iCargo <= 0)
+        return false;
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ME.Tipo_ValAdmDem, ME.Val_AdmDem, GR.Val_AdmDem, ME.Tipo_ValPerDem,"
+                                             " ME.Val_PerDem, GR.Val_PerDem FROM Cli_MRExames ME"
+                                             " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = $4"
+                                             " LEFT JOIN CNAE CN ON CN.ID_CNAE = PJ.ID_CNAE"
+                                             " LEFT JOIN GR_Cfg GR ON GR.Grau_Risco = CN.Grau_Risco"
+                                             " WHERE ME.ID_MapRisco = $1 AND ME.ID_Lotacao = $2 AND ME.ID_Cargo = $3"
+                                             " AND ME.ID_Exame = 1 AND %1")
+                                  .arg(fExameEmVigencia(QStringLiteral("ME"))),
+                              {c.iMapRisco, c.iLotacao, c.iCargo, c.iCliente});
+    if (r.rowCount() == 0)
+        return false;
+    const ValidadeDemissao v{inteiroOpcional(r, 0, 0), inteiroOpcional(r, 0, 1), inteiroOpcional(r, 0, 2),
+                             inteiroOpcional(r, 0, 3), inteiroOpcional(r, 0, 4), inteiroOpcional(r, 0, 5)};
+    return fDemissaoNaValidade(ultimoDe(h.ultimos, 1), v, h.hoje);
+}
+
+// The medical exam of the kind (product 2 to 7), unless the attendance is
+// one without it or a dismissal inside the validity of the last one.
+void pExameMedico(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVariant>& valores,
+                  const HistoricoExames& h)
+{
+    if (c.bSemExameMedico || h.demissaoNaValidade)
         return;
     const PgResult r = pgExec(db,
                               kInsereExames.arg(QStringLiteral("0"), QStringLiteral("$3"), QStringLiteral("$3"),
@@ -390,23 +476,60 @@ void pExameMedico(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVaria
 }
 
 // The exams the risk map asks of the position in that environment for the
-// kind (not finished, not deactivated by an addendum; a product of the
-// employee's sex or of both), other than the system's own.
-void pExamesMapa(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVariant>& valores, int iSexo)
+// kind (active in the PCMSO in force; a product of the employee's sex or of
+// both), other than the system's own, that the attendance takes by the
+// exams' rules (fExameNoAtendimento).
+void pExamesMapa(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVariant>& valores, int iSexo,
+                 const HistoricoExames& h)
 {
     if (c.iMapRisco <= 0 || c.iLotacao <= 0 || c.iCargo <= 0 || c.iTipoExame > 6)
         return;
-    pgExec(db,
-           kInsereExames.arg(QStringLiteral("COALESCE(ME.ASO, 0)"), QStringLiteral("COALESCE(ME.PPP, $3)"),
-                             QStringLiteral("COALESCE(ME.Rel_Anual, $3)"), QStringLiteral("COALESCE(ME.Exigencia, 0)"),
-                             QStringLiteral("FROM Cli_MRExames ME INNER JOIN Produtos P ON P.ID_Produto = ME.ID_Exame"
-                                            " WHERE ME.ID_MapRisco = $8 AND ME.ID_Lotacao = $9 AND ME.ID_Cargo = $10"
-                                            " AND ME.%1 = 0 AND ME.Status <> 1 AND ME.Opc_Adendo = 0"
-                                            " AND ME.ID_Exame > 7 AND P.Sexo IN (2, $11)"
-                                            " AND NOT EXISTS (SELECT 1 FROM Atend_Exames AE"
-                                            " WHERE AE.ID_Atendimento = $1 AND AE.ID_Exame = ME.ID_Exame)")
-                                 .arg(colunaTipoExame(c.iTipoExame))),
-           valores + QList<QVariant>{c.iMapRisco, c.iLotacao, c.iCargo, iSexo});
+    // The position's exams of the kind, its values from $p on.
+    const auto pedidos = [&c](int p) {
+        return QStringLiteral(" FROM Cli_MRExames ME INNER JOIN Produtos P ON P.ID_Produto = ME.ID_Exame"
+                              " WHERE ME.ID_MapRisco = $%1 AND ME.ID_Lotacao = $%2 AND ME.ID_Cargo = $%3"
+                              " AND ME.%5 = 0 AND %6 AND ME.ID_Exame > 7 AND P.Sexo IN (2, $%4)")
+            .arg(p)
+            .arg(p + 1)
+            .arg(p + 2)
+            .arg(p + 3)
+            .arg(colunaTipoExame(c.iTipoExame), fExameEmVigencia(QStringLiteral("ME")));
+    };
+    const QList<QVariant> posicao{c.iMapRisco, c.iLotacao, c.iCargo, iSexo};
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ME.ID_Exame, ME.Tipo_Convocacao, ME.LimIdade1, ME.Tipo_LimIdade1,"
+                                             " ME.RepIdade1, ME.LimIdade2, ME.RepLimInfIdade2, ME.RepLimSupIdade2,"
+                                             " ME.LimInfIdade3, ME.RepLimInfIdade3, ME.RepLimInterIdade3, ME.LimSupIdade3,"
+                                             " ME.RepLimSupIdade3, COALESCE(ME.Obrig_Dem, P.Obrig_Dem, 1)")
+                                  + pedidos(1) + QStringLiteral(" ORDER BY ME.ID_Exame"),
+                              posicao);
+    const QHash<int, UltimoExame>& ultimos = c.iTipoExame == 3 ? h.ultimosPeriodico : h.ultimos;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        ExameDoAtendimento e;
+        if (!r.isNull(i, 1)) {
+            RegraConvocacao regra;
+            regra.iTipo = r.value(i, 1).toInt();
+            std::optional<int>* colunas[] = {&regra.LimIdade1,       &regra.Tipo_LimIdade1,    &regra.RepIdade1,
+                                             &regra.LimIdade2,       &regra.RepLimInfIdade2,   &regra.RepLimSupIdade2,
+                                             &regra.LimInfIdade3,    &regra.RepLimInfIdade3,   &regra.RepLimInterIdade3,
+                                             &regra.LimSupIdade3,    &regra.RepLimSupIdade3};
+            for (int k = 0; k < int(std::size(colunas)); ++k)
+                *colunas[k] = inteiroOpcional(r, i, k + 2);
+            e.Regra = regra;
+        }
+        e.bObrigDem = r.value(i, 13).toInt() == 0;
+        const int exame = r.value(i, 0).toInt();
+        if (!fExameNoAtendimento(c.iTipoExame, e, h.idade, ultimoDe(ultimos, fFamiliaExame(exame)), h.valExCompl,
+                                 h.hoje, h.demissaoNaValidade))
+            continue;
+        pgExec(db,
+               kInsereExames.arg(QStringLiteral("COALESCE(ME.ASO, 0)"), QStringLiteral("COALESCE(ME.PPP, $3)"),
+                                 QStringLiteral("COALESCE(ME.Rel_Anual, $3)"), QStringLiteral("COALESCE(ME.Exigencia, 0)"),
+                                 pedidos(8)
+                                     + QStringLiteral(" AND ME.ID_Exame = $12 AND NOT EXISTS (SELECT 1 FROM Atend_Exames AE"
+                                                      " WHERE AE.ID_Atendimento = $1 AND AE.ID_Exame = ME.ID_Exame)")),
+               valores + posicao + QList<QVariant>{exame});
+    }
 }
 
 // The risk factors of the map at the environment and position: each agent's
@@ -490,6 +613,32 @@ void pAnamneseExFisico(QSqlDatabase& db, const ComandoAbertura& c, int iSexo)
     if (c.iAnamExFisico > 0)
         pRespondeQuestionario(db, QStringLiteral("Atend_ExFisAnam"), {QStringLiteral("ID_Atendimento")}, {c.iAtendimento},
                               c.iAnamExFisico, c.iTipoExame, iSexo);
+}
+
+// An occupation recorded before the PCMSO of its site comes with the
+// occupation pair and without a map: the attendance takes the map in force
+// of the site (of the client at the head office), where its workplace and
+// position must be; else the exams and risks it takes cannot be known.
+int fMapaDaOcupacao(QSqlDatabase& db, const ComandoAbertura& c)
+{
+    if (c.iMapRisco > 0 || (c.iAdmissao <= 0 && c.iOcupacao <= 0))
+        return c.iMapRisco;
+    const PgResult r = c.iLocal > 0
+        ? pgExec(db, QStringLiteral("SELECT ID_MapRisco FROM Cli_LotaSub WHERE ID_Lotacao = $1"), {c.iLocal})
+        : pgExec(db, QStringLiteral("SELECT ID_MapRisco FROM Cli_AD WHERE ID_Cliente = $1"), {c.iCliente});
+    const int mapa = r.rowCount() > 0 && !r.isNull(0, 0) ? r.value(0, 0).toInt() : 0;
+    if (mapa <= 0 || c.iLotacao <= 0 || c.iCargo <= 0
+        || !existe(db,
+                   QStringLiteral("SELECT 1 FROM Cli_MRCargos WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"
+                                  " AND ID_Cargo = $3"),
+                   {mapa, c.iLotacao, c.iCargo}))
+        raiseUserMessage(QStringLiteral(
+            "Não é possível saber os exames e os riscos deste atendimento: a ocupação do funcionário foi registrada"
+            " antes do PCMSO do estabelecimento, e o seu ambiente de trabalho e cargo não estão no PCMSO em vigência."
+            " Corrija a ocupação no Registro de Admissão e abra o atendimento novamente."));
+    pgExec(db, QStringLiteral("UPDATE Atendimentos SET ID_MapRisco = $2 WHERE ID_Atendimento = $1"),
+           {c.iAtendimento, mapa});
+    return mapa;
 }
 
 // The reception opened the attendance of a patient booked for that day at
@@ -1161,7 +1310,7 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
     const std::optional<ComandoAbertura> comando = fLeComandoAbertura(texto);
     if (!comando)
         return;
-    const ComandoAbertura& c = *comando;
+    ComandoAbertura c = *comando;
     int gravadas = 0;
     for (const DeltaRow& row : delta.rows)
         gravadas += row.state != RowState::Unmodified ? 1 : 0;
@@ -1172,14 +1321,18 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
     confereAbertura(s, c, g);
     pConfereRegime(db, c);
     pRecusaOutroAberto(db, c);
+    c.iMapRisco = fMapaDaOcupacao(db, c);
 
-    const PgResult pessoa = pgExec(db, QStringLiteral("SELECT Sexo FROM Pess_Fisica WHERE ID_Pessoa = $1"),
+    const PgResult pessoa = pgExec(db, QStringLiteral("SELECT Sexo, Dta_Nascimento FROM Pess_Fisica WHERE ID_Pessoa = $1"),
                                    {c.iFuncionario});
     const int sexo = pessoa.rowCount() > 0 && !pessoa.isNull(0, 0) ? pessoa.value(0, 0).toInt() : 2;
+    HistoricoExames historico =
+        historicoExames(db, c, pessoa.rowCount() > 0 ? pessoa.value(0, 1).toDate() : QDate());
+    historico.demissaoNaValidade = fDemissaoNaValidadeMapa(db, c, historico);
     const int usuario = s.user().id;
     const QList<QVariant> valores = valoresExame(c, g, usuario, fContratoFaturado(db, c));
-    pExameMedico(db, c, valores);
-    pExamesMapa(db, c, valores, sexo);
+    pExameMedico(db, c, valores, historico);
+    pExamesMapa(db, c, valores, sexo, historico);
     pValoresCaixa(db, c);
     pRiscosMapa(db, c);
     pProntuario(db, c, usuario);

@@ -2,6 +2,7 @@
 
 #include "CicloMapas.h"
 #include "CopiaMapas.h"
+#include "ExamesPCMSO.h"
 #include "MapasRiscosTrabalho.h"
 
 #include "server/core/DbErrors.h"
@@ -105,7 +106,8 @@ QString fSqlCopiaExposicao(int iOpc, const std::function<QStringList(const QStri
             QStringLiteral("Cli_MRExames"), colunas(QStringLiteral("Cli_MRExames")), valoresCopia(QStringLiteral("D"), true),
             QStringLiteral("S"),
             QStringLiteral("FROM Cli_MRExames S CROSS JOIN D ") + origem.arg(QStringLiteral("S"))
-                + QStringLiteral(" AND S.Opc_Adendo = 0 AND NOT EXISTS (SELECT 1 FROM Cli_MRExames X WHERE"
+                + QStringLiteral(" AND ") + fExameAtivoNoLevantamento(QStringLiteral("S"))
+                + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Cli_MRExames X WHERE"
                                  " X.ID_MapRisco = $1 AND X.ID_Lotacao = D.ID_Lotacao AND X.ID_Cargo = D.ID_Cargo"
                                  " AND X.ID_Exame = S.ID_Exame) AND CAST($2 AS smallint) >= 0"));
         return QStringLiteral("WITH ") + kDestinos + QStringLiteral(", novos AS (") + exames

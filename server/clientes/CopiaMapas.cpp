@@ -1,4 +1,5 @@
 #include "CopiaMapas.h"
+#include "ExamesPCMSO.h"
 
 #include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
@@ -23,28 +24,17 @@ using Args = QList<Value>;
 constexpr int kMenuMapasCopia = 2;
 constexpr int kModuloMapasCopia = 301;
 
-// A row of the source (alias A) that an addendum in force turned over:
-// Opc_Adendo 1 deactivates an active row, or reactivates a deactivated
-// (Status 2) environment or position. An addendum not yet in force changes
-// nothing the renewal takes.
-QString fViradoPorAdendo(const QString& a)
-{
-    return QStringLiteral("(%1.Opc_Adendo = 1 AND EXISTS (SELECT 1 FROM Cli_MRAdendos XA WHERE XA.ID_MapRisco = $1"
-                          " AND XA.ID_Adendo = %1.ID_AdendoSeq AND XA.Status = 1))")
-        .arg(a);
-}
-
 // An environment or position active as the addenda in force left it.
 QString fEstruturaAtiva(const QString& a)
 {
-    const QString virado = fViradoPorAdendo(a);
+    const QString virado = fViradoPorAdendoVigente(a);
     return QStringLiteral("((%1.Status IN (0, 1) AND NOT %2) OR (%1.Status = 2 AND %2))").arg(a, virado);
 }
 
-// A risk or an exam active as the addenda in force left it.
+// A risk active as the addenda in force left it.
 QString fItemAtivo(const QString& a)
 {
-    return QStringLiteral("(%1.Status = 0 AND NOT %2)").arg(a, fViradoPorAdendo(a));
+    return QStringLiteral("(%1.Status = 0 AND NOT %2)").arg(a, fViradoPorAdendoVigente(a));
 }
 
 // The source's rows that the copy takes, for a row aliased S of a working
@@ -94,7 +84,7 @@ QList<TabelaCopia> tabelasTrabalho()
          QStringLiteral("(S.MR_Nivel = 1 OR (") + kAmbienteCopiado + QStringLiteral(" AND (S.MR_Nivel = 2 OR (")
              + kCargoCopiado + QStringLiteral(" AND (S.MR_Nivel = 3 OR ") + kRiscoCopiado + QStringLiteral(")))))"),
          -1, false},
-        {"Cli_MRExames", lc + QStringLiteral(" AND ") + fItemAtivo(QStringLiteral("S")), 2, false},
+        {"Cli_MRExames", lc + QStringLiteral(" AND ") + fExameEmVigencia(QStringLiteral("S")), 2, false},
     };
 }
 

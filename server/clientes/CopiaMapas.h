@@ -23,7 +23,8 @@
 //       tables as below.
 //   iOpc 3 (empty revision): as 2 without the working tables.
 // The working tables: the environments and positions active in the source
-// (Status 0 or 1), their risks and exams active (Status 0), and what hangs on
+// (Status 0 or 1), their risks active (Status 0) and exams active in the
+// PCMSO in force (ExamesPCMSO.h), and what hangs on
 // each of them, become the initial survey of the new map (survey columns 0),
 // in progress (environments and positions 3, risks and exams 2) until the
 // new map is put in force; photos are not copied (their flags 1).

@@ -969,6 +969,9 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_Cargos"), {324}},
         {QStringLiteral("Pess_Fisica"), {324}},
         {QStringLiteral("Cli_MRExames"), {324}},
+        // The exams active in the PCMSO in force (as the attendance takes
+        // them) look at the addenda that took them up.
+        {QStringLiteral("Cli_MRAdendos"), {324}},
         {QStringLiteral("Atendimentos"), {324}, R},
         {QStringLiteral("Atend_Exames"), {324}},
         // A partner's client booked at the partner: its link is checked.

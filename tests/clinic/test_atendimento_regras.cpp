@@ -308,6 +308,7 @@ TEST(AbrirAtendimentoRegras, OccupationOlderThanTheMap)
     r = fVerificaConfirmacao(d, sim.leituras());
     EXPECT_EQ(r.tipo, ResultadoConfirmacao::Segue);
     EXPECT_EQ(r.parOcupacao, QStringLiteral("70;91"));
+    EXPECT_EQ(r.mapaOcupacao.toInt(), 44) << "the attendance takes the site's map";
     // At the head office the client's map is asked; without admission id it is refused.
     d.ocupacao.idLocal = 0;
     d.status.idAdmissao = QVariant();
@@ -327,6 +328,7 @@ TEST(AbrirAtendimentoRegras, OccupationOlderThanTheMap)
         r = fVerificaConfirmacao(e, x.leituras());
         EXPECT_FALSE(x.chamadas.contains(QStringLiteral("mapa 44"))) << comMapa;
         EXPECT_EQ(r.parOcupacao, QStringLiteral("0;0")) << comMapa;
+        EXPECT_TRUE(r.mapaOcupacao.isNull()) << comMapa;
     }
 }
 

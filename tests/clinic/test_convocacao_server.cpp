@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,6 +234,22 @@ protected:
                   .arg(kAcuidade)
                   .arg(kRaioX)
                   .arg(kSemConvocacao));
+        // The branch's addendum 1, in force, deactivated the blood test and
+        // took the finished visual acuity up again; the X-ray is a new exam
+        // of addendum 2, still being drafted.
+        sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Status, Status_PCMSO) VALUES (%1, 1, 1, 2),"
+                           " (%1, 2, 0, 1)")
+                .arg(kMapaFilial));
+        sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Periodico, Status,"
+                           " Opc_Adendo, ID_AdendoSeq, Tipo_Convocacao, LimIdade2, RepLimInfIdade2, RepLimSupIdade2)"
+                           " VALUES (%1, %2, %3, %4, 0, 0, 1, 1, 2, 45, 24, 12), (%1, %2, %3, %5, 0, 1, 1, 1, 2, 45, 24, 12),"
+                           " (%1, %2, %3, %6, 0, 2, 0, 2, 2, 45, 24, 12)")
+                .arg(kMapaFilial)
+                .arg(kAmbiente)
+                .arg(kCargo)
+                .arg(kSangue)
+                .arg(kAcuidade)
+                .arg(kRaioX));
 
         const QDate ate = fAte();
         const QDate hoje = QDate::currentDate();
@@ -334,9 +351,22 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
     const auto mapa = ler(QStringLiteral(
         "SELECT ID_MapRisco, ID_Exame, Tipo_Convocacao, LimIdade1, Tipo_LimIdade1, RepIdade1, LimIdade2, RepLimInfIdade2,"
         " RepLimSupIdade2, LimInfIdade3, RepLimInfIdade3, RepLimInterIdade3, LimSupIdade3, RepLimSupIdade3"
-        " FROM Cli_MRExames WHERE ID_MapRisco IN (%1, %2) AND Periodico = 0 AND Status = 0 AND Tipo_Convocacao > 0")
+        " , Status, Opc_Adendo, ID_AdendoSeq FROM Cli_MRExames WHERE ID_MapRisco IN (%1, %2) AND Periodico = 0"
+        " AND Tipo_Convocacao > 0")
                                   .arg(kMapa)
                                   .arg(kMapaFilial));
+    // The addenda whose PCMSO is in force ("map.addendum").
+    QSet<QString> adendosEmVigencia;
+    for (const auto& a : ler(QStringLiteral("SELECT ID_MapRisco, ID_Adendo FROM Cli_MRAdendos WHERE Status <> 0"
+                                            " AND Status_PCMSO = 2")))
+        adendosEmVigencia.insert(a[0].toString() + u'.' + a[1].toString());
+    // Active in the PCMSO in force: kept and not deactivated by an addendum
+    // in force, or finished and taken up again by one.
+    const auto ativo = [&adendosEmVigencia](const QVariantList& m) {
+        const bool virado =
+            m[15].toInt() == 1 && adendosEmVigencia.contains(m[0].toString() + u'.' + m[16].toString());
+        return (m[14].toInt() == 0 && !virado) || (m[14].toInt() == 1 && virado);
+    };
     const auto exames = ler(QStringLiteral(
         "SELECT A.ID_Atendimento, A.ID_Funcionario, A.Tipo_Exame, A.ID_Local, AE.ID_Exame, AE.Resultado, AE.Dta_Exame,"
         " AE.Validade FROM Atendimentos A JOIN Atend_Exames AE ON AE.ID_Atendimento = A.ID_Atendimento"
@@ -383,7 +413,7 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
             if (f.iLocal >= 0 && local != f.iLocal)
                 continue;
             for (const auto& m : mapa) {
-                if (m[0].toInt() != o[2].toInt())
+                if (m[0].toInt() != o[2].toInt() || !ativo(m))
                     continue;
                 const int exame = m[1].toInt();
                 if (f.bSoClinicos && exame != 1)

@@ -10,6 +10,7 @@
 
 #include "clinic/UAtendimentoRegras.h"
 #include "core/UFuncoes.h"
+#include "core/rules/UPeriodicidadeExames.h"
 #include "platform/data/Direitos.h"
 #include "server/atendimentos/ComandosAtendimento.h"
 
@@ -53,7 +54,12 @@ constexpr int kPerguntaAdm = 9571;     // questions
 constexpr int kPerguntaPer = 9572;
 constexpr int kPerguntaFeminina = 9573;
 constexpr int kPerguntaInativa = 9574;
+constexpr int kExameDemissional = 957015; // exams of the dismissal, not obligatory
+constexpr int kExameDemObrig = 957016;    // and obligatory at dismissal
 constexpr int kPrimeiro = 957100;      // attendance ids
+constexpr int kHistorico = 957200;     // earlier attendances of the employee
+constexpr int kAdmissao = 957301;      // the employee's admission and occupation
+constexpr int kOcupacao = 957302;
 
 int usuario()
 {
@@ -174,6 +180,8 @@ struct Abertura {
     int questExFisico = kQuestExFisico;
     int usuarioLinha = usuario();
     int origem = 1; // 0 the reception, 1 the employee record
+    int admissao = 0; // the occupation registered before the map (0 and 0: none)
+    int ocupacao = 0;
 
     QVariantMap linha() const
     {
@@ -205,6 +213,10 @@ struct Abertura {
             l.insert(QStringLiteral("ID_Cargo"), cargo);
         if (mapa > 0)
             l.insert(QStringLiteral("ID_MapRisco"), mapa);
+        if (admissao > 0)
+            l.insert(QStringLiteral("ID_Admissao"), admissao);
+        if (ocupacao > 0)
+            l.insert(QStringLiteral("ID_Ocupacao"), ocupacao);
         return l;
     }
 
@@ -225,8 +237,8 @@ struct Abertura {
                 n(local),
                 QString::number(kContrato),
                 mapa > 0 ? QString::number(mapa) : QString("0"),
-                "0",
-                "0",
+                QString::number(admissao),
+                QString::number(ocupacao),
                 ambiente > 0 ? QString::number(ambiente) : QString(),
                 cargo > 0 ? QString::number(cargo) : QString(),
                 QString::number(atendimentoTipo),
@@ -314,7 +326,8 @@ protected:
         const auto exame = [](int id, int admissional, int periodico, int aso, int opcAdendo) {
             sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Admissional,"
                                " Periodico, RetTrabalho, MudFuncao, Demissional, ASO, PPP, Rel_Anual, Exigencia,"
-                               " Opc_Adendo, Status) VALUES (%1, %2, %3, %4, %5, %6, 1, 1, 1, %7, 0, 0, 0, %8, 0)")
+                               " Opc_Adendo, ID_AdendoSeq, Status) VALUES (%1, %2, %3, %4, %5, %6, 1, 1, 1, %7, 0, 0, 0,"
+                               " %8, %8, 0)")
                     .arg(kMapa)
                     .arg(kAmbiente)
                     .arg(kCargo)
@@ -334,7 +347,9 @@ protected:
                                " 'Agente %1', 'A%1')")
                     .arg(agente)
                     .arg(risco));
-        sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo) VALUES (%1, 1)").arg(kMapa));
+        // Addendum 1, in force, took the deactivated exam up (ID_AdendoSeq 1).
+        sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Status, Status_PCMSO) VALUES (%1, 1, 1, 2)")
+                .arg(kMapa));
         const auto agente = [risco](int id, int levantamento, int aso, int status, int opcAdendo) {
             sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
                                " ID_Risco, ASO, Status, Opc_Adendo) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
@@ -407,6 +422,9 @@ protected:
         sql(QStringLiteral("DELETE FROM Guia_Enc WHERE ID_Cliente IN ") + clientes);
         sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente IN ") + clientes);
         sql(QStringLiteral("DELETE FROM Prontuarios WHERE ID_Cliente IN ") + clientes);
+        sql(QStringLiteral("DELETE FROM Func_Lotacoes WHERE ID_Admissao IN (SELECT ID_Admissao FROM Func_Admissoes"
+                           " WHERE ID_Cliente IN %1)").arg(clientes));
+        sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente IN ") + clientes);
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente IN ") + clientes);
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco IN (%1, %2)").arg(kMapa).arg(kMapaOutro));
         sql(QStringLiteral("DELETE FROM Cli_Cargos WHERE ID_Cliente IN ") + clientes);
@@ -488,6 +506,54 @@ protected:
         sql(QStringLiteral("UPDATE Atendimentos SET Status = 1 WHERE ID_Atendimento = %1").arg(atendimento));
     }
 
+    static QDate hoje() { return valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate(); }
+
+    // The man's birth date: the first day on which he is anos years old as
+    // the convocation counts ages.
+    static void idade(int anos)
+    {
+        const QDate h = hoje();
+        QDate nascimento = h.addYears(-anos);
+        while (*fIdadeConvocacao(nascimento, h) < anos)
+            nascimento = nascimento.addDays(-1);
+        while (*fIdadeConvocacao(nascimento.addDays(1), h) >= anos)
+            nascimento = nascimento.addDays(1);
+        sql(QStringLiteral("UPDATE Pess_Fisica SET Dta_Nascimento = '%1' WHERE ID_Pessoa = %2")
+                .arg(nascimento.toString(Qt::ISODate))
+                .arg(kFuncionario));
+    }
+
+    // An earlier attendance of the man, concluded, with the exam's result
+    // (normal) of that day and the validity in months recorded with it.
+    static void historico(int id, int tipo, int exame, const QDate& data, int validade = 0)
+    {
+        sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame, Status,"
+                           " Dta_Cad) VALUES (%1, %2, %3, %4, 1, '%5')")
+                .arg(id)
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(tipo)
+                .arg(data.toString(Qt::ISODate)));
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Resultado, Dta_Exame, Validade)"
+                           " VALUES (%1, %2, 2, '%3', %4)")
+                .arg(id)
+                .arg(exame)
+                .arg(data.toString(Qt::ISODate))
+                .arg(validade > 0 ? QString::number(validade) : QStringLiteral("NULL")));
+    }
+
+    static void semAtendimentos()
+    {
+        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = %1").arg(kCliente));
+    }
+
+    // The exams the opened attendance took.
+    QSet<int> exames(const Abertura& a)
+    {
+        EXPECT_EQ(abre(a), QString());
+        return ids(QStringLiteral("SELECT ID_Exame FROM Atend_Exames WHERE ID_Atendimento = %1").arg(a.atendimento));
+    }
+
     ClientDataSet lista;
 };
 
@@ -561,6 +627,225 @@ TEST_F(Atendimentos, AnOpeningWritesTheMedicalExamTheRecordAndTheMapsRows)
     // Without the medical exam: only the map's periodic exam.
     EXPECT_EQ(ids(QStringLiteral("SELECT ID_Exame FROM Atend_Exames WHERE ID_Atendimento = %1").arg(kPrimeiro + 1)),
               (QSet<int>{kExamePeriodico}));
+}
+
+// A periodic attendance takes a map exam inside its age band (the age
+// exactly at the limit included as the convocation does) and only when it
+// falls due: never done, or the last result's date plus its validity, else
+// plus the band's repetition, less the days of Val_ExCompl, on or before
+// today. An exam done once only is not repeated at any kind.
+TEST_F(Atendimentos, AnAttendanceTakesTheExamsThatFallDueByAgeBandAndLastResult)
+{
+    const QString ate40 = QStringLiteral("Tipo_Convocacao = 1, Tipo_LimIdade1 = 0, LimIdade1 = 40, RepIdade1 = 12");
+    const QString aPartir40 = QStringLiteral("Tipo_Convocacao = 1, Tipo_LimIdade1 = 1, LimIdade1 = 40, RepIdade1 = 12");
+    const QString duas = QStringLiteral("Tipo_Convocacao = 2, LimIdade2 = 40, RepLimInfIdade2 = 12, RepLimSupIdade2 = 24");
+    const QString tres = QStringLiteral("Tipo_Convocacao = 3, LimInfIdade3 = 20, LimSupIdade3 = 45, RepLimInfIdade3 = 6,"
+                                        " RepLimInterIdade3 = 12, RepLimSupIdade3 = 24");
+    const QString unica = QStringLiteral("Tipo_Convocacao = 0");
+    const struct {
+        const char* caso;
+        int tipo;          // the attendance's kind: 3 the periodic exam, 2 the admissional
+        QString regra;     // the map row's convocation columns
+        int anos;          // the man's age today
+        int mesesUltimo;   // months since the exam's last result (-1: never done)
+        int validade;      // months recorded with that result (0: none)
+        int valExCompl;    // the setting, in days
+        bool toma;
+    } casos[] = {
+        {"até 40: 39 anos", 3, ate40, 39, -1, 0, 0, true},
+        {"até 40: 40 anos", 3, ate40, 40, -1, 0, 0, false},
+        {"a partir de 40: 39 anos", 3, aPartir40, 39, -1, 0, 0, false},
+        {"a partir de 40: 40 anos", 3, aPartir40, 40, -1, 0, 0, true},
+        {"duas faixas: 40 anos repete a cada 12 meses", 3, duas, 40, 13, 0, 0, true},
+        {"duas faixas: 41 anos repete a cada 24 meses", 3, duas, 41, 13, 0, 0, false},
+        {"três faixas: 19 anos repete a cada 6 meses", 3, tres, 19, 7, 0, 0, true},
+        {"três faixas: 20 anos repete a cada 12 meses", 3, tres, 20, 7, 0, 0, false},
+        {"três faixas: 45 anos repete a cada 12 meses", 3, tres, 45, 13, 0, 0, true},
+        {"três faixas: 46 anos repete a cada 24 meses", 3, tres, 46, 13, 0, 0, false},
+        {"ainda não vence", 3, duas, 30, 11, 0, 0, false},
+        {"vence dentro dos dias de Val_ExCompl", 3, duas, 30, 11, 0, 45, true},
+        {"a validade do último resultado manda", 3, duas, 30, 7, 6, 0, true},
+        {"uma única vez: nunca feito", 3, unica, 30, -1, 0, 0, true},
+        {"uma única vez: já feito", 3, unica, 30, 30, 0, 0, false},
+        {"uma única vez no admissional: já feito", 2, unica, 30, 30, 0, 0, false},
+        {"sem regra de convocação no admissional", 2, QStringLiteral("Tipo_Convocacao = NULL"), 30, 1, 0, 0, true},
+    };
+    const auto restaura = qScopeGuard([] { sql(QStringLiteral("UPDATE Vemo_Cfg SET Val_ExCompl = NULL WHERE ID_Empresa = 1")); });
+    int atendimento = kPrimeiro;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        semAtendimentos();
+        const int exame = c.tipo == 3 ? kExamePeriodico : kExame;
+        sql(QStringLiteral("UPDATE Cli_MRExames SET Tipo_Convocacao = NULL, LimIdade1 = NULL, Tipo_LimIdade1 = NULL,"
+                           " RepIdade1 = NULL, LimIdade2 = NULL, RepLimInfIdade2 = NULL, RepLimSupIdade2 = NULL,"
+                           " LimInfIdade3 = NULL, LimSupIdade3 = NULL, RepLimInfIdade3 = NULL, RepLimInterIdade3 = NULL,"
+                           " RepLimSupIdade3 = NULL WHERE ID_MapRisco = %1 AND ID_Exame = %2")
+                .arg(kMapa)
+                .arg(exame));
+        sql(QStringLiteral("UPDATE Cli_MRExames SET %1 WHERE ID_MapRisco = %2 AND ID_Exame = %3")
+                .arg(c.regra)
+                .arg(kMapa)
+                .arg(exame));
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET Val_ExCompl = %1 WHERE ID_Empresa = 1").arg(c.valExCompl));
+        idade(c.anos);
+        if (c.mesesUltimo >= 0)
+            historico(kHistorico, 3, exame, hoje().addMonths(-c.mesesUltimo), c.validade);
+        Abertura a;
+        a.atendimento = ++atendimento;
+        a.tipo = c.tipo;
+        a.semExameMedico = c.tipo == 3;
+        EXPECT_EQ(exames(a).contains(exame), c.toma);
+    }
+}
+
+// A dismissal inside the validity of the last clinical exam, as the map's
+// clinical exam row sets it (its own days, or the days of the client's risk
+// degree), takes neither the medical exam nor the dismissal exams, except
+// those obligatory at dismissal; outside it takes them all.
+TEST_F(Atendimentos, ADismissalInsideTheValidityOfTheLastClinicalExamTakesOnlyTheObligatoryExams)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Sexo, Status) VALUES"
+                       " (%1, 'Hemograma Atend', 0, 2, 0), (%2, 'Toxicológico Atend', 0, 2, 0)")
+            .arg(kExameDemissional)
+            .arg(kExameDemObrig));
+    for (const auto& [exame, obrigatorio] : {std::pair{kExameDemissional, 1}, std::pair{kExameDemObrig, 0}})
+        sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Admissional,"
+                           " Periodico, RetTrabalho, MudFuncao, Demissional, Obrig_Dem, Status) VALUES"
+                           " (%1, %2, %3, %4, 1, 1, 1, 1, 0, %5, 0)")
+                .arg(kMapa)
+                .arg(kAmbiente)
+                .arg(kCargo)
+                .arg(exame)
+                .arg(obrigatorio));
+    sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Admissional, Periodico,"
+                       " Demissional, Status) VALUES (%1, %2, %3, 1, 0, 0, 0, 0)")
+            .arg(kMapa)
+            .arg(kAmbiente)
+            .arg(kCargo));
+    // The client's activity is of risk degree 3: 90 days for both.
+    const int cnae = valorSql(QStringLiteral("SELECT min(ID_CNAE) FROM CNAE WHERE Grau_Risco = 3")).toInt();
+    ASSERT_GT(cnae, 0);
+    sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, ID_CNAE) VALUES (%1, %2)").arg(kCliente).arg(cnae));
+
+    const QSet<int> dentro{kExameDemObrig};
+    const QSet<int> fora{6, kExameDemissional, kExameDemObrig};
+    const struct {
+        const char* caso;
+        const char* validade; // the clinical exam row's validity columns
+        int tipoUltimo;       // the kind of the last clinical exam (0: none)
+        int dias;             // days since it
+        QSet<int> exames;
+    } casos[] = {
+        {"admissional há 135 dias, critério médico de 135", "Tipo_ValAdmDem = 2, Val_AdmDem = 135", 2, 135, dentro},
+        {"admissional há 136 dias, critério médico de 135", "Tipo_ValAdmDem = 2, Val_AdmDem = 135", 2, 136, fora},
+        {"periódico há 90 dias, grau de risco 3", "Tipo_ValPerDem = 1", 3, 90, dentro},
+        {"periódico há 91 dias, grau de risco 3", "Tipo_ValPerDem = 1", 3, 91, fora},
+        {"retorno ao trabalho conta como periódico", "Tipo_ValPerDem = 2, Val_PerDem = 60", 4, 30, dentro},
+        {"periódico, só a validade do admissional", "Tipo_ValAdmDem = 2, Val_AdmDem = 135", 3, 10, fora},
+        {"não aplicável", "Tipo_ValAdmDem = 0, Val_AdmDem = 135", 2, 10, fora},
+        {"sem exame clínico anterior", "Tipo_ValAdmDem = 2, Val_AdmDem = 135", 0, 0, fora},
+    };
+    int atendimento = kPrimeiro;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        semAtendimentos();
+        sql(QStringLiteral("UPDATE Cli_MRExames SET Tipo_ValAdmDem = NULL, Val_AdmDem = NULL, Tipo_ValPerDem = NULL,"
+                           " Val_PerDem = NULL WHERE ID_MapRisco = %1 AND ID_Exame = 1")
+                .arg(kMapa));
+        sql(QStringLiteral("UPDATE Cli_MRExames SET %1 WHERE ID_MapRisco = %2 AND ID_Exame = 1")
+                .arg(QLatin1String(c.validade))
+                .arg(kMapa));
+        if (c.tipoUltimo > 0)
+            historico(kHistorico, c.tipoUltimo, c.tipoUltimo, hoje().addDays(-c.dias));
+        Abertura a;
+        a.atendimento = ++atendimento;
+        a.tipo = 6;
+        EXPECT_EQ(exames(a), c.exames);
+    }
+}
+
+// Until an addendum is in force the PCMSO in force decides: a new exam of
+// an addendum being drafted is not taken and what it deactivates or takes
+// up again stays as it was; once its PCMSO is in force its changes count.
+TEST_F(Atendimentos, AnAddendumChangesTheExamsOnlyOnceItIsInForce)
+{
+    const struct {
+        const char* caso;
+        int status, opcAdendo;
+        bool emVigencia; // addendum 2, which took the exam up
+        bool toma;
+    } casos[] = {
+        {"exame novo do adendo em elaboração", 2, 0, false, false},
+        {"exame novo do adendo em vigência", 0, 0, true, true},
+        {"desativado pelo adendo em elaboração", 0, 1, false, true},
+        {"desativado pelo adendo em vigência", 0, 1, true, false},
+        {"finalizado e retomado pelo adendo em elaboração", 1, 1, false, false},
+        {"finalizado e retomado pelo adendo em vigência", 1, 1, true, true},
+        {"finalizado", 1, 0, true, false},
+    };
+    int atendimento = kPrimeiro;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        semAtendimentos();
+        sql(QStringLiteral("DELETE FROM Cli_MRAdendos WHERE ID_MapRisco = %1 AND ID_Adendo = 2").arg(kMapa));
+        sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Status, Status_PCMSO) VALUES (%1, 2, %2, %3)")
+                .arg(kMapa)
+                .arg(c.emVigencia ? 1 : 0)
+                .arg(c.emVigencia ? 2 : 1));
+        sql(QStringLiteral("UPDATE Cli_MRExames SET Status = %1, Opc_Adendo = %2, ID_AdendoSeq = 2 WHERE ID_MapRisco = %3"
+                           " AND ID_Exame = %4")
+                .arg(c.status)
+                .arg(c.opcAdendo)
+                .arg(kMapa)
+                .arg(kExame));
+        Abertura a;
+        a.atendimento = ++atendimento;
+        EXPECT_EQ(exames(a).contains(kExame), c.toma);
+    }
+}
+
+// An occupation recorded before its site's PCMSO comes with the admission
+// and occupation and without a map: the attendance takes the site's map in
+// force, its exams and risks; when the position is not in that map the
+// opening is refused, nothing written.
+TEST_F(Atendimentos, AnOccupationRecordedBeforeThePCMSOTakesTheSitesMapInForce)
+{
+    sql(QStringLiteral("INSERT INTO Cli_LotaSub (ID_Lotacao, ID_MapRisco, ID_Contrato) VALUES (%1, %2, %3)")
+            .arg(kLocal)
+            .arg(kMapa)
+            .arg(kContrato));
+    sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status) VALUES (%1, %2, %3, 0)")
+            .arg(kMapa)
+            .arg(kAmbiente)
+            .arg(kCargo));
+    sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Matricula)"
+                       " VALUES (%1, %2, %3, '2025-01-02', 'M1')")
+            .arg(kAdmissao)
+            .arg(kCliente)
+            .arg(kFuncionario));
+    sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo, Dta_Inicio)"
+                       " VALUES (%1, %2, %3, %4, %5, '2025-01-02')")
+            .arg(kAdmissao)
+            .arg(kOcupacao)
+            .arg(kLocal)
+            .arg(kAmbiente)
+            .arg(kCargo));
+    Abertura a;
+    a.tipo = 3;
+    a.mapa = 0;
+    a.admissao = kAdmissao;
+    a.ocupacao = kOcupacao;
+    EXPECT_EQ(exames(a), (QSet<int>{3, kExamePeriodico}));
+    EXPECT_EQ(deAtendimento("Atendimentos", kPrimeiro, QStringLiteral(" AND ID_MapRisco = %1").arg(kMapa)), 1);
+    EXPECT_EQ(ids(QStringLiteral("SELECT ID_Agente FROM Atend_Riscos WHERE ID_Atendimento = %1").arg(kPrimeiro)),
+              (QSet<int>{kAgente, kAgenteForaASO}));
+
+    semAtendimentos();
+    sql(QStringLiteral("DELETE FROM Cli_MRCargos WHERE ID_MapRisco = %1").arg(kMapa));
+    a.atendimento = kPrimeiro + 1;
+    EXPECT_TRUE(abre(a).contains(QStringLiteral("Não é possível saber os exames e os riscos deste atendimento")));
+    EXPECT_EQ(deAtendimento("Atendimentos", kPrimeiro + 1), 0);
+    EXPECT_EQ(deAtendimento("Atend_Exames", kPrimeiro + 1) + deAtendimento("Atend_Riscos", kPrimeiro + 1), 0);
 }
 
 // The reception opening the attendance of a patient booked that day at that

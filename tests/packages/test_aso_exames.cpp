@@ -8,6 +8,7 @@
 #include "packages/clinical/UASOExames.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 using namespace vemo;
 using namespace vemo::packs;
@@ -132,7 +133,7 @@ protected:
             // visual acuity: up to 45 every 12 months
             QStringLiteral("(%1, %2, %3, 5401, 0, 0, 1, 1, 1, 0, 1, 1, 45, 0, 12, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"),
             // audiometry: two bands, 40 -> 24/6
-            QStringLiteral("(%1, %2, %3, 5402, 0, 0, 1, 1, 1, 2, 1, 2, NULL, NULL, NULL, 40, 24, 6, NULL, NULL, NULL, NULL, NULL)"),
+            QStringLiteral("(%1, %2, %3, 5402, 0, 0, 1, 1, 1, 0, 1, 2, NULL, NULL, NULL, 40, 24, 6, NULL, NULL, NULL, NULL, NULL)"),
             // blood count: no convocation bands
             QStringLiteral("(%1, %2, %3, 5403, 0, 0, 1, 1, 1, 0, 1, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"),
             // women only
@@ -288,6 +289,49 @@ TEST_F(ExamesASO, TheMapRowsOfAPositionAreReadOncePerRun)
     EXPECT_EQ(nomes(), QStringList{"Audiometria"}) << "kept for the run";
     exames.Limpa();
     EXPECT_EQ(nomes(), QStringList{"Hemograma"}) << "read again for a new run";
+}
+
+// The convocation's and the booking's certificates list the exams active in
+// the PCMSO in force, as the attendance takes them: an addendum changes them
+// only once its PCMSO is in force.
+TEST_F(ExamesASO, TheExamsListedAreTheOnesActiveInThePCMSOInForce)
+{
+    const struct {
+        const char* caso;
+        int status, opcAdendo;
+        bool emVigencia; // addendum 1, which took the exam up
+        bool listado;
+    } casos[] = {
+        {"exame novo do adendo em elaboração", 2, 0, false, false},
+        {"desativado pelo adendo em elaboração", 0, 1, false, true},
+        {"desativado pelo adendo em vigência", 0, 1, true, false},
+        {"finalizado e retomado pelo adendo em elaboração", 1, 1, false, false},
+        {"finalizado e retomado pelo adendo em vigência", 1, 1, true, true},
+    };
+    const auto semAdendo = qScopeGuard(
+        [] { exec(QStringLiteral("DELETE FROM Cli_MRAdendos WHERE ID_MapRisco = %1").arg(kMapRisco)); });
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM Cli_MRAdendos WHERE ID_MapRisco = %1").arg(kMapRisco));
+        exec(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Status, Status_PCMSO) VALUES (%1, 1, %2, %3)")
+                 .arg(kMapRisco)
+                 .arg(c.emVigencia ? 1 : 0)
+                 .arg(c.emVigencia ? 2 : 1));
+        exec(QStringLiteral("UPDATE Cli_MRExames SET Periodico = 0, Status = %1, Opc_Adendo = %2, ID_AdendoSeq = 1"
+                            " WHERE ID_MapRisco = %3 AND ID_Cargo = %4 AND ID_Exame = %5")
+                 .arg(c.status)
+                 .arg(c.opcAdendo)
+                 .arg(kMapRisco)
+                 .arg(kCargoCache)
+                 .arg(kAudiometria));
+        ClientDataSet cds;
+        ExamesVariantesASO exames(&cds);
+        QStringList nomes;
+        for (const LinhaExameASO& l :
+             exames.fConvocacao(kMapRisco, kAmbiente, kCargoCache, d("1990-03-04"), d("2024-06-03"), QString()))
+            nomes << l.Nome;
+        EXPECT_EQ(nomes.contains(QStringLiteral("Audiometria")), c.listado);
+    }
 }
 
 TEST_F(ExamesASO, AppointmentWithoutReuseListsEveryRequiredExamByName)

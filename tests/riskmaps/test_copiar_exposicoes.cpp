@@ -138,15 +138,17 @@ protected:
                 .arg(nivel));
     }
 
-    static void exame(int lotacao, int cargo, int produto)
+    static void exame(int lotacao, int cargo, int produto, int status = 2, int opcAdendo = 0)
     {
         sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, ID_Levantamento,"
-                           " ID_Adendo, ID_AdendoSeq, Opc_Adendo, Status, Periodico) VALUES (%1, %2, %3, %4, 0, 0, 0, 0,"
-                           " 2, 0)")
+                           " ID_Adendo, ID_AdendoSeq, Opc_Adendo, Status, Periodico) VALUES (%1, %2, %3, %4, 0, 0, 0, %6,"
+                           " %5, 0)")
                 .arg(kMapa)
                 .arg(lotacao)
                 .arg(cargo)
-                .arg(produto));
+                .arg(produto)
+                .arg(status)
+                .arg(opcAdendo));
     }
 
     static remote::WirePacket destinos(const QList<QPair<int, int>>& pares)
@@ -233,6 +235,20 @@ TEST_F(CopiarExposicoes, ExamsGoToTheDestinationsThatLackThem)
     EXPECT_EQ(linhas("Cli_MRExames", kFundicao, kMoldador, "ID_Exame", "Periodico"),
               QStringLiteral("%1:0,%2:0").arg(kAudiometria).arg(kEspirometria));
     EXPECT_EQ(linhas("Cli_MRRiscos", kExpedicao, kMoldador, "ID_Agente", "Status"), QString());
+}
+
+// The exams copied are those active as the editor shows them: a finished
+// exam stays behind, one an addendum took up again goes.
+TEST_F(CopiarExposicoes, ExamsCopiedAreTheOnesActiveInTheSurvey)
+{
+    sql(QStringLiteral("UPDATE Cli_MRExames SET Status = 1 WHERE ID_MapRisco = %1 AND ID_Lotacao = %2 AND ID_Cargo = %3")
+            .arg(kMapa)
+            .arg(kFundicao)
+            .arg(kForneiro));
+    exame(kFundicao, kForneiro, kEspirometria, 1, 1);
+    ASSERT_EQ(copia(1, {{kExpedicao, kMoldador}}), QString());
+    EXPECT_EQ(linhas("Cli_MRExames", kExpedicao, kMoldador, "ID_Exame", "Periodico"),
+              QStringLiteral("%1:0").arg(kEspirometria));
 }
 
 TEST_F(CopiarExposicoes, TheServerRefusesAMapNotBeingElaboratedAStrangeOriginOrDestinationAndAUserWithoutTheRight)

@@ -263,9 +263,35 @@ TEST_F(NovoMapa, TheRenewalCarriesWhatTheAddendaInForceLeft)
             .arg(kAgente1));
     sql(QStringLiteral("UPDATE Cli_MRRiscos SET Opc_Adendo = 1, ID_AdendoSeq = 2 WHERE ID_MapRisco = %1 AND ID_Cargo = 0")
             .arg(kOrigem));
+    // The first position's exams (Status, Opc_Adendo, the survey that took
+    // them up): kept; deactivated by addendum 1; finished and taken up
+    // again by addendum 1; finished; deactivated by the open addendum 2.
+    constexpr int kExames[] = {963440, 963441, 963442, 963443, 963444};
+    const auto semExames = qScopeGuard([kExames] {
+        sql(QStringLiteral("DELETE FROM Cli_MRExames WHERE ID_Exame BETWEEN %1 AND %2").arg(kExames[0]).arg(kExames[4]));
+        sql(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto BETWEEN %1 AND %2").arg(kExames[0]).arg(kExames[4]));
+    });
+    const int estados[][3] = {{0, 0, 0}, {0, 1, 1}, {1, 1, 1}, {1, 0, 0}, {0, 1, 2}};
+    for (int i = 0; i < 5; ++i) {
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES (%1, 'Exame %1', 0, 0)")
+                .arg(kExames[i]));
+        sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Status, Opc_Adendo,"
+                           " ID_AdendoSeq) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                .arg(kOrigem)
+                .arg(kAmbiente1)
+                .arg(kCargo1)
+                .arg(kExames[i])
+                .arg(estados[i][0])
+                .arg(estados[i][1])
+                .arg(estados[i][2]));
+    }
     int novo = 0;
     ASSERT_EQ(copia(kOrigem, 0, &novo), QString());
     ASSERT_GT(novo, 0);
+    EXPECT_EQ(linha(QStringLiteral("SELECT string_agg(ID_Exame::text, ',' ORDER BY ID_Exame) FROM Cli_MRExames"
+                                   " WHERE ID_MapRisco = %1")
+                        .arg(novo)),
+              QStringLiteral("%1,%2,%3").arg(kExames[0]).arg(kExames[2]).arg(kExames[4]));
     EXPECT_EQ(linha(QStringLiteral("SELECT string_agg(ID_Cargo || ':' || Status || ':' || Opc_Adendo, ',' ORDER BY ID_Cargo)"
                                    " FROM Cli_MRCargos WHERE ID_MapRisco = %1")
                         .arg(novo)),
