@@ -628,6 +628,30 @@ void efetuaBaixa(Session& s, const ComandoBaixa& c)
     abreParcelaRestante(s, c.iTitulo, c.iParcela, baixa, operacao, moedaTitulo(p.value(0, 6)), desconto, liquido);
 }
 
+// The cheque a reversal's movement carries: the one its settlement booked.
+// A cheque the command names must be that one, still the cheque of this
+// instalment of a title of the same company; a command naming none keeps the
+// settlement's, so the account's history does not lose it.
+QVariant chequeDoEstorno(QSqlDatabase& db, const ComandoBaixa& c, qint64 iEmpresa, const QVariant& gravado)
+{
+    if (!c.iCheque)
+        return gravado;
+    const bool daBaixa = !gravado.isNull() && gravado.toInt() == *c.iCheque;
+    if (!daBaixa
+        || pgExec(db, QStringLiteral("SELECT 1 FROM Tit_Cheques CH JOIN Titulos T ON T.ID_Titulo = CH.ID_Titulo"
+                                     " WHERE CH.ID_Cheque = $1 AND CH.ID_Titulo = $2 AND CH.Parcela = $3"
+                                     " AND T.ID_Empresa = $4"),
+                  {*c.iCheque, c.iTitulo, c.iParcela, iEmpresa})
+                   .rowCount()
+               == 0)
+        raiseUserMessage(QStringLiteral("O cheque %1 não é o cheque com que a parcela %2 do título %3 foi baixada."
+                                        " Feche a parcela, abra-a de novo e estorne-a outra vez.")
+                             .arg(*c.iCheque)
+                             .arg(c.iParcela)
+                             .arg(c.iTitulo));
+    return gravado;
+}
+
 void estornaBaixa(Session& s, const ComandoBaixa& c)
 {
     QSqlDatabase& db = s.database();
@@ -638,8 +662,9 @@ void estornaBaixa(Session& s, const ComandoBaixa& c)
     if (p.rowCount() == 0)
         recusaComandoBaixa(QStringLiteral("a parcela %1 do título %2 não foi estornada com o comando.").arg(c.iParcela).arg(c.iTitulo));
     const qint64 empresa = p.value(0, 0).toLongLong();
-    const PgResult m = pgExec(db, QStringLiteral("SELECT ID_CtaBancaria, Vlr_Movimento, Dta_Movimento FROM Cta_BancMovimentos"
-                                                 " WHERE ID_Titulo = $1 AND Parcela = $2 AND ID_Recibo = $3 AND Operacao = $4"),
+    const PgResult m = pgExec(db, QStringLiteral("SELECT ID_CtaBancaria, Vlr_Movimento, Dta_Movimento, ID_Cheque"
+                                                 " FROM Cta_BancMovimentos WHERE ID_Titulo = $1 AND Parcela = $2"
+                                                 " AND ID_Recibo = $3 AND Operacao = $4"),
                               {c.iTitulo, c.iParcela, p.value(0, 1), sinalBaixa(c)});
     if (m.rowCount() == 0)
         recusaComandoBaixa(QStringLiteral("a baixa da parcela %1 do título %2 não foi encontrada.").arg(c.iParcela).arg(c.iTitulo));
@@ -648,6 +673,7 @@ void estornaBaixa(Session& s, const ComandoBaixa& c)
     const QDate data = m.value(0, 2).toDate();
     if (conta != c.iConta || valor != c.vOperacao || data != c.dBaixa)
         recusaComandoBaixa(QStringLiteral("a conta, o valor ou a data não conferem com os da baixa."));
+    const QVariant cheque = chequeDoEstorno(db, c, empresa, m.value(0, 3));
     // The instalment of the difference goes with the settlement that left it,
     // while nobody settled it.
     const PgResult resto = pgExec(db, QStringLiteral("SELECT Parcela, Status FROM Tit_Parcelas WHERE ID_Titulo = $1"
@@ -666,7 +692,7 @@ void estornaBaixa(Session& s, const ComandoBaixa& c)
                               " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Cheque, ID_Usu_Cad)"
                               " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"),
            {empresa, conta, data, sinalEstorno(c), QVariant::fromValue(valor), c.iTitulo, c.iParcela, p.value(0, 1),
-            c.iCheque ? QVariant(*c.iCheque) : QVariant(), s.user().id});
+            cheque, s.user().id});
     moveSaldoConta(s, conta, data, c.bPagar ? valor : -valor);
     pgExec(db, QStringLiteral("UPDATE Tit_Parcelas SET ID_Recibo = NULL, ID_Usu_Baixa = NULL, ID_CtaOperacao = NULL,"
                               " Dta_Baixa = NULL, Vlr_Operacao = 0 WHERE ID_Titulo = $1 AND Parcela = $2"),

@@ -6,6 +6,7 @@
 // under "Pedidos". With VEMO_CAPTURAS the windows are saved as pictures.
 
 #include "ComercialTestSupport.h"
+#include "PercursoComercialSupport.h"
 
 #include "commercial/UModComercial.h"
 #include "commercial/UTab_Precos.h"
@@ -118,13 +119,7 @@ void PercursoComercial::percursoOrcamento(TFrmModComercial* mesa, int tabela)
         captura(f, kPasta, "10-orcamento-itens");
         // Site (the client itself), payment condition and approval date.
         EXPECT_EQ(f->CmbLocal->currentText(), QStringLiteral("Boreal Transportes Ltda"));
-        escolhe(f->CmbCond_Pgto, QStringLiteral("30 dias percurso"));
-        digitaData(f->DtpDta_Aprovacao, QDate::currentDate());
-        EXPECT_EQ(fValorCampo(f->Pedido(), "Dta_Aprovacao").toDate(), QDate::currentDate());
-        captura(f, kPasta, "11-orcamento-aprovacao");
-        log.answer(mbYes);
-        f->BtnAprovar_Canc->click();
-        EXPECT_FALSE(f->isVisible()) << log.texts().join(u'|').toStdString();
+        aprovaOrcamento(*f, QStringLiteral("30 dias percurso"), log, kPasta, "11-orcamento-aprovacao");
         return f->result();
     });
     Guard([&] { mesa->BtnIncluirOrcClick(true); });

@@ -6,20 +6,28 @@
 // (zbarimg and pdftoppm, when the machine has them; else the digits line
 // printed in the PDF's text is checked); "Enviar por E-mail" mails the three
 // slips through the installation's mail server (the suite's); "Novo" closes
-// the list. With VEMO_CAPTURAS the windows are saved as pictures.
+// the list. Then the slips' numbers: an instalment without one takes the
+// account's next once, prints it, and "Remessa CNAB" sends that number to the
+// bank. With VEMO_CAPTURAS the windows are saved as pictures.
 
 #include "BoletosTestSupport.h"
 
 #include "bankcollection/cobranca/bkCobranca.h"
 #include "config/PercursoTestSupport.h"
 #include "core/UAplicacao.h"
+#include "finance/Financeiro.h"
 #include "finance/UBoletos_Lote.h"
+#include "finance/UGera_CNAB.h"
 #include "finance/UGera_BoletoRegras.h"
 #include "platform/mail/SmtpTestServer.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "support/PdfTexts.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -205,6 +213,81 @@ TEST_F(PercursoBoletos, BatchSlipsTakeTheAccountsNextNumberOnceAndPrintIt)
         << nossoJoao.toStdString();
     EXPECT_TRUE(!nossoJoao.isEmpty() && textoJoao.contains(nossoJoao)) << nossoJoao.toStdString() << " in "
                                                                        << textoJoao.toStdString();
+}
+
+// The slips of a batch saved from "Boletos em Lote" take their nosso número;
+// then "Remessa CNAB" for the account, the batch chosen by its number,
+// registers each instalment with the bank under the number its slip printed
+// (the account's convênio and the number, as the slip shows it), and takes
+// no other number from the account.
+TEST_F(PercursoBoletos, TheRemittanceSendsTheNumbersTheSlipsPrinted)
+{
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Nosso_Numero = NULL WHERE ID_Titulo IN (8511, 8512)"));
+    sql(QStringLiteral("UPDATE Cta_BancCfg SET Nosso_Numero = 700, Nro_Remessa = 10 WHERE ID_CtaBancaria = %1")
+            .arg(kBoletoConta));
+    finance::registraForms();
+    RespostaLogin chefe{QStringLiteral("bruna85"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    QString boletos, remessa;
+    ModalScope modal([&](QDialog* d) -> int {
+        if (dynamic_cast<ReportPreview*>(d))
+            return int(mrOk);
+        if (auto* b = dynamic_cast<TFrmBoletos_Lote*>(d)) {
+            digita(b->EdID_LoteFatura, QString::number(kLote));
+            b->BtnPesquisa->click();
+            EXPECT_EQ(b->LbQuantidade->text(), QStringLiteral("Quantidade: 3"));
+            b->BtnPdf->click();
+            const QDir pasta(pastaBoletos + QStringLiteral("/032024"));
+            for (const QString& a : pasta.entryList(QDir::Files, QDir::Name))
+                boletos += PaginasPdf(pasta.filePath(a)).join(u' ') + u'\n';
+            return int(mrCancel);
+        }
+        auto* f = dynamic_cast<TFrmGera_CNAB*>(d);
+        if (!f)
+            return int(mrCancel);
+        EXPECT_FALSE(f->ModoRetorno());
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1366, 738);
+        f->LcbConta->showPopup();
+        f->LcbConta->hidePopup();
+        const int conta = f->LcbConta->findText(QStringLiteral("98765"), Qt::MatchContains);
+        EXPECT_GE(conta, 0);
+        f->LcbConta->setCurrentIndex(conta);
+        Q_EMIT f->LcbConta->activated(conta);
+        escolhe(f->CmbFiltro, QStringLiteral("Lote de Fatura"));
+        digita(f->EdNroInicial, QString::number(kLote));
+        f->BtnPesquisa->click();
+        EXPECT_EQ(f->CdsCta_Receber->RecordCount(), 3) << log.texts().join(u'|').toStdString();
+        f->BtnTodos->click();
+        EXPECT_EQ(f->LbQuantidade->text(), QStringLiteral("Quantidade: 3"));
+        f->BtnProximaFase->click();
+        log.answer(mbYes);
+        f->BtnGerarArquivo->click();
+        EXPECT_FALSE(f->ArquivoGerado().isEmpty()) << log.texts().join(u'|').toStdString();
+        QFile arquivo(QDir(f->PastaConta(QStringLiteral("REMESSA"))).filePath(f->ArquivoGerado()));
+        if (arquivo.open(QIODevice::ReadOnly))
+            remessa = QString::fromLatin1(arquivo.readAll());
+        return int(mrOk);
+    });
+    fEscolheEntrada(*frm, frm->LvFaturamento, QStringLiteral("Boletos em Lote"));
+    fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Remessa CNAB"));
+    const QStringList numeros =
+        valorSql(QStringLiteral("SELECT string_agg(Nosso_Numero::text, ' ' ORDER BY Nosso_Numero) FROM Tit_Parcelas"
+                                " WHERE ID_Titulo IN (8511, 8512)"))
+            .toString()
+            .split(u' ');
+    EXPECT_EQ(numeros, (QStringList{QStringLiteral("701"), QStringLiteral("702"), QStringLiteral("703")}));
+    ASSERT_FALSE(remessa.isEmpty()) << log.texts().join(u'|').toStdString();
+    for (const QString& n : numeros) {
+        const QString impresso = QStringLiteral("1234567") + n.rightJustified(10, u'0');
+        EXPECT_TRUE(boletos.contains(impresso)) << impresso.toStdString() << " on the slips";
+        EXPECT_TRUE(remessa.contains(impresso)) << impresso.toStdString() << " in the remittance";
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kBoletoConta))
+                  .toInt(),
+              703);
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_LoteFatura = %1 AND Situacao = 2").arg(kLote)), 3)
+        << "the three slips went to the bank";
 }
 
 } // namespace

@@ -2,13 +2,17 @@
 // invoicing batch's invoices listed by emission date; one cancelled with its
 // reason; the batch's RPS file written to "RPS/ENVIO"; the municipality's
 // return for it processed and the invoices showing their NF-e numbers
-// (VEMO_CAPTURAS: a folder for the pictures).
+// (VEMO_CAPTURAS: a folder for the pictures). Then an order billed per
+// instalment from "Pedidos de Vendas", whose instalments' invoices the RPS
+// batch takes.
 
 #include "FinanceiroTestSupport.h"
 
 #include "../config/PercursoTestSupport.h"
 #include "../packages/PackageConnectionSupport.h"
 
+#include "commercial/Comercial.h"
+#include "commercial/UFatPedidos.h"
 #include "core/MainWindowState.h"
 #include "core/UFuncoes.h"
 #include "core/UPesquisa.h"
@@ -63,6 +67,18 @@ QString celula(DBGrid* g, const QString& titulo)
         if (m->headerData(c, Qt::Horizontal).toString() == titulo)
             return m->index(0, c).data().toString();
     return QStringLiteral("(sem a coluna %1)").arg(titulo);
+}
+
+// The records of the one RPS file in the folder; none when the folder holds
+// no such file or more than one.
+QList<QByteArray> registrosRps(const QString& envio)
+{
+    const QStringList arquivos = QDir(envio).entryList({QStringLiteral("RPS_*.TXT")}, QDir::Files);
+    EXPECT_EQ(arquivos.size(), 1) << arquivos.join(u' ').toStdString();
+    QFile f(QDir(envio).filePath(arquivos.value(0)));
+    if (arquivos.size() != 1 || !f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().split('\n');
 }
 
 class PercursoNFe : public FinanceiroServidor {
@@ -343,11 +359,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     EXPECT_EQ(janelas, QStringList({QStringLiteral("FrmPrinc_NFe"), QStringLiteral("FrmGera_NFe"),
                                     QStringLiteral("FrmProcesa_NFe")}))
         << log.texts().join(u'|').toStdString();
-    const QStringList arquivos = QDir(envio).entryList({QStringLiteral("RPS_*.TXT")}, QDir::Files);
-    ASSERT_EQ(arquivos.size(), 1);
-    QFile f(QDir(envio).filePath(arquivos[0]));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> registros = f.readAll().split('\n');
+    const QList<QByteArray> registros = registrosRps(envio);
     ASSERT_EQ(registros.size(), 5);
     EXPECT_TRUE(registros[0].startsWith("100212345678"));
     EXPECT_EQ(registros[1].mid(11, 12), QByteArray("000000077001"));
@@ -452,6 +464,130 @@ TEST_F(PercursoNFe, TheServiceInvoiceLoginAndPasswordStayOnTheServer)
                                       {{QStringLiteral("Empresa"), 1}});
     ASSERT_EQ(c.RecordCount(), 1);
     EXPECT_FALSE(c.FieldByName(QStringLiteral("Senha_NFe"))->AsString().contains(senha));
+}
+
+// An order billed per instalment, from the main window: "Pedidos de Vendas"
+// bills it on "Notas Vendas" (its title in two instalments, no invoice yet),
+// then invoices both instalments on "Notas Parciais"; the service-invoice
+// package's RPS batch of that invoicing batch takes the two invoices, each
+// with the order's item at its instalment's share, and marks them sent.
+TEST_F(PercursoNFe, TheRpsBatchTakesTheInvoicesOfAnOrdersInstalments)
+{
+    constexpr int kPedido = 88954;
+    const auto limpa = [] {
+        sql(QStringLiteral("DELETE FROM NF_Itens WHERE ID_NF IN (SELECT ID_NF FROM NF WHERE ID_Pedido = %1)").arg(kPedido));
+        sql(QStringLiteral("DELETE FROM Ped_Fatura WHERE ID_Pedido = %1").arg(kPedido));
+        sql(QStringLiteral("DELETE FROM NF WHERE ID_Pedido = %1").arg(kPedido));
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Ped_Itens WHERE ID_Empresa = 1 AND ID_Pedido = %1").arg(kPedido));
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido = %1").arg(kPedido));
+        sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = NULL WHERE ID_Empresa = 1"));
+        sql(QStringLiteral("DELETE FROM Tab_CodServico WHERE Cod_Servico = '04031'"));
+    };
+    limpa();
+    const auto depois = qScopeGuard(limpa);
+    commercial::registraForms();
+    sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota,"
+                       " ID_NatOperacao, TF_Codigo, TF_PctFederal, TF_Fonte) VALUES (8954, 1, '04031',"
+                       " 'Medicina ocupacional', 5, 1, '1.0401', 13.45, 'IBPT')"));
+    sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 8954 WHERE ID_Empresa = 1"));
+    sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao) VALUES (8954, '30/60 parciais')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cond_PgtoParc (ID_CondPgto, Qtde_Dias, Percentual) VALUES (8954, 30, 50),"
+                       " (8954, 60, 50) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Tipo_Fatura, Status,"
+                       " ID_CondPgto, Vlr_Total, Vlr_TotalCalc, Dta_Aprovacao) VALUES (1, %1, %2, 0, 2, 2, 1, 8954,"
+                       " 1000.01, 1000.01, CURRENT_DATE)")
+            .arg(kPedido)
+            .arg(kCliente));
+    sql(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Unitario,"
+                       " Vlr_SubTotal, Tipo_Item) VALUES (1, %1, 1, 88950, 1, 1000.01, 1000.01, 1)")
+            .arg(kPedido));
+
+    RespostaLogin resposta;
+    resposta.usuario = kLogin;
+    resposta.senha = kSenha;
+    auto principal = fIniciaPrograma(resposta);
+    mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
+
+    // "Pedidos de Vendas": the order billed, then its instalments invoiced.
+    int lote = 0;
+    {
+        ModalScope modal([&](QDialog* d) -> int {
+            auto* f = dynamic_cast<TFrmFatPedidos*>(d);
+            if (!f)
+                return int(mrCancel);
+            f->setWindowState(Qt::WindowNoState);
+            f->resize(1366, 738);
+            const auto pesquisa = [&](const QString& tipo) {
+                escolhe(f->CmbTipo_Fatura, tipo);
+                escolhe(f->CmbFiltro, QStringLiteral("Número Pedido"));
+                digita(f->EdNumInicial, QString::number(kPedido));
+                f->BtnPesquisa->click();
+                EXPECT_EQ(f->BtnPesquisa->text(), QStringLiteral("Nova Pesquisa")) << log.texts().join(u'|').toStdString();
+            };
+            pesquisa(QStringLiteral("Notas Vendas"));
+            EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 1"));
+            log.answer(mbYes);
+            Guard([&] { f->BtnFaturarClick(); });
+            EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 0")) << "no invoice yet";
+            f->BtnPesquisa->click();  // "Nova Pesquisa"
+            pesquisa(QStringLiteral("Notas Parciais "));
+            EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 2"));
+            EXPECT_EQ(f->Barra.LbTotal->text(), QStringLiteral("Total: R$ 1.000,01"));
+            log.answer(mbYes);
+            Guard([&] { f->BtnFaturarClick(); });
+            EXPECT_EQ(f->Barra.LbQtde->text(), QStringLiteral("Quantidade: 2")) << log.texts().join(u'|').toStdString();
+            lote = f->CdsNFs->Tag();
+            f->reject();
+            return int(mrCancel);
+        });
+        fEscolheEntrada(*principal, principal->LvFaturamento, QStringLiteral("Pedidos de Vendas"));
+    }
+    ASSERT_GT(lote, 0) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(NF.Vlr_Total || '=' || I.ID_Produto || ':' || I.Vlr_SubTotal, ' '"
+                                      " ORDER BY NF.ID_NF) FROM NF JOIN NF_Itens I ON I.ID_NF = NF.ID_NF"
+                                      " WHERE NF.ID_Pedido = %1 AND NF.ID_LoteFatura = %2")
+                           .arg(kPedido)
+                           .arg(lote))
+                  .toString(),
+              QStringLiteral("500.01=88950:500.01 500.00=88950:500.00"));
+
+    // The RPS batch of that invoicing batch.
+    const QString envio = QDir(packs::gsAppPath).filePath(QStringLiteral("RPS/ENVIO"));
+    QStringList janelas;
+    {
+        ModalScope modal([&](QDialog* d) {
+            const QString nome = d->objectName();
+            janelas << nome;
+            if (nome == QStringLiteral("FrmPrinc_NFe")) {
+                static_cast<TFrmPrinc_NFe*>(d)->BtnGerarNFe->click();
+                return int(mrOk);
+            }
+            if (nome != QStringLiteral("FrmGera_NFe"))
+                return int(mrCancel);
+            auto& g = *static_cast<TFrmGera_NFe*>(d);
+            g.resize(1366, 768);
+            QApplication::processEvents();
+            digita(g.EdNumInicial, QString::number(lote));
+            g.BtnPesq_RPS->click();
+            EXPECT_EQ(g.CdsRPS->RecordCount(), 2) << log.texts().join(u'|').toStdString();
+            vemo::testing::MessageLog respostas({mbYes, mbYes});
+            g.BtnGeraArquivo->click();
+            EXPECT_TRUE(!respostas.texts().isEmpty()
+                        && respostas.texts().last().startsWith(QStringLiteral("Quantidade de RPS processadas: 2.")))
+                << respostas.texts().join(u'|').toStdString();
+            return int(mrOk);
+        });
+        fEscolheEntrada(*principal, principal->LvNFe, QStringLiteral("Recibo Provisório de Serviços – RPS"));
+    }
+    EXPECT_EQ(janelas, QStringList({QStringLiteral("FrmPrinc_NFe"), QStringLiteral("FrmGera_NFe")}));
+    const QList<QByteArray> registros = registrosRps(envio);
+    ASSERT_EQ(registros.size(), 5);
+    EXPECT_EQ(registros[3].left(8), QByteArray("90000002"));
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = %1 AND Status = 1").arg(kPedido)), 2)
+        << "both invoices went to the municipality";
 }
 
 } // namespace

@@ -176,7 +176,7 @@ protected:
         return baixa(ds, r, comando);
     }
 
-    QString estorno(int id, int parcela, bool pagar = false)
+    QString estorno(int id, int parcela, bool pagar = false, std::optional<int> cheque = std::nullopt)
     {
         ClientDataSet ds;
         abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {id, parcela});
@@ -189,7 +189,7 @@ protected:
         ds.FieldByName(QStringLiteral("Dta_Baixa"))->Clear();
         ds.FieldByName(QStringLiteral("Vlr_Operacao"))->SetValue(QVariant::fromValue(Currency()));
         ds.Post();
-        return aplicaComComando({&ds}, fComandoEstorno(id, parcela, conta, valor, data, std::nullopt, pagar));
+        return aplicaComComando({&ds}, fComandoEstorno(id, parcela, conta, valor, data, cheque, pagar));
     }
 
     // An instalment added by hand on the title's list, as number 1 (the
@@ -908,4 +908,55 @@ TEST_F(TitulosServidor, ObservationAndChequeGoWithTheSettlement)
             EXPECT_EQ(gravado, QStringLiteral("0/0/0/0"));
         }
     }
+}
+
+// A reversal books the cheque its settlement booked: a cheque id the command
+// names that is not that one (another company's, another instalment's, one
+// nobody has, or any on a settlement made without a cheque) is refused and
+// nothing moves; a command naming none keeps the settlement's cheque.
+TEST_F(TitulosServidor, AReversalCarriesOnlyTheChequeItsSettlementBooked)
+{
+    ASSERT_EQ(novoTitulo(893, "300", fComandoI1(geracao(893, "300", 3))), QString());
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_OperFinanceira = 3 WHERE ID_Titulo = 893 AND Parcela IN (1, 3)"));
+    sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, Vlr_Titulo, Tipo_Titulo, Operacao) VALUES (%1, 894,"
+                       " 100, 1, 1)").arg(kOutraEmpresa));
+    sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Vlr_Parcela, Vlr_Liquido) VALUES (894, 1, 100, 100)"));
+    sql(QStringLiteral("INSERT INTO Tit_Cheques (ID_Cheque, ID_Titulo, Parcela, Nro_Cheque, Status) VALUES"
+                       " (9101, 893, 1, 850301, 1), (9102, 893, 2, 850302, 1), (9103, 893, 3, 850303, 1),"
+                       " (9104, 894, 1, 850304, 1)"));
+    Recebimento cheque1, cheque3;
+    cheque1.cheque = 9101;
+    cheque3.cheque = 9103;
+    ASSERT_EQ(baixa(893, 1, cheque1), QString());
+    ASSERT_EQ(baixa(893, 2), QString());
+    ASSERT_EQ(baixa(893, 3, cheque3), QString());
+    const QString antes = movimentos();
+
+    const struct {
+        const char* nome;
+        int parcela;
+        int cheque;
+    } recusas[] = {
+        {"another company's cheque", 1, 9104},
+        {"a cheque of another instalment of the title", 1, 9103},
+        {"a cheque nobody has", 1, 999999},
+        {"the instalment's own cheque on a settlement made without it", 2, 9102},
+    };
+    for (const auto& c : recusas) {
+        SCOPED_TRACE(c.nome);
+        const QString recusa = estorno(893, c.parcela, false, c.cheque);
+        EXPECT_TRUE(recusa.contains(QStringLiteral("O cheque %1 não é o cheque com que a parcela %2 do título 893 foi"
+                                                   " baixada").arg(c.cheque).arg(c.parcela)))
+            << recusa.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 893 AND Parcela = %1")
+                               .arg(c.parcela)).toInt(), 1);
+        EXPECT_EQ(movimentos(), antes);
+    }
+
+    EXPECT_EQ(estorno(893, 1, false, 9101), QString());
+    EXPECT_EQ(estorno(893, 2), QString());
+    EXPECT_EQ(estorno(893, 3), QString()) << "a command without the cheque";
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || Operacao || COALESCE(ID_Cheque::text, '-'), ' '"
+                                      " ORDER BY ID_Movimento) FROM Cta_BancMovimentos WHERE ID_Titulo = 893")).toString(),
+              QStringLiteral("1+9101 2+- 3+9103 1-9101 2-- 3-9103"));
 }
