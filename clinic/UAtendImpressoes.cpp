@@ -1,6 +1,6 @@
 #include "UAtendImpressoes.h"
 
-#include "UAtendASORegras.h"
+#include "core/rules/UAtendASORegras.h"
 #include "UAtendimentos.h"
 
 #include "core/UFuncoes.h"

@@ -7,6 +7,7 @@
 #include "UAtendimentos.h"
 
 #include "core/UControlesCadastro.h"
+#include "core/rules/UAtendASORegras.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -75,16 +76,17 @@ void TFrmAtendimentos::pLiberarASO(QPushButton* Botao)
     ClientDataSet* a = Atendimento();
     if (fInteiroCampo(a, "ID_Medico", 0) <= 0) {
         DBLkpCmbMedico->setFocus();
-        MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento do médico(a) examinador(a)."));
+        MsgBoxAbort(fMsgSemMedicoExaminador());
     }
-    const bool aberto = StatusMostrado() == 0;
-    if (aberto) {
-        pVerificaLiberacaoASO(true);
-    } else if (CdsAtend_Exames->Active()) {
+    // The exams as stored now: another workstation may have added or changed
+    // one since the list was read.
+    if (CdsAtend_Exames->Active())
         pReabreDataSet(CdsAtend_Exames);
-    } else {
+    else
         pAbrirDetalhe(CdsAtend_Exames);
-    }
+    const bool aberto = StatusMostrado() == 0;
+    if (aberto)
+        pVerificaLiberacaoASO(true);
 
     TFrmAtend_LiberarASO dialogo(this);
     dialogo.DsAtendimentos->SetDataSet(a);

@@ -59,31 +59,6 @@ QString fComandoLiberacao(const ComandoLiberacao& c)
 
 // --- The release's checks ---------------------------------------------------------------------------------------
 
-QVariant fParecerLiberacao(int iResultado, const QVariant& parecer)
-{
-    if (iResultado == 1 && !parecer.isNull() && parecer.toInt() == 1)
-        return 2;
-    return parecer;
-}
-
-RecusaLiberacao fVerificaLiberacao(const DadosLiberacao& d)
-{
-    if (d.parecer.trimmed().isEmpty())
-        return {QStringLiteral("É obrigatório o preenchimento do parecer."), ControleLiberacao::Parecer};
-    if (!d.dtaAtestado.isValid())
-        return {QStringLiteral("É obrigatório o preenchimento da data da liberação do atestado."),
-                ControleLiberacao::DtaAtestado};
-    if (d.dtaAtestado > d.hoje)
-        return {QStringLiteral("A data do atestado não pode ser maior que a data atual."), ControleLiberacao::DtaAtestado};
-    if (fMostraInicio(d.tipoExame)) {
-        if (!d.dtaInicio.isValid())
-            return {QStringLiteral("É obrigatório o preenchimento da ") + d.rotuloInicio, ControleLiberacao::DtaInicio};
-    } else if (d.tipoExame == teDemissional && !d.dtaDemissao.isValid()) {
-        return {QStringLiteral("É obrigatório o preenchimento da data de demissão."), ControleLiberacao::DtaDemissao};
-    }
-    return {};
-}
-
 RecusaLiberacao fVerificaDesligamento(const QDate& dtaDemissao)
 {
     if (!dtaDemissao.isValid())
@@ -117,16 +92,6 @@ QString fTituloLiberacao(int iModo)
     default:
         return QStringLiteral("Vemo® q5 - Liberar Atestado");
     }
-}
-
-bool fMostraInicio(int iTipoExame)
-{
-    return iTipoExame == teAdmissional || iTipoExame == teMudancaFuncao;
-}
-
-QString fRotuloInicio(int iTipoExame)
-{
-    return iTipoExame == teMudancaFuncao ? QStringLiteral("Data Início") : QStringLiteral("Data Admissão");
 }
 
 bool fMostraDemissao(int iModo, int iTipoExame, int iStatus)

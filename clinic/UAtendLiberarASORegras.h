@@ -4,6 +4,8 @@
 // their order, and the eSocial check (which query, its statement with every
 // value bound, and what the rows it reads decide).
 
+#include "core/rules/UAtendASORegras.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -41,33 +43,8 @@ struct ComandoLiberacao {
 // the attendance is not of a contract client.
 QString fComandoLiberacao(const ComandoLiberacao& c);
 
-// --- The release's checks (mode 0) ---------------------------------------------------------------------------
+// --- The release's checks (mode 0): core/rules/UAtendASORegras.h ---------------------------------------
 
-enum class ControleLiberacao { Nenhum, Parecer, DtaAtestado, DtaInicio, DtaDemissao };
-
-struct DadosLiberacao {
-    QString parecer;      // the opinion's text shown
-    QDate dtaAtestado;    // invalid: empty
-    QDate hoje;           // the server's date
-    int tipoExame = 0;
-    QDate dtaInicio;
-    QString rotuloInicio; // "Data Admissão" or "Data Início"
-    QDate dtaDemissao;
-};
-
-struct RecusaLiberacao {
-    QString mensagem; // empty: every check passed
-    ControleLiberacao controle = ControleLiberacao::Nenhum;
-    bool recusada() const { return !mensagem.isEmpty(); }
-};
-
-// The checks of a release in their order; the first refusal, with the
-// control that takes the focus.
-RecusaLiberacao fVerificaLiberacao(const DadosLiberacao& d);
-// The opinion a release writes: a result "Inapto" left with the default
-// opinion 1 ("Apto para a função") takes 2 ("Inapto para a função"); any
-// other pair stays as chosen.
-QVariant fParecerLiberacao(int iResultado, const QVariant& parecer);
 // The dismissal's one check (mode 2).
 RecusaLiberacao fVerificaDesligamento(const QDate& dtaDemissao);
 // The question each mode asks before it goes on.
@@ -75,9 +52,6 @@ QString fPerguntaLiberacao(int iModo);
 // The window title of a mode.
 QString fTituloLiberacao(int iModo);
 
-// Whether the start date shows (kinds 2 and 5) and its label.
-bool fMostraInicio(int iTipoExame);
-QString fRotuloInicio(int iTipoExame);
 // Whether the dismissal date shows, and whether it may be changed.
 bool fMostraDemissao(int iModo, int iTipoExame, int iStatus);
 bool fHabilitaDemissao(int iModo, int iStatus);

@@ -155,10 +155,11 @@ ProviderDef fProvedorAtendimentos(const QString& nome, const QString& statement)
     atendimentos.statement = statement;
     atendimentos.updateTable = QStringLiteral("Atendimentos");
     atendimentos.keyFields = {QStringLiteral("ID_Atendimento")};
-    atendimentos.readOnlyFields = kCadastro;
+    // Who released the certificate is the server's to write (pDepoisAtendimentos).
+    atendimentos.readOnlyFields = kCadastro + QStringList{QStringLiteral("ID_Usu_Lib")};
     atendimentos.allowCommandText = false;
     atendimentos.beforeUpdateRow = pRegraAtendimento;
-    atendimentos.afterApply = pExecComandoAbertura;
+    atendimentos.afterApply = pDepoisAtendimentos;
     return atendimentos;
 }
 

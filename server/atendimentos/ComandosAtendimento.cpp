@@ -8,7 +8,11 @@
 #include "server/core/UserRights.h"
 #include "server/funcionarios/ComandoEvento.h"
 #include "server/funcionarios/ComandosAdmissao.h"
+#include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
+#include "server/usuarios/Login.h"
+
+#include "core/rules/UAtendASORegras.h"
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
@@ -16,6 +20,15 @@
 #include <QRegularExpression>
 
 namespace vemo::server {
+
+using clinic::DadosLiberacao;
+using clinic::ExamesASO;
+using clinic::RecusaLiberacao;
+using clinic::fMsgSemMedicoExaminador;
+using clinic::fParecerLiberacao;
+using clinic::fRecusaASO;
+using clinic::fRotuloInicio;
+using clinic::fVerificaLiberacao;
 
 namespace {
 
@@ -54,9 +67,14 @@ const QString kMsgLiberado = QStringLiteral(
 
 // An occupational attendance (kinds 2 to 7) is concluded by its
 // certificate's release.
+bool ocupacional(const QVariant& tipoExame)
+{
+    return tipoExame.toInt() >= 2 && tipoExame.toInt() <= 7;
+}
+
 bool liberado(const QVariant& status, const QVariant& tipoExame)
 {
-    return status.toInt() == 1 && tipoExame.toInt() >= 2 && tipoExame.toInt() <= 7;
+    return status.toInt() == 1 && ocupacional(tipoExame);
 }
 
 [[noreturn]] void recusaLiberacao(const QString& motivo)
@@ -662,6 +680,12 @@ void pLiberacao(Session& s, const ComandoLiberacao& c, const LinhaDelta& l)
     if (!g.existe || !fOperacaoCabeNoStatus(c.iOperacao, g.status.toInt()))
         raiseUserMessage(fMsgRegistroAlterado());
     checkCompanyAccess(s, {c.iEmpresa, g.empresa.toLongLong()});
+    // The user the command names acts: the logged one, or the one whose
+    // release ("Liberação") this session confirmed for him.
+    if (c.iUsuario != s.user().id && !fLiberacaoConfirmada(s, c.iUsuario))
+        recusaLiberacao(QStringLiteral("o usuário %1 não é o usuário conectado nem o que liberou a operação nesta"
+                                       " estação.")
+                            .arg(c.iUsuario));
     if (g.atendimento.toInt() != 0)
         recusaLiberacao(QStringLiteral("o atendimento avulso ou de parceiro é gravado sem comando."));
     // What the command names is the stored row's, and this apply keeps it.
@@ -703,6 +727,151 @@ void pLiberacao(Session& s, const ComandoLiberacao& c, const LinhaDelta& l)
         // Only the dismissal this attendance recorded, on its date, is undone.
         pReativaAdmissao(s, c.iCliente, c.iFuncionario, c.iAdmissao, g.demissao.toDate());
     }
+}
+
+// The attendance as the apply left it, for the checks of its release or
+// its reopening; existe false when it is not an occupational one (kinds 2 to
+// 7: the others are not released).
+struct LiberacaoGravada {
+    bool existe = false;
+    int tipoExame = 0;
+    int atendimento = 0; // 0 contract, 1 walk-in, 2 partner
+    int resultado = 0;   // 0 "Apto", 1 "Inapto"
+    QVariant parecer, medico, cliente, funcionario;
+    QString descParecer;
+    QDate atestado, inicio, demissao;
+    QDate hoje; // the server's
+};
+
+LiberacaoGravada liberacaoGravada(QSqlDatabase& db, int id)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT A.Tipo_Exame, A.Atendimento, A.Resultado, A.ID_Parecer, AP.Descricao,"
+                                             " A.ID_Medico, A.Dta_Atestado, A.Dta_Inicio, A.Dta_Demissao, A.ID_Cliente,"
+                                             " A.ID_Funcionario, CURRENT_DATE FROM Atendimentos A"
+                                             " LEFT JOIN Atend_Parecer AP ON AP.ID_Parecer = A.ID_Parecer"
+                                             " WHERE A.ID_Atendimento = $1"),
+                              {id});
+    LiberacaoGravada g;
+    const auto valor = [&r](int i) { return r.isNull(0, i) ? QVariant() : r.value(0, i); };
+    if (r.rowCount() == 0 || !ocupacional(valor(0)))
+        return g;
+    g.existe = true;
+    g.tipoExame = valor(0).toInt();
+    g.atendimento = valor(1).toInt();
+    g.resultado = valor(2).toInt();
+    g.parecer = valor(3);
+    g.descParecer = valor(4).toString();
+    g.medico = valor(5);
+    g.atestado = dataDe(valor(6));
+    g.inicio = dataDe(valor(7));
+    g.demissao = dataDe(valor(8));
+    g.cliente = valor(9);
+    g.funcionario = valor(10);
+    g.hoje = dataDe(valor(11));
+    return g;
+}
+
+// On a client company's own installation only a doctor (Prof_Cfg.Medico 0)
+// releases a certificate or withdraws it.
+void pConfereMedicoInstalacaoCliente(Session& s)
+{
+    QSqlDatabase& db = s.database();
+    const int usuario = s.user().id;
+    if (!fUsuarioEmpresasCliente(db, usuario))
+        return;
+    const PgResult r = pgExec(db, QStringLiteral("SELECT Medico FROM Prof_Cfg WHERE ID_Profissional = $1"), {usuario});
+    if (r.rowCount() > 0 && !r.isNull(0, 0) && r.value(0, 0).toInt() == 0)
+        return;
+    raiseUserMessage(QStringLiteral("Na instalação da empresa cliente somente um(a) médico(a) libera o atestado (ASO) ou"
+                                    " exclui a sua data. Peça a liberação a um(a) médico(a)."));
+}
+
+// The release as this apply stored it passes every check of the release
+// dialog and of the attendance record: an "Apto" attendance of a contract
+// client only with its release command; the examining doctor; the
+// company's rules on exams without result or altered and on an open
+// referral slip; the opinion, the certificate's date (not after the
+// server's), the start or dismissal date; the opinion that goes with the
+// result. Then who released it is stored: the command's user, else the
+// logged one.
+void pConfereLiberacaoGravada(Session& s, int id, const std::optional<ComandoLiberacao>& comando)
+{
+    QSqlDatabase& db = s.database();
+    const LiberacaoGravada g = liberacaoGravada(db, id);
+    if (!g.existe)
+        return;
+    pConfereMedicoInstalacaoCliente(s);
+    const bool comComando = comando && comando->iOperacao == 0 && comando->iAtendimento == id;
+    if (g.resultado == 0 && g.atendimento == 0 && !comComando)
+        raiseUserMessage(QStringLiteral("Liberação do atestado recusada: o atestado \"Apto\" do atendimento nº %1, de um"
+                                        " cliente de contrato, é liberado somente com o comando de liberação que a"
+                                        " tela \"Liberar Atestado\" envia. Feche o atendimento, abra-o novamente e"
+                                        " libere o atestado pela aba \"Liberação ASO\".")
+                             .arg(id));
+    if (vazio(g.medico) || g.medico.toInt() <= 0)
+        raiseUserMessage(fMsgSemMedicoExaminador());
+
+    const PgResult cfg = pgExec(db, QStringLiteral("SELECT ASO_ExSemRes, ASO_ExAlt FROM Vemo_Cfg WHERE ID_Empresa = 1"));
+    const auto ajuste = [&cfg](int i) { return cfg.rowCount() == 0 || cfg.isNull(0, i) ? 0 : cfg.value(0, i).toInt(); };
+    const PgResult exames = pgExec(db,
+                                   QStringLiteral("SELECT COUNT(*) FILTER (WHERE Resultado = 0),"
+                                                  " COUNT(*) FILTER (WHERE Resultado = 3) FROM Atend_Exames"
+                                                  " WHERE ID_Atendimento = $1"),
+                                   {id});
+    const QString recusa = fRecusaASO(true, ajuste(0), ajuste(1),
+                                      ExamesASO{exames.value(0, 0).toInt() > 0, exames.value(0, 1).toInt() > 0}, [&] {
+                                          const PgResult guia = pgExec(
+                                              db,
+                                              QStringLiteral("SELECT ID_GuiaEnc FROM Guia_Enc WHERE ID_Cliente = $1"
+                                                             " AND ID_Funcionario = $2 AND Status = 0"
+                                                             " ORDER BY ID_GuiaEnc LIMIT 1"),
+                                              {g.cliente, g.funcionario});
+                                          return guia.rowCount() > 0 ? guia.value(0, 0).toString() : QString();
+                                      });
+    if (!recusa.isEmpty())
+        raiseUserMessage(recusa);
+
+    DadosLiberacao d;
+    d.parecer = g.descParecer;
+    d.dtaAtestado = g.atestado;
+    d.hoje = g.hoje;
+    d.tipoExame = g.tipoExame;
+    d.dtaInicio = g.inicio;
+    d.rotuloInicio = fRotuloInicio(g.tipoExame);
+    d.dtaDemissao = g.demissao;
+    if (const RecusaLiberacao r = fVerificaLiberacao(d); r.recusada())
+        raiseUserMessage(r.mensagem);
+    if (fParecerLiberacao(g.resultado, g.parecer).toInt() != g.parecer.toInt())
+        raiseUserMessage(QStringLiteral("Liberação do atestado recusada: o parecer \"%1\" não corresponde ao resultado"
+                                        " \"%2\". Escolha o parecer do resultado e libere o atestado novamente.")
+                             .arg(g.descParecer,
+                                  g.resultado == 0 ? QStringLiteral("Apto") : QStringLiteral("Inapto")));
+
+    const int liberador = comComando ? comando->iUsuario : s.user().id;
+    pgExec(db, QStringLiteral("UPDATE Atendimentos SET ID_Usu_Lib = $1 WHERE ID_Atendimento = $2"),
+           {liberador > 0 ? QVariant(liberador) : QVariant(), id});
+}
+
+// A reopened attendance keeps nothing of its release: no certificate date,
+// no start date (nor the dismissal exam's dismissal date), the result back
+// at "Apto" and no releasing user.
+void pConfereReaberturaGravada(Session& s, int id)
+{
+    QSqlDatabase& db = s.database();
+    const LiberacaoGravada g = liberacaoGravada(db, id);
+    if (!g.existe)
+        return;
+    pConfereMedicoInstalacaoCliente(s);
+    const bool demissao = g.tipoExame == 6;
+    if (g.atestado.isValid() || g.inicio.isValid() || g.resultado != 0 || (demissao && g.demissao.isValid()))
+        raiseUserMessage(QStringLiteral("Reabertura do atendimento nº %1 recusada: o atendimento reaberto volta sem a data"
+                                        " do atestado, sem a data de admissão ou de início%2 e com o resultado"
+                                        " \"Apto\". Feche o atendimento, abra-o novamente e exclua a data do atestado"
+                                        " outra vez.")
+                             .arg(id)
+                             .arg(demissao ? QStringLiteral(", sem a data de demissão") : QString()));
+    pgExec(db, QStringLiteral("UPDATE Atendimentos SET ID_Usu_Lib = NULL WHERE ID_Atendimento = $1"), {id});
 }
 
 } // namespace
@@ -874,6 +1043,26 @@ void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta
             break;
         }
     }
+}
+
+void pDepoisAtendimentos(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    const QString texto = ownerData.isNull() ? QString() : ownerData.toString();
+    const std::optional<ComandoLiberacao> liberacao = fLeComandoLiberacao(texto);
+    for (const DeltaRow& row : delta.rows) {
+        const LinhaDelta l(delta, row);
+        if (row.state != RowState::Modified || !alteraColuna(l, "Status"))
+            continue;
+        const QVariant status = l.novo("Status");
+        if (vazio(status) || status.toInt() == l.chave("Status").toInt())
+            continue;
+        const int id = l.chave("ID_Atendimento").toInt();
+        if (status.toInt() == 1)
+            pConfereLiberacaoGravada(s, id, liberacao);
+        else
+            pConfereReaberturaGravada(s, id);
+    }
+    pExecComandoAbertura(s, ownerData, delta);
 }
 
 void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& delta)

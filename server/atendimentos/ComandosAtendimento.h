@@ -117,7 +117,8 @@ struct ComandoLiberacao {
     int iCliente = 0;          // 2
     int iLocal = -1;           // 3
     int iAtendimento = 0;      // 4
-    int iUsuario = 0;          // 5: read, never trusted (the session's user acts)
+    int iUsuario = 0;          // 5: the logged user, or the one whose release
+                               //    ("Liberação") the session confirmed
     QString sResultadoEvento;  // 6: "0", "1", "2" or the open events' codes
     int iFuncionario = 0;      // 7
     int iAdmissao = -1;        // 8
@@ -178,6 +179,20 @@ QString fRecusaExclusaoExame(int iCobrado, int iExame, int iEvS2221);
 void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row);
 // DspAtendimentos, after the rows: the opening command (above).
 void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& delta);
+// DspAtendimentos, after the rows: each occupational attendance (kinds 2 to
+// 7) whose status the apply changed is checked as stored. Concluded, it is a
+// release and passes every check the release dialog and the attendance
+// record make (clinic's rules in core/rules/UAtendASORegras.h): an "Apto"
+// attendance of a contract client only with its release command, the
+// examining doctor, the company's rules on exams without result or altered
+// and on an open referral slip, the opinion and the one that goes with the
+// result, the certificate's date (not after the server's), the start or
+// dismissal date; who released it (the command's user, else the logged
+// one) goes into ID_Usu_Lib. Reopened, it keeps no certificate date, start
+// date or (kind 6) dismissal date, its result is "Apto" again and
+// ID_Usu_Lib is cleared. On a client company's own installation (a user tied
+// to client companies) only a doctor does either. Then the opening command.
+void pDepoisAtendimentos(Session& s, const QVariant& ownerData, const Delta& delta);
 
 // DspAtend_Exames, before each row: a new exam of the system's own (1 to 7)
 // is refused; any other new exam needs the exam's command, whose values

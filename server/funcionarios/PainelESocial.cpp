@@ -25,22 +25,15 @@ void exigeAcesso(Session& s)
         raiseUserMessage(fMsgSemPermissao());
 }
 
-// A user tied to client companies (his Usu_Empresas rows of kind 1, as the
-// end-client installation's users are) and an accredited partner's user
-// (kinds 4 and 5) reach only their companies' events; a supervisor every
-// event. Decided by the user's rows, never by what the workstation says of
-// its installation.
+// A user tied to client companies (fUsuarioEmpresasCliente) and an
+// accredited partner's user (kinds 4 and 5) reach only their companies'
+// events; a supervisor every event.
 QString restricaoEmpresas(Session& s, const QString& sColuna)
 {
     const SessionUser& u = s.user();
     if (u.kind == 1)
         return QString();
-    const bool restrito = u.kind == 4 || u.kind == 5
-        || pgExec(s.connection(DbRole::Reader),
-                  QStringLiteral("SELECT 1 FROM Usu_Empresas WHERE ID_Usuario = $1 AND Tipo_Empresa = 1 LIMIT 1"),
-                  {u.id})
-                   .rowCount()
-               > 0;
+    const bool restrito = u.kind == 4 || u.kind == 5 || fUsuarioEmpresasCliente(s.connection(DbRole::Reader), u.id);
     return restrito ? fCondicaoEmpresasUsuario(u.id, sColuna) : QString();
 }
 

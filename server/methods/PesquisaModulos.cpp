@@ -488,6 +488,14 @@ QString fCondicaoEmpresasUsuario(int iUsuario, const QString& sColunaEmpresa)
         .arg(sColunaEmpresa);
 }
 
+bool fUsuarioEmpresasCliente(QSqlDatabase& db, int iUsuario)
+{
+    return pgExec(db, QStringLiteral("SELECT 1 FROM Usu_Empresas WHERE ID_Usuario = $1 AND Tipo_Empresa = 1 LIMIT 1"),
+                  {iUsuario})
+               .rowCount()
+        > 0;
+}
+
 QString fComparacaoPesquisa(const QString& sColuna, int iTipoPesquisa, const QString& sValor)
 {
     return textoComparado(sColuna) + comparacao(iTipoPesquisa, QStringLiteral("vemo_unaccent(lower(%1))").arg(sValor));

@@ -38,6 +38,7 @@
 //     WHERE vemo_unaccent(lower(CAST(Pesq.<field> AS text))) <compared>
 //     ORDER BY Pesq.<field>, Pesq.<key> LIMIT :Pesq_Linhas
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,10 @@ QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QStrin
 // company's id in the statement. The accredited users' searches and the
 // eSocial panel of a client company's users use it.
 QString fCondicaoEmpresasUsuario(int iUsuario, const QString& sColunaEmpresa);
+// Whether the user is tied to client companies (Usu_Empresas rows of kind
+// 1), as the users of a client company's own installation are. Decided by
+// the user's rows, never by what the workstation says of its installation.
+bool fUsuarioEmpresasCliente(QSqlDatabase& db, int iUsuario);
 
 // The comparison of a column's text, made comparable as the searches make
 // it, with the value: " LIKE ..." or " = ..." by the kind (0 begins with,

@@ -3,7 +3,7 @@
 // the exams and the employee's open referral slip, for the print and for the
 // release, and the order the checks run in.
 
-#include "clinic/UAtendASORegras.h"
+#include "core/rules/UAtendASORegras.h"
 
 #include <gtest/gtest.h>
 

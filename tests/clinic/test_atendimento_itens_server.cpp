@@ -7,7 +7,7 @@
 
 #include "../config/CadastrosTestSupport.h"
 
-#include "clinic/UAtendASORegras.h"
+#include "core/rules/UAtendASORegras.h"
 #include "core/UCadastro.h"
 #include "core/UFuncoes.h"
 #include "platform/data/Direitos.h"

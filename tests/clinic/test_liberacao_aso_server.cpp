@@ -9,9 +9,11 @@
 
 #include "../config/CadastrosTestSupport.h"
 
+#include "core/UServerClasses.h"
 #include "platform/data/Direitos.h"
 #include "server/atendimentos/ComandosAtendimento.h"
 #include "server/core/DbErrors.h"
+#include "server/usuarios/Senhas.h"
 
 #include <QScopeGuard>
 
@@ -165,10 +167,11 @@ struct Liberacao {
     QString ocupacao = QString::number(kOcupacao);
     QString lotaNova = QStringLiteral("1");
     QDate data; // the dismissal date, or a release's start date
+    int quem = 0; // the user the command names; 0: the logged one
 
     QString texto() const
     {
-        QStringList v = {empresa, cliente,  local,    QString::number(atendimento), QString::number(usuario()), "0",
+        QStringList v = {empresa, cliente,  local,    QString::number(atendimento), QString::number(quem ? quem : usuario()), "0",
                          funcionario, admissao, ocupacao, lotaNova};
         const QString d = data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
         if (operacao == 2 || (operacao == 0 && tipo == 6))
@@ -237,7 +240,7 @@ protected:
                            " WHERE ID_Cliente = %1)")
                 .arg(cliente));
         sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = ") + cliente);
-        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = ") + cliente);
+        limpaCaso();
         sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = NULL, ID_Ocupacao = NULL WHERE ID_Cliente = ")
             + cliente);
         sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = NULL WHERE ID_Cliente = ") + cliente);
@@ -253,13 +256,14 @@ protected:
     }
 
     // The employee's attendance of the kind as the opening left it, at the
-    // head office, with his admission and occupation.
+    // head office, with his admission and occupation, its examining doctor
+    // chosen and the default opinion ("Apto para a função").
     static void atendimento(int tipo, int status = 0, int atendimentoTipo = 0, int id = kAtendimento)
     {
         sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, Tipo_Exame,"
                            " Atendimento, ID_Local, ID_Lotacao, ID_Cargo, ID_Admissao, ID_Ocupacao, Lota_Nova, Status,"
-                           " Resultado, eSocial, ID_Usu_Cad) VALUES (%1, 1, %2, %3, %4, %5, 0, %6, %7, %8, %9, 1, %10, 0,"
-                           " 0, 1)")
+                           " Resultado, eSocial, ID_Usu_Cad, ID_Medico, ID_Parecer) VALUES (%1, 1, %2, %3, %4, %5, 0, %6,"
+                           " %7, %8, %9, 1, %10, 0, 0, 1, 1, 1)")
                 .arg(id)
                 .arg(kCliente)
                 .arg(kFuncionario)
@@ -305,6 +309,16 @@ protected:
         if (demissao.isValid())
             m.insert(QStringLiteral("Dta_Demissao"), demissao);
         return m;
+    }
+    // What a case of a table leaves: its attendances, slips, the settings
+    // and the logged user's tie to the client.
+    static void limpaCaso()
+    {
+        const QString cliente = QString::number(kCliente);
+        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = ") + cliente);
+        sql(QStringLiteral("DELETE FROM Guia_Enc WHERE ID_Cliente = ") + cliente);
+        sql(QStringLiteral("DELETE FROM Usu_Empresas WHERE ID_Empresa = ") + cliente);
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET ASO_ExSemRes = 0, ASO_ExAlt = 0 WHERE ID_Empresa = 1"));
     }
     static QVariantMap reaberta()
     {
@@ -424,6 +438,7 @@ TEST_F(LiberacaoASO, OtherReleasesConcludeWithoutDismissing)
         c.data = k.tipo == 2 ? kAdmitido : (k.tipo == 6 ? kDemitido : QDate());
         QVariantMap linha = liberada(k.tipo == 6 ? kDemitido : QDate());
         linha.insert(QStringLiteral("Resultado"), k.resultado);
+        linha.insert(QStringLiteral("ID_Parecer"), k.resultado == 0 ? 1 : 2);
         if (k.tipo == 2)
             linha.insert(QStringLiteral("Dta_Inicio"), kAdmitido);
         ASSERT_EQ(grava(linha, k.comando ? c.texto() : QString()), QString());
@@ -694,6 +709,235 @@ TEST_F(LiberacaoASO, AReleasedAttendanceChangesOnlyThroughItsRelease)
         SCOPED_TRACE(d.caso);
         EXPECT_EQ(aplica(d), QString());
     }
+}
+
+// Whatever client sends it, a release the attendance record or the release
+// dialog would refuse is refused by the server with the form's own text,
+// and nothing of it is written. Each case: a fresh open attendance (a
+// periodic one unless the case says otherwise) released "Apto" today with
+// its command, but for what the case changes.
+TEST_F(LiberacaoASO, TheServerRefusesEveryReleaseTheFormWouldRefuse)
+{
+    const QString a = QString::number(kAtendimento);
+    const auto exame = [a](int resultado) {
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Resultado) VALUES (%1, 3, %2)")
+                .arg(a)
+                .arg(resultado));
+    };
+    const auto ajustes = [](int semResultado, int alterado) {
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET ASO_ExSemRes = %1, ASO_ExAlt = %2 WHERE ID_Empresa = 1")
+                .arg(semResultado)
+                .arg(alterado));
+    };
+    const auto atendimentoSet = [a](const char* sSet) {
+        sql(QStringLiteral("UPDATE Atendimentos SET %1 WHERE ID_Atendimento = %2").arg(QLatin1String(sSet), a));
+    };
+    const auto comLinha = [](std::initializer_list<std::pair<const char*, QVariant>> mudancas) {
+        QVariantMap m = liberada();
+        for (const auto& [campo, valor] : mudancas)
+            m.insert(QString::fromLatin1(campo), valor);
+        return m;
+    };
+    // The logged user tied to the client company, as the users of its own
+    // installation are; a doctor or not.
+    const int u = usuario();
+    const QVariant profissao = valorSql(QStringLiteral("SELECT Medico FROM Prof_Cfg WHERE ID_Profissional = %1").arg(u));
+    const auto restauraProfissao = qScopeGuard([&] {
+        sql(QStringLiteral("DELETE FROM Prof_Cfg WHERE ID_Profissional = %1").arg(u));
+        if (profissao.isValid() && !profissao.isNull())
+            sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, %2)").arg(u).arg(profissao.toInt()));
+    });
+    const auto usuarioDoCliente = [u](int medico) {
+        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, %2, 1, 0)")
+                .arg(u)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, %2) ON CONFLICT (ID_Profissional)"
+                           " DO UPDATE SET Medico = EXCLUDED.Medico")
+                .arg(u)
+                .arg(medico));
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        QVariantMap linha;
+        QString motivo;
+        int tipo = 3;
+        bool comando = true;
+        int quem = 0;
+    } casos[] = {
+        {"no examining doctor", [&] { atendimentoSet("ID_Medico = NULL"); }, liberada(),
+         QStringLiteral("É obrigatório o preenchimento do médico(a) examinador(a).")},
+        {"an exam without result, the setting at \"Imprime Somente\"",
+         [&] {
+             ajustes(1, 2);
+             exame(0);
+         },
+         liberada(),
+         QStringLiteral("O Vemo® está configurado para não permitir a liberação de Atestados sem o resultado dos"
+                        " procedimentos.")},
+        {"an open referral slip of the employee",
+         [&] {
+             ajustes(1, 2);
+             sql(QStringLiteral("INSERT INTO Guia_Enc (ID_GuiaEnc, ID_Cliente, ID_Funcionario, Status) VALUES (959601,"
+                                " %1, %2, 0)")
+                     .arg(kCliente)
+                     .arg(kFuncionario));
+         },
+         liberada(), QStringLiteral("com a Guia de Encaminhamento em aberto, sem informar o atendimento que. Guia de"
+                                    " Encaminhamento nº: 959601")},
+        {"an altered exam",
+         [&] {
+             ajustes(2, 1);
+             exame(3);
+         },
+         liberada(),
+         QStringLiteral("O Vemo® está configurado para não permitir a liberação de Atestados com resultado de"
+                        " procedimento alterado.")},
+        {"no opinion", [&] { atendimentoSet("ID_Parecer = NULL"); }, liberada(),
+         QStringLiteral("É obrigatório o preenchimento do parecer.")},
+        {"no certificate date", [] {}, comLinha({{"Dta_Atestado", QVariant()}}),
+         QStringLiteral("É obrigatório o preenchimento da data da liberação do atestado.")},
+        {"the certificate dated tomorrow", [] {}, comLinha({{"Dta_Atestado", QDate::currentDate().addDays(1)}}),
+         QStringLiteral("A data do atestado não pode ser maior que a data atual.")},
+        {"an admission exam without admission date", [] {}, liberada(),
+         QStringLiteral("É obrigatório o preenchimento da Data Admissão"), 2},
+        {"a change of function without start date", [] {}, liberada(),
+         QStringLiteral("É obrigatório o preenchimento da Data Início"), 5},
+        {"\"Apto\" with the opinion \"Inapto para a função\"", [] {}, comLinha({{"ID_Parecer", 2}}),
+         QStringLiteral("o parecer \"Inapto para a função\" não corresponde ao resultado \"Apto\"")},
+        {"\"Inapto\" with the opinion \"Apto para a função\"", [] {}, comLinha({{"Resultado", 1}}),
+         QStringLiteral("o parecer \"Apto para a função\" não corresponde ao resultado \"Inapto\""), 3, false},
+        {"\"Apto\" of a contract client without the command", [] {}, liberada(),
+         QStringLiteral("Liberação do atestado recusada: o atestado \"Apto\" do atendimento nº %1").arg(kAtendimento), 3,
+         false},
+        {"the command naming another user", [] {}, liberada(),
+         QStringLiteral("o usuário 959777 não é o usuário conectado"), 3, true, 959777},
+        {"a user of the client's installation who is not a doctor", [&] { usuarioDoCliente(1); }, liberada(),
+         QStringLiteral("Na instalação da empresa cliente somente um(a) médico(a) libera o atestado")},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        limpaCaso();
+        atendimento(k.tipo);
+        k.prepara();
+        Liberacao c;
+        c.tipo = k.tipo;
+        c.quem = k.quem;
+        const QString erro = grava(k.linha, k.comando ? c.texto() : QString());
+        EXPECT_TRUE(erro.contains(k.motivo)) << erro.toStdString();
+        EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
+    }
+
+    // Dated today, with the settings at "Libera e Imprime", by a doctor of the
+    // client's installation: released, and who released it is kept.
+    limpaCaso();
+    atendimento(3);
+    ajustes(2, 2);
+    exame(0);
+    usuarioDoCliente(0);
+    Liberacao c;
+    c.tipo = 3;
+    ASSERT_EQ(grava(liberada(), c.texto()), QString());
+    EXPECT_EQ(atendimentoGravado(), QStringLiteral("1 %1 -").arg(hoje()));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Usu_Lib FROM Atendimentos WHERE ID_Atendimento = %1").arg(a)).toInt(), u);
+}
+
+// A reopening keeps nothing of the release, with or without the command: a
+// reopened row that still carries the certificate date, the start date, the
+// dismissal exam's dismissal date or the result "Inapto" is refused and the
+// attendance stays released; the reopening the dialog sends clears who
+// released it too.
+TEST_F(LiberacaoASO, AReopeningClearsWhatTheReleaseSet)
+{
+    const auto reabre = [](std::initializer_list<std::pair<const char*, QVariant>> mantidos) {
+        QVariantMap m = reaberta();
+        for (const auto& [campo, valor] : mantidos)
+            m.insert(QString::fromLatin1(campo), valor);
+        return m;
+    };
+    const struct {
+        const char* caso;
+        int tipo;
+        int atendimentoTipo;
+        QVariantMap linha;
+    } casos[] = {
+        {"the certificate date kept", 3, 0, reabre({{"Dta_Atestado", QDate::currentDate()}})},
+        {"the admission date kept", 2, 0, reabre({{"Dta_Inicio", kAdmitido}})},
+        {"the result \"Inapto\" kept", 3, 0, reabre({{"Resultado", 1}})},
+        {"a walk-in dismissal exam's dismissal date kept", 6, 1, reabre({{"Dta_Demissao", kDemitido}})},
+    };
+    const auto liberadoPorSql = [](int tipo, int atendimentoTipo) {
+        limpaCaso();
+        atendimento(tipo, 1, atendimentoTipo);
+        sql(QStringLiteral("UPDATE Atendimentos SET Dta_Atestado = CURRENT_DATE, Dta_Inicio = DATE '%1', Dta_Demissao = %2,"
+                           " ID_Usu_Lib = %3 WHERE ID_Atendimento = %4")
+                .arg(kAdmitido.toString(Qt::ISODate))
+                .arg(tipo == 6 ? QStringLiteral("DATE '%1'").arg(kDemitido.toString(Qt::ISODate)) : QStringLiteral("NULL"))
+                .arg(usuario())
+                .arg(kAtendimento));
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        liberadoPorSql(k.tipo, k.atendimentoTipo);
+        const QString erro = grava(k.linha, QString());
+        EXPECT_TRUE(erro.contains(QStringLiteral("Reabertura do atendimento nº %1 recusada").arg(kAtendimento)))
+            << erro.toStdString();
+        EXPECT_TRUE(atendimentoGravado().startsWith(QStringLiteral("1 ") + hoje()));
+    }
+
+    liberadoPorSql(3, 0);
+    ASSERT_EQ(grava(reaberta(), QString()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || COALESCE(ID_Usu_Lib::text, '-') FROM Atendimentos"
+                                      " WHERE ID_Atendimento = %1")
+                           .arg(kAtendimento))
+                  .toString(),
+              QStringLiteral("0 -"));
+}
+
+// The command may name another user only when this session confirmed his
+// release ("Liberação", his login and password typed on this workstation):
+// he is then kept as the one who released it; the confirmation serves once.
+TEST_F(LiberacaoASO, TheCommandsUserIsTheLoggedOneOrTheOneWhoseReleaseWasConfirmed)
+{
+    constexpr int kLiberador = 959801;
+    const QString login = QStringLiteral("liberador959");
+    const QString senha = QStringLiteral("L1bera#959");
+    const auto removeLiberador = [] {
+        for (const char* t : {"Usu_Senhas", "Usu_Ad", "Usu_Cfg"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QLatin1String(t)).arg(kLiberador));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kLiberador));
+    };
+    removeLiberador();
+    const auto remove = qScopeGuard(removeLiberador);
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Liberador ASO', 2, 0)")
+            .arg(kLiberador));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (%1, '%2', 1)")
+            .arg(kLiberador)
+            .arg(login));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kLiberador));
+    sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+            .arg(kLiberador)
+            .arg(server::fHashSenha(senha)));
+
+    atendimento(3);
+    Liberacao c;
+    c.tipo = 3;
+    c.quem = kLiberador;
+    const QString outro = grava(liberada(), c.texto());
+    EXPECT_TRUE(outro.contains(QStringLiteral("o usuário %1 não é o usuário conectado").arg(kLiberador)))
+        << outro.toStdString();
+    EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
+
+    ASSERT_FALSE(TDMUsuariosClient(dm.SQLConn).fConfir_Usuario(login, senha).decode().rows.empty());
+    ASSERT_EQ(grava(liberada(), c.texto()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || ID_Usu_Lib FROM Atendimentos WHERE ID_Atendimento = %1")
+                           .arg(kAtendimento))
+                  .toString(),
+              QStringLiteral("1 %1").arg(kLiberador));
+
+    // Used up: reopened, the same command is refused again.
+    ASSERT_EQ(grava(reaberta(), QString()), QString());
+    EXPECT_TRUE(grava(liberada(), c.texto()).contains(QStringLiteral("não é o usuário conectado")));
 }
 
 // Two workstations read the open attendance and both release it: the first

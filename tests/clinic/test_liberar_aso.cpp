@@ -53,6 +53,7 @@ struct Fixture {
     QString dtaAtestado = QStringLiteral("NULL");
     QString evS2220 = QStringLiteral("NULL");
     QString ocupacao = QStringLiteral("NULL");
+    QString parecer = QStringLiteral("NULL");
 };
 
 class LiberarASO : public CadastrosServidor {
@@ -60,6 +61,9 @@ protected:
     void SetUp() override
     {
         CadastrosServidor::SetUp();
+        // The release command names the logged user: the program's, as the
+        // server knows the session's.
+        logado(vemo::testing::TestServer::testUserId(), 1);
         limpa();
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (%1, 'Cliente Liberação', 1, 0)")
                 .arg(kCliente));
@@ -112,8 +116,8 @@ protected:
     {
         sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, ID_Admissao,"
                            " Tipo_Exame, Atendimento, Tipo_UnidAtend, ID_UnidAtend, ID_Local, Status, Resultado, Lota_Nova,"
-                           " eSocial, Dta_Atestado, ID_EvS2220, ID_Ocupacao, Orig_Registro, App) VALUES (%1, 1, %2, %3, %4,"
-                           " %5, %6, 0, 1, 0, %7, 0, %8, %9, %10, %11, %12, 1, 1)")
+                           " eSocial, Dta_Atestado, ID_EvS2220, ID_Ocupacao, Orig_Registro, App, ID_Medico, ID_Parecer)"
+                           " VALUES (%1, 1, %2, %3, %4, %5, %6, 0, 1, 0, %7, 0, %8, %9, %10, %11, %12, 1, 1, 1, %13)")
                 .arg(kAtendimento)
                 .arg(kCliente)
                 .arg(kFuncionario)
@@ -123,7 +127,7 @@ protected:
                 .arg(f.status)
                 .arg(f.lotaNova)
                 .arg(f.eSocial)
-                .arg(f.dtaAtestado, f.evS2220, f.ocupacao));
+                .arg(f.dtaAtestado, f.evS2220, f.ocupacao, f.parecer));
         ClientDataSet* a = dm.CdsAtendimentos;
         a->Close();
         if (a->params().isEmpty())
@@ -268,7 +272,9 @@ TEST_F(LiberarASO, TheMedicalOpinionTypedInTheDialogIsStoredWithTheRelease)
 TEST_F(LiberarASO, InaptoAndWalkInConcludeWithoutCommand)
 {
     // An "Inapto" left with the default opinion takes "Inapto para a função",
-    // the certificate never printing "Apto para a função" beside "Inapto".
+    // and an "Apto" left with "Inapto para a função" (an "Inapto" release
+    // reopened) takes "Apto para a função": the certificate never prints the
+    // one beside the other.
     const struct {
         const char* caso;
         Fixture f;
@@ -279,6 +285,8 @@ TEST_F(LiberarASO, InaptoAndWalkInConcludeWithoutCommand)
         {"Inapto", {}, 1, 2, "Inapto para a função"},
         {"walk-in", {.atendimento = 1}, 0, 1, "Apto para a função"},
         {"partner", {.atendimento = 2}, 0, 1, "Apto para a função"},
+        {"walk-in Apto after an Inapto release reopened", {.atendimento = 1, .parecer = QStringLiteral("2")}, 0, 1,
+         "Apto para a função"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -139,6 +139,22 @@ TEST(VerificaLiberacao, ChecksInOrderWithTheControlToFocus)
     EXPECT_FALSE(fVerificaDesligamento(kHoje).recusada());
 }
 
+TEST(VerificaLiberacao, TheDefaultOpinionFollowsTheResult)
+{
+    // (result, opinion) -> the opinion released; 0 "Apto", 1 "Inapto"; the
+    // opinions 1 "Apto para a função" and 2 "Inapto para a função".
+    const struct {
+        int resultado;
+        QVariant parecer, liberado;
+    } casos[] = {
+        {0, 1, 1}, {0, 2, 1}, {1, 1, 2}, {1, 2, 2}, {0, 7, 7}, {1, 7, 7}, {0, QVariant(), QVariant()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.resultado << "/" << c.parecer.toString().toStdString());
+        EXPECT_EQ(fParecerLiberacao(c.resultado, c.parecer), c.liberado);
+    }
+}
+
 TEST(VerificaLiberacao, DatesShownPerModeKindAndStatus)
 {
     // (mode, kind, status) -> dismissal shown, enabled

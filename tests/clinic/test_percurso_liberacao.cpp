@@ -156,6 +156,18 @@ protected:
         return modo;
     }
 
+    // Clicks the button; whether a dialog opened (cancelled at once).
+    static bool abreDialogo(QPushButton* botao)
+    {
+        bool aberto = false;
+        ModalScope nada([&](QDialog*) {
+            aberto = true;
+            return int(mrCancel);
+        });
+        botao->click();
+        return aberto;
+    }
+
     static QVariant coluna(int id, const char* sCampo)
     {
         return valorSql(QStringLiteral("SELECT %1 FROM Atendimentos WHERE ID_Atendimento = %2")
@@ -200,15 +212,7 @@ TEST_F(PercursoLiberacao, ReleaseThenTheAttendancesESocialRows)
         ASSERT_TRUE(a.BtnLiberarASO->isEnabled());
         EXPECT_EQ(a.BtnLiberarASO->text(), QStringLiteral("Liberar Atestado"));
         log.clear();
-        bool aberto = false;
-        {
-            ModalScope nada([&](QDialog*) {
-                aberto = true;
-                return int(mrCancel);
-            });
-            a.BtnLiberarASO->click();
-        }
-        EXPECT_FALSE(aberto);
+        EXPECT_FALSE(abreDialogo(a.BtnLiberarASO));
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento do médico(a) examinador(a).")});
         captura(&a, m_pastaCapturas, "01-sem-medico");
     });
@@ -324,4 +328,69 @@ TEST_F(PercursoLiberacao, AReleasedDismissalExamDismissesTheEmployee)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_Demissao FROM Func_Admissoes WHERE ID_Admissao = %1").arg(kAdmissao + 1))
                   .toDate(),
               QDate::currentDate());
+}
+
+// Another workstation adds an exam without result to the open attendance
+// (straight into the database, its own session) while this one shows it,
+// the setting at "Imprime Somente": the release button reads the exams again
+// and refuses before the dialog opens; added while the dialog is open, the
+// server refuses the release itself with the same text. The attendance
+// stays open either way.
+TEST_F(PercursoLiberacao, AnExamAddedFromAnotherWorkstationStopsTheRelease)
+{
+    constexpr int kAudiometria = 956801;
+    const QString semResultado = QStringLiteral("O Vemo® está configurado para não permitir a liberação de Atestados"
+                                                " sem o resultado dos procedimentos.");
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES (%1, 'Audiometria"
+                       " Serra', 0, 0) ON CONFLICT DO NOTHING")
+            .arg(kAudiometria));
+    const auto outraEstacao = [&] {
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, DscExame, Resultado, ASO) VALUES (%1, %2,"
+                           " 'Audiometria Serra', 0, 0)")
+                .arg(kPeriodico)
+                .arg(kAudiometria));
+    };
+    const auto removeExame = [&] {
+        sql(QStringLiteral("DELETE FROM Atend_Exames WHERE ID_Exame = %1").arg(kAudiometria));
+    };
+    const auto restaura = qScopeGuard([&] {
+        removeExame();
+        sql(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto = %1").arg(kAudiometria));
+    });
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET ASO_ExSemRes = 1 WHERE ID_Empresa = 1"));
+    auto frm = inicia();
+    noAtendimento(*frm, kPeriodico, "Caio", [&](TFrmAtendimentos& a) {
+        a.PgcAtendimento->setCurrentWidget(a.TabShtProcedimentos);
+        ASSERT_TRUE(a.CdsAtend_Exames->Active());
+        ASSERT_EQ(a.CdsAtend_Exames->RecordCount(), 1);
+        outraEstacao();
+
+        a.PgcAtendimento->setCurrentWidget(a.TabShtASO);
+        log.clear();
+        EXPECT_FALSE(abreDialogo(a.BtnLiberarASO));
+        EXPECT_EQ(log.texts(), QStringList{semResultado});
+        EXPECT_EQ(a.CdsAtend_Exames->RecordCount(), 2) << "the list read again";
+
+        // Without it the rules pass; it comes while the dialog is open.
+        removeExame();
+        log.clear();
+        bool confirmado = false;
+        ModalScope dialogo([&](QDialog* d) {
+            auto* l = dynamic_cast<TFrmAtend_LiberarASO*>(d);
+            if (!l)
+                return int(mrCancel);
+            outraEstacao();
+            log.answer(mbYes);
+            l->BtnOk->click();
+            confirmado = l->result() == mrOk;
+            captura(l, m_pastaCapturas, "12-exame-de-outra-estacao");
+            l->BtnCancelar->click();
+            return l->result();
+        });
+        a.BtnLiberarASO->click();
+        EXPECT_FALSE(confirmado);
+        EXPECT_TRUE(log.texts().join(u'|').contains(semResultado)) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(coluna(kPeriodico, "Status").toInt(), 0);
+    EXPECT_TRUE(coluna(kPeriodico, "Dta_Atestado").isNull());
 }

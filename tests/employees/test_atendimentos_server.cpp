@@ -931,14 +931,31 @@ TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
     EXPECT_EQ(deAtendimento("Atendimentos", kPrimeiro,
                             QStringLiteral(" AND Cod_Senha = 'A12' AND Status = 0 AND Dta_Atestado IS NULL")),
               1);
-    // With it: concluded.
+    // With it the status passes the right and meets the release's own
+    // checks: a bare "Apto" conclusion of a contract attendance lacks the
+    // release command; an "Inapto" release as the dialog writes it (the
+    // exams with their results) concludes.
     direitos(0, 0, 0);
-    abreLista();
-    ASSERT_TRUE(lista.Locate(QStringLiteral("ID_Atendimento"), kPrimeiro));
-    lista.Edit();
-    lista.FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
-    lista.Post();
-    EXPECT_EQ(aplicaComComando({&lista}, QString()), QString());
+    const auto altera = [&](const QVariantMap& mudancas) {
+        abreLista();
+        EXPECT_TRUE(lista.Locate(QStringLiteral("ID_Atendimento"), kPrimeiro));
+        lista.Edit();
+        for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
+            lista.FieldByName(it.key())->SetValue(it.value());
+        lista.Post();
+        return aplicaComComando({&lista}, QString());
+    };
+    const QString semComando = altera({{"Status", 1}});
+    EXPECT_TRUE(semComando.contains(QStringLiteral("somente com o comando de liberação"))) << semComando.toStdString();
+    EXPECT_FALSE(semComando.contains(fMsgSemPermissao()));
+    sql(QStringLiteral("UPDATE Atend_Exames SET Resultado = 2 WHERE ID_Atendimento = %1").arg(kPrimeiro));
+    EXPECT_EQ(altera({{"Status", 1},
+                       {"Resultado", 1},
+                       {"ID_Parecer", 2},
+                       {"ID_Medico", u},
+                       {"Dta_Atestado", QDate::currentDate()},
+                       {"Dta_Inicio", QDate::currentDate()}}),
+              QString());
     EXPECT_EQ(deAtendimento("Atendimentos", kPrimeiro, QStringLiteral(" AND Status = 1")), 1);
 
     // The record's header (admission, blood type, birth date and sex, site,
