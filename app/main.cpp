@@ -20,6 +20,7 @@
 #include "config/Config.h"
 
 #include "platform/data/Memory.h"
+#include "platform/ui/DateTyping.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/LinkLook.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("VemoQ5"));
     InstallTranslations();
     InstallLinkLook();
+    InstallDateTyping();
 
     if (!fIniciaInstanciaUnica(QStringLiteral("VemoQ5"))) {
         MessageRequest aberto;

@@ -29,6 +29,7 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/DateTyping.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
@@ -1056,10 +1057,21 @@ void TFrmCadCli_Contratos::pAlteraUltCobranca(Grupo& g)
 
 bool TFrmCadCli_Contratos::eventFilter(QObject* obj, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        const bool digito = tecla->text().size() == 1 && tecla->text().at(0).isDigit();
         for (Grupo* g : {&ServMed, &ServMT}) {
-            if (obj == g->UltCobranca && g->UltCobranca->isEnabled()) {
+            if (obj != g->UltCobranca || !g->UltCobranca->isEnabled())
+                continue;
+            if (tecla->key() == Qt::Key_Delete) {
                 pSetMostra(*g, Grupo::Vazio, QDate());
+                return true;
+            }
+            // A month typed over "Selecione »": typed over the current month.
+            if (digito && g->mostra == Grupo::Vazio) {
+                pSetMostra(*g, Grupo::Mes, m_hoje);
+                g->UltCobranca->setSelectedSection(QDateTimeEdit::MonthSection);
+                TypeIntoDateEdit(g->UltCobranca, tecla);
                 return true;
             }
         }

@@ -309,7 +309,6 @@ TQRFrm_Convocacao::TQRFrm_Convocacao(QObject* parent) : QObject(parent)
     QRCompositeReport1->SetReportTitle(kTitulo);
     QRCompositeReport1->PreviewOptions().maximized = true;
     QRCompositeReport1->OnAddReports = [this](CompositeReport& c) {
-        ExibeSalvarQuickReport(false);
         iMasculinos = iFemininos = iTotalFunc = 0;
         c.Add(QuickRep1);
         if (CdsConv_SemLotacao->Active() && !CdsConv_SemLotacao->IsEmpty())

@@ -53,12 +53,6 @@ bool falhaConexao(const QString& sErro)
     return sErro.startsWith(QStringLiteral("Não foi possivel conectar ao servidor de envio"));
 }
 
-// What an error says to the user: a server's message without its markers.
-QString textoErro(const Exception& e)
-{
-    const QString m = fMensagemDoServidor(e.message());
-    return m.isEmpty() ? e.message() : m;
-}
 
 } // namespace
 
@@ -117,7 +111,7 @@ ResultadoDemonstrativos fSaidaDemonstrativos(remote::RemoteConnection* Conexao, 
             form.pCarrega(Conexao, p);
         } catch (const Exception& e) {
             // Not output: a statement without its data would bill wrong.
-            r.falhas << quem + QStringLiteral(": ") + textoErro(e);
+            r.falhas << quem + QStringLiteral(": ") + fTextoDoErro(e.message());
             continue;
         }
         for (const QString& a : form.Avisos())
@@ -140,7 +134,7 @@ ResultadoDemonstrativos fSaidaDemonstrativos(remote::RemoteConnection* Conexao, 
             QFile::remove(arquivo);
             pExportaPDF(form.QuickRep1, arquivo);
         } catch (const Exception& e) {
-            r.falhas << quem + QStringLiteral(": ") + textoErro(e);
+            r.falhas << quem + QStringLiteral(": ") + fTextoDoErro(e.message());
             continue;
         }
         ++r.iSalvos;
@@ -163,7 +157,7 @@ ResultadoDemonstrativos fSaidaDemonstrativos(remote::RemoteConnection* Conexao, 
             erro = TDMComercialClient(Conexao).fEnviaEmailDemonstrativo(opcoes.iID_Empresa, l.iID_Cliente, para,
                                                                         QFileInfo(arquivo).fileName(), f.readAll());
         } catch (const Exception& e) {
-            erro = textoErro(e);
+            erro = fTextoDoErro(e.message());
         }
         if (erro.isEmpty()) {
             ++r.iEnviados;

@@ -3,6 +3,7 @@
 #include "UDemoFinanceiro.h"
 #include "UFaturamentoRegras.h"
 
+#include "core/UAplicacao.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Widgets.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -374,7 +374,7 @@ void TFrmFatContratos::BtnSal_PDFClick(int iSaida)
     opcoes.iID_Empresa = IdEmpresa();
     opcoes.sNomeEmpresa = DM1->CdsEmpConn->FieldByName(QStringLiteral("Nome"))->AsString();
     opcoes.iPeriodicidade = fMesesPeriodicidade(CmbPeriodicidade->currentIndex());
-    opcoes.sPastaPrograma = QCoreApplication::applicationDirPath();
+    opcoes.sPastaPrograma = fPastaPrograma();
     QPrinter impressora;
     if (saida == SaidaDemonstrativo::Imprimir) {
         TFrmPrintSetup escolha(this);

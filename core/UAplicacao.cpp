@@ -17,6 +17,12 @@ std::unique_ptr<QLockFile>& instancia()
     return lock;
 }
 
+QString& pastaDefinida()
+{
+    static QString pasta;
+    return pasta;
+}
+
 bool& terminada()
 {
     static bool flag = false;
@@ -62,7 +68,15 @@ bool fAplicacaoTerminada()
 
 QString fPastaPrograma()
 {
+    const QString& definida = pastaDefinida();
+    if (!definida.isEmpty())
+        return QDir(definida).absolutePath() + u'/';
     return QCoreApplication::applicationDirPath() + u'/';
+}
+
+void pDefinePastaPrograma(const QString& sPasta)
+{
+    pastaDefinida() = sPasta;
 }
 
 } // namespace vemo

@@ -25,7 +25,12 @@ QString fArquivoInstanciaUnica(const QString& sNome);
 void pTerminaAplicacao();
 bool fAplicacaoTerminada();
 
-// The folder of the running program, with a trailing separator.
+// The folder of the running program, with a trailing separator: the files
+// the program saves (slips, statements, remittances) go under it.
 QString fPastaPrograma();
+// Puts another folder in the program's place for fPastaPrograma (each test of
+// the suite saves into a folder of its own); an empty one gives the running
+// program's folder back.
+void pDefinePastaPrograma(const QString& sPasta);
 
 } // namespace vemo

@@ -11,6 +11,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/DateTyping.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FieldLink.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 
 #include <utility>
@@ -30,6 +32,9 @@ namespace vemo {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+// The property of a code edit whose search dialog is open.
+constexpr char kPesquisando[] = "vemoPesquisando";
 
 // Enter in an edit goes through the next control and back (pEnterSaiEVolta).
 class EnterSaiEVolta : public QObject {
@@ -156,13 +161,15 @@ QString fTextoSelecione()
 
 QString fMsgDataInexistente(const QString& sData)
 {
-    return QStringLiteral("A data %1 não existe. Digite uma data válida (dia/mês/ano).").arg(sData.trimmed());
+    return DateNotExistMessage(sData);
 }
+
 
 // --- DBDataPicker -------------------------------------------------------------------------------
 
 DBDataPicker::DBDataPicker(QWidget* parent) : QDateEdit(parent), m_link(new FieldLink(this))
 {
+    setProperty(kOwnDateTyping, true);
     setCalendarPopup(true);
     setDisplayFormat(kFormatoData);
     connect(m_link, &FieldLink::dataChanged, this, &DBDataPicker::refresh);
@@ -170,7 +177,6 @@ DBDataPicker::DBDataPicker(QWidget* parent) : QDateEdit(parent), m_link(new Fiel
     // The date the picker already holds, picked in the calendar, changes
     // nothing in it: with no date stored, it is stored all the same.
     connect(calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate data) {
-        m_diaDigitado = 0;
         const Field* f = field();
         if (f && f->IsNull())
             alterada(data);
@@ -280,51 +286,41 @@ void DBDataPicker::alterada(const QDate& data)
 
 bool DBDataPicker::recusaDataInexistente()
 {
-    // The picker moves a day its month does not have to the month's last
-    // day as the month or the year is typed (29/02 before the year 1980);
-    // the day typed is checked once the whole date is.
-    const int dia = std::exchange(m_diaDigitado, 0);
-    if (m_vazio || dia == 0 || dia == date().day())
+    // The text typed is the date: checked once the typing ends.
+    if (m_vazio || isReadOnly())
         return false;
-    const QDate pedida(date().year(), date().month(), dia);
-    if (pedida.isValid()) {
-        setDate(pedida);
+    const QString texto = lineEdit()->text();
+    if (texto == date().toString(displayFormat()))
+        return false;
+    const TypedDate d = ReadTypedDate(texto, displayFormat());
+    if (d.empty) {
+        // Every digit erased: the field is emptied.
+        m_link->write([](Field& f) { f.Clear(); });
+        refresh();
         return false;
     }
-    const QString digitada = QStringLiteral("%1/%2").arg(dia, 2, 10, QLatin1Char('0')).arg(date().toString(QStringLiteral("MM/yyyy")));
+    if (d.date.isValid() && d.date >= minimumDate() && d.date <= maximumDate()) {
+        setDate(d.date);
+        return false;
+    }
     const QVariant entrada = m_entrada;
     m_link->write([&](Field& f) {
         if (f.Value() != entrada)
             f.SetValue(entrada);
     });
     refresh();
-    MsgBox(fMsgDataInexistente(digitada));
+    // The text typed goes too: the picker shows what the field holds.
+    if (!m_vazio && lineEdit()->text() != date().toString(displayFormat()))
+        lineEdit()->setText(date().toString(displayFormat()));
+    MsgBox(fMsgDataInexistente(texto));
     return true;
-}
-
-void DBDataPicker::anotaDia(const QString& sDigito)
-{
-    // The day section's text once the digit is in, as the picker puts it:
-    // over the selection, or at the cursor.
-    const QLineEdit* edit = lineEdit();
-    const QString texto = edit->text();
-    const int fim = texto.indexOf(u'/');
-    if (fim < 0)
-        return;
-    QString dia = texto.left(fim);
-    if (edit->hasSelectedText()) {
-        const int inicio = qMin(edit->selectionStart(), fim);
-        const int ate = qMin(edit->selectionStart() + int(edit->selectedText().size()), fim);
-        dia = dia.left(inicio) + sDigito + dia.mid(ate);
-    } else {
-        dia.insert(qMin(edit->cursorPosition(), fim), sDigito);
-    }
-    m_diaDigitado = dia.left(2).toInt();
 }
 
 void DBDataPicker::stepBy(int steps)
 {
-    m_diaDigitado = 0;
+    // A date half typed is stepped from the date the picker holds.
+    if (lineEdit()->text() != date().toString(displayFormat()))
+        lineEdit()->setText(date().toString(displayFormat()));
     QDateEdit::stepBy(steps);
 }
 
@@ -343,7 +339,6 @@ void DBDataPicker::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-        m_diaDigitado = 0;
         m_link->write([](Field& f) { f.Clear(); });
         refresh();
         mostraVazio(true);
@@ -351,12 +346,21 @@ void DBDataPicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     const bool digito = event->text().size() == 1 && event->text().at(0).isDigit();
-    const bool edita = digito || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
+    if (!isReadOnly()) {
+        // Typed over what is shown, digit by digit as the mask lays it out;
+        // an empty picker starts from the server's date.
+        if (digito)
+            saiDoVazio();
+        const bool tratada = !m_vazio && TypeIntoDateEdit(this, event);
+        if (tratada || digito || event->key() == Qt::Key_Backspace) {
+            event->accept();
+            return;
+        }
+    }
+    const bool edita = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
         || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if (edita)
         saiDoVazio();
-    if (currentSection() == DaySection && digito)
-        anotaDia(event->text());
     QDateEdit::keyPressEvent(event);
 }
 
@@ -387,7 +391,6 @@ void DBDataPicker::focusInEvent(QFocusEvent* event)
 {
     const Field* f = field();
     m_entrada = f ? f->Value() : QVariant();
-    m_diaDigitado = 0;
     QDateEdit::focusInEvent(event);
 }
 
@@ -433,7 +436,14 @@ bool pPesquisaCodigo(const CodigoPesquisa& Codigo, const QString& sTexto)
     ClientDataSet* relacionado = m ? m->dataSet(*DM1) : nullptr;
     if (!relacionado)
         return false;
-    const auto fecha = qScopeGuard([relacionado] { relacionado->Close(); });
+    // While the search is open the code edit loses the focus to it and tells
+    // that its editing finished: that is no new search (the open one would
+    // lose its rows to it).
+    Codigo.Edit->setProperty(kPesquisando, true);
+    const auto fecha = qScopeGuard([relacionado, edit = Codigo.Edit] {
+        relacionado->Close();
+        edit->setProperty(kPesquisando, QVariant());
+    });
     if (fPesquisar(Codigo.iModulo, relacionado, Codigo.Filtro, Codigo.sCampoPadrao, Codigo.sTitulo, 0, 1, 1, sTexto)
         != mrOk)
         return false;
@@ -450,6 +460,8 @@ bool pPesquisaCodigo(const CodigoPesquisa& Codigo, const QString& sTexto)
 void pSaiCodigo(const CodigoPesquisa& Codigo)
 {
     DBEdit* edit = Codigo.Edit;
+    if (edit->property(kPesquisando).toBool())
+        return;
     if (edit->pending()) {
         // Not a code (a name typed where the code goes): never sent to the
         // server as it is; the search finds the row by its name.

@@ -54,14 +54,20 @@ QVariant fValorCampo(const ClientDataSet* Cds, const char* sCampo);
 
 // A date picker over a date field. An empty date shows "Selecione »", also
 // while the picker has the focus: a date it shows is a date it has stored.
-// The first key that edits an empty picker (a digit, the arrows, Page Up and
-// Down) starts from the server's date; the date it makes is stored, also
-// when typing ends (Enter, leaving the picker) on that very date; the calendar of an empty picker opens on the server's month, any day
-// can be picked and is stored, and closing it without a pick leaves the field
+// A date is typed digit by digit over what the picker shows, as its mask lays
+// it out (platform/ui/DateTyping.h): over an empty picker (which starts from the
+// server's date) or a filled one, the separators skipped; Backspace erases
+// the digit before the cursor. Each whole date typed is stored
+// at once; the date shown is stored also when typing ends (Enter, leaving the
+// picker) on the very date the picker started from. The arrows, Page Up and
+// Down step the section at the cursor (from the server's date when empty).
+// The calendar of an empty picker opens on the server's month, any day can
+// be picked and is stored, and closing it without a pick leaves the field
 // empty. A date the user picks or types puts the row in edit and is stored at
 // once; the Delete key shows "Selecione »" again, puts the row in edit and
-// clears the field. A date that does not exist (31/02/1980), left or
-// confirmed with Enter, is refused with kMsgDataInexistente and the field
+// clears the field. A text left with every digit erased empties the field.
+// A date that does not exist or is incomplete (31/02/1980, 1 /03/1990), left
+// or confirmed with Enter, is refused with fMsgDataInexistente and the field
 // keeps the date it had when the picker was entered.
 class DBDataPicker : public QDateEdit {
     Q_OBJECT
@@ -83,7 +89,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // The arrows and the wheel step a section: the day is no longer the one typed.
+    // The arrows and the wheel step a section of the date the picker holds.
     void stepBy(int steps) override;
 
 private:
@@ -96,21 +102,18 @@ private:
     // Stores the date shown when the field is still empty and the picker
     // was edited.
     void guardaMostrada();
-    // The whole date typed, checked when the edit ends (Enter, leaving the
-    // picker): a day its month and year do not have is refused, the field
-    // gets its date of the entry back and the refusal is shown. A day the
-    // picker moved while the month or the year was typed is put back when
-    // the whole date exists. False when nothing was refused.
+    // The text typed, checked when the edit ends (Enter, leaving the
+    // picker): a whole date is stored, a text without digits empties the
+    // field, and a date that does not exist or lacks a digit is refused: the
+    // field gets its date of the entry back and the refusal is shown. False
+    // when nothing was refused.
     bool recusaDataInexistente();
-    // Notes the day being typed, sDigito about to go into the day section.
-    void anotaDia(const QString& sDigito);
 
     FieldLink* m_link;
     QVariant m_entrada; // the field's value when the picker was entered
     QDate m_padrao; // the server's date, read once
     bool m_vazio = true;
     bool m_carregando = false;
-    int m_diaDigitado = 0; // the day typed since the picker was entered (0: none)
 };
 
 // A lookup list that can only be chosen from: typing is ignored, the Delete
@@ -150,7 +153,8 @@ void pLigaCodigo(const CodigoPesquisa& Codigo);
 // typed where the code goes) never reaches a statement: the search dialog
 // opens on it as "Pesquisar" does; when nothing is chosen there the edit
 // shows the stored code again and the focus stays with "Digite o código
-// (somente números) ou escolha-o em "Pesquisar".".
+// (somente números) ou escolha-o em "Pesquisar".". Nothing happens while the
+// edit's search dialog is open (the edit losing the focus to it).
 void pSaiCodigo(const CodigoPesquisa& Codigo);
 // The search dialog on the related module, searching sTexto first when given;
 // on OK the row goes to edit, takes the chosen id and shows the chosen name

@@ -38,15 +38,19 @@ struct Regra {
     AcaoErro acao;
     Texto texto;
     const char16_t* fraseServidor = nullptr;
+    // The phrase of the same error as this program's data layer words it in
+    // Portuguese: its message names the field and says what to do, and is
+    // shown as it is.
+    const char16_t* fraseDados = nullptr;
 };
 
 // The text after the first of the phrases found in the message (upper case,
-// a-z folded), from the second character after the phrase's end.
+// accented letters too), from the second character after the phrase's end.
 QString fDepoisDaFrase(const QString& m, std::initializer_list<const char16_t*> frases)
 {
-    const QString maiusculas = fMaiusculasAscii(m);
+    const QString maiusculas = m.toUpper();
     for (const char16_t* f : frases) {
-        const QString frase = fMaiusculasAscii(QString::fromUtf16(f));
+        const QString frase = QString::fromUtf16(f).toUpper();
         const int i = maiusculas.indexOf(frase);
         if (i >= 0)
             return maiusculas.mid(i + int(frase.size()) + 1);
@@ -60,20 +64,25 @@ QString fDepoisDaFrase(const QString& m, std::initializer_list<const char16_t*> 
 // handled before the table is read: it needs both markers.
 const Regra kRegras[] = {
     /* 1 */ {u"Read error", AcaoErro::Reconectar, nullptr, u"Erro de leitura"},
-    /* 2 */ {u"is not a valid date", AcaoErro::Mensagem, TEXTO("Data inválida, proceda a correção.")},
+    /* 2 */ {u"is not a valid date", AcaoErro::Mensagem, TEXTO("Data inválida, proceda a correção."), nullptr,
+             u"não é uma data válida para o campo"},
     /* 3 */ {u"must have a value", AcaoErro::Mensagem,
              [](const QString& m) {
                  return QStringLiteral("É obrigatório o preenchimento do campo ") + entreAspas(m, u'\'') + u'.';
-             }},
+             },
+             nullptr, u"Preencha o campo obrigatório"},
     /* 4 */ {u"INI", AcaoErro::Mensagem, nullptr},
-    /* 5 */ {u"key violation", AcaoErro::Mensagem, TEXTO("Houve violação de Chave.  Registro já incluido.")},
+    /* 5 */ {u"key violation", AcaoErro::Mensagem, TEXTO("Houve violação de Chave.  Registro já incluido."), nullptr,
+             u"Violação de chave: o registro"},
     /* 6 */ {u"Input value", AcaoErro::Mensagem, TEXTO("Campo preenchido com valor não válido, proceda a correção.")},
-    /* 7 */ {u"is not a valid time", AcaoErro::Mensagem, TEXTO("Hora inválida, proceda a correção.")},
+    /* 7 */ {u"is not a valid time", AcaoErro::Mensagem, TEXTO("Hora inválida, proceda a correção."), nullptr,
+             u"não é uma hora válida para o campo"},
     /* 8 */ {u"Erro ApplyUpdates", AcaoErro::Mensagem, TEXTO("Não foi possível salvar a modificação no banco de dados.")},
     /* 9 */ {u"is not a valid float", AcaoErro::Mensagem,
              [](const QString& m) {
                  return QStringLiteral("O valor  ") + entreAspas(m, u'\'') + QStringLiteral(" não é válido.");
-             }},
+             },
+             nullptr, u"não é um número"},
     /* 10 */ {u"field value required", AcaoErro::Mensagem,
               [](const QString& m) {
                   QString campo;
@@ -111,10 +120,12 @@ const Regra kRegras[] = {
                                .left(100);
               },
               u"Violação de chave primária ou única"},
-    /* 16 */ {u"SQLCONNECTION PROPERTY REQUIRED FOR THIS OPERATION", AcaoErro::Reconectar, nullptr},
+    /* 16 */ {u"SQLCONNECTION PROPERTY REQUIRED FOR THIS OPERATION", AcaoErro::Reconectar, nullptr,
+              u"Sem conexão com o servidor de aplicação para esta operação"},
     /* 17 */ {u"INVALID VARIANT OPERATION", AcaoErro::Reconectar, nullptr},
     /* 18 */ {u"MUST APPLY UPDATES BEFORE REFRESHING DATA", AcaoErro::Mensagem,
-              TEXTO("É necessário aplicara as alterações antes de atualizar os dados")},
+              TEXTO("É necessário aplicara as alterações antes de atualizar os dados"), nullptr,
+              u"Grave as alterações antes de atualizar os dados"},
     /* 19 */ {u"FALHA CATASTRóFICA", AcaoErro::Reconectar, nullptr},
     /* 20 */ {u"FALHA CATASTROFICA", AcaoErro::Reconectar, nullptr},
     /* 21 */ {u"FALHA INESPERADA", AcaoErro::Reconectar, nullptr},
@@ -127,7 +138,8 @@ const Regra kRegras[] = {
                                           "Este problema pode estar ocorrendo por problemas na conexão\r"
                                           "desta estação com a rede, ou por problemas de configuração ou firewals.\r"
                                           "Esta Aplicação será finalizada. Contate o suporte mais próximo.");
-              }},
+              },
+              u"Falha na conexão: não foi possível acessar o servidor"},
     /* 25 */ {u"missing database", AcaoErro::MensagemEncerra,
               TEXTO(" Banco de Dados não encontrado.\r Tente novamente em alguns instantes ou\r entre em contato com"
                     " sua equipe técnica,\r provável problema de conexão com a rede.\r O programa será fechado.")},
@@ -186,6 +198,12 @@ QString fMensagemDoServidor(const QString& sMensagem)
     return entreMarcadores(sMensagem, texto) ? texto : QString();
 }
 
+QString fTextoDoErro(const QString& sMensagem)
+{
+    QString texto;
+    return entreMarcadores(sMensagem, texto) ? texto : sMensagem;
+}
+
 TratamentoErro fTrataErro(const QString& sMensagem)
 {
     // The server ended the user's login session (a log-out elsewhere, a new
@@ -203,17 +221,23 @@ TratamentoErro fTrataErro(const QString& sMensagem)
                 return {numero, AcaoErro::Mensagem, texto};
             continue;
         }
-        if (!maiusculas.contains(fMaiusculasAscii(QString::fromUtf16(r.frase)))
-            && !(r.fraseServidor && maiusculas.contains(fMaiusculasAscii(QString::fromUtf16(r.fraseServidor)))))
+        const auto achou = [&maiusculas](const char16_t* frase) {
+            return frase && maiusculas.contains(fMaiusculasAscii(QString::fromUtf16(frase)));
+        };
+        const bool dosDados = !achou(r.frase) && !achou(r.fraseServidor) && achou(r.fraseDados);
+        if (!achou(r.frase) && !achou(r.fraseServidor) && !dosDados)
             continue;
+        if (dosDados)
+            return {numero, r.acao, fTextoDoErro(sMensagem)};
         TratamentoErro t{numero, r.acao, r.texto ? r.texto(sMensagem) : QString()};
         // A failed connect ends the program only when the host could not be
         // reached at all; other failed connects are dropped.
-        if (numero == 24 && !sMensagem.contains(QStringLiteral("SQL Server Error: Unable to complete network request to host")))
+        if (numero == 24 && !achou(r.fraseServidor)
+            && !sMensagem.contains(QStringLiteral("SQL Server Error: Unable to complete network request to host")))
             t = {numero, AcaoErro::Ignora, QString()};
         return t;
     }
-    return {32, AcaoErro::Mensagem, QStringLiteral("Ocorreu o seguinte erro: \r") + maiusculas};
+    return {32, AcaoErro::Mensagem, QStringLiteral("Ocorreu o seguinte erro: \r") + sMensagem.toUpper()};
 }
 
 AcoesAplicacao& acoesAplicacao()

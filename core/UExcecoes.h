@@ -8,7 +8,11 @@
 // messages the user reads, starts the reconnection when the connection to
 // the application server was lost, and ends the program for errors it cannot
 // recover from. The first rule whose phrase occurs in the message decides
-// (both compared in upper case, folding only the letters a to z).
+// (both compared in upper case, folding only the letters a to z). The data
+// layer's own messages are Portuguese and name the field: a rule that finds
+// its error worded so shows that message as it is. A message no rule knows
+// is shown after "Ocorreu o seguinte erro:" in upper case, accented letters
+// too.
 //
 // The rule of the markers INI ... FIM (a server error that wraps its user
 // message) applies only when both markers occur, in upper case, INI first:
@@ -52,6 +56,9 @@ TratamentoErro fTrataErro(const QString& sMensagem);
 // case, INI first), as the handler shows it; empty when the message does not
 // hold both (a server that refuses a connection words its reason so).
 QString fMensagemDoServidor(const QString& sMensagem);
+// The text of an error as the user reads it: a server's message without its
+// markers, any other message as it is.
+QString fTextoDoErro(const QString& sMensagem);
 
 // Upper case of the letters a to z only (accented letters stay as they are).
 QString fMaiusculasAscii(const QString& sTexto);

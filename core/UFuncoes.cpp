@@ -135,7 +135,7 @@ QString fExisteCadastro(const ClientDataSet* Cds, const QString& sCampo, const Q
 {
     const auto* provedor = dynamic_cast<const remote::RemoteProviderConnection*>(Cds->RemoteServer());
     if (!provedor)
-        RaiseDatabaseError(QStringLiteral("Missing data provider or data packet"));
+        RaiseDatabaseError(QStringLiteral("O conjunto de dados não tem servidor nem pacote de dados."));
     const QString result = withServerMethods([&](TServerMethodsClient& p) {
         return p.fExisteCadastro(provedor->ServerClassName(), Cds->ProviderName(), sCampo, sValor, sRetorno);
     });

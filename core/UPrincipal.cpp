@@ -21,6 +21,8 @@
 #include "UPesquisa.h"
 #include "UUtilitarios.h"
 
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 #include "platform/data/Format.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/ui/DBGrid.h"
@@ -812,12 +814,31 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event)
     pTerminaAplicacao();
 }
 
+void TFrmPrincipal::pMostraEmpresa()
+{
+    const ClientDataSet* empresa = DM1 ? DM1->CdsEmpConn : nullptr;
+    const Field* nome = empresa && empresa->Active() && !empresa->IsEmpty()
+                            ? empresa->FindField(QStringLiteral("Nome"))
+                            : nullptr;
+    if (!nome)
+        return;
+    MainWindowState& estado = mainWindowState();
+    const QString caption = nome->AsString().trimmed();
+    if (caption.isEmpty() || caption == estado.Empresa1.Caption)
+        return;
+    estado.Empresa1.Caption = caption;
+    Empresa1->setText(caption);
+    pMostraContas();
+}
+
 void TFrmPrincipal::FormShow()
 {
     if (!pLogin(CdsLemb_Vencimentos))
         return;
     MainWindowState& estado = mainWindowState();
     Empresa1->setText(estado.Empresa1.Caption);
+    connect(DM1->CdsEmpConn, &ClientDataSet::dataSetChanged, this, &TFrmPrincipal::pMostraEmpresa,
+            Qt::UniqueConnection);
     MinhaConta1->setText(estado.MinhaConta1.Caption);
     for (TCategoryPanel* p : Paineis)
         p->SetCollapsed(true);

@@ -253,6 +253,9 @@ private:
     void pPreparaLista(QListWidget* Lista, const EntradaModulo& Entrada);
     void pNFe();
     void pMostraContas();
+    // The logged company's name as the company's row holds it, also after
+    // the row is read again (the company renamed in its register).
+    void pMostraEmpresa();
     ClientDataSet* moduloAtual() const;
 
     bool m_mostrado = false;

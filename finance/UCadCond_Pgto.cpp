@@ -203,10 +203,14 @@ void TFrmCadCond_Pgto::pCarregaContas(ClientDataSet* Lista, const char* sCampo, 
     if (bTodas) {
         const ClientDataSet* empresa = DM1->CdsEmpConn;
         const Field* documento = empresa->FindField(QStringLiteral("Nro_Docto"));
+        const QString cnpj = documento ? documento->AsString() : QString();
         pRetornaDataSetServer(Lista, fSQLContasCondicao() + QStringLiteral(" WHERE ")
                                          + fFiltroCta_Bancarias(QString::number(fInteiroCampo(empresa, "ID_Empresa")),
-                                                                documento ? documento->AsString() : QString())
+                                                                cnpj)
                                          + QStringLiteral(" ORDER BY DscConta"));
+        // An empty list says why, when the user can mend it.
+        if (const QString motivo = fMotivoSemContas(!Lista->Active() || Lista->IsEmpty(), cnpj); !motivo.isEmpty())
+            MsgBox(motivo);
         return;
     }
     const int conta = fInteiroCampo(CdsCond_PgtoEmp, sCampo, -1);

@@ -7,6 +7,7 @@
 #include "core/UCabecalhoImpressao.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
+#include "core/UExcecoes.h"
 #include "core/UPrintSetup.h"
 #include "core/UServerClasses.h"
 
@@ -108,12 +109,13 @@ void TFrmGera_Boleto::FormShow()
         r.sDocumento = textoLinha(CdsTitulos, "Nro_Docto") + QLatin1Char('-') + textoLinha(CdsTitulos, "Parcela");
         r.sSacado = textoLinha(CdsTitulos, "Nome_Sacado");
         try {
-            pExecutaBoleto(modo, corpo, copia, r.sDocumento);
+            r.sArquivo = pExecutaBoleto(modo, corpo, copia, r.sDocumento);
         } catch (const AbortException&) {
             r.sErro = QStringLiteral("interrompido.");
         } catch (const std::exception& e) {
             const auto* erro = dynamic_cast<const Exception*>(&e);
-            r.sErro = erro ? erro->message() : QString::fromUtf8(e.what());
+            // A server's refusal without its markers, as every server message is shown.
+            r.sErro = fTextoDoErro(erro ? erro->message() : QString::fromUtf8(e.what()));
         }
         Resultados << r;
         if (OnProgresso)
@@ -135,9 +137,9 @@ void TFrmGera_Boleto::FormShow()
         MsgBox(resumo);
 }
 
-// The slip of the current row.
-void TFrmGera_Boleto::pExecutaBoleto(int iModo, const QStringList& Corpo, const QString& sCopia,
-                                     const QString& sDocumento)
+// The slip of the current row; saving as PDF, the file written.
+QString TFrmGera_Boleto::pExecutaBoleto(int iModo, const QStringList& Corpo, const QString& sCopia,
+                                        const QString& sDocumento)
 {
     TbkTitulo& t = *bkTitulo1;
     pPreencheTituloBoleto(t, [this](const char* sCampo) { return fValorCampo(CdsTitulos, sCampo); });
@@ -162,11 +164,12 @@ void TFrmGera_Boleto::pExecutaBoleto(int iModo, const QStringList& Corpo, const 
                                            "permissão de escrita na pasta do programa.")
                                 .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath())));
         GerarPDF(t, arquivo);
-        break;
+        return arquivo;
     }
     default:
         break;
     }
+    return {};
 }
 
 } // namespace vemo

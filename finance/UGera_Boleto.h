@@ -40,7 +40,7 @@ protected:
     void FormShow() override;
 
 private:
-    void pExecutaBoleto(int iModo, const QStringList& Corpo, const QString& sCopia, const QString& sDocumento);
+    QString pExecutaBoleto(int iModo, const QStringList& Corpo, const QString& sCopia, const QString& sDocumento);
 
     QSet<QString> m_arquivos; // the PDFs this run wrote
 };

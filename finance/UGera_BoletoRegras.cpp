@@ -6,6 +6,9 @@
 #include "core/UFuncoesForm.h"
 #include "platform/data/Currency.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace vemo::finance {
 
 using namespace cobranca;
@@ -240,11 +243,23 @@ QString fResumoBoletos(int iModo, const QList<ResultadoBoleto>& Resultados, int 
             falhas << QStringLiteral("Documento %1 - %2: %3").arg(r.sDocumento, r.sSacado, r.sErro);
     }
     const int feitos = int(Resultados.size() - falhas.size());
+    // Where the PDFs went, in the order they were written.
+    QStringList pastas;
+    for (const ResultadoBoleto& r : Resultados) {
+        if (!r.sErro.isEmpty() || r.sArquivo.isEmpty())
+            continue;
+        const QString pasta = QDir::toNativeSeparators(QFileInfo(r.sArquivo).absolutePath());
+        if (!pastas.contains(pasta))
+            pastas << pasta;
+    }
+    const QString ondeSalvos = pastas.isEmpty() ? QString()
+                               : pastas.size() == 1 ? QStringLiteral("\nPasta: ") + pastas.first()
+                                                    : QStringLiteral("\nPastas: ") + pastas.join(QStringLiteral("; "));
     if (falhas.isEmpty()) {
         if (iModo == mbEmail)
             return QStringLiteral("E-mail enviado com sucesso!");
         if (iModo == mbPdf)
-            return QStringLiteral("Arquivo salvo com sucesso!. Quantidade: ") + QString::number(feitos);
+            return QStringLiteral("Arquivo salvo com sucesso!. Quantidade: ") + QString::number(feitos) + ondeSalvos;
         return {};
     }
     if (Resultados.size() == 1)
@@ -261,7 +276,7 @@ QString fResumoBoletos(int iModo, const QList<ResultadoBoleto>& Resultados, int 
     texto += falhas.mid(0, iMaxLinhas).join(QLatin1Char('\n'));
     if (falhas.size() > iMaxLinhas)
         texto += QStringLiteral("\n... e mais %1 boleto(s) não gerado(s).").arg(falhas.size() - iMaxLinhas);
-    return texto;
+    return texto + ondeSalvos;
 }
 
 } // namespace vemo::finance

@@ -73,6 +73,7 @@ struct ResultadoBoleto {
     QString sDocumento; // Nro_Docto-Parcela
     QString sSacado;
     QString sErro;      // empty: done
+    QString sArquivo;   // the PDF written (saving as PDF)
 };
 
 // The end message of a run: with every slip done, the mode's own ("E-mail
@@ -80,6 +81,7 @@ struct ResultadoBoleto {
 // for preview and print); a single slip's failure, its reason alone; with
 // failures among several, how many were done and each one
 // that was not, with its reason (the first iMaxLinhas; then how many more).
+// Saving as PDF, the folders the files went into follow ("Pasta: ...").
 QString fResumoBoletos(int iModo, const QList<ResultadoBoleto>& Resultados, int iMaxLinhas = 15);
 
 } // namespace vemo::finance

@@ -273,7 +273,6 @@ void TQRFrm_LTCATBase::pCriaResultados(Report* r)
 
 void TQRFrm_LTCATBase::QRCompositeReport1AddReports(CompositeReport& c)
 {
-    ExibeSalvarQuickReport(false);
     m_contador.Zera();
     c.Clear();
     for (Report* r : Relatorios)

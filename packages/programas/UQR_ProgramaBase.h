@@ -41,11 +41,10 @@ protected:
     }
     void pTexto(const char* sNome, const QString& sTexto) { m_rotulos.value(QLatin1String(sNome))->SetCaption(sTexto); }
 
-    // The start of every pass of the composite: the previews' save button
-    // hidden, the footer counter zeroed and the reports added in page order.
+    // The start of every pass of the composite: the footer counter zeroed and
+    // the reports added in page order.
     void pReiniciaComposicao(CompositeReport& c, const QList<Report*>& Relatorios)
     {
-        ExibeSalvarQuickReport(false);
         m_contador.Zera();
         c.Clear();
         for (Report* r : Relatorios)

@@ -25,7 +25,6 @@ TQRFrm_Documento::TQRFrm_Documento(bool bSomenteSemDM, QWidget* parent) : Packag
 void TQRFrm_Documento::pCarregaDados(ReportBase& report, ClientDataSet* principal,
                                      const std::function<void()>& carrega, const QString& sErro, bool bComDetalhe)
 {
-    ExibeSalvarQuickReport(false);
     if (Tag(&report) > 0)
         m_totalPaginas = Tag(&report);
     if (principal && principal->Active())
@@ -46,7 +45,6 @@ void TQRFrm_Documento::pCarregaDados(ReportBase& report, ClientDataSet* principa
 void TQRFrm_Documento::pCarregaSemGuarda(ReportBase& report, ClientDataSet* principal,
                                          const std::function<void()>& carrega)
 {
-    ExibeSalvarQuickReport(false);
     if (Tag(&report) > 0)
         m_totalPaginas = Tag(&report);
     if (principal && principal->Active())

@@ -63,8 +63,7 @@ public:
     // finds it in the report's Tag).
     int TotalPaginas() const { return m_totalPaginas; }
 
-    // Loading the data: hides the save button of open previews, takes the
-    // page total from the report's Tag when it is above 0, and, unless the
+    // Loading the data: takes the page total from the report's Tag when it is above 0, and, unless the
     // main dataset is already open (an earlier pass loaded it), runs the
     // loading; a failure shows the error text in the plain message dialog
     // (with bComDetalhe followed by ":", a line break and the error's text)

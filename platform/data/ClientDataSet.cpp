@@ -31,10 +31,10 @@ struct ClientDataSet::Index {
 
 namespace {
 
-const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
-const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
-const QString kEmpty = QStringLiteral("Cannot perform this operation on an empty dataset");
-const QString kNoProvider = QStringLiteral("Missing data provider or data packet");
+const QString kClosed = QStringLiteral("Operação não permitida com o conjunto de dados fechado.");
+const QString kNotEditing = QStringLiteral("O registro não está em edição nem em inclusão.");
+const QString kEmpty = QStringLiteral("Operação não permitida: o conjunto de dados está vazio.");
+const QString kNoProvider = QStringLiteral("O conjunto de dados não tem servidor nem pacote de dados.");
 
 QStringList splitNames(const QString& names)
 {
@@ -139,9 +139,9 @@ ClientDataSet::~ClientDataSet() = default;
 Field* ClientDataSet::AddField(const FieldDef& def, FieldKind kind)
 {
     if (Active())
-        RaiseDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        RaiseDatabaseError(QStringLiteral("Operação não permitida com o conjunto de dados aberto."));
     if (FindField(def.name))
-        RaiseDatabaseError(QStringLiteral("Duplicate field name '%1'").arg(def.name));
+        RaiseDatabaseError(QStringLiteral("O campo '%1' aparece duas vezes no conjunto de dados.").arg(def.name));
     auto field = std::make_unique<Field>(this, def, kind);
     field->m_index = int(m_fields.size());
     m_fields.push_back(std::move(field));
@@ -171,8 +171,8 @@ Field* ClientDataSet::FieldByName(const QString& name) const
     Field* f = FindField(name);
     if (!f) {
         const QString owner = objectName();
-        RaiseDatabaseError(owner.isEmpty() ? QStringLiteral("Field '%1' not found").arg(name)
-                                           : QStringLiteral("%1: Field '%2' not found").arg(owner, name));
+        RaiseDatabaseError(owner.isEmpty() ? QStringLiteral("Campo '%1' não encontrado.").arg(name)
+                                           : QStringLiteral("%1: campo '%2' não encontrado.").arg(owner, name));
     }
     return f;
 }
@@ -180,9 +180,26 @@ Field* ClientDataSet::FieldByName(const QString& name) const
 void ClientDataSet::ClearFields()
 {
     if (Active())
-        RaiseDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+        RaiseDatabaseError(QStringLiteral("Operação não permitida com o conjunto de dados aberto."));
     m_fields.clear();
+    m_priorFields.clear();
     m_persistentFields = false;
+}
+
+void ClientDataSet::keepPriorFields()
+{
+    // The fields go to the kept ones, each replacing a kept one of its name;
+    // the kept fields of other names stay for a later packet that has them.
+    for (auto& f : m_fields) {
+        const QString nome = f->FieldName();
+        m_priorFields.erase(std::remove_if(m_priorFields.begin(), m_priorFields.end(),
+                                           [&nome](const std::unique_ptr<Field>& p) {
+                                               return p->FieldName().compare(nome, Qt::CaseInsensitive) == 0;
+                                           }),
+                            m_priorFields.end());
+        m_priorFields.push_back(std::move(f));
+    }
+    m_fields.clear();
 }
 
 // Binds the columns of a packet to fields: persistent fields by name (extra
@@ -204,10 +221,18 @@ void ClientDataSet::bindFields(const QList<FieldDef>& defs)
             }
             return;
         }
-        m_fields.clear();
+        // New fields take the presentation of the former ones of the same
+        // name (of this packet's predecessor, or of before the Close).
+        keepPriorFields();
         for (int i = 0; i < defs.size(); ++i) {
             auto field = std::make_unique<Field>(this, defs[i], FieldKind::Data);
             field->m_index = i;
+            for (const auto& a : m_priorFields) {
+                if (a->FieldName().compare(defs[i].name, Qt::CaseInsensitive) == 0) {
+                    field->copyPresentation(*a);
+                    break;
+                }
+            }
             m_fields.push_back(std::move(field));
             m_dataFieldOrder[size_t(i)] = i;
         }
@@ -232,7 +257,7 @@ void ClientDataSet::bindFields(const QList<FieldDef>& defs)
         if (f->m_kind != FieldKind::Data)
             continue;
         if (std::find(m_dataFieldOrder.begin(), m_dataFieldOrder.end(), f->m_index) == m_dataFieldOrder.end())
-            RaiseDatabaseError(QStringLiteral("Field '%1' not found").arg(f->FieldName()));
+            RaiseDatabaseError(QStringLiteral("Campo '%1' não encontrado.").arg(f->FieldName()));
     }
 }
 
@@ -247,7 +272,7 @@ void ClientDataSet::CreateDataSet()
                 defs << f->m_def;
     }
     if (defs.isEmpty() && m_fields.empty())
-        RaiseDatabaseError(QStringLiteral("Field definitions missing"));
+        RaiseDatabaseError(QStringLiteral("O conjunto de dados não tem definição de campos."));
     DataPacket empty;
     empty.fields = defs;
     SetData(std::move(empty));
@@ -280,7 +305,7 @@ void ClientDataSet::Close()
     m_filter.reset();
     m_index.reset();
     if (!m_persistentFields)
-        m_fields.clear();
+        keepPriorFields();
     m_dataFieldOrder.clear();
     setState(DataSetState::Inactive);
     notifyReset();
@@ -291,7 +316,7 @@ void ClientDataSet::Refresh()
 {
     ensureActive();
     if (ChangeCount() > 0)
-        RaiseDatabaseError(QStringLiteral("Must apply updates before refreshing data"));
+        RaiseDatabaseError(QStringLiteral("Grave as alterações antes de atualizar os dados."));
     CheckBrowseMode();
     if (!m_remoteServer || m_providerName.isEmpty())
         RaiseDatabaseError(kNoProvider);
@@ -427,7 +452,7 @@ void ClientDataSet::LoadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        RaiseDatabaseError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        RaiseDatabaseError(QStringLiteral("Não foi possível abrir o arquivo \"%1\". %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     SetData(xmlpacket::read(bytes));
 }
@@ -438,7 +463,7 @@ void ClientDataSet::SaveToFile(const QString& path) const
     const QByteArray bytes = xmlpacket::write(Data());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        RaiseDatabaseError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+        RaiseDatabaseError(QStringLiteral("Não foi possível criar o arquivo \"%1\". %2").arg(path, file.errorString()));
 }
 
 // --- Parameters -------------------------------------------------------------
@@ -572,7 +597,7 @@ void ClientDataSet::setActiveValue(Field& field, const QVariant& value)
 
     if (m_state == DataSetState::CalcFields || m_state == DataSetState::InternalCalc) {
         if (!field.IsCalculated())
-            RaiseDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayLabel()));
+            RaiseDatabaseError(QStringLiteral("O campo '%1' não pode ser alterado.").arg(field.DisplayLabel()));
         if (m_calcRecord)
             m_calcRecord->values[fi] = v;
         return;
@@ -753,7 +778,7 @@ void ClientDataSet::rebuildIndex()
     if (!m_indexName.isEmpty()) {
         const IndexDef* d = findIndexDef(m_indexName);
         if (!d)
-            RaiseDatabaseError(QStringLiteral("Index '%1' not found").arg(m_indexName));
+            RaiseDatabaseError(QStringLiteral("Índice '%1' não encontrado.").arg(m_indexName));
         def = *d;
     } else if (!m_indexFieldNames.trimmed().isEmpty()) {
         def.fields = splitNames(m_indexFieldNames);
@@ -841,7 +866,7 @@ void ClientDataSet::SetIndexFieldNames(const QString& fields)
 void ClientDataSet::SetIndexName(const QString& name)
 {
     if (!name.isEmpty() && !findIndexDef(name))
-        RaiseDatabaseError(QStringLiteral("Index '%1' not found").arg(name));
+        RaiseDatabaseError(QStringLiteral("Índice '%1' não encontrado.").arg(name));
     m_indexName = name;
     m_indexFieldNames.clear();
     if (Active()) {
@@ -856,9 +881,9 @@ void ClientDataSet::AddIndex(const QString& name, const QString& fields, quint8 
                              const QString& descFields, const QString& caseInsFields)
 {
     if (name.trimmed().isEmpty())
-        RaiseDatabaseError(QStringLiteral("Index name missing"));
+        RaiseDatabaseError(QStringLiteral("Informe o nome do índice."));
     if (findIndexDef(name))
-        RaiseDatabaseError(QStringLiteral("Index '%1' already exists").arg(name));
+        RaiseDatabaseError(QStringLiteral("O índice '%1' já existe.").arg(name));
     IndexDef def;
     def.name = name;
     def.fields = splitNames(fields);
@@ -866,7 +891,7 @@ void ClientDataSet::AddIndex(const QString& name, const QString& fields, quint8 
     def.descFields = splitNames(descFields);
     def.caseInsFields = splitNames(caseInsFields);
     if (def.fields.isEmpty())
-        RaiseDatabaseError(QStringLiteral("Index '%1' has no fields").arg(name));
+        RaiseDatabaseError(QStringLiteral("O índice '%1' não tem campos.").arg(name));
     if (Active())
         for (const QString& f : def.fields)
             FieldByName(f);
@@ -884,7 +909,7 @@ void ClientDataSet::DeleteIndex(const QString& name)
             return;
         }
     }
-    RaiseDatabaseError(QStringLiteral("Index '%1' not found").arg(name));
+    RaiseDatabaseError(QStringLiteral("Índice '%1' não encontrado.").arg(name));
 }
 
 namespace {
@@ -916,7 +941,7 @@ int ClientDataSet::searchIndex(const QVariantList& values, QVariantList& key, in
 {
     ensureActive();
     if (!m_index)
-        RaiseDatabaseError(QStringLiteral("No index currently active"));
+        RaiseDatabaseError(QStringLiteral("Nenhum índice ativo."));
     CheckBrowseMode();
     count = std::min(int(values.size()), int(m_index->fields.size()));
     const QList<FieldType> types(m_index->types.begin(), m_index->types.begin() + count);
@@ -1241,7 +1266,7 @@ void ClientDataSet::checkRequired()
     for (const auto& f : m_fields) {
         if (f->m_kind == FieldKind::Data && f->Required() && !f->ReadOnly()
             && isNullValue(m_buffer[f->m_index]))
-            RaiseDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
+            RaiseDatabaseError(QStringLiteral("Preencha o campo obrigatório '%1'.").arg(f->DisplayLabel()));
     }
 }
 
@@ -1267,7 +1292,7 @@ void ClientDataSet::Post()
             Record probe;
             probe.values = m_buffer;
             if (compareRecords(*other, probe) == 0)
-                RaiseDatabaseError(QStringLiteral("Key violation."));
+                RaiseDatabaseError(QStringLiteral("Violação de chave: o registro já está incluído."));
         }
     }
 
@@ -1465,7 +1490,7 @@ void ClientDataSet::MergeChangeLog()
 
 QList<ApplyResult> ProviderConnection::ApplyUpdatesTogether(const QList<ApplyPart>&, const QVariant&)
 {
-    RaiseDatabaseError(QStringLiteral("This provider connection cannot apply several deltas together"));
+    RaiseDatabaseError(QStringLiteral("Esta conexão não grava alterações de vários conjuntos de dados juntas."));
 }
 
 struct ClientDataSet::PendingApply {
@@ -1519,13 +1544,13 @@ int ClientDataSet::ApplyUpdatesTogether(const QList<ClientDataSet*>& dataSets)
     for (ClientDataSet* ds : changed) {
         pending.push_back(ds->beginApply());
         if (ds->m_remoteServer != changed.first()->m_remoteServer)
-            RaiseDatabaseError(QStringLiteral("Datasets of different provider connections cannot apply together"));
+            RaiseDatabaseError(QStringLiteral("Conjuntos de dados de conexões diferentes não podem ser gravados juntos."));
         parts.append(ApplyPart{ds->m_providerName, pending.back().delta});
     }
     const QList<ApplyResult> results =
         changed.first()->m_remoteServer->ApplyUpdatesTogether(parts, pending.front().ownerData);
     if (results.size() != changed.size())
-        RaiseDatabaseError(QStringLiteral("The provider answered %1 results for %2 deltas")
+        RaiseDatabaseError(QStringLiteral("O servidor respondeu %1 resultados para %2 conjuntos de alterações.")
                                .arg(results.size())
                                .arg(changed.size()));
     // Nothing was kept unless everything was: no dataset merges then.
@@ -1685,7 +1710,7 @@ bool ClientDataSet::Locate(const QString& keyFields, const QVariantList& values,
     CheckBrowseMode();
     const QList<int> fields = resolveFieldList(keyFields);
     if (fields.isEmpty() || values.size() < fields.size())
-        RaiseDatabaseError(QStringLiteral("Locate: %1 key values for %2 fields").arg(values.size()).arg(fields.size()));
+        RaiseDatabaseError(QStringLiteral("Locate: %1 valores de chave para %2 campos.").arg(values.size()).arg(fields.size()));
     QList<FieldType> types;
     for (int fi : fields)
         types << m_fields[size_t(fi)]->DataType();
@@ -1795,7 +1820,7 @@ void ClientDataSet::GotoBookmark(Bookmark bookmark)
     CheckBrowseMode();
     const int row = RowOfBookmark(bookmark);
     if (row < 0)
-        RaiseDatabaseError(QStringLiteral("Record not found"));
+        RaiseDatabaseError(QStringLiteral("Registro não encontrado."));
     doBeforeScroll();
     setCurrent(row, true);
     m_eof = false;

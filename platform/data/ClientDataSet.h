@@ -91,7 +91,11 @@ public:
     // persistent fields, filled from each loaded packet.
     QList<FieldDef>& FieldDefs() { return m_fieldDefs; }
     // Adds a persistent field. Persistent fields keep their properties across
-    // close and open; a packet's columns bind to them by name.
+    // close and open; a packet's columns bind to them by name. Fields made
+    // from a packet's columns are made again when the dataset is closed and
+    // opened or its columns change, and each keeps the presentation (title,
+    // visibility, formats, masks, width, alignment) the field of the same
+    // name had: what the forms gave them survives every reload.
     Field* AddField(const FieldDef& def, FieldKind kind = FieldKind::Data);
     Field* AddField(const QString& name, FieldType type, int size = 0, FieldKind kind = FieldKind::Data);
     const std::vector<std::unique_ptr<Field>>& Fields() const { return m_fields; }
@@ -285,6 +289,8 @@ private:
     void ensureActive() const;
     void ensureBrowse(const char* what);
     void bindFields(const QList<FieldDef>& defs);
+    // Moves the packet's fields to m_priorFields (the fields list is left empty).
+    void keepPriorFields();
     void loadPacket(DataPacket packet);
     Record* newRecord(Row values);
     void finishLoad();
@@ -328,6 +334,10 @@ private:
     // Structure.
     QList<FieldDef> m_fieldDefs;
     std::vector<std::unique_ptr<Field>> m_fields;
+    // The packets' fields made before (of before a Close, or of a packet of
+    // other columns), one per name, whose presentation the next packets'
+    // fields of the same name take.
+    std::vector<std::unique_ptr<Field>> m_priorFields;
     bool m_persistentFields = false;
     int m_dataFieldCount = 0; // data fields come first in record rows
     std::vector<int> m_dataFieldOrder; // field index of each data column of the packet

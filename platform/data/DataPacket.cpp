@@ -411,7 +411,7 @@ Param& Params::ParamByName(const QString& name)
 {
     if (Param* p = FindParam(name))
         return *p;
-    RaiseDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    RaiseDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado.").arg(name));
 }
 
 Param& Params::add(const QString& name, FieldType type, const QVariant& value)

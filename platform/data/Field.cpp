@@ -21,6 +21,19 @@ void Field::SetVisible(bool b)
         m_dataSet->notifyReset();
 }
 
+void Field::copyPresentation(const Field& other)
+{
+    m_displayLabel = other.m_displayLabel;
+    m_visible = other.m_visible;
+    m_displayFormat = other.m_displayFormat;
+    m_editFormat = other.m_editFormat;
+    m_editMask = other.m_editMask;
+    m_displayWidth = other.m_displayWidth;
+    m_rowMasks = other.m_rowMasks;
+    m_rowMask = other.m_rowMask;
+    m_alignment = other.m_alignment;
+}
+
 void Field::SetEditMask(const QString& s)
 {
     if (m_editMask == s)
@@ -83,23 +96,34 @@ bool Field::IsNull() const
 
 void Field::raiseConversion(const QString& text) const
 {
+    // The value refused and the field it was meant for, with what to type.
+    const QString campo = DisplayLabel();
     switch (m_def.type) {
     case FieldType::Date:
     case FieldType::DateTime:
-        RaiseDatabaseError(QStringLiteral("'%1' is not a valid date").arg(text));
+        RaiseDatabaseError(QStringLiteral("'%1' não é uma data válida para o campo \"%2\". Digite a data como "
+                                          "dia/mês/ano.")
+                               .arg(text, campo));
     case FieldType::Time:
-        RaiseDatabaseError(QStringLiteral("'%1' is not a valid time").arg(text));
+        RaiseDatabaseError(QStringLiteral("'%1' não é uma hora válida para o campo \"%2\". Digite a hora como "
+                                          "hora:minuto.")
+                               .arg(text, campo));
     case FieldType::Float:
     case FieldType::Currency:
-        RaiseDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        RaiseDatabaseError(QStringLiteral("'%1' não é um número válido para o campo \"%2\". Digite só algarismos, "
+                                          "com a vírgula antes dos decimais.")
+                               .arg(text, campo));
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt:
-        RaiseDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        RaiseDatabaseError(QStringLiteral("'%1' não é um número inteiro válido para o campo \"%2\". Digite só "
+                                          "algarismos.")
+                               .arg(text, campo));
     case FieldType::Boolean:
-        RaiseDatabaseError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+        RaiseDatabaseError(QStringLiteral("'%1' não é um valor válido (verdadeiro ou falso) para o campo \"%2\".")
+                               .arg(text, campo));
     default:
-        RaiseDatabaseError(QStringLiteral("Invalid value for field '%1'").arg(DisplayLabel()));
+        RaiseDatabaseError(QStringLiteral("Valor inválido para o campo \"%1\".").arg(campo));
     }
 }
 

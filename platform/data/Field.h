@@ -133,6 +133,9 @@ public:
 private:
     friend class ClientDataSet;
     int defaultDisplayWidth() const;
+    // Takes the other field's title, visibility, formats, masks, width and
+    // alignment.
+    void copyPresentation(const Field& other);
     QString getText(bool displayText) const;
     [[noreturn]] void raiseConversion(const QString& text) const;
 

@@ -87,7 +87,7 @@ void receiveNow(int fd, QByteArray& input, qsizetype& room, int timeoutMs)
         if (ready < 0)
             throw TransportFailure{systemError(errno)};
         if (ready == 0)
-            throw TransportFailure{QStringLiteral("no answer within %1 seconds").arg(timeoutMs / 1000.0)};
+            throw TransportFailure{QStringLiteral("sem resposta em %1 segundos").arg(timeoutMs / 1000.0)};
         const qsizetype had = input.size();
         input.resize(had + room);
         const ssize_t n = ::recv(fd, input.data() + had, size_t(room), 0);
@@ -98,7 +98,7 @@ void receiveNow(int fd, QByteArray& input, qsizetype& room, int timeoutMs)
         if (n > 0)
             return;
         if (n == 0)
-            throw TransportFailure{QStringLiteral("The remote host closed the connection")};
+            throw TransportFailure{QStringLiteral("o servidor fechou a conexão")};
         if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK)
             throw TransportFailure{systemError(error)};
     }
@@ -246,8 +246,8 @@ void RemoteConnection::dropSocket()
 void RemoteConnection::connectFailed(const QString& detail)
 {
     dropSocket();
-    RaiseDatabaseError(QStringLiteral("dbExpress Error: [0x0015]: Connection failed\n"
-                                      "SQL Server Error: Unable to complete network request to host \"%1\".\n%2")
+    RaiseDatabaseError(QStringLiteral("Falha na conexão: não foi possível acessar o servidor \"%1\". Verifique a rede "
+                                      "desta estação e se o servidor está ligado.\n%2")
                            .arg(m_hostName, detail));
 }
 
@@ -255,7 +255,7 @@ void RemoteConnection::connectionLost(const QString& detail)
 {
     dropSocket();
     RaiseDatabaseError(
-        QStringLiteral("Read error: the connection to host \"%1\" was lost (%2).").arg(m_hostName, detail));
+        QStringLiteral("Erro de leitura: a conexão com o servidor \"%1\" foi perdida (%2).").arg(m_hostName, detail));
 }
 
 // --- Calls ------------------------------------------------------------------------
@@ -291,7 +291,7 @@ QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& classNa
 {
     QTcpSocket& s = *m_socket;
     if (s.state() != QAbstractSocket::ConnectedState)
-        throw TransportFailure{QStringLiteral("the connection was closed")};
+        throw TransportFailure{QStringLiteral("a conexão está fechada")};
 
     Request request;
     request.kind = kind;
@@ -343,14 +343,14 @@ QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& classNa
         }
         if (!s.waitForReadyRead(m_readTimeoutMs)) {
             if (s.error() == QAbstractSocket::SocketTimeoutError)
-                throw TransportFailure{QStringLiteral("no answer within %1 seconds").arg(m_readTimeoutMs / 1000.0)};
+                throw TransportFailure{QStringLiteral("sem resposta em %1 segundos").arg(m_readTimeoutMs / 1000.0)};
             throw TransportFailure{s.errorString()};
         }
     }
 
     const Answer answer = reader.answer();
     if (answer.id != request.id)
-        throw TransportFailure{QStringLiteral("answer %1 to request %2").arg(answer.id).arg(request.id)};
+        throw TransportFailure{QStringLiteral("resposta %1 ao pedido %2").arg(answer.id).arg(request.id)};
     if (!answer.ok)
         RaiseDatabaseError(answer.message);
     return answer.results;

@@ -16,13 +16,12 @@
 //
 // Errors (all carry a message the application's exception handler reads):
 // - the server's error answer: DatabaseError with the server's message;
-// - a failed connect: DatabaseError whose message holds
-//   "dbExpress Error: [0x0015]: Connection failed" and
-//   "SQL Server Error: Unable to complete network request to host "<host>"";
+// - a failed connect: DatabaseError beginning
+//   "Falha na conexão: não foi possível acessar o servidor "<host>"";
 // - a certificate that does not verify: DatabaseError naming the host and the
 //   verification errors;
 // - a session that breaks during a call (closed by the peer, reset, or no
-//   answer within the read timeout): DatabaseError beginning "Read error";
+//   answer within the read timeout): DatabaseError beginning "Erro de leitura";
 //   the connection is closed afterwards (Connected() false);
 // - a call on a closed connection: InvalidOperation.
 

@@ -12,7 +12,7 @@ RemoteProviderConnection::RemoteProviderConnection(RemoteConnection* connection,
 Value RemoteProviderConnection::call(const QString& providerName, const QString& operation, const QList<Value>& params)
 {
     if (!m_connection)
-        RaiseDatabaseError(QStringLiteral("SQLConnection property required for this operation"));
+        RaiseDatabaseError(QStringLiteral("Sem conexão com o servidor de aplicação para esta operação."));
     const QList<Value> results = m_connection->CallProvider(m_serverClassName, providerName, operation, params);
     if (results.isEmpty())
         RaiseDatabaseError(QStringLiteral("O servidor não devolveu o resultado de %1.%2.%3")
@@ -44,7 +44,7 @@ QList<ApplyResult> RemoteProviderConnection::ApplyUpdatesTogether(const QList<Ap
                                                                   const QVariant& ownerData)
 {
     if (!m_connection)
-        RaiseDatabaseError(QStringLiteral("SQLConnection property required for this operation"));
+        RaiseDatabaseError(QStringLiteral("Sem conexão com o servidor de aplicação para esta operação."));
     if (parts.isEmpty())
         return {};
     QList<Value> params;

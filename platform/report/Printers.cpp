@@ -64,15 +64,34 @@ void SelectPrinter(QPrinter& printer, const QString& name)
         printer.setPrinterName(chosen);
 }
 
+namespace {
+
+// What keeps a print from starting, as one sentence.
+QString printerTrouble(const QString& printerName)
+{
+    if (PrinterNames().isEmpty())
+        return QStringLiteral("Nenhuma impressora está instalada neste computador.");
+    const QString which = printerName.isEmpty() ? QStringLiteral("A impressora escolhida")
+                                                : QStringLiteral("A impressora \"%1\"").arg(printerName);
+    return which + QStringLiteral(" não está disponível.");
+}
+
+} // namespace
+
 QString PrinterUnavailableMessage(const QString& printerName)
 {
     if (PrinterNames().isEmpty())
-        return QStringLiteral("Nenhuma impressora está instalada neste computador. Instale uma impressora no sistema "
-                              "e tente imprimir de novo, ou visualize o documento e salve-o em PDF.");
-    const QString which = printerName.isEmpty() ? QStringLiteral("A impressora escolhida")
-                                                : QStringLiteral("A impressora \"%1\"").arg(printerName);
-    return which + QStringLiteral(" não está disponível. Verifique se ela está ligada e instalada, ou escolha outra "
-                                  "impressora, e tente imprimir de novo.");
+        return printerTrouble(printerName)
+               + QStringLiteral(" Instale uma impressora no sistema e tente imprimir de novo, ou visualize o documento e "
+                                "salve-o em PDF.");
+    return printerTrouble(printerName)
+           + QStringLiteral(" Verifique se ela está ligada e instalada, ou escolha outra impressora, e tente imprimir "
+                            "de novo.");
+}
+
+QString PrinterUnavailableQuestion(const QString& printerName)
+{
+    return printerTrouble(printerName) + QStringLiteral(" Deseja salvar o documento em PDF?");
 }
 
 void SetPrinterSource(PrinterSource source)

@@ -30,6 +30,9 @@ void SelectPrinter(QPrinter& printer, const QString& name = QString());
 // What the user is told when a print cannot start on printerName (empty:
 // not known): no printer installed, or that one unavailable, and what to do.
 QString PrinterUnavailableMessage(const QString& printerName);
+// The same trouble told in a preview, whose document can be kept as a PDF
+// instead: asks whether to save it.
+QString PrinterUnavailableQuestion(const QString& printerName);
 
 // Replaces the source of the installed printers' names, of the default one
 // and of the way a printer is pointed at one of them (for machines without a

@@ -4,8 +4,10 @@
 #include "Printers.h"
 #include "Units.h"
 
+#include "platform/data/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/Messages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -194,7 +196,16 @@ void ReportPreview::printPages()
 {
     QPrinter printer(QPrinter::HighResolution);
     SelectPrinter(printer, m_printerName);
-    PrintPages(m_pages, printer, m_title);
+    const QString unavailable = PrinterUnavailableMessage(printer.printerName());
+    try {
+        PrintPages(m_pages, printer, m_title);
+    } catch (const Exception& e) {
+        if (e.message() != unavailable)
+            throw;
+        // No printer to reach: the document shown can still be kept.
+        if (Confirma(PrinterUnavailableQuestion(printer.printerName())))
+            savePages();
+    }
 }
 
 void ReportPreview::savePages()

@@ -1,8 +1,9 @@
 #pragma once
 // The preview window: the prepared pages of a report, one at a time, with
 // page navigation, zoom, and (unless hidden) buttons that print them on the
-// report's printer and save them as a PDF file. Reports show it modally
-// through ShowModal, maximised by default.
+// report's printer and save them as a PDF file. A print that cannot reach a
+// printer offers to save the document as a PDF instead. Reports show it
+// modally through ShowModal, maximised by default.
 //
 // Controls by object name: BtnPrimeira, BtnAnterior, BtnProxima, BtnUltima,
 // LbPagina, CbZoom, BtnImprimir, BtnSalvar, BtnFechar.

@@ -199,7 +199,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                 EXPECT_EQ(k->LcbID_Local->currentText(), QStringLiteral("Fundição Percurso Ltda"));
                 EXPECT_TRUE(k->LcbID_Empresa->currentText().startsWith(empresa));
                 confereCabeNaTela(k, k->PgcContrato);
-                calendario(k->DtpDta_IniContrato, QDate(2024, 1, 31));
+                digitaData(k->DtpDta_IniContrato, QDate(2024, 1, 31));
                 EXPECT_EQ(k->DtpDta_FinContrato->date(), QDate(2025, 1, 30));
                 captura(k, kPasta, "03-contrato-novo");
                 k->PgcContrato->setCurrentIndex(1);
@@ -222,7 +222,10 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                     log.answer(mbYes);
                     Q_EMIT g->Alterar->linkActivated(QStringLiteral("#"));
                     EXPECT_TRUE(g->UltCobranca->isEnabled());
-                    g->UltCobranca->setDate(ultimoMes);
+                    // The month typed at the keyboard over the one shown.
+                    digitaData(g->UltCobranca, ultimoMes);
+                    EXPECT_EQ(g->UltCobranca->date(), ultimoMes);
+                    EXPECT_EQ(g->UltCobranca->text(), ultimoMes.toString(QStringLiteral("MM/yyyy")));
                 }
                 captura(k, kPasta, "05-contrato-faturamento");
                 log.clear();
@@ -317,7 +320,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                         return int(mrCancel);
                     EXPECT_TRUE(doc->CmbTipo_Docto->isHidden());
                     escreve(doc->DBEdDescricao, QStringLiteral("Contrato assinado"));
-                    calendario(doc->DtpDta_Docto, QDate(2024, 1, 31));
+                    digitaData(doc->DtpDta_Docto, QDate(2024, 1, 31));
                     captura(doc, kPasta, "10-documento");
                     confirma(doc, doc->Painel.BtnOk);
                     return doc->result();
@@ -347,7 +350,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                 EXPECT_TRUE(k->isVisible());
                 EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Data Cancelamento")))
                     << log.texts().join(u'|').toStdString();
-                calendario(k->DtpDta_Cancelamento, hoje.addDays(-1));
+                digitaData(k->DtpDta_Cancelamento, hoje.addDays(-1));
                 resposta = [&](QDialog* p) { return fEscolhePesquisa(p, QStringLiteral("Encerramento")); };
                 Q_EMIT k->LbPesqMotCancContr->linkActivated(QStringLiteral("#"));
                 EXPECT_EQ(k->EdDsc_MotCancContr->text(), QStringLiteral("Encerramento das atividades"));

@@ -144,7 +144,7 @@ protected:
 
         escreve(t->DBEdcodTreiCap, kCodigo);
         EXPECT_EQ(t->DBLkpCmbTreiCap->currentText(), QStringLiteral("Trabalho em altura (percurso)"));
-        calendario(t->DtpdtTreiCap, QDate(2026, 3, 2));
+        digitaData(t->DtpdtTreiCap, QDate(2026, 3, 2));
         escreve(t->DBEddurTreiCap, QStringLiteral("8"));
 
         // The three employees, chosen together in the employee search.

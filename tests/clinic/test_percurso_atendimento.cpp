@@ -378,7 +378,7 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
                 a.PgcAtendimento->setCurrentWidget(a.TabShtComplementos);
                 EXPECT_TRUE(a.DtpDta_Conclusao->isVisibleTo(&a));
                 EXPECT_FALSE(a.DBLkpCmbRespTecnico->isVisibleTo(&a));
-                calendario(a.DtpDta_Conclusao, QDate::currentDate());
+                digitaData(a.DtpDta_Conclusao, QDate::currentDate());
                 captura(&a, pasta, "06-complementar-fechamento");
                 log.clear();
                 a.BtnOk->click();

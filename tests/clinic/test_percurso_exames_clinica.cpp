@@ -233,7 +233,7 @@ TEST_F(PercursoExames, TheBloodTestIsAttendedFromTheQueueReferredAndFound)
                     EXPECT_FALSE(p.DBLkpCmbEspecialista->isEnabled()) << "a specialty for an altered result only";
                     escolheResultado(p, 3);
                     EXPECT_TRUE(p.DBLkpCmbEspecialista->isEnabled());
-                    calendario(p.DtpDta_Exame, hoje);
+                    digitaData(p.DtpDta_Exame, hoje);
                     escolhe(p.DBLkpCmbUnidAtend, unidade);
                     escolhe(p.DBLkpCmbProfissional, QStringLiteral("Paulo Prado"));
                     p.RbtnOcupacional->click();
@@ -314,7 +314,7 @@ TEST_F(PercursoExames, TheBloodTestIsAttendedFromTheQueueReferredAndFound)
                 // The medical exam's result releases the queue row.
                 noProcedimento(*a, 2, [&](TFrmAtend_Procedimentos& p) -> int {
                     escolheResultado(p, 2);
-                    calendario(p.DtpDta_Exame, hoje);
+                    digitaData(p.DtpDta_Exame, hoje);
                     p.BtnOk->click();
                     return p.result();
                 });
@@ -350,7 +350,7 @@ TEST_F(PercursoExames, TheBloodTestIsAttendedFromTheQueueReferredAndFound)
                                 return int(mrCancel);
                             f->DBEdDescricao->setFocus();
                             QTest::keyClicks(f->DBEdDescricao, QStringLiteral("Eletrocardiograma externo"));
-                            calendario(f->DtpDta_Docto, hoje);
+                            digitaData(f->DtpDta_Docto, hoje);
                             f->DBRgpTipo_Documento->findChildren<QRadioButton*>().at(1)->click();
                             captura(f, kPasta, "08-anexo");
                             f->Painel.BtnOk->click();
@@ -432,8 +432,8 @@ TEST_F(PercursoExames, TheBloodTestIsAttendedFromTheQueueReferredAndFound)
             digita(r->EdID_Cliente, QString::number(kCliente));
             Guard([&] { r->EdID_ClienteExit(); });
             EXPECT_EQ(r->EdNome_Empresa->text(), QStringLiteral("Metalúrgica Vértice Ltda"));
-            calendario(r->DtpDta_Inicial, hoje.addDays(-1));
-            calendario(r->DtpDta_Final, hoje);
+            digitaData(r->DtpDta_Inicial, hoje.addDays(-1));
+            digitaData(r->DtpDta_Final, hoje);
             r->RgpResutado->findChildren<QRadioButton*>().at(3)->click();
             log.clear();
             r->BtnPesquisa->click();

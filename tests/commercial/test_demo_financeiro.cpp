@@ -255,13 +255,6 @@ protected:
         ASSERT_TRUE(f.CdsCli_Cobrancas->Locate(QStringLiteral("ID_Local"), 0));
         log.clear();
     }
-    void TearDown() override
-    {
-        for (const QString& a : arquivos())
-            QFile::remove(a);
-        DemoFinanceiro::TearDown();
-    }
-
     // The statement files of the listed rows, where the screen saves them.
     QStringList arquivos()
     {
@@ -275,12 +268,13 @@ protected:
             x.sNro_Docto = c->valueAt(i, c->FindField(QStringLiteral("Nro_Docto"))->Index()).toString();
             x.iID_Local = c->valueAt(i, c->FindField(QStringLiteral("ID_Local"))->Index()).toInt();
             x.dDta_Cobranca = c->valueAt(i, c->FindField(QStringLiteral("Dta_Cobranca"))->Index()).toDate();
-            l << QDir(fPastaDemonstrativos(QCoreApplication::applicationDirPath(), x.dDta_Cobranca))
+            l << QDir(fPastaDemonstrativos(programa.path(), x.dDta_Cobranca))
                      .filePath(fArquivoDemonstrativo(x));
         }
         return l;
     }
 
+    PastaProgramaScope programa;
     TFrmFatContratos f;
 };
 

@@ -119,7 +119,7 @@ void PercursoComercial::percursoOrcamento(TFrmModComercial* mesa, int tabela)
         // Site (the client itself), payment condition and approval date.
         EXPECT_EQ(f->CmbLocal->currentText(), QStringLiteral("Boreal Transportes Ltda"));
         escolhe(f->CmbCond_Pgto, QStringLiteral("30 dias percurso"));
-        calendario(f->DtpDta_Aprovacao, QDate::currentDate());
+        digitaData(f->DtpDta_Aprovacao, QDate::currentDate());
         EXPECT_EQ(fValorCampo(f->Pedido(), "Dta_Aprovacao").toDate(), QDate::currentDate());
         captura(f, kPasta, "11-orcamento-aprovacao");
         log.answer(mbYes);

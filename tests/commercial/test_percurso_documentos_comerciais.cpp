@@ -3,8 +3,8 @@
 // and mailed to its contact (the suite's SMTP server receives it with the
 // PDF, which the test opens); once concluded, the same window's button
 // previews its delivery receipt; the client's quote is previewed and mailed
-// from the order window. The previews are saved as PDFs and read back
-// (VEMO_CAPTURAS: a folder for the pictures and the PDFs).
+// from the order window. The previews are saved as PDFs with their "Salvar"
+// and read back (VEMO_CAPTURAS: a folder for the pictures and the PDFs).
 
 #include "../packages/PastaPacotesSupport.h"
 #include "ComercialTestSupport.h"
@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -120,13 +121,21 @@ protected:
     QString previa(QPushButton* Botao, const char* sNome)
     {
         QString texto;
+        const QString pdf = saida() + u'/' + QLatin1String(sNome) + QStringLiteral(".pdf");
+        QFile::remove(pdf);
         ModalScope janela([&](QDialog* d) {
+            // "Salvar" of the preview: the file chosen in its dialog.
+            if (auto* arquivo = qobject_cast<QFileDialog*>(d)) {
+                arquivo->selectFile(pdf);
+                return int(mrOk);
+            }
             auto* v = qobject_cast<ReportPreview*>(d);
             if (!v)
                 return int(mrCancel);
             captura(v, kPasta, sNome);
-            const QString pdf = saida() + u'/' + QLatin1String(sNome) + QStringLiteral(".pdf");
-            WritePdf(v->Pages(), pdf, v->windowTitle());
+            auto* salvar = v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"));
+            EXPECT_TRUE(salvar->isVisibleTo(v)) << "every document previewed can be saved as PDF";
+            salvar->click();
             texto = PaginasPdf(pdf).join(u' ');
             return int(mrCancel);
         });

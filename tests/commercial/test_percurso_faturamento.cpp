@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QPushButton>
 
 using namespace vemo;
@@ -95,11 +94,8 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
     SmtpTestServer smtp(fSmtpSemTls());
     ASSERT_TRUE(smtp.Start());
     pConfiguraSmtp(smtp.Port());
+    const PastaProgramaScope programa;
     QString demonstrativo;
-    const auto apaga = qScopeGuard([&] {
-        if (!demonstrativo.isEmpty())
-            QFile::remove(demonstrativo);
-    });
 
     // --- "Contratos": the monthly contract due, its statement panel ---
     {
@@ -134,7 +130,7 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
                 l.sNome_Cliente = f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Nome_Cliente"))->AsString();
                 l.sNro_Docto = f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
                 l.dDta_Cobranca = f->CdsCli_Cobrancas->FieldByName(QStringLiteral("Dta_Cobranca"))->AsDateTime().date();
-                demonstrativo = QDir(commercial::fPastaDemonstrativos(QCoreApplication::applicationDirPath(),
+                demonstrativo = QDir(commercial::fPastaDemonstrativos(programa.path(),
                                                                       l.dDta_Cobranca))
                                     .filePath(commercial::fArquivoDemonstrativo(l));
             }

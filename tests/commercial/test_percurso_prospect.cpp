@@ -154,7 +154,7 @@ TEST_F(PercursoProspect, ANewProspectWithContactsSuggestionsCIPAAndAQuoteThatMak
             }
             EXPECT_EQ(f->CdsPed_Itens->RecordCount(), 1) << log.texts().join(u'|').toStdString();
             escolhe(f->CmbCond_Pgto, QStringLiteral("À vista prospect"));
-            calendario(f->DtpDta_Aprovacao, QDate::currentDate());
+            digitaData(f->DtpDta_Aprovacao, QDate::currentDate());
             captura(f, kPastaProspect, "10-orcamento-aprovacao");
             log.answer(mbYes);
             f->BtnAprovar_Canc->click();

@@ -17,6 +17,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -144,6 +146,23 @@ inline void calendario(DBDataPicker* p, const QDate& data)
     QCoreApplication::sendEvent(p, &entra);
     p->calendarWidget()->setSelectedDate(data);
     Q_EMIT p->calendarWidget()->clicked(data);
+}
+
+// A date typed at the keyboard as a user does: a click at the start of the
+// date edit's text (a record picker or a plain date edit), the date's digits
+// as its mask shows them, then the edit left for the next control.
+inline void digitaData(QDateEdit* p, const QDate& data)
+{
+    p->setFocus();
+    QFocusEvent entra(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(p, &entra);
+    if (auto* texto = p->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(2, texto->height() / 2));
+    QString digitos = data.toString(p->displayFormat());
+    digitos.remove(u'/');
+    QTest::keyClicks(p, digitos);
+    QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(p, &sai);
 }
 
 // The release dialog answered with a login and password.

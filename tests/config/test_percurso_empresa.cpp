@@ -221,6 +221,28 @@ TEST_F(PercursoEmpresa, ASecondCompanyWithLogoInvoiceSettingsAndFormsIsLoggedInt
     EXPECT_TRUE(frm->LbBoasVindas->text().contains(QStringLiteral("Clínica Sul Saúde Ocupacional Ltda")));
     captura(frm.get(), pasta, "07-programa-na-empresa-nova");
 
+    // The company renamed in its register: the main window shows the new
+    // name at once, without starting the program again.
+    fEscolheEntrada(*frm, frm->LvConfiguracoes, QStringLiteral("Empresas - Unidades"));
+    frm->EdTextoPesquisa->setText(QStringLiteral("Clínica Sul"));
+    Guard([&] { frm->BtnPesquisaClick(); });
+    ASSERT_EQ(dm.CdsEmpresas->RecordCount(), 1);
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmCadEmpresas*>(d);
+            if (!f)
+                return int(mrCancel);
+            digita(f->DBEdNome, QStringLiteral("Clínica Sul Medicina do Trabalho Ltda"));
+            log.clear();
+            f->BtnOk->click();
+            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+            return f->result();
+        });
+        Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
+    }
+    EXPECT_EQ(frm->Empresa1->text(), QStringLiteral("Clínica Sul Medicina do Trabalho Ltda"));
+    EXPECT_TRUE(frm->LbBoasVindas->text().contains(QStringLiteral("Clínica Sul Medicina do Trabalho Ltda")));
+
     // Its logo heads the NTEP page of an activity.
     fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("CNAE"));
     frm->EdTextoPesquisa->setText(QStringLiteral("4120400"));

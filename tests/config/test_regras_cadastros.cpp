@@ -29,11 +29,14 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QCalendarWidget>
 #include <QWheelEvent>
 #include <QTest>
+
+#include <string>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -436,6 +439,56 @@ TEST_F(Equipamentos, AnImpossibleDateTypedInAPickerIsRefusedAndNothingIsStored)
                 EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
                 EXPECT_EQ(campo->AsDate(), c.guardada);
             }
+        }, log);
+    }
+}
+
+// A date typed at the keyboard into the record picker, as the user does: a
+// click into the text, the digits as the mask shows them, then the picker
+// left. Typed into an empty picker or over a stored date, with or without the
+// separators, Backspace erasing digits: what is seen is what is stored.
+TEST_F(Equipamentos, ADateTypedAtTheKeyboardIsTheDateStored)
+{
+    const QDate fabricada(2020, 10, 10);
+    const struct {
+        const char* nome;
+        QDate antes;       // invalid: the field empty
+        int cursor;        // where the click put the cursor
+        const char* teclas; // "<" is Backspace
+        QDate guardada;    // invalid: the field empty
+        const char* mostrada;
+    } casos[] = {
+        {"into an empty picker", {}, 0, "15031990", QDate(1990, 3, 15), "15/03/1990"},
+        {"the separators typed too", {}, 0, "15/03/1990", QDate(1990, 3, 15), "15/03/1990"},
+        {"over a stored date", fabricada, 0, "15031990", QDate(1990, 3, 15), "15/03/1990"},
+        {"over the month only", fabricada, 3, "04", QDate(2020, 4, 10), "10/04/2020"},
+        {"the year erased and typed again", fabricada, 10, "<<<<1999", QDate(1999, 10, 10), "10/10/1999"},
+        {"every digit erased empties the field", fabricada, 10, "<<<<<<<<", {}, "Selecione »"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        comForm<TFrmCadEquipamentos>(11, acIncluir, [&](TFrmCadEquipamentos& f) {
+            DBDataPicker* picker = f.DtpDta_Fabricacao;
+            Field* campo = f.Cadastro()->FieldByName(QStringLiteral("Dta_Fabricacao"));
+            if (c.antes.isValid())
+                campo->SetValue(c.antes);
+            picker->setFocus();
+            QFocusEvent entra(QEvent::FocusIn, Qt::MouseFocusReason);
+            QCoreApplication::sendEvent(picker, &entra);
+            auto* texto = picker->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+            texto->setCursorPosition(c.cursor);
+            for (const char k : std::string(c.teclas)) {
+                if (k == '<')
+                    QTest::keyClick(picker, Qt::Key_Backspace);
+                else
+                    QTest::keyClick(picker, k);
+            }
+            log.clear();
+            QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(picker, &sai);
+            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+            EXPECT_EQ(campo->IsNull() ? QDate() : campo->AsDate(), c.guardada);
+            EXPECT_EQ(picker->text(), QString::fromUtf8(c.mostrada));
         }, log);
     }
 }

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 
 #include <tuple>
@@ -861,9 +862,27 @@ TEST_F(CadUsuarios, StateAndStreetTypeComeFromTheirListsAndTheLinksSearchMunicip
         Q_EMIT f.CmbTipo_End->activated(avenida);
         EXPECT_EQ(texto(ds, "Tipo_End"), QStringLiteral("AV"));
 
-        {
-            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Botucatu")); });
-            Q_EMIT f.LbPesqMunicipio->linkActivated(QStringLiteral("#"));
+        // The search opened by "Pesquisar", then by a name typed where the
+        // code goes: the code edit loses the focus to the open search and
+        // tells its editing finished, which opens no second search (the
+        // first would be left with no rows).
+        for (const bool digitado : {false, true}) {
+            int buscas = 0;
+            ModalScope pesquisa([&](QDialog* d) {
+                ++buscas;
+                Q_EMIT f.DBEdCod_Municipio->editingFinished();
+                return fEscolhePesquisa(d, QStringLiteral("Botucatu"));
+            });
+            if (digitado) {
+                ds->FieldByName(QStringLiteral("Cod_Municipio"))->Clear();
+                f.DBEdCod_Municipio->setFocus();
+                QTest::keyClicks(f.DBEdCod_Municipio, QStringLiteral("Botucatu"));
+                Q_EMIT f.DBEdCod_Municipio->editingFinished();
+            } else {
+                Q_EMIT f.LbPesqMunicipio->linkActivated(QStringLiteral("#"));
+            }
+            EXPECT_EQ(buscas, 1) << (digitado ? "typed" : "Pesquisar");
+            EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
         }
         EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
         EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));

@@ -3,6 +3,7 @@
 // function, URLs that would open a program recorded instead, a settings file
 // of the test's own, and a small HTTP server on loopback.
 
+#include "core/UAplicacao.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QByteArray>
@@ -108,6 +109,22 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     QByteArray m_previous;
+};
+
+// A program folder of the test's own while it lives: what the program saves
+// under its folder (BOLETOS, CNAB) goes into a temporary folder, so tests
+// running side by side never share nor delete each other's files.
+class PastaProgramaScope {
+public:
+    PastaProgramaScope() { pDefinePastaPrograma(m_dir.path()); }
+    ~PastaProgramaScope() { pDefinePastaPrograma(QString()); }
+    PastaProgramaScope(const PastaProgramaScope&) = delete;
+    PastaProgramaScope& operator=(const PastaProgramaScope&) = delete;
+    // The folder, with a trailing separator (as fPastaPrograma gives it).
+    QString path() const { return fPastaPrograma(); }
+
+private:
+    QTemporaryDir m_dir;
 };
 
 // A tiny HTTP/1.1 server on 127.0.0.1 that runs in the test's thread (the

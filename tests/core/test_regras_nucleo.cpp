@@ -5,6 +5,11 @@
 #include "core/UDM1.h"
 #include "core/UExcecoes.h"
 #include "core/UPermissao.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErroCase{"MarkersInsideALongerText", "Erro no servidor: INIValor inválidoFIM (linha 3)", 4,
                  AcaoErro::Mensagem, "Valor inválido"},
         ErroCase{"LowerCaseIniIsNoMarker", "Definição duplicada", 32, AcaoErro::Mensagem,
-                 "Ocorreu o seguinte erro: \rDEFINIçãO DUPLICADA"},
+                 "Ocorreu o seguinte erro: \rDEFINIÇÃO DUPLICADA"},
         ErroCase{"IniWithoutFimGoesOnToTheKeyRule",
                  "Violation of PRIMARY or UNIQUE KEY constraint \"PK_INICIO\" on table \"x\". Key (a)=(1) already exists.",
                  15, AcaoErro::Mensagem,
@@ -109,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErroCase{"DatabaseConnection", "Erro na coxão com o banco de dados. Possiveis Causas: rede", 31,
                  AcaoErro::MensagemEncerra, "Erro na coxão com o banco de dados."},
         ErroCase{"AnythingElseInUpperCase", "Something went wrong with the ação", 32, AcaoErro::Mensagem,
-                 "Ocorreu o seguinte erro: \rSOMETHING WENT WRONG WITH THE AçãO"},
+                 "Ocorreu o seguinte erro: \rSOMETHING WENT WRONG WITH THE AÇÃO"},
         // The same errors as the application server words them in Portuguese.
         ErroCase{"ServerReadErrorReconnects",
                  "Erro de leitura: o servidor perdeu a conexão com o banco de dados (terminating connection)", 1,
@@ -127,11 +132,86 @@ INSTANTIATE_TEST_SUITE_P(
                  "Coluna desconhecida no banco de dados: nome2\rVersão do banco de dados incompatível com a Aplicação"},
         ErroCase{"ServerDuplicateKey",
                  "Violação de chave primária ou única \"PK_X\" na tabela \"x\". Chave (a)=(1) já existe.", 15,
-                 AcaoErro::Mensagem, "Registro Duplicado\r\n\"PK_X\" NA TABELA \"X\". CHAVE (A)=(1) Já EXISTE."},
+                 AcaoErro::Mensagem, "Registro Duplicado\r\n\"PK_X\" NA TABELA \"X\". CHAVE (A)=(1) JÁ EXISTE."},
         ErroCase{"ServerDatabaseErrorShowsItsPortugueseText",
                  "INIDivisão por zero no cálculo. Confira os valores informados.FIM division by zero", 4,
                  AcaoErro::Mensagem, "Divisão por zero no cálculo. Confira os valores informados."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The data layer's own errors, as a form meets them: each reaches the user in
+// Portuguese, naming the field (by its title) and what to type, shown as the
+// layer words it; the connection's failures still start the reconnection or
+// end the program.
+TEST(TabelaErrosDados, DataLayerMessagesReachTheUserInPortugueseNamingTheField)
+{
+    ClientDataSet ds;
+    ds.AddField(QStringLiteral("nrRevisao"), FieldType::Integer)->SetDisplayLabel(QStringLiteral("Nº Revisão"));
+    ds.AddField(QStringLiteral("Dta_Admissao"), FieldType::Date)->SetDisplayLabel(QStringLiteral("Admissão"));
+    ds.AddField(QStringLiteral("Vlr_Total"), FieldType::Float)->SetDisplayLabel(QStringLiteral("Valor"));
+    ds.AddField(QStringLiteral("Hora"), FieldType::Time)->SetDisplayLabel(QStringLiteral("Hora do Exame"));
+    Field* nome = ds.AddField(QStringLiteral("Nome"), FieldType::String, 40);
+    nome->SetDisplayLabel(QStringLiteral("Nome do Funcionário"));
+    nome->SetRequired(true);
+    ds.CreateDataSet();
+    ds.Append();
+    const auto mensagem = [](const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const DatabaseError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> erro;
+        int regra;
+        const char* campo;
+        const char* valor;
+    } casos[] = {
+        {"inteiro", [&] { ds.FieldByName(QStringLiteral("nrRevisao"))->SetText(QStringLiteral("PCMSO")); }, 9,
+         "\"Nº Revisão\"", "'PCMSO'"},
+        {"data", [&] { ds.FieldByName(QStringLiteral("Dta_Admissao"))->SetText(QStringLiteral("31/02/2026")); }, 2,
+         "\"Admissão\"", "'31/02/2026'"},
+        {"numero", [&] { ds.FieldByName(QStringLiteral("Vlr_Total"))->SetText(QStringLiteral("1,2,3")); }, 9,
+         "\"Valor\"", "'1,2,3'"},
+        {"hora", [&] { ds.FieldByName(QStringLiteral("Hora"))->SetText(QStringLiteral("25:61")); }, 7,
+         "\"Hora do Exame\"", "'25:61'"},
+        {"obrigatorio", [&] { ds.Post(); }, 3, "'Nome do Funcionário'", ""},
+    };
+    for (const Caso& c : casos) {
+        const QString m = mensagem(c.erro);
+        ASSERT_FALSE(m.isEmpty()) << c.nome;
+        const TratamentoErro t = fTrataErro(m);
+        EXPECT_EQ(t.regra, c.regra) << c.nome << ": " << m.toStdString();
+        EXPECT_EQ(int(t.acao), int(AcaoErro::Mensagem)) << c.nome;
+        EXPECT_EQ(t.mensagem, m) << c.nome << ": shown as the layer words it";
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.campo))) << c.nome << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.valor))) << c.nome << ": " << m.toStdString();
+        for (const char* ingles : {"is not a valid", "must have a value", "Field '"})
+            EXPECT_FALSE(m.contains(QLatin1String(ingles))) << c.nome << ": " << m.toStdString();
+    }
+    EXPECT_EQ(fTrataErro(QStringLiteral("Erro de leitura: a conexão com o servidor \"srv01\" foi perdida "
+                                        "(o servidor fechou a conexão).")).acao,
+              AcaoErro::Reconectar);
+    const TratamentoErro semServidor = fTrataErro(QStringLiteral(
+        "Falha na conexão: não foi possível acessar o servidor \"srv01\". Verifique a rede desta estação e se o "
+        "servidor está ligado.\nConnection refused"));
+    EXPECT_EQ(semServidor.regra, 24);
+    EXPECT_EQ(int(semServidor.acao), int(AcaoErro::MensagemEncerra));
+    EXPECT_EQ(semServidor.mensagem, kHostInacessivel);
+    EXPECT_EQ(fTrataErro(QStringLiteral("Sem conexão com o servidor de aplicação para esta operação.")).acao,
+              AcaoErro::Reconectar);
+}
+
+// The text of an error as the user reads it: a server's message between its
+// markers, any other message whole (the slip e-mail's result shows it so).
+TEST(TabelaErrosDados, TheServersMarkersAreNeverShown)
+{
+    EXPECT_EQ(fTextoDoErro(QStringLiteral("Erro no envio: INIO e-mail do sacado não foi informado.FIM (smtp)")),
+              QStringLiteral("O e-mail do sacado não foi informado."));
+    EXPECT_EQ(fTextoDoErro(QStringLiteral("Falha no servidor de e-mail.")), QStringLiteral("Falha no servidor de e-mail."));
+}
 
 // --- Rights evaluation ------------------------------------------------------------------
 

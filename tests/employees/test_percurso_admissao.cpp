@@ -207,7 +207,9 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
         a.BtnOk->click();
         EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("- Data Admissão"))) << log.texts().join(u'|').toStdString();
         EXPECT_TRUE(a.isVisible());
-        calendario(a.DtpDta_Admissao, admissao);
+        // The admission date typed at the keyboard.
+        digitaData(a.DtpDta_Admissao, admissao);
+        EXPECT_EQ(a.Admissao()->FieldByName(QStringLiteral("Dta_Admissao"))->AsDate(), admissao);
         escreve(a.DBEdMatricula, QStringLiteral("M-204"));
         EXPECT_EQ(a.EdPeriodo->text(), QStringLiteral("1/02"));
         captura(&a, pasta, "03-admissao-nova");

@@ -170,7 +170,7 @@ protected:
             auto* a = dynamic_cast<TFrmAfastInfoAtestado*>(d);
             if (!a)
                 return int(mrCancel);
-            calendario(a->DtpdtAtendimento, QDate::currentDate().addDays(-5));
+            digitaData(a->DtpdtAtendimento, QDate::currentDate().addDays(-5));
             escreve(a->DBEdqtdDiasAfast, QStringLiteral("15"));
             log.answer(mbYes);
             escreve(a->DBEdcodCID, cid);
@@ -228,7 +228,7 @@ TEST_F(PercursoAfastamento, AnAbsenceIsCertifiedRectifiedAndEndedAndANoticeNames
             if (!a)
                 return int(mrCancel);
             EXPECT_FALSE(a->Retificacao());
-            calendario(a->DtpdtIniAfast, inicio);
+            digitaData(a->DtpdtIniAfast, inicio);
             escreve(a->DBEdcodMotAfast, QStringLiteral("01"));
             EXPECT_TRUE(a->DBLkpCmbMotAfast->currentText().contains(QStringLiteral("trabalho")))
                 << a->DBLkpCmbMotAfast->currentText().toStdString();
@@ -306,7 +306,7 @@ TEST_F(PercursoAfastamento, AnAbsenceIsCertifiedRectifiedAndEndedAndANoticeNames
                 auto* r = dynamic_cast<TFrmAfastRetif*>(d);
                 if (!r)
                     return int(mrCancel);
-                calendario(r->DtpdtTermAfast, QDate::currentDate());
+                digitaData(r->DtpdtTermAfast, QDate::currentDate());
                 captura(r, pasta, "12-retificacao-termino");
                 log.clear();
                 r->BtnOk->click();
@@ -352,8 +352,8 @@ TEST_F(PercursoAfastamento, AnAbsenceIsCertifiedRectifiedAndEndedAndANoticeNames
             auto* c = dynamic_cast<TFrmCAT*>(d);
             if (!c)
                 return int(mrCancel);
-            calendario(c->DtpDta_Emissao, QDate::currentDate());
-            calendario(c->DtpdtAcid, QDate::currentDate().addDays(-1));
+            digitaData(c->DtpDta_Emissao, QDate::currentDate());
+            digitaData(c->DtpdtAcid, QDate::currentDate().addDays(-1));
             c->TmehrAcid->setTime(QTime(9, 40));
             c->EdhrsTrabAntesAcid->setFocus();
             tecla(c->EdhrsTrabAntesAcid, Qt::Key_Home);
@@ -402,7 +402,7 @@ TEST_F(PercursoAfastamento, AnAbsenceIsCertifiedRectifiedAndEndedAndANoticeNames
             captura(c, pasta, "17-cat-local");
 
             c->PgcCAT->setCurrentWidget(c->TabShtAtestado);
-            calendario(c->DtpdtAtendimento, QDate::currentDate().addDays(-1));
+            digitaData(c->DtpdtAtendimento, QDate::currentDate().addDays(-1));
             c->TmehrAtendimento->setTime(QTime(10, 15));
             log.answer(mbYes);
             escreve(c->DBEdcodCID, QStringLiteral("m545"));

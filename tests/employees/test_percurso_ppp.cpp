@@ -2,7 +2,7 @@
 // goes: the client from the main window, the employee from its list, his
 // admission's "PPP" tab with a final exposure date given; "PPP" previews the
 // form from its package, "Recibo PPP" the receipt. The pages shown are saved
-// as PDFs and their text read back: the periods, the agents, the CAT
+// as PDFs with the preview's "Salvar" and their text read back: the periods, the agents, the CAT
 // numbers; the receipt's names in upper case (VEMO_CAPTURAS: a folder for
 // the pictures and the PDFs).
 
@@ -20,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -73,17 +75,23 @@ TEST_F(PercursoPPP, AnEmployeeWithTwoOccupationsPrintsHisPPPAndItsReceipt)
     // Each button's preview, saved as a PDF and read back.
     const auto previa = [&](QPushButton* botao, const char* nome) {
         Previa p;
+        const QString pdf = saida + u'/' + QLatin1String(nome) + QStringLiteral(".pdf");
+        QFile::remove(pdf);
         ModalScope janela([&](QDialog* d) {
+            // "Salvar" of the preview: the file chosen in its dialog.
+            if (auto* arquivo = qobject_cast<QFileDialog*>(d)) {
+                arquivo->selectFile(pdf);
+                return int(mrOk);
+            }
             auto* v = qobject_cast<ReportPreview*>(d);
             if (!v)
                 return int(mrCancel);
             p.titulo = v->windowTitle();
             p.paginas = int(v->Pages().size());
-            EXPECT_FALSE(v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->isVisible())
-                << "documents are not saved from the preview";
+            auto* salvar = v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"));
+            EXPECT_TRUE(salvar->isVisibleTo(v)) << "every document previewed can be saved as PDF";
             captura(v, pasta, nome);
-            const QString pdf = saida + u'/' + QLatin1String(nome) + QStringLiteral(".pdf");
-            WritePdf(v->Pages(), pdf, p.titulo);
+            salvar->click();
             p.texto = PaginasPdf(pdf).join(u' ');
             return int(mrCancel);
         });

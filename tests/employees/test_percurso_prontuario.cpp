@@ -212,7 +212,7 @@ TEST_F(PercursoProntuario, ACaptureWithoutCameraARecordPageUploadedAndViewedAndT
                             return int(mrCancel);
                         EXPECT_TRUE(p->windowTitle().startsWith(QStringLiteral("Vemo® q5 - Prontuário Digitalizado")));
                         digitaTexto(p->DBEdDescricao, QStringLiteral("Ficha clínica de admissão"));
-                        calendario(p->DtpDta_Docto, QDate(2026, 2, 9));
+                        digitaData(p->DtpDta_Docto, QDate(2026, 2, 9));
                         p->DBRgpTipo_Documento->findChildren<QRadioButton*>().at(0)->click();
                         captura(p, pasta, "03-pagina-nova");
                         log.clear();

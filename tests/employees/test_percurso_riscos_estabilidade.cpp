@@ -376,8 +376,8 @@ TEST_F(PercursoRiscosEstabilidade, AnOccupationsRiskFactorsAndAnAdmissionsStabil
             escolhe(e->DBLkpCmbTipo, QStringLiteral("Membro da CIPA"));
             EXPECT_TRUE(e->LbObrigFinal->isVisibleTo(e)) << "the CIPA type needs its end";
             EXPECT_TRUE(e->RdgMembroCIPA->isEnabled());
-            calendario(e->DtpDta_Inicio, QDate::currentDate().addMonths(-1));
-            calendario(e->DtpDta_Final, fimCIPA);
+            digitaData(e->DtpDta_Inicio, QDate::currentDate().addMonths(-1));
+            digitaData(e->DtpDta_Final, fimCIPA);
             // Without the membership it is refused.
             log.clear();
             e->BtnOk->click();

@@ -427,14 +427,10 @@ protected:
     {
         CnabServidor::SetUp();
         finance::registraForms();
-        pasta().removeRecursively();
     }
-    void TearDown() override
-    {
-        pasta().removeRecursively();
-        CnabServidor::TearDown();
-    }
-    static QDir pasta() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/CNAB")); }
+    QDir pasta() const { return QDir(programa.path() + QStringLiteral("CNAB")); }
+
+    PastaProgramaScope programa;
 
     // Shows the screen of the mode; fn works on it while it is shown.
     void mostra(int iModo, const std::function<void(TFrmGera_CNAB&)>& fn)
@@ -467,7 +463,7 @@ protected:
         f.pProximaFase();
     }
 
-    static QStringList arquivos(const QString& sub)
+    QStringList arquivos(const QString& sub) const
     {
         QStringList r;
         for (const QString& conta : pasta().entryList(QDir::Dirs | QDir::NoDotAndDotDot))

@@ -21,6 +21,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -379,6 +380,45 @@ TEST_F(FormsFinanceiro, TheConditionsAccountListsOfferBankAccountsOnly)
     ASSERT_EQ(contas.RecordCount(), 1);
     EXPECT_EQ(contas.FieldByName(QStringLiteral("ID_CtaBancaria"))->AsInteger(), 9702);
     EXPECT_TRUE(contas.FieldByName(QStringLiteral("DscConta"))->AsString().endsWith(QStringLiteral("  98765 - 4")));
+}
+
+// The condition's account lists stay empty while the provider company has
+// no CNPJ (they list the accounts of the company with that CNPJ): dropped
+// down, the list says so and what to do. With the CNPJ the company's bank
+// account is offered and nothing is said.
+TEST_F(FormsFinanceiro, AnEmptyAccountListSaysWhyWhenTheProviderCompanyHasNoCNPJ)
+{
+    const QString cnpj = QStringLiteral("93847562000110");
+    const QVariant antes = valorSql(QStringLiteral("SELECT Nro_Docto FROM Pessoas WHERE ID_Pessoa = 1"));
+    sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '%1' WHERE ID_Pessoa = 1").arg(cnpj));
+    sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
+                       " Cta_Numero, Cta_Digito, ID_Correntista, Status) VALUES (9703, 1, '237', '4321', '5', '11223',"
+                       " '4', 1, 0)"));
+    const auto volta = qScopeGuard([&] {
+        sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = 9703"));
+        sql(antes.isNull() ? QStringLiteral("UPDATE Pessoas SET Nro_Docto = NULL WHERE ID_Pessoa = 1")
+                           : QStringLiteral("UPDATE Pessoas SET Nro_Docto = '%1' WHERE ID_Pessoa = 1").arg(antes.toString()));
+    });
+    for (const QString& documento : {QString(), cnpj}) {
+        SCOPED_TRACE(documento.isEmpty() ? "no CNPJ" : "the CNPJ");
+        DataPacket empresa;
+        empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nro_Docto", FieldType::String, 20}};
+        empresa.rows = {{1, documento.isEmpty() ? QVariant() : QVariant(documento)}};
+        dm.CdsEmpConn->SetData(empresa);
+        comForm<TFrmCadCond_Pgto>(21, acIncluir, [&](TFrmCadCond_Pgto& f) {
+            log.clear();
+            f.LcbID_CtaBancaria->showPopup();
+            f.LcbID_CtaBancaria->hidePopup();
+            if (documento.isEmpty()) {
+                EXPECT_EQ(f.LcbID_CtaBancaria->count(), 0);
+                EXPECT_EQ(log.texts(), QStringList{finance::fMotivoSemContas(true, QString())});
+                EXPECT_TRUE(log.texts().value(0).contains(QStringLiteral("não tem CNPJ")));
+            } else {
+                EXPECT_GE(f.LcbID_CtaBancaria->findText(QStringLiteral("11223"), Qt::MatchContains), 0);
+                EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+            }
+        }, log);
+    }
 }
 
 // --- Chart of accounts ------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 
 #include <QVariantMap>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -283,6 +285,26 @@ TEST(RegrasBoleto, RunReportNamesEachFailedSlip)
     EXPECT_EQ(longo.count(QStringLiteral("Documento ")), 15);
     EXPECT_TRUE(longo.endsWith(u8("... e mais 5 boleto(s) não gerado(s).")));
     EXPECT_TRUE(longo.startsWith(QStringLiteral("0 de 20 boleto(s) salvo(s) em PDF.")));
+}
+
+// Saved as PDF, the end message says in which folder the files went: one
+// folder, or each of them in the order written; a failed slip adds none.
+TEST(RegrasBoleto, SavedAsPdfTheMessageNamesTheFolders)
+{
+    const QString marco = QStringLiteral("/opt/vemo/BOLETOS/032024");
+    const QString abril = QStringLiteral("/opt/vemo/BOLETOS/042024");
+    const QList<ResultadoBoleto> um = {{"1-1", "A", "", marco + QStringLiteral("/Boleto_A_1_Venc_05032024.pdf")},
+                                       {"1-2", "A", "", marco + QStringLiteral("/Boleto_A_1_Venc_05032024_1-2.pdf")}};
+    EXPECT_EQ(fResumoBoletos(mbPdf, um),
+              QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 2\nPasta: ") + QDir::toNativeSeparators(marco));
+    const QList<ResultadoBoleto> dois = {{"1-1", "A", "", abril + QStringLiteral("/a.pdf")},
+                                         {"2-1", "B", "", marco + QStringLiteral("/b.pdf")},
+                                         {"3-1", "C", u8("Sem carteira."), QString()}};
+    const QString resumo = fResumoBoletos(mbPdf, dois);
+    EXPECT_TRUE(resumo.startsWith(QStringLiteral("2 de 3 boleto(s) salvo(s) em PDF."))) << resumo.toStdString();
+    EXPECT_TRUE(resumo.endsWith(QStringLiteral("\nPastas: ") + QDir::toNativeSeparators(abril) + QStringLiteral("; ")
+                                + QDir::toNativeSeparators(marco)))
+        << resumo.toStdString();
 }
 
 } // namespace

@@ -55,19 +55,14 @@ QString fCodigoLido(const QString& pdf, const QString& pastaTemporaria)
 
 class PercursoBoletos : public BoletosServidor {
 protected:
+    PastaProgramaScope programa;
     QString pastaBoletos;
 
     void SetUp() override
     {
         BoletosServidor::SetUp();
         fCriaSupervisor(kChefe, QStringLiteral("Bruna Boletos"), QStringLiteral("bruna85"), kSenhaChefe);
-        pastaBoletos = fPastaPrograma() + QStringLiteral("BOLETOS");
-        QDir(pastaBoletos).removeRecursively();
-    }
-    void TearDown() override
-    {
-        QDir(pastaBoletos).removeRecursively();
-        BoletosServidor::TearDown();
+        pastaBoletos = programa.path() + QStringLiteral("BOLETOS");
     }
 };
 
@@ -109,8 +104,10 @@ TEST_F(PercursoBoletos, BatchSlipsSavedAsPdfWithReadableBarcodesAndMailed)
         // Saved as PDF: one file per slip, named after the payer and the due date.
         log.clear();
         b->BtnPdf->click();
-        EXPECT_EQ(log.last().text, QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 3"));
         const QDir pasta(pastaBoletos + QStringLiteral("/032024"));
+        // The message says in which folder the files went.
+        EXPECT_EQ(log.last().text, QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 3\nPasta: ")
+                                       + QDir::toNativeSeparators(pasta.absolutePath()));
         // The company's two slips are due on the same day: the second keeps its own file.
         EXPECT_EQ(pasta.entryList(QDir::Files, QDir::Name),
                   (QStringList{u8("Boleto_Indústria Modelo S.A._44555666000199_Venc_05032024.pdf"),

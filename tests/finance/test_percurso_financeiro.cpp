@@ -29,8 +29,11 @@
 #include "platform/ui/DBRadioGroup.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace vemo;
@@ -97,9 +100,16 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             vistos << d->objectName();
             if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
                 EXPECT_EQ(p->windowTitle(), QStringLiteral("Vemo® q5 - Pesquisa - Bancos"));
-                p->EdTextoPesquisa->setText(QStringLiteral("Banco do Brasil"));
-                p->BtnPesquisa->click();
+                // The count always tells the rows the grid shows.
+                const auto contagem = [p] {
+                    const ClientDataSet* ds = p->DsPesquisa->DataSet();
+                    return QString::number(ds->Active() ? ds->RecordCount() : 0) + QStringLiteral(" Registro(s)");
+                };
+                EXPECT_EQ(p->LbQtdeRegistros->text(), contagem());
+                QTest::keyClicks(p->EdTextoPesquisa, QStringLiteral("Banco do Brasil"));
+                QTest::keyClick(p->EdTextoPesquisa, Qt::Key_Return);
                 EXPECT_EQ(p->DsPesquisa->DataSet()->RecordCount(), 1);
+                EXPECT_EQ(p->LbQtdeRegistros->text(), QStringLiteral("1 Registro(s)"));
                 captura(p, kPasta, "03-pesquisa-bancos");
                 p->BtnEditar->click();
                 p->BtnOk->click();

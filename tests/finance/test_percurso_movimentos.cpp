@@ -226,8 +226,8 @@ TEST_F(PercursoMovimentos, MovementsATransferAndItsReversalAndTheReconciliationO
         // The reconciliation of the month: 1.000,00 before it; 300,00 in,
         // 120,00 out; 180,00 for the month; 1.180,00 now.
         m->PgcMov_Financeiro->setCurrentWidget(m->TabShtConciliacao);
-        calendario(m->DtpDta_InicialConciliacao, inicioMes());
-        calendario(m->DtpDta_FinalConciliacao, QDate::currentDate());
+        digitaData(m->DtpDta_InicialConciliacao, inicioMes());
+        digitaData(m->DtpDta_FinalConciliacao, QDate::currentDate());
         m->BtnConciliar->click();
         EXPECT_EQ(m->CdsConciliacao->RecordCount(), 2);
         EXPECT_EQ(m->EdVlr_SaldoAnterior->text(), QStringLiteral("R$ 1.000,00"));

@@ -201,13 +201,13 @@ TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndT
                   QStringList{QStringLiteral("Vemo® q5 - Elaboração Programa de Controle Médico de Saúde Ocupacional - "
                                              "PCMSO")});
         ASSERT_TRUE(f.BtnVigenciaPCMSO->isEnabled());
-        calendario(f.DtpDta_IniPCMSO, hoje.addDays(1));
+        digitaData(f.DtpDta_IniPCMSO, hoje.addDays(1));
         clica(f.BtnVigenciaPCMSO, 1);
         EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"));
         EXPECT_EQ(log.texts().value(1), QStringLiteral("Preencha os campos obrigatórios ou inválidos:\n\n"
                                                        "- Data Início maior que a Data de Hoje\n"));
         EXPECT_EQ(estados(), QStringLiteral("0/2/2/1"));
-        calendario(f.DtpDta_IniPCMSO, hoje);
+        digitaData(f.DtpDta_IniPCMSO, hoje);
         captura(&f, kPasta, "05-pcmso-inicio-hoje");
         clica(f.BtnVigenciaPCMSO, 2);
         EXPECT_EQ(estados(), QStringLiteral("1/2/2/2")) << log.texts().join(u'|').toStdString();

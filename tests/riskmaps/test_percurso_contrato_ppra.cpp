@@ -151,7 +151,7 @@ TEST_F(PercursoContratoPPRA, ANewClientsSiteWithItsContractInForceElaboratesItsP
             if (!k)
                 return int(mrCancel);
             escolhe(k->LcbID_Local, QStringLiteral("Usina Sete Lagoas"));
-            calendario(k->DtpDta_IniContrato, QDate::currentDate().addDays(-10));
+            digitaData(k->DtpDta_IniContrato, QDate::currentDate().addDays(-10));
             captura(k, kPasta, "03-contrato-do-posto");
             log.clear();
             log.answer(mbYes);
@@ -169,7 +169,7 @@ TEST_F(PercursoContratoPPRA, ANewClientsSiteWithItsContractInForceElaboratesItsP
             mapaVisto = true;
             EXPECT_EQ(m.EdLocalLevantamento->text(), QStringLiteral("Usina Sete Lagoas"));
             escolhe(m.DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
-            calendario(m.DtpDta_IniPPRA, QDate::currentDate().addDays(-5));
+            digitaData(m.DtpDta_IniPPRA, QDate::currentDate().addDays(-5));
             QStringList editores;
             ModalScope editor([&](QDialog* e) {
                 auto* p = dynamic_cast<TFrmCadCli_MRPPRA*>(e);

@@ -257,8 +257,8 @@ TEST_F(PercursoDocumentosMapa, APPRAsSlotsPrintTakeTheirSignedCopiesFinishAndGiv
             EXPECT_EQ(habilitados(c), QStringLiteral("001")) << s;
         }
         EXPECT_EQ(habilitados(slotDe(f, 0, "PPRABase")), QStringLiteral("111"));
-        calendario(f.DtpDta_IniPPRA, hoje.addDays(-30));
-        calendario(f.DtpDta_FinPPRA, hoje.addDays(334));
+        digitaData(f.DtpDta_IniPPRA, hoje.addDays(-30));
+        digitaData(f.DtpDta_FinPPRA, hoje.addDays(334));
         captura(&f, kPasta, "02-ppra-nao-gerar");
 
         // The base document prints (saved first).
@@ -334,7 +334,7 @@ TEST_F(PercursoDocumentosMapa, APPRAsSlotsPrintTakeTheirSignedCopiesFinishAndGiv
                 digita(doc->DBEdDescricao, descricao);
                 Q_EMIT doc->DBEdDescricao->editingFinished();
                 if (data)
-                    calendario(doc->DtpDta_Docto, hoje.addDays(-2));
+                    digitaData(doc->DtpDta_Docto, hoje.addDays(-2));
                 captura(doc, kPasta, "05-anexo");
                 doc->Painel.BtnOk->click();
                 EXPECT_FALSE(doc->isVisible()) << log.texts().join(u'|').toStdString();

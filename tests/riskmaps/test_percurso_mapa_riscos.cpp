@@ -129,7 +129,7 @@ TEST_F(PercursoMapaRiscos, AFirstSiteMapWithItsPPRAResponsiblesAndThenAPCMSOCoor
             captura(&f, kPasta, "02-novo-mapa");
 
             escolhe(f.DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
-            calendario(f.DtpDta_IniPPRA, QDate(2024, 2, 29));
+            digitaData(f.DtpDta_IniPPRA, QDate(2024, 2, 29));
             EXPECT_EQ(f.DtpDta_FinPPRA->date(), QDate(2025, 2, 27));
             EXPECT_FALSE(f.DtpDta_FinPPRA->Vazio());
 

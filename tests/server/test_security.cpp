@@ -1207,7 +1207,7 @@ TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
 
         c.encerra(*primeiro);
         EXPECT_EQ(consulta(*pacote), remote::kSessionEnded);
-        EXPECT_TRUE(consulta(*pacote).startsWith(QStringLiteral("Read error"))) << "the connection was not closed";
+        EXPECT_TRUE(consulta(*pacote).startsWith(QStringLiteral("Erro de leitura"))) << "the connection was not closed";
         EXPECT_EQ(consulta(*outra), c.outraTambem ? remote::kSessionEnded : QStringLiteral("(no error)"));
         EXPECT_EQ(erro([&] { comToken(*server, token); }), remote::kSessionEnded);
         if (c.outraTambem)

@@ -398,7 +398,7 @@ TEST_F(DataSetTest, RequiredFieldIsReportedByItsLabel)
         ds.Post();
         FAIL() << "post should raise";
     } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.message(), "Field 'Nome do Paciente' must have a value");
+        EXPECT_EQ(e.message(), QStringLiteral("Preencha o campo obrigatório 'Nome do Paciente'."));
     }
     EXPECT_EQ(ds.State(), DataSetState::Insert);
 }
@@ -609,7 +609,7 @@ TEST_F(DataSetTest, FieldByNameIgnoresCaseAndNamesTheMissingField)
         ds.FieldByName("Idade");
         FAIL();
     } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.message(), "CdsPessoas: Field 'Idade' not found");
+        EXPECT_EQ(e.message(), QStringLiteral("CdsPessoas: campo 'Idade' não encontrado."));
     }
     EXPECT_EQ(ds.FindField("Idade"), nullptr);
 }
@@ -638,7 +638,8 @@ TEST_F(DataSetTest, FieldTexts)
         ds.FieldByName("Nascimento")->SetAsString("31/02/2020");
         FAIL();
     } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.message(), "'31/02/2020' is not a valid date");
+        EXPECT_EQ(e.message(), QStringLiteral("'31/02/2020' não é uma data válida para o campo \"Nascimento\". Digite a data "
+                                              "como dia/mês/ano."));
     }
     EXPECT_THROW(ds.FieldByName("ID")->SetAsString("abc"), DatabaseError);
     // Strings longer than the field are cut to its size.

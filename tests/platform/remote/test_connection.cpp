@@ -95,7 +95,7 @@ TEST_F(Connection, RefusedSessionRaisesTheServersMessage)
     EXPECT_FALSE(conn.Connected());
 }
 
-// Each way a session breaks during a call reads "Read error" (the handler
+// Each way a session breaks during a call reads "Erro de leitura" (the handler
 // offers to reconnect) and leaves the connection closed; it opens again.
 struct LostCase {
     const char* name;
@@ -113,7 +113,7 @@ TEST_P(LostConnection, RaisesReadErrorAndCloses)
     GetParam().breakIt(server, conn);
 
     const QString message = test::raised<DatabaseError>([&] { conn.Call("TServerMethods", "fDtaDB", {}); });
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Read error"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Erro de leitura"))) << message.toStdString();
     EXPECT_FALSE(conn.Connected());
     EXPECT_EQ(test::raised<InvalidOperation>([&] { conn.Call("TServerMethods", "fDtaDB", {}); }), kConnectionNotOpen);
 
@@ -149,9 +149,8 @@ TEST(ConnectionFailure, RefusedConnectIsWordedForTheHandler)
     conn.SetConnectTimeout(3000);
 
     const QString message = test::raised<DatabaseError>([&] { conn.Open(); });
-    EXPECT_TRUE(message.contains(QStringLiteral("dbExpress Error: [0x0015]: Connection failed")))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Falha na conexão: não foi possível acessar o servidor")))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("SQL Server Error: Unable to complete network request to host")));
     EXPECT_EQ(message.section(u'"', 1, 1), QStringLiteral("127.0.0.1")); // between the first two double quotes
     EXPECT_FALSE(conn.Connected());
 }

@@ -101,7 +101,7 @@ TEST_F(Provider, WithoutConnectionAsksForOne)
 {
     RemoteProviderConnection orphan(nullptr, QStringLiteral("TDMClientes"));
     EXPECT_EQ(test::raised<DatabaseError>([&] { orphan.GetData("DspClientes", {}, {}); }),
-              QStringLiteral("SQLConnection property required for this operation"));
+              QStringLiteral("Sem conexão com o servidor de aplicação para esta operação."));
 }
 
 } // namespace

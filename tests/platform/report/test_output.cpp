@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace vemo;
 using namespace reporttest;
@@ -243,6 +244,45 @@ TEST(ReportPrint, APrinterThatCannotPrintIsNamedInPortugueseWithWhatToDo)
             EXPECT_TRUE(e.message().contains(QStringLiteral("tente imprimir de novo"))) << e.message().toStdString();
         }
     }
+    SetPrinterSource({}, {});
+}
+
+// "Imprimir" of a preview on a workstation without a printer: the user is
+// told and offered the PDF; yes saves the pages shown where he chooses, no
+// leaves it there.
+TEST(ReportPreviewWindow, APrintThatCannotReachAPrinterOffersThePdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sem-impressora.pdf");
+    SetPrinterSource([] { return QStringList(); }, [] { return QString(); });
+    for (const int answer : {int(mbNo), int(mbYes)}) {
+        SCOPED_TRACE(answer == mbYes ? "yes" : "no");
+        Sample sample(2);
+        QStringList asked;
+        int fileDialogs = 0;
+        auto previousMessages = SetMessageResponder([&](const MessageRequest& r) {
+            asked << r.text;
+            return answer;
+        });
+        auto previous = SetModalResponder([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                ++fileDialogs;
+                files->selectFile(path);
+                return mrOk;
+            }
+            if (auto* preview = qobject_cast<ReportPreview*>(dialog))
+                QTest::mouseClick(preview->findChild<QPushButton*>("BtnImprimir"), Qt::LeftButton);
+            return mrCancel;
+        });
+        sample.report.Preview();
+        SetModalResponder(previous);
+        SetMessageResponder(previousMessages);
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Nenhuma impressora está instalada neste computador. Deseja salvar "
+                                                    "o documento em PDF?")});
+        EXPECT_EQ(fileDialogs, answer == mbYes ? 1 : 0);
+        EXPECT_EQ(QFile::exists(path), answer == mbYes);
+    }
+    EXPECT_EQ(pdfPageObjects(path), 2);
     SetPrinterSource({}, {});
 }
 

@@ -15,20 +15,26 @@
 #include "platform/ui/LinkLook.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/testing/MessageLog.h"
+#include "support/MemoryProvider.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QStyle>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include "UiTestSupport.h"
+
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -274,7 +280,8 @@ TEST(DataAwareControls, DateEditShowsNullBlankAndReportsAnInvalidDate)
     EXPECT_TRUE(date.pending());
     EXPECT_TRUE(ds.FieldByName("Dta_Exame")->IsNull());
     EXPECT_FALSE(date.commit());
-    EXPECT_EQ(log.texts(), QStringList{"'31/02/2026' is not a valid date"});
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("'31/02/2026' não é uma data válida para o campo \"Dta_Exame\". "
+                                                      "Digite a data como dia/mês/ano.")});
 
     date.selectAll();
     QTest::keyClick(&date, Qt::Key_Delete);
@@ -318,7 +325,8 @@ TEST(DataAwareControls, PostElsewhereTakesTheTextStillWaitingInAnEdit)
         ds.Post();
         FAIL() << "the post should stop";
     } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.message(), "'31/02/2026' is not a valid date");
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("'31/02/2026' não é uma data válida para o campo")))
+            << e.message().toStdString();
     }
     EXPECT_EQ(ds.State(), DataSetState::Edit);
 
@@ -533,6 +541,160 @@ TEST(DBGrid, MultiSelectKeepsBookmarksAcrossReloads)
     EXPECT_EQ(grid.SelectedBookmarks(), (QList<Bookmark>{ds.BookmarkAt(0), ds.BookmarkAt(2)}));
     EXPECT_EQ(ds.RecNo(), 1);
     EXPECT_FALSE(grid.IsSelected(ds.BookmarkAt(1)));
+}
+
+// A date typed at the keyboard into a date edit, as its mask shows it: over a
+// filled edit from where the cursor is, the separators skipped (typed or
+// not), Backspace erasing the digit before the cursor; each whole date is the
+// edit's date at once, and what is seen is what the edit holds.
+TEST(DateTyping, DigitsGoOverTheDateShownAsTheMaskLaysItOut)
+{
+    const QDate antes(2026, 12, 15);
+    const struct {
+        const char* name;
+        const char* format;
+        int cursor;         // where the click put the cursor
+        const char* keys;   // "<" is Backspace
+        const char* shown;  // the text after the keys
+        QDate date;         // the edit's date after the keys
+    } cases[] = {
+        {"a whole date over the one shown", "dd/MM/yyyy", 0, "15031990", "15/03/1990", QDate(1990, 3, 15)},
+        {"the separators typed are skipped", "dd/MM/yyyy", 0, "15/03/1990", "15/03/1990", QDate(1990, 3, 15)},
+        {"from the month on", "dd/MM/yyyy", 3, "04", "15/04/2026", QDate(2026, 4, 15)},
+        {"on a separator: the next digit", "dd/MM/yyyy", 2, "01", "15/01/2026", QDate(2026, 1, 15)},
+        {"a day half typed is not yet the date", "dd/MM/yyyy", 0, "3", "35/12/2026", antes},
+        {"past the last digit nothing changes", "dd/MM/yyyy", 10, "7", "15/12/2026", antes},
+        {"backspace erases the year, typed again", "dd/MM/yyyy", 10, "<<<<2001", "15/12/2001", QDate(2001, 12, 15)},
+        {"backspace leaves a blank: no date yet", "dd/MM/yyyy", 2, "<", "1 /12/2026", antes},
+        {"a month field", "MM/yyyy", 0, "031990", "03/1990", QDate(1990, 3, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDateEdit edit;
+        edit.setDisplayFormat(QString::fromLatin1(c.format));
+        edit.setDate(QString::fromLatin1(c.format) == QLatin1String("MM/yyyy") ? QDate(2026, 12, 1) : antes);
+        const QDate inicio = edit.date();
+        edit.show();
+        auto* line = edit.findChild<QLineEdit*>();
+        line->setCursorPosition(c.cursor);
+        for (const char k : std::string(c.keys)) {
+            if (k == '<')
+                QTest::keyClick(&edit, Qt::Key_Backspace);
+            else
+                QTest::keyClick(&edit, k);
+        }
+        EXPECT_EQ(line->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(edit.date(), c.date == antes ? inicio : c.date);
+    }
+}
+
+// The typing ends with Enter or by leaving the edit: a date that does not
+// exist, or lacks a digit, is refused with a message and the edit shows the
+// date it holds again; a whole date stays.
+TEST(DateTyping, AnImpossibleDateIsRefusedWithAMessageAndNothingChanges)
+{
+    const struct {
+        const char* name;
+        const char* keys;
+        bool enter;
+        const char* told; // empty: nothing told
+        QDate date;
+    } cases[] = {
+        {"31 February, Enter", "31022026", true, "A data 31/02/2026 não existe. Digite uma data válida (dia/mês/ano).",
+         QDate(2026, 12, 15)},
+        {"29 February of a common year, left", "29022027", false,
+         "A data 29/02/2027 não existe. Digite uma data válida (dia/mês/ano).", QDate(2026, 12, 15)},
+        {"a digit erased, left", "<", false, "A data 15/12/202 não existe. Digite uma data válida (dia/mês/ano).",
+         QDate(2026, 12, 15)},
+        {"29 February of a leap year, Enter", "29022028", true, "", QDate(2028, 2, 29)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageLog log;
+        QDateEdit edit;
+        edit.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit.setDate(QDate(2026, 12, 15));
+        edit.show();
+        auto* line = edit.findChild<QLineEdit*>();
+        line->setCursorPosition(c.keys[0] == '<' ? 10 : 0);
+        for (const char k : std::string(c.keys)) {
+            if (k == '<')
+                QTest::keyClick(&edit, Qt::Key_Backspace);
+            else
+                QTest::keyClick(&edit, k);
+        }
+        if (c.enter) {
+            QTest::keyClick(&edit, Qt::Key_Return);
+        } else {
+            QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(&edit, &sai);
+        }
+        EXPECT_EQ(log.texts(), *c.told ? QStringList{QString::fromUtf8(c.told)} : QStringList());
+        EXPECT_EQ(edit.date(), c.date);
+        EXPECT_EQ(line->text(), c.date.toString(QStringLiteral("dd/MM/yyyy"))) << "what is seen is what it holds";
+    }
+}
+
+// The captions and the column set a form gives the fields a packet made
+// survive every reload of the dataset: closed and opened again (the quotes
+// list after an approval), opened on a packet whose column types differ, and
+// refreshed; the grid never falls back to the raw column names.
+TEST(DBGrid, CaptionsAndColumnSetSurviveEveryReloadOfTheDataset)
+{
+    test::MemoryProvider provider;
+    provider.table.fields = {FieldDef{"id_pedido", FieldType::Integer}, FieldDef{"dta_cad", FieldType::Date},
+                             FieldDef{"tipo_levppracalc", FieldType::String, 20}, FieldDef{"obs", FieldType::String, 40}};
+    provider.table.rows = {{7, QDate(2026, 3, 2), QStringLiteral("Inicial"), QStringLiteral("x")}};
+    provider.keyField = QStringLiteral("id_pedido");
+    ClientDataSet ds;
+    ds.SetRemoteServer(&provider);
+    ds.SetProviderName(QStringLiteral("DspPedidos"));
+    ds.Open();
+    ds.FieldByName(QStringLiteral("ID_Pedido"))->SetDisplayLabel(QStringLiteral("Nº Orçamento"));
+    ds.FieldByName(QStringLiteral("Dta_Cad"))->SetDisplayLabel(QStringLiteral("Cadastro"));
+    ds.FieldByName(QStringLiteral("Dta_Cad"))->SetDisplayFormat(QStringLiteral("dd/MM/yy"));
+    ds.FieldByName(QStringLiteral("Tipo_LevPPRACalc"))->SetDisplayLabel(QStringLiteral("Tipo"));
+    ds.FieldByName(QStringLiteral("Obs"))->SetVisible(false);
+    DataSource source(&ds);
+    DBGrid grid;
+    grid.setDataSource(&source);
+    const auto titulos = [&grid] {
+        QStringList t;
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            t << grid.model()->headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    const QStringList esperados{QStringLiteral("Nº Orçamento"), QStringLiteral("Cadastro"), QStringLiteral("Tipo")};
+    ASSERT_EQ(titulos(), esperados);
+
+    const struct {
+        const char* nome;
+        std::function<void()> recarrega;
+    } recargas[] = {
+        {"closed and opened", [&] { ds.Close(); ds.Open(); }},
+        {"refreshed", [&] { ds.Refresh(); }},
+        {"a column of another type", [&] {
+             provider.table.fields[0].type = FieldType::LargeInt;
+             ds.Close();
+             ds.Open();
+         }},
+        {"a packet of other columns, then the first again", [&] {
+             const DataPacket antes = provider.table;
+             provider.table.fields.removeLast();
+             for (Row& r : provider.table.rows)
+                 r.removeLast();
+             ds.Close();
+             ds.Open();
+             provider.table = antes;
+             ds.Close();
+             ds.Open();
+         }},
+    };
+    for (const auto& r : recargas) {
+        r.recarrega();
+        EXPECT_EQ(titulos(), esperados) << r.nome;
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("Dta_Cad"))->DisplayText(), QStringLiteral("02/03/26")) << r.nome;
+    }
 }
 
 TEST(DBGrid, ColumnsOfShortFieldsFitTheirTitlesAsTheHeaderDrawsThem)
