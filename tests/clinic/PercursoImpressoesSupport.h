@@ -166,8 +166,8 @@ protected:
                 r.titulos << v->windowTitle();
                 for (const ReportPage& p : v->Pages())
                     r.textos << p.Texts();
-                EXPECT_FALSE(v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->isVisibleTo(v))
-                    << "the packages' previews save nothing";
+                EXPECT_TRUE(v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->isVisibleTo(v))
+                    << "every preview saves its document as PDF";
                 v->show();
                 v->resize(1366, 738);
                 captura(v, m_pastaCapturas, sCaptura);
