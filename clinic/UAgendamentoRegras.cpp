@@ -274,4 +274,10 @@ QTime fFimIntervalo(const QTime& tInicio)
     return tInicio >= QTime(12, 0) ? QTime(18, 0) : QTime(12, 0);
 }
 
+QString fDscOcupacao(const QString& sDescricao, const QString& sCodigo)
+{
+    const QString codigo = sCodigo.trimmed();
+    return codigo.isEmpty() ? sDescricao : sDescricao + QStringLiteral(" (") + codigo + u')';
+}
+
 } // namespace vemo::clinic

@@ -135,4 +135,9 @@ int fOrigRegistro(int iTipoUsuario);
 // else 12:00.
 QTime fFimIntervalo(const QTime& tInicio);
 
+// An item of the booking's occupation lists (Dsc_Amb, Dsc_Cargo): the
+// description with its code in brackets when it has a code, else the
+// description alone (a list's empty choice reads empty).
+QString fDscOcupacao(const QString& sDescricao, const QString& sCodigo);
+
 } // namespace vemo::clinic

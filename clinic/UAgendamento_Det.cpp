@@ -5,6 +5,7 @@
 #include "UConsultorioRegras.h"
 #include "UFilaAtendimento.h"
 
+#include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -188,6 +189,13 @@ TFrmAgendamento_Det::TFrmAgendamento_Det(QWidget* parent) : FormBase(parent)
     rodape->addWidget(EdUsuario, 1);
     rodape->addWidget(MakeLabel(this, "LbCadastro", QStringLiteral("Cadastro")));
     rodape->addWidget(EdCadastro, 1);
+    // When the record's documents went to the unit by e-mail.
+    EdDta_Email = fDetalheLista(this, "EdDta_Email");
+    auto* envio = new QHBoxLayout;
+    raiz->addLayout(envio);
+    envio->addStretch(1);
+    envio->addWidget(MakeLabel(this, "LbDta_Email", QStringLiteral("Prontuário Enviado Em")));
+    envio->addWidget(EdDta_Email);
     auto* botoes = new QHBoxLayout;
     raiz->addLayout(botoes);
     botoes->addStretch(1);
@@ -268,6 +276,9 @@ void TFrmAgendamento_Det::FormShow()
         DBLkpCmbCargos->addItem(agenda->EdCargo->text(), campo(a, "ID_Cargo"));
         EdCadastro->setText(a->FieldByName(QStringLiteral("Dta_Cad"))->AsDate().toString(QStringLiteral("dd/MM/yyyy"))
                             + u' ' + a->FieldByName(QStringLiteral("Hora_Cad"))->AsTime().toString(QStringLiteral("HH:mm:ss")));
+        const QVariant email = campo(a, "Dta_Email");
+        EdDta_Email->setText(email.isNull() ? QString()
+                                            : email.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         EdUsuario->setText(fExisteServer(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = %1")
                                              .arg(fInteiroCampo(a, "ID_Usu_Cad")),
                                          QStringLiteral("Usuario"), QString()));
@@ -388,7 +399,7 @@ static void pListaCombo(QComboBox* c, ClientDataSet* ds, const char* id, const c
 {
     c->clear();
     for (ds->First(); !ds->Eof(); ds->Next())
-        c->addItem(fComCodigo(fTextoLista(ds, nome), fTextoLista(ds, codigo)), campo(ds, id));
+        c->addItem(fDscOcupacao(fTextoLista(ds, nome), fTextoLista(ds, codigo)), campo(ds, id));
     c->setCurrentIndex(atual.isNull() ? -1 : c->findData(atual));
 }
 
@@ -528,6 +539,10 @@ void TFrmAgendamento_Det::EdCod_ClienteExit()
     const QString codigo = EdCod_Cliente->text().trimmed();
     if (codigo == Hint(LbCod_Cliente))
         return;
+    // A code already refused is said once: it waits for another text.
+    if (!codigo.isEmpty() && codigo == m_clienteRecusado)
+        return;
+    m_clienteRecusado.clear();
     ClientDataSet* a = Ag();
     if (a->State() == DataSetState::Browse)
         a->Edit();
@@ -548,6 +563,7 @@ void TFrmAgendamento_Det::EdCod_ClienteExit()
         a->FieldByName(QStringLiteral("ID_Cliente"))->Clear();
         SetHint(LbCod_Cliente, QString());
         pLimpaFuncionario(2);
+        m_clienteRecusado = codigo;
         EdCod_Cliente->setFocus();
         MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
     }
@@ -580,16 +596,16 @@ void TFrmAgendamento_Det::LbPesqEmpresaClick()
 
 void TFrmAgendamento_Det::LbPesqFuncionarioClick()
 {
+    // The employees of the booking's company (module 160), in the main
+    // window's context of that company.
     const int cliente = fInteiroCampo(Ag(), "ID_Cliente");
-    std::unique_ptr<FormBase> dlg = fCriaPesquisaFuncionario(cliente, EdCod_Cliente->text(), EdNome_Empresa->text());
-    const auto fim = qScopeGuard([&dlg] {
-        dlg.reset();
-        DM1->CdsFuncionarios->Close();
-        DM1->CdsCli_Funcionarios->Close();
-    });
-    if (ShowModal(dlg.get()) != mrOk)
+    mainWindowState().LbPesquisarPor = {cliente, EdNome_Empresa->text()};
+    ClientDataSet* f = DM1->CdsCli_Funcionarios;
+    const auto fim = qScopeGuard([f] { f->Close(); });
+    if (fPesquisar(160, f, FiltroPesquisa{QStringLiteral("Cliente"), cliente}, QStringLiteral("Nome"),
+                   QStringLiteral("Funcionários (") + EdNome_Empresa->text() + u')', 0, 1, 1)
+        != mrOk)
         return;
-    const ClientDataSet* f = DM1->CdsCli_Funcionarios;
     if (fInteiroCampo(f, "ID_Cliente") != cliente)
         MsgBoxAbort(QStringLiteral("O funcionário escolhido não é da empresa do agendamento."));
     EdCod_Funcionario->setText(fTextoLista(f, "Cod_Funcionario"));
@@ -601,6 +617,9 @@ void TFrmAgendamento_Det::EdCod_FuncionarioExit()
     const QString codigo = EdCod_Funcionario->text().trimmed();
     if (codigo == Hint(LbCod_Funcionario))
         return;
+    if (!codigo.isEmpty() && codigo == m_funcionarioRecusado)
+        return;
+    m_funcionarioRecusado.clear();
     ClientDataSet* a = Ag();
     if (a->State() == DataSetState::Browse)
         a->Edit();
@@ -616,6 +635,7 @@ void TFrmAgendamento_Det::EdCod_FuncionarioExit()
                           {{QStringLiteral("ID_Cliente"), cliente}, {QStringLiteral("Cod_Funcionario"), codigo.toInt()}});
     if (CdsTmp->IsEmpty()) {
         EdNome_Funcionario->clear();
+        m_funcionarioRecusado = codigo;
         EdCod_Funcionario->setFocus();
         MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
     }
@@ -660,8 +680,10 @@ void TFrmAgendamento_Det::pMostraOcupacao()
         DBLkpCmbLocais->addItem(fEstabelecimento(campo(a, "ID_Local"), fTextoLista(a, "Nome_Estab"),
                                                  fTextoLista(a, "Cod_Estab"), empresa),
                                 campo(a, "ID_Local"));
-        DBLkpCmbLotacoes->addItem(fComCodigo(fTextoLista(a, "Dsc_Amb"), fTextoLista(a, "codAmb")), campo(a, "ID_Lotacao"));
-        DBLkpCmbCargos->addItem(fComCodigo(fTextoLista(a, "Dsc_Cargo"), fTextoLista(a, "Cod_Cargo")), campo(a, "ID_Cargo"));
+        DBLkpCmbLotacoes->addItem(fDscOcupacao(fTextoLista(a, "Dsc_Amb"), fTextoLista(a, "codAmb")),
+                                  campo(a, "ID_Lotacao"));
+        DBLkpCmbCargos->addItem(fDscOcupacao(fTextoLista(a, "Dsc_Cargo"), fTextoLista(a, "Cod_Cargo")),
+                                campo(a, "ID_Cargo"));
     } else if (Tag(LbCod_Funcionario) > 0) {
         pCarregaLocais();
     }

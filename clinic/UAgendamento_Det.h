@@ -9,6 +9,7 @@
 
 #include "platform/ui/FormBase.h"
 
+#include <QString>
 #include <QTime>
 
 class QComboBox;
@@ -56,6 +57,7 @@ public:
     QLineEdit* EdMedico;
     QLineEdit* EdUsuario;
     QLineEdit* EdCadastro;
+    QLineEdit* EdDta_Email; // "Prontuário Enviado Em" (Dta_Email), read-only
     QPushButton* BtnConfirmar;
     QPushButton* BtnCancelar;
 
@@ -98,6 +100,9 @@ private:
 
     QVariant m_clienteShow, m_funcionarioShow, m_tipoExameShow, m_localShow, m_lotacaoShow, m_cargoShow;
     bool m_editavel = true;
+    // The last code text the lookup refused (said once, until the text changes).
+    QString m_clienteRecusado;
+    QString m_funcionarioRecusado;
 };
 
 } // namespace vemo

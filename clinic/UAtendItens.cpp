@@ -465,14 +465,21 @@ void TFrmAtendimentos::BtnInGuiasClick()
         throw;
     }
     pAplicaItens(guias);
-    BtnEdGuiasClick();
+    pEditaGuia(true);
 }
 
 void TFrmAtendimentos::BtnEdGuiasClick()
 {
+    pEditaGuia(false);
+}
+
+void TFrmAtendimentos::pEditaGuia(bool bNova)
+{
     if (!CdsGuia_EncAtend->Active() || CdsGuia_EncAtend->IsEmpty())
         return;
     TFrmGuia_Enc guia(this);
+    if (bNova)
+        guia.pMarcaNova();
     guia.DsGuia_Enc->SetDataSet(CdsGuia_EncAtend);
     guia.EdNome_Empresa->setText(EdNome_Empresa->text());
     guia.EdNome_Funcionario->setText(EdNome_Funcionario->text());

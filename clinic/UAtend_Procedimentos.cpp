@@ -545,7 +545,6 @@ void TFrmAtend_Procedimentos::FormShow()
         editavel = fProcedimentoEditavel(fValorCampo(a, "StatusAtend"), statusExame);
         break;
     }
-    m_editavel = editavel;
     pHabilitaProcedimento(editavel);
     m_mostrado = true;
     pHabilitaResultado();
@@ -809,7 +808,7 @@ void TFrmAtend_Procedimentos::pAvaliacaoAudiologica()
     ClientDataSet* a = Atendimento();
     TFrmAtend_Audio audio(this);
     audio.DsAtendimentos->SetDataSet(a);
-    SetTag(audio.DsAtendimentos, m_editavel ? 0 : 1);
+    SetTag(audio.DsAtendimentos, fTagAvaliacao());
     ClientDataSet* linha = audio.CdsAtend_Audio;
     linha->FetchParams();
     linha->ParamByName(QStringLiteral("ID_Atendimento")).value = fValorCampo(Exame(), "ID_Atendimento");
@@ -838,6 +837,12 @@ QVariant TFrmAtend_Procedimentos::fStatusAvaliacao() const
     default:
         return fValorCampo(Exame(), "Resultado");
     }
+}
+
+int TFrmAtend_Procedimentos::fTagAvaliacao() const
+{
+    const QVariant status = fStatusAvaliacao();
+    return status.isNull() ? 0 : status.toInt();
 }
 
 void TFrmAtend_Procedimentos::pCabecalhoAvaliacao(QLineEdit* EdNome_Empresa, QLineEdit* EdID_Empresa,
@@ -878,8 +883,7 @@ void TFrmAtend_Procedimentos::pAvaliacaoAcuidade()
     fPermissao(kMenuProc, kModuloProc, kRecursoAcuidade, nivRecurso, opAcesso, true, true);
     TFrmAtend_AcVisual acuidade(this);
     acuidade.DsAtendimentos->SetDataSet(Atendimento());
-    const QVariant status = fStatusAvaliacao();
-    SetTag(acuidade.DsAtendimentos, status.isNull() ? 0 : status.toInt());
+    SetTag(acuidade.DsAtendimentos, fTagAvaliacao());
     ClientDataSet* e = acuidade.CdsAtend_AcVisual;
     e->FetchParams();
     e->ParamByName(QStringLiteral("ID_Atendimento")).value = fValorCampo(Exame(), "ID_Atendimento");

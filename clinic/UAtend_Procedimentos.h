@@ -141,12 +141,15 @@ public:
     void LbExDigClick(int iPagina);
     void BtnEnc_EspecialistaClick();
     void BtnAvaliacaoClick();
-    // The audiological evaluation of the audiometry exam (8), editable while
-    // this form is.
+    // The audiological evaluation of the audiometry exam (8), editable by the
+    // same rule as the visual acuity's (fTagAvaliacao).
     void pAvaliacaoAudiologica();
     // The status the exam's evaluation forms take as their Tag (0 editable):
     // the attendance's (origins 0 and 1) or the exam's result (origin 2).
     QVariant fStatusAvaliacao() const;
+    // What the audiometry and the visual acuity forms get as their
+    // attendance's Tag (0 editable): the status handed on, 0 when empty.
+    int fTagAvaliacao() const;
     // The header of the evaluation forms by the origin: the attendance
     // record's edits, the consulting room's company and queue row, or the
     // exam results' row.
@@ -179,7 +182,6 @@ private:
     void pAvaliacaoAcuidade();
 
     bool m_mostrado = false;
-    bool m_editavel = false;
     bool m_unidadeHabilitada = false;
     bool m_recusaHabilitada = false;
     int m_tipoUnidade = 0;        // the unit kind the lists hold

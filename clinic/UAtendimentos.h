@@ -290,6 +290,9 @@ public:
     // edited; the editor works on the list's row.
     void BtnInGuiasClick();
     void BtnEdGuiasClick();
+    // The editor on the list's current slip; a new one goes when the editor
+    // is cancelled.
+    void pEditaGuia(bool bNova);
     void BtnInMedicamentosClick();
     void pExcluiItens(ClientDataSet* Cds, DBGrid* Grid);
     void pHabBotoesItens();

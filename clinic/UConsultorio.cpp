@@ -358,7 +358,7 @@ void TFrmConsultorio::pColunasGrade()
 {
     // The patient's name takes what the others leave, so the queue fits its
     // panel without a sideways scroll.
-    pColunasFila(DBGridGrade, Lista(), Audiometria() ? QStringLiteral("Resultado") : QStringLiteral("RExMedico"),
+    pColunasFila(DBGridGrade, Audiometria() ? QStringLiteral("Resultado") : QStringLiteral("RExMedico"),
                  QStringLiteral("Paciente"), QStringLiteral("Tipo de Exame"), {50, 50, 0, 110, 50},
                  Hint(LbOrdem) == QLatin1String("Senha"));
     QStringList tipos;

@@ -118,11 +118,9 @@ QLabel* fLinkEditarFuncionario(QWidget* pai, QGridLayout* Grade, int& iLinha)
     return l;
 }
 
-void pColunasFila(DBGrid* Grade, ClientDataSet* Lista, const QString& sCampoStatus, const QString& sTituloNome,
+void pColunasFila(DBGrid* Grade, const QString& sCampoStatus, const QString& sTituloNome,
                   const QString& sTituloTipo, const std::array<int, 5>& Larguras, bool bSenhaPrimeiro)
 {
-    if (Field* hora = Lista->FindField(QStringLiteral("Dta_IniAtend")))
-        hora->SetDisplayFormat(QStringLiteral("hh:nn"));
     QStringList tipos;
     for (int tipo = 2; tipo <= 8; ++tipo)
         tipos << fTipoExameCalcAtendimento(tipo);
@@ -165,6 +163,12 @@ ClientDataSet* fListaAtendimentos(QObject* pai, const char* nome, const char* pr
     };
     ds->OnReconcileError = [](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
         RaiseDatabaseError(e.message);
+    };
+    // A reload (the record's release reopens the list it works on) makes the
+    // fields anew: the arrival keeps its time format on every load.
+    ds->AfterOpen = [](ClientDataSet& d) {
+        if (Field* hora = d.FindField(QStringLiteral("Dta_IniAtend")))
+            hora->SetDisplayFormat(QStringLiteral("hh:nn"));
     };
     return ds;
 }

@@ -46,12 +46,12 @@ QLineEdit* fCampoDetalhe(QWidget* pai, QGridLayout* Grade, int& iLinha, const ch
 // The link "Editar Funcionário" (disabled) at the right of the layout's next line.
 QLabel* fLinkEditarFuncionario(QWidget* pai, QGridLayout* Grade, int& iLinha);
 
-// The day list's grid columns: "Hora" (hh:nn), "Senha", the employee under
+// The day list's grid columns: "Hora", "Senha", the employee under
 // sTituloNome, the exam kind's text under sTituloTipo and the status mark
 // of sCampoStatus, in their places (a moved column comes back) and widths
 // (0: the column takes what the others leave); the "Senha" column first
 // when the list is ordered by it.
-void pColunasFila(DBGrid* Grade, ClientDataSet* Lista, const QString& sCampoStatus, const QString& sTituloNome,
+void pColunasFila(DBGrid* Grade, const QString& sCampoStatus, const QString& sTituloNome,
                   const QString& sTituloTipo, const std::array<int, 5>& Larguras, bool bSenhaPrimeiro);
 
 // A pick-only combo of the items (typing and Delete change nothing).
@@ -77,7 +77,8 @@ BarraMedico fBarraMedico(QWidget* pai, QBoxLayout* Barra, const QString& sRotulo
 
 // A day list of TDMAtendimentos on the provider: Tag 320, module 320's
 // rights at module level before insert, edit (Tag above 0) and delete, the
-// module panel's hint as owner data, a reconcile error raised.
+// module panel's hint as owner data, a reconcile error raised; the arrival
+// (Dta_IniAtend) shown hh:nn after every load.
 ClientDataSet* fListaAtendimentos(QObject* pai, const char* nome, const char* provedor);
 
 // The status mark's picture: an open attendance a red ring, a released one a

@@ -15,6 +15,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
+#include "platform/remote/ServerProxy.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
@@ -48,6 +49,13 @@ namespace {
 
 constexpr qint16 kMenuGuia = 4;
 constexpr qint16 kModuloGuia = 321;
+
+// The attendances' server data module: a new slip cancelled.
+class TDMAtendimentosGuia : public remote::ServerProxy {
+public:
+    explicit TDMAtendimentosGuia(remote::RemoteConnection* c) : ServerProxy(c, QStringLiteral("TDMAtendimentos")) { }
+    bool pDescartaGuiaNova(qint32 iID_GuiaEnc) { return call<bool>("pDescartaGuiaNova", iID_GuiaEnc); }
+};
 
 QString textoGuia(const ClientDataSet* Cds, const char* sCampo)
 {
@@ -377,6 +385,8 @@ void TFrmGuia_Enc::BtnImprimirClick()
             Abort();
         pGravarGuia();
     }
+    // A printed slip may be in the employee's hands: it stays.
+    m_nova = false;
     pExecutaPacote(QStringLiteral("rpt_referral_slip.bpl"), QStringLiteral("TQRFrm_GuiaEnc"), QStringLiteral("QuickRep1"),
                    fParametrosGuia(fValorCampo(DM1->CdsEmpConn, "ID_Empresa"), fValorCampo(Guia(), "ID_GuiaEnc")),
                    mpPreparaPreview, 0);
@@ -392,7 +402,9 @@ void TFrmGuia_Enc::BtnInExamesClick()
     });
     pSalvaAntes();
     fPermissao(kMenuGuia, kModuloGuia, 0, nivModulo, opAlterar, true, true);
-    if (fPesquisar(4, DM1->CdsProdutos, FiltroPesquisa{QStringLiteral("ExamesPCMSO")}, QStringLiteral("Descrição"),
+    // Every active exam, the clinical ones included: a slip may send the
+    // employee to an outside unit for his clinical exam too.
+    if (fPesquisar(4, DM1->CdsProdutos, FiltroPesquisa{QStringLiteral("ExamesAtivos")}, QStringLiteral("Descrição"),
                    QStringLiteral("Procedimentos"), 0, 1, 0)
         != mrOk)
         return;
@@ -458,6 +470,25 @@ void TFrmGuia_Enc::FormClose()
     pDescartaLinha(CdsGuiaEnc_Exames);
     for (ClientDataSet* ds : {CdsGuiaEnc_Exames, CdsDetalhes, CdsUnidAtend})
         ds->Close();
+    if (!m_nova || m_resultado == mrOk)
+        return;
+    // A new slip left without "Confirmar": the server removes it, and the
+    // opener's list no longer shows it.
+    m_nova = false;
+    if (TDMAtendimentosGuia(DM1->SQLConn).pDescartaGuiaNova(fInteiroCampo(Guia(), "ID_GuiaEnc", 0)))
+        Guia()->Refresh();
+}
+
+void TFrmGuia_Enc::pMarcaNova()
+{
+    m_nova = true;
+}
+
+void TFrmGuia_Enc::done(int iResultado)
+{
+    // FormClose runs before the dialog takes its result: it reads it here.
+    m_resultado = iResultado;
+    FormBase::done(iResultado);
 }
 
 } // namespace vemo

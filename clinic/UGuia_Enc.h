@@ -74,6 +74,10 @@ public:
     QPushButton* BtnOk;
     QPushButton* BtnCancelar;
 
+    // The slip was stored for this opening (a new slip): left without
+    // "Confirmar" and not printed, it is removed with its exams on closing.
+    void pMarcaNova();
+
     // Saves the slip and its exams (Confirmar, printing, the exam buttons).
     void pGravarGuia();
     void BtnOkClick();
@@ -82,6 +86,8 @@ public:
     void BtnExExamesClick();
     // A click on the "Realizado" cell of the current exam.
     void pMarcaRealizado();
+
+    void done(int iResultado) override;
 
 protected:
     void FormShow() override;
@@ -94,6 +100,9 @@ private:
     // Asks to save first while the slip row is being changed; No aborts.
     void pSalvaAntes();
     bool fPendente(ClientDataSet* Cds) const;
+
+    bool m_nova = false;
+    int m_resultado = 0; // the result the dialog is closing with
 };
 
 } // namespace vemo

@@ -4,7 +4,7 @@
 
 namespace vemo::clinic {
 
-HabilitacaoExames fHabilitaTiposExame(int iAtendimento, bool bAdmissaoAtiva, int iOcupacao)
+HabilitacaoExames fHabilitaTiposExame(int iAtendimento, bool bAdmissaoAtiva, int iOcupacao, bool bAdmissaoNova)
 {
     HabilitacaoExames h;
     if (iAtendimento != raContrato) {
@@ -15,7 +15,7 @@ HabilitacaoExames fHabilitaTiposExame(int iAtendimento, bool bAdmissaoAtiva, int
     h.periodico = h.retorno = h.mudanca = h.demissional = h.consulta = bAdmissaoAtiva;
     h.confirmar = iOcupacao < 2;
     h.admissional = h.confirmar;
-    h.marcado = h.periodico ? tePeriodico : teAdmissional;
+    h.marcado = h.periodico && !(bAdmissaoNova && h.admissional) ? tePeriodico : teAdmissional;
     return h;
 }
 

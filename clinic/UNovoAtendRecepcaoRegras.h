@@ -25,7 +25,11 @@ struct HabilitacaoExames {
 // partner attendance offers every kind with the periodic checked; a contract
 // attendance offers the kinds of an admitted employee only with an active
 // admission, the admissional and the confirm only below state 2.
-HabilitacaoExames fHabilitaTiposExame(int iAtendimento, bool bAdmissaoAtiva, int iOcupacao);
+// bAdmissaoNova: the active admission is dated today or later, so the
+// employee comes for his admission exam: "Admissional" is checked, not
+// "Periódico".
+HabilitacaoExames fHabilitaTiposExame(int iAtendimento, bool bAdmissaoAtiva, int iOcupacao,
+                                      bool bAdmissaoNova = false);
 
 // "Atendimento Avulso", "Atendimento Contrato" or "Atendimento Parceiro: " + the partner.
 QString fTextoTipoAtendimento(int iAtendimento, const QString& sParceiro);

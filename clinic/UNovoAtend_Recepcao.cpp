@@ -6,6 +6,7 @@
 #include "URecepcao.h"
 
 #include "core/UCadastro.h"
+#include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -26,6 +27,8 @@
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -236,6 +239,12 @@ void TFrmNovoAtend_Recepcao::pAposConfirmar()
     // The desk's next new attendance starts on the same company.
     if (TFrmRecepcao* r = fRecepcao())
         SetHint(r->LbCliente, EdID_Cliente->text().trimmed());
+    // The employee register opened next works in the company's kind (1 own
+    // client, 3 a partner's client): its marker is a field of the clients'
+    // list, which may not have been opened yet.
+    pCamposModulo(DM1->CdsClientes);
+    if (Field* marcador = DM1->CdsClientes->FindField(QStringLiteral("Funcionario")))
+        marcador->SetTag(m_tipoCliente);
 }
 
 void TFrmNovoAtend_Recepcao::FormShow()
@@ -277,6 +286,10 @@ void TFrmNovoAtend_Recepcao::EdID_ClienteExit()
     const QString codigo = EdID_Cliente->text().trimmed();
     if (codigo == Hint(LbID_Cliente))
         return;
+    // A code already refused is said once: it waits for another text.
+    if (!codigo.isEmpty() && codigo == m_clienteRecusado && Tag(LbPesqEmpresa) != 1)
+        return;
+    m_clienteRecusado.clear();
     ClientDataSet* empresas = DM1->CdsClientes;
     const auto fim = qScopeGuard([this, empresas] {
         pHabilitaFuncionario();
@@ -292,6 +305,7 @@ void TFrmNovoAtend_Recepcao::EdID_ClienteExit()
                                  codigo)) {
             EdNome_Empresa->clear();
             SetHint(LbID_Cliente, QString());
+            m_clienteRecusado = codigo;
             EdID_Cliente->setFocus();
             MsgBoxAbort(kCodigoNaoEncontrado);
         }
@@ -359,6 +373,9 @@ void TFrmNovoAtend_Recepcao::EdCod_FuncionarioExit()
     const QString codigo = EdCod_Funcionario->text().trimmed();
     if (codigo == Hint(LbFuncionario))
         return;
+    if (!codigo.isEmpty() && codigo == m_funcionarioRecusado && Tag(LbPesqFuncionario) != 1)
+        return;
+    m_funcionarioRecusado.clear();
     const auto fim = qScopeGuard([this] { pHabilitaOcupacao(); });
     if (Tag(LbPesqFuncionario) == 1) {
         SetHint(LbFuncionario, codigo);
@@ -372,6 +389,7 @@ void TFrmNovoAtend_Recepcao::EdCod_FuncionarioExit()
                               {{QStringLiteral("ID_Cliente"), fCliente()}, {QStringLiteral("Codigo"), codigo.toLongLong()}});
         if (CdsFuncionario->IsEmpty()) {
             EdNome_Funcionario->clear();
+            m_funcionarioRecusado = codigo;
             EdCod_Funcionario->setFocus();
             MsgBoxAbort(kCodigoNaoEncontrado);
         }
@@ -393,7 +411,9 @@ void TFrmNovoAtend_Recepcao::pCarregaFuncionario()
     pCarregaLocais(cliente, m_atendimento == raParceiro);
     CdsLotacoes->Close();
     pExibeOcupacao(m_atendimento == raContrato && Tag(CdsFunc_Lotacoes) == 1);
-    const HabilitacaoExames h = fHabilitaTiposExame(m_atendimento, ativa, Tag(CdsFunc_Lotacoes));
+    const QVariant admissao = fValorCampo(CdsFunc_Status, "Dta_Admissao");
+    const bool nova = ativa && !admissao.isNull() && admissao.toDate() >= fDtaDBServer().date();
+    const HabilitacaoExames h = fHabilitaTiposExame(m_atendimento, ativa, Tag(CdsFunc_Lotacoes), nova);
     RBtnAdmissional->setEnabled(h.admissional);
     RBtnPeriodico->setEnabled(h.periodico);
     RBtnRetorno->setEnabled(h.retorno);

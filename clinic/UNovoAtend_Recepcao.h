@@ -13,6 +13,8 @@
 
 #include "UNovoAtend.h"
 
+#include <QString>
+
 namespace vemo {
 
 class TFrmRecepcao;
@@ -82,6 +84,9 @@ private:
     int m_atendimento = 0;
     int m_tipoCliente = 1;
     int m_clienteCarregado = 0;
+    // The last code text the lookup refused (said once, until the text changes).
+    QString m_clienteRecusado;
+    QString m_funcionarioRecusado;
     int m_funcionarioCarregado = 0;
 };
 

@@ -267,7 +267,7 @@ void TFrmRecepcao::pColunasGrade()
 {
     // The time and the status title whole; the employee's name takes what
     // the others leave.
-    pColunasFila(DBGridGrade, Lista(), QStringLiteral("Status"), QStringLiteral("Funcionário"), QStringLiteral("Tipo"),
+    pColunasFila(DBGridGrade, QStringLiteral("Status"), QStringLiteral("Funcionário"), QStringLiteral("Tipo"),
                  {50, 50, 0, 110, 50}, Hint(LbOrdem) == QLatin1String("Senha"));
 }
 

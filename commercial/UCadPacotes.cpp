@@ -218,9 +218,21 @@ void TFrmCadPacotes::pRegistroMostrado()
         CdsProd_Ad->FetchParams();
     CdsProd_Ad->params()[0].value = pacote;
     CdsProd_Ad->Open();
-    if (CdsProd_Ad->IsEmpty())
+    // A stored package without its texts' row gets one under its id.
+    if (CdsProd_Ad->IsEmpty()) {
         CdsProd_Ad->Append();
+        if (pacote > 0)
+            CdsProd_Ad->FieldByName(QStringLiteral("ID_Produto"))->SetAsInteger(pacote);
+    }
     pAbreItens();
+}
+
+void TFrmCadPacotes::pAntesConfirmar()
+{
+    // An item still being edited (the last row, which no move down posts) is
+    // posted, which saves the items with the package's new value.
+    if (CdsProd_ItensPac->Active() && CdsProd_ItensPac->IsEditing())
+        CdsProd_ItensPac->Post();
 }
 
 void TFrmCadPacotes::pRegistroGravado()

@@ -60,6 +60,7 @@ protected:
     void pRegistroMostrado() override;
     void pNovoRegistro() override;
     void pRegistroGravado() override;
+    void pAntesConfirmar() override;
     void FormClose() override;
 
 private:

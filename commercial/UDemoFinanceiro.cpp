@@ -72,10 +72,12 @@ QString fArquivoDemonstrativo(const LinhaDemonstrativo& linha)
 
 QString fDestinatariosDemonstrativo(const LinhaDemonstrativo& linha)
 {
+    // A client without an e-mail gets no mail: his statement stays saved as
+    // PDF, the copies going only with a mail to him.
     const QString email = linha.sEmail.trimmed();
     const QString copia = linha.sEmail_Copia.trimmed();
     if (email.isEmpty())
-        return copia;
+        return QString();
     return copia.isEmpty() ? email : email + u';' + copia;
 }
 

@@ -64,7 +64,8 @@ QString fPastaDemonstrativos(const QString& sPastaPrograma, const QDate& dDta_Co
 // "_SubLotacao_" + the site in three digits when it is one, "_Demonstrativo.pdf".
 QString fArquivoDemonstrativo(const LinhaDemonstrativo& linha);
 
-// The recipients of a row: the e-mail, and the copy addresses when there are.
+// The recipients of a row: the e-mail, and the copy addresses when there are;
+// none without the e-mail (the statement is only saved).
 QString fDestinatariosDemonstrativo(const LinhaDemonstrativo& linha);
 
 // Outputs the rows' statements one by one (a progress dialog while they run);

@@ -4,6 +4,7 @@
 #include "UFaturamentoRegras.h"
 
 #include "core/UAplicacao.h"
+#include "core/UCabecalhoImpressao.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -373,6 +374,7 @@ void TFrmFatContratos::BtnSal_PDFClick(int iSaida)
     OpcoesDemonstrativo opcoes;
     opcoes.iID_Empresa = IdEmpresa();
     opcoes.sNomeEmpresa = DM1->CdsEmpConn->FieldByName(QStringLiteral("Nome"))->AsString();
+    opcoes.Logo = fLogoEmpresaLogada();
     opcoes.iPeriodicidade = fMesesPeriodicidade(CmbPeriodicidade->currentIndex());
     opcoes.sPastaPrograma = fPastaPrograma();
     QPrinter impressora;

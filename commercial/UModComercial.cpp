@@ -963,13 +963,6 @@ void TFrmModComercial::BtnIncluirOrcClick(bool bIncluir)
     if (bIncluir)
         CdsOrcamentos->Append();
     pAbreFormPedido(CdsOrcamentos);
-    // An approved quote became an order.
-    if (CdsOrcamentos->Active() && !CdsOrcamentos->IsEmpty()
-        && CdsOrcamentos->FieldByName(QStringLiteral("Status"))->AsInteger() > 0) {
-        pReabreDataSet(CdsOrcamentos);
-        if (CdsPedidos->Active())
-            pReabreDataSet(CdsPedidos);
-    }
     pHabBotoes();
 }
 
@@ -988,6 +981,15 @@ void TFrmModComercial::pAbreFormPedido(ClientDataSet* Cds)
     });
     const int cliente = Tag(LbContato_Nro_Docto);
     const int resultado = ShowModal(form.get());
+    // An approved quote became an order, whichever list opened it: the
+    // quote and order pages are read again.
+    if (Cds == CdsOrcamentos && CdsOrcamentos->Active() && !CdsOrcamentos->IsEmpty()
+        && CdsOrcamentos->State() == DataSetState::Browse
+        && CdsOrcamentos->FieldByName(QStringLiteral("Status"))->AsInteger() > 0) {
+        pReabreDataSet(CdsOrcamentos);
+        if (CdsPedidos->Active())
+            pReabreDataSet(CdsPedidos);
+    }
     if (resultado == mrOk && cliente == 0 && Tag(LbContato_Nro_Docto) == 1) {
         // The prospect became a client: the lists that show it are read again.
         if (Modo() == mcPessoas && DM1->CdsClientes->Active())

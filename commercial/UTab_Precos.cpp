@@ -207,7 +207,7 @@ void TFrmTab_Precos::pDireitoAlterar()
     fPermissao(3, kModulo, 0, nivModulo, opAlterar, true, true);
 }
 
-void TFrmTab_Precos::pSalvaTudoAntes()
+void TFrmTab_Precos::pSalvaTudoAntes(bool bSegueSemSalvar)
 {
     QList<ClientDataSet*> pendentes;
     const bool tabela = Cadastro()->IsEditing();
@@ -217,8 +217,11 @@ void TFrmTab_Precos::pSalvaTudoAntes()
     }
     if (!tabela && pendentes.isEmpty())
         return;
-    if (!Confirma(QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")))
+    if (!Confirma(QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"))) {
+        if (bSegueSemSalvar)
+            return;
         Abort();
+    }
     if (tabela) {
         pValidaCamposObrigatorios(Cadastro());
         Cadastro()->Post();
@@ -285,7 +288,7 @@ void TFrmTab_Precos::LbAdicionarTodosClick(int iLista)
     pDireitoAlterar();
     if (!Confirma(QStringLiteral("Deseja realmente adicionar todos?")))
         Abort();
-    pSalvaTudoAntes();
+    pSalvaTudoAntes(false);
     TDMProdutosClient(DM1->SQLConn).fIncTodosTab_Precos(IdEmpresa(), qint16(IdTabela()), qint16(iLista));
     pAbreLista(iLista);
     pHabLinks();
@@ -303,7 +306,8 @@ void TFrmTab_Precos::LbRemoverTodosClick(int iLista)
     pDireitoAlterar();
     if (!Confirma(QStringLiteral("Deseja realmente remover todos?")))
         Abort();
-    pSalvaTudoAntes();
+    // The rows all go anyway: "Não" removes them without saving first.
+    pSalvaTudoAntes(true);
     ClientDataSet* c = Listas[iLista].Cds;
     c->First();
     while (!c->IsEmpty())

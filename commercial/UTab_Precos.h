@@ -62,8 +62,9 @@ private:
     void pHabLinks();
     void pDireitoAlterar();
     // The save question of "Todos »" and "« Todos": with the table or a list
-    // changed, No ends the action and Yes saves them all.
-    void pSalvaTudoAntes();
+    // changed, Yes saves them all; No ends the action, or goes on without
+    // saving when bSegueSemSalvar.
+    void pSalvaTudoAntes(bool bSegueSemSalvar);
     bool m_inserindo = false; // rows are added by the links only
 };
 

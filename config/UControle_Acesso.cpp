@@ -211,7 +211,9 @@ void TFrmControle_Acesso::FormShow()
     const bool editavel =
         fSupervisorLogado() || fPermissao(30, m_perfil ? 202 : 201, 0, nivModulo, opAlterar, false, false);
     m_modelo.SetEditavel(editavel);
-    BtnIncluir->setEnabled(editavel);
+    // Memberships are a supervisor's, as on the profiles form (the server
+    // checks it again).
+    BtnIncluir->setEnabled(fSupervisorLogado());
     BtnExcluir->setEnabled(false);
     pAtualiza();
 }

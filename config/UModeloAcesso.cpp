@@ -140,7 +140,11 @@ bool TModeloAcesso::Marca(int iLinha, CaixaAcesso caixa, bool bMarcado)
     case CaixaAcesso::Alterar: l.Alterar = v; break;
     case CaixaAcesso::Incluir: l.Incluir = v; break;
     case CaixaAcesso::Excluir: l.Excluir = v; break;
-    case CaixaAcesso::Habilitar: l.CA = v; break;
+    case CaixaAcesso::Habilitar:
+        // An action enabled is usable: its module's statements check view,
+        // edit, insert and delete, and they go with the box.
+        l.CA = l.Consultar = l.Alterar = l.Incluir = l.Excluir = v;
+        break;
     }
     // Edit, insert or delete granted: view too.
     if (bMarcado && caixa != CaixaAcesso::Consultar && caixa != CaixaAcesso::Habilitar)

@@ -6,7 +6,8 @@
 //
 // Flags are 0 for granted and 1 for refused. A module or resource row has
 // four boxes (view, edit, insert, delete) and the "Completo"/"Nenhum"
-// buttons, or one enable box (its CA) when it is only an action.
+// buttons, or one enable box when it is only an action: the box writes its
+// CA and the four flags together (what uses the action checks them).
 //
 // - A refused menu group disables every box and button of its panel.
 // - Granting edit, insert or delete also grants view; the view box cannot be

@@ -30,6 +30,7 @@ struct ObrigatorioCfg {
     QString campo;
     PaginaCfg pagina;
     QString mensagem;
+    QString rotulo; // the control's caption on its page
 };
 // The required settings in the order Confirmar checks them: the three
 // invoicing accounts, the tolerance of a client in default, the validity of
@@ -38,6 +39,13 @@ const QList<ObrigatorioCfg>& fObrigatoriosCfg();
 // The first required setting the row lacks (empty, or an account id of 0 or
 // less); none when all are there.
 std::optional<ObrigatorioCfg> fFaltaObrigatorioCfg(const ClientDataSet& Cfg);
+// Every required setting the row lacks, in the same order.
+QList<ObrigatorioCfg> fFaltamObrigatoriosCfg(const ClientDataSet& Cfg);
+// The refusal of a row without required settings: each missing one on a
+// line of its own (its message, then its page and control), so that one
+// answer names them all; the accounts' lines say that the accounts come
+// from the chart of accounts.
+QString fMsgFaltamObrigatoriosCfg(const QList<ObrigatorioCfg>& Faltam);
 
 // Reminder times are kept as minutes: the time box's hours and minutes as
 // a number of minutes (01:30 is 90; entries under an hour read the same as

@@ -681,11 +681,12 @@ QWidget* TFrmVemo_Cfg::fControleDoCampo(const QString& sCampo) const
 void TFrmVemo_Cfg::BtnOkClick()
 {
     ClientDataSet* cfg = CdsVemo_Cfg;
-    // 1-7: the required settings, in order.
-    if (const auto falta = fFaltaObrigatorioCfg(*cfg)) {
-        PgcCfg->setCurrentIndex(falta->pagina);
-        fControleDoCampo(falta->campo)->setFocus();
-        MsgBoxAbort(falta->mensagem);
+    // 1-7: the required settings, all of the missing ones named at once; the
+    // first one's page shows with its control focused.
+    if (const QList<ObrigatorioCfg> faltam = fFaltamObrigatoriosCfg(*cfg); !faltam.isEmpty()) {
+        PgcCfg->setCurrentIndex(faltam.first().pagina);
+        fControleDoCampo(faltam.first().campo)->setFocus();
+        MsgBoxAbort(fMsgFaltamObrigatoriosCfg(faltam));
     }
     // 8: the switch to the customised documentation, only without addenda in
     // progress; the server caps the control measures' priorities when it

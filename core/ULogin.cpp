@@ -289,10 +289,14 @@ void TFrmLogin::pEntra()
 
     const int empresa = DBLkpCmbEmpConn->currentData().toInt();
     ClientDataSet* tmp = DM1->CdsTmp;
-    pRetornaDataSetServer(tmp, QStringLiteral("SELECT UE.Status FROM Usu_Empresas UE WHERE UE.ID_Usuario = %1"
-                                              " AND UE.ID_Empresa = %2")
+    // The server's rule for a company's commands (a client company's link
+    // opens no login).
+    const QString ue = QStringLiteral("UE");
+    pRetornaDataSetServer(tmp, QStringLiteral("SELECT CASE WHEN %3 THEN 1 ELSE 0 END AS Status FROM Usu_Empresas UE"
+                                              " WHERE UE.ID_Usuario = %1 AND UE.ID_Empresa = %2 AND %4")
                                    .arg(usu->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger())
-                                   .arg(empresa));
+                                   .arg(empresa)
+                                   .arg(fSQLEmpresaLogonBloqueada(ue), fSQLEmpresaLogon(ue)));
     if (tmp->IsEmpty())
         MsgBoxAbort(QStringLiteral("Você não está habilitado(a) para efetuar o login nesta empresa."));
     if (campo(tmp, "Status") == QLatin1String("1")) {

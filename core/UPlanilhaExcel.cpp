@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 
 #include <xlsxwriter.h>
@@ -34,6 +35,16 @@ bool fGravaPlanilhaExcel(const QString& sTitulo, ClientDataSet& Cds, const QStri
             if (size_t(iColuna) < larguras.size())
                 larguras[size_t(iColuna)] = std::max(larguras[size_t(iColuna)], int(sTexto.size()));
         };
+        // A date is a date cell, shown as the clinic reads dates.
+        lxw_format* formatoData = workbook_add_format(livro);
+        format_set_num_format(formatoData, "dd/mm/yyyy");
+        const auto escreveData = [&](int iLinha, int iColuna, const QDate& dData) {
+            lxw_datetime d{dData.year(), dData.month(), dData.day(), 0, 0, 0.0};
+            if (worksheet_write_datetime(folha, lxw_row_t(iLinha), lxw_col_t(iColuna), &d, formatoData) != LXW_NO_ERROR)
+                bOk = false;
+            if (size_t(iColuna) < larguras.size())
+                larguras[size_t(iColuna)] = std::max(larguras[size_t(iColuna)], 10);
+        };
         Cds.DisableControls();
         const Bookmark marca = Cds.GetBookmark();
         int iLinha = 0;
@@ -42,11 +53,12 @@ bool fGravaPlanilhaExcel(const QString& sTitulo, ClientDataSet& Cds, const QStri
                 const Field* f = Cds.FieldByIndex(i);
                 if (!f->Visible())
                     continue;
-                QString s;
-                if (f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime)
-                    s = f->IsNull() ? QString() : f->AsDate().toString(QStringLiteral("MM/dd/yyyy"));
-                else
-                    s = f->DisplayText();
+                if (f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime) {
+                    if (!f->IsNull() && f->AsDate().isValid())
+                        escreveData(iLinha + 2, i, f->AsDate());
+                    continue;
+                }
+                const QString s = f->DisplayText();
                 if (!s.isEmpty())
                     escreve(iLinha + 2, i, s);
             }

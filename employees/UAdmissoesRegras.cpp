@@ -69,9 +69,11 @@ QString fComandoDemissao(int iID_Cliente, int iID_Admissao, const QDate& demissa
     return u'D' + fValoresComando({fNumeroComando(iID_Cliente), fNumeroComando(iID_Admissao), fDataComando(demissao)});
 }
 
-QString fParametrosPPP(int iID_Cliente, int iID_Funcionario, int iID_Admissao, const QDate& finalManual)
+QString fParametrosPPP(int iID_Cliente, int iID_Funcionario, int iID_Admissao, const QDate& finalManual,
+                       int iFonteAtividade)
 {
-    QStringList v{fNumeroComando(iID_Cliente), fNumeroComando(iID_Funcionario), fNumeroComando(iID_Admissao), QStringLiteral("0")};
+    QStringList v{fNumeroComando(iID_Cliente), fNumeroComando(iID_Funcionario), fNumeroComando(iID_Admissao),
+                  iFonteAtividade == 1 ? QStringLiteral("1") : QStringLiteral("0")};
     if (finalManual.isValid())
         v << fDataComando(finalManual);
     return fValoresComando(v);

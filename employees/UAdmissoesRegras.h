@@ -48,8 +48,10 @@ SalvaAdmissao fSalvaAdmissao(int iStatusMostrado, int iStatus, const QDate& admi
 QString fComandoDemissao(int iID_Cliente, int iID_Admissao, const QDate& demissao);
 
 // The PPP's parameters: client, employee, admission, the activity's source
-// "0" and, with the final date given by hand, that date; each ended by ";".
-QString fParametrosPPP(int iID_Cliente, int iID_Funcionario, int iID_Admissao, const QDate& finalManual);
+// (0 "Levantada no PPRA", 1 "Cadastro do CBO") and, with the final date
+// given by hand, that date; each ended by ";".
+QString fParametrosPPP(int iID_Cliente, int iID_Funcionario, int iID_Admissao, const QDate& finalManual,
+                       int iFonteAtividade = 0);
 // The PPP receipt's: company, client, employee.
 QString fParametrosReciboPPP(int iID_Empresa, int iID_Cliente, int iID_Funcionario);
 

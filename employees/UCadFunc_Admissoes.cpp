@@ -30,11 +30,13 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -305,6 +307,18 @@ void TFrmCadFunc_Admissoes::pMonta()
     BtnReciboPPP = MakeButton(TabShtPPP, "BtnReciboPPP", QStringLiteral("Recibo PPP"));
     hp->addWidget(BtnPPP);
     hp->addWidget(BtnReciboPPP);
+    auto* grbAtividade = MakeNamed<QGroupBox>(TabShtPPP, "GrbDescricaoAtividade");
+    grbAtividade->setTitle(QStringLiteral("Descrição da Atividade"));
+    RbAtivPPRA = MakeNamed<QRadioButton>(grbAtividade, "RbAtivPPRA");
+    RbAtivPPRA->setText(QStringLiteral("Levantada no PPRA"));
+    RbAtivPPRA->setChecked(true);
+    RbAtivCBO = MakeNamed<QRadioButton>(grbAtividade, "RbAtivCBO");
+    RbAtivCBO->setText(QStringLiteral("Cadastro do CBO"));
+    auto* ha = new QHBoxLayout(grbAtividade);
+    ha->addWidget(RbAtivPPRA);
+    ha->addWidget(RbAtivCBO);
+    ha->addStretch(1);
+    vp->addWidget(grbAtividade);
     vp->addLayout(hp);
     PgcAdmissao->addTab(TabShtPPP, QStringLiteral("Perfil Profissiográfico Previdenciário - PPP"));
 
@@ -620,7 +634,7 @@ void TFrmCadFunc_Admissoes::pImprimePPP(bool bRecibo)
     const QDate final = CkbDataFinal->isChecked() ? DtpDataFinal->date() : QDate();
     const QString parametros =
         bRecibo ? fParametrosReciboPPP(fInteiroCampo(DM1->CdsEmpConn, "ID_Empresa", 0), cliente, funcionario)
-                : fParametrosPPP(cliente, funcionario, fIDAdmissao(), final);
+                : fParametrosPPP(cliente, funcionario, fIDAdmissao(), final, RbAtivCBO->isChecked() ? 1 : 0);
     pExecutaPacote(QStringLiteral("rpt_ppp.bpl"), bRecibo ? QStringLiteral("TQRFrm_ReciboPPP") : QStringLiteral("TQRFrm_PPP"),
                    QStringLiteral("QuickRep1"), parametros, 2, 0);
 }

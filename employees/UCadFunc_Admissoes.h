@@ -24,6 +24,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class QRadioButton;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -110,6 +111,10 @@ public:
     QWidget* TabShtPPP;
     DBMemo* DBMemoObs_PPP;
     QCheckBox* CkbDataFinal; // "Desejo Informar a Data Final Manualmente"
+    // "Descrição da Atividade": the PPP's activity text as surveyed in the
+    // PPRA (the default) or from the CBO register.
+    QRadioButton* RbAtivPPRA;
+    QRadioButton* RbAtivCBO;
     QDateEdit* DtpDataFinal;
     QPushButton* BtnPPP;
     QPushButton* BtnReciboPPP;

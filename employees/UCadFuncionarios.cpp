@@ -898,16 +898,23 @@ void TFrmCadFuncionarios::BtnInGuia_EncClick()
         if (ShowModal(&nova) != mrOk)
             return;
     }
-    pMostraGuia();
+    pEditaGuia(true);
 }
 
 // The slip editor on the list's current row, with the names the employee
 // record knows (the editor looks the places up itself).
 void TFrmCadFuncionarios::pMostraGuia()
 {
+    pEditaGuia(false);
+}
+
+void TFrmCadFuncionarios::pEditaGuia(bool bNova)
+{
     if (!DM1->CdsGuia_Enc->Active() || DM1->CdsGuia_Enc->IsEmpty())
         return;
     TFrmGuia_Enc guia(this);
+    if (bNova)
+        guia.pMarcaNova();
     guia.EdNome_Empresa->setText(NomeCliente());
     guia.EdNome_Funcionario->setText(fCampoDe(Cadastro(), "Nome")->AsString());
     ShowModal(&guia);

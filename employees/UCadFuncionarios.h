@@ -149,6 +149,8 @@ public:
     // the selected ones.
     void BtnInGuia_EncClick();
     void pMostraGuia();
+    // bNova: the slip was just stored; cancelled, it goes.
+    void pEditaGuia(bool bNova);
     void BtnExGuia_EncClick();
     // The occupation summary's text from a link row (the form's own when
     // none is given).

@@ -316,6 +316,7 @@ void TFrmCadCta_Bancarias::pRegistroMostrado()
                     // Another bank: its wallets, none chosen yet.
                     Cadastro()->FieldByName(QStringLiteral("ID_Carteira"))->Clear();
                     pCarregaCarteiras();
+                    pRegraDigitoAgencia();
                 } else {
                     pMostraSaldos();
                 }
@@ -354,8 +355,16 @@ void TFrmCadCta_Bancarias::pRegraTipo()
     LbCadastroBanco->setVisible(!caixa);
     for (const char* campo : kCamposBanco)
         ds->FieldByName(QString::fromLatin1(campo))->SetRequired(!caixa);
+    pRegraDigitoAgencia();
     const Field* id = ds->FieldByName(QStringLiteral("ID_CtaBancaria"));
     ds->FieldByName(QStringLiteral("ID_Carteira"))->SetRequired(!caixa && !id->IsNull() && id->AsInteger() > 1);
+}
+
+void TFrmCadCta_Bancarias::pRegraDigitoAgencia()
+{
+    ClientDataSet* ds = Cadastro();
+    const QString banco = ds->FieldByName(QStringLiteral("Cod_Banco"))->AsString();
+    ds->FieldByName(QStringLiteral("Ag_Digito"))->SetRequired(!fContaCaixa(fTipo()) && fAgenciaComDigito(banco));
 }
 
 void TFrmCadCta_Bancarias::pCarregaCarteiras()

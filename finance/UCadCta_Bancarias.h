@@ -124,6 +124,8 @@ protected:
 private:
     // The kind's rules ("Conta Caixa" or a bank account).
     void pRegraTipo();
+    // The agency digit is required only where the bank's agencies have one.
+    void pRegraDigitoAgencia();
     void pCarregaCarteiras();
     // The balances of the page "Saldos".
     void pMostraSaldos();

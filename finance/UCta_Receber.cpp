@@ -695,6 +695,7 @@ void TFrmCta_Receber::pAbreFormParcela()
                                                                  : new TFrmCta_ReceberParc(this));
         form->DsTit_Parcelas->SetDataSet(CdsTit_Parcelas);
         SetTag(form->DsTit_Parcelas, 0);
+        form->bVistaRecebidas = VistaRecebidas();
         SetHint(form->LbID, Hint(LbID));
         ShowModal(form.get());
     }
@@ -712,6 +713,7 @@ void TFrmCta_Receber::pAbreFormParcela()
         pAbreParcelas();
         if (VistaRecebidas() && CdsTit_Parcelas->IsEmpty()) {
             SetTag(BtnInTit_Parcelas, 0);
+            m_bSemRecebidas = true;
             done(mrOk);
             return;
         }

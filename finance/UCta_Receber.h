@@ -92,6 +92,9 @@ public:
     ClientDataSet* Titulo() const;
     QDate DataTrabalho() const;
     bool VistaRecebidas() const;
+    // The received view closed because a reversal left the title without a
+    // settled instalment: the opener takes it off its received list.
+    bool SemParcelasRecebidas() const { return m_bSemRecebidas; }
 
     void pModoInclusao(bool bInclusao);
     void pValidaTitulo();
@@ -120,6 +123,7 @@ private:
     void pGravaObs();
     void pAbreFormParcela();
     void pFixarDias();
+    bool m_bSemRecebidas = false;
 };
 
 } // namespace vemo

@@ -169,6 +169,21 @@ inline QLabel* fTituloJanela(QWidget* Pai, const QString& sTexto)
 }
 
 // The amounts of a title or instalment row shown with two decimals.
+// The rows of a title taken off a module's list (locally: the list is not
+// applied), wherever they stand.
+inline void pRemoveLinhasTitulo(ClientDataSet* Lista, int iID_Titulo)
+{
+    if (!Lista || !Lista->Active())
+        return;
+    const int coluna = Lista->FieldByName(QStringLiteral("ID_Titulo"))->Index();
+    for (int i = Lista->RecordCount() - 1; i >= 0; --i) {
+        if (Lista->valueAt(i, coluna).toInt() == iID_Titulo) {
+            Lista->SetRecNo(i + 1);
+            Lista->Delete();
+        }
+    }
+}
+
 inline void pFormatoValores(ClientDataSet* Cds)
 {
     for (int i = 0; i < Cds->FieldCount(); ++i) {

@@ -647,7 +647,7 @@ void TFrmCta_ReceberParc::pHabControles()
     BtnCanc_Parcelar->setEnabled(cancela);
     DBLkpCmbMot_CancTit->setEnabled(cancela);
     LbCadMot_CancTit->setEnabled(cancela);
-    BtnImpr_Boleto->setEnabled(!m_bPagar && fInteiroCampo(p, "Situacao") > 0 && status == 0);
+    BtnImpr_Boleto->setEnabled(!m_bPagar && fInteiroCampo(p, "Situacao") > 0);
     BtnEnv_Email->setEnabled(BtnImpr_Boleto->isEnabled());
 }
 
@@ -790,9 +790,9 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
     const int conta = fInteiroCampo(p, "ID_CtaOperacao");
     const Currency valor = fMoedaCampo(p, "Vlr_Operacao");
     const QDate data = fDataCampo(p, "Dta_Baixa");
+    // The cheque that paid it goes with the reversal, on either side.
     std::optional<int> cheque;
-    if (m_bPagar && fInteiroCampo(p, "ID_OperFinanceira") == kOperacaoCheque && CdsTit_Cheques->Active()
-        && !CdsTit_Cheques->IsEmpty())
+    if (fInteiroCampo(p, "ID_OperFinanceira") == kOperacaoCheque && CdsTit_Cheques->Active() && !CdsTit_Cheques->IsEmpty())
         cheque = fInteiroCampo(CdsTit_Cheques, "ID_Cheque");
     p->Edit();
     p->FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
@@ -804,9 +804,10 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
                                       cheque, m_bPagar));
     // Opened from a list of the module, or on the received view: the form
     // closes; on the open view it stays, ready to settle again.
+    const bool fecha = Tag(DsTit_Parcelas) != 0 || bVistaRecebidas;
     if (QPushButton* h = Holder())
-        SetTag(h, Tag(DsTit_Parcelas) == 0 && h->objectName() == QStringLiteral("BtnInTit_Parcelas") ? 1 : 2);
-    if (Tag(DsTit_Parcelas) != 0) {
+        SetTag(h, !fecha && h->objectName() == QStringLiteral("BtnInTit_Parcelas") ? 1 : 2);
+    if (fecha) {
         done(mrOk);
         return;
     }
@@ -920,22 +921,36 @@ void TFrmCta_ReceberParc::BtnBoletoClick(bool bEmail)
                          QStringLiteral("Impr_Boleto"), {{QStringLiteral("ID"), carteira}})
                == QStringLiteral("1"))
         MsgBoxAbort(QStringLiteral("Emissão do boleto bancário é feita pelo próprio banco."));
-    if (fInteiroCampo(p, "Nosso_Numero") <= 0) {
-        // A slip needs its bank reference: without one nothing goes on.
-        const QString numero = TDMFinanceiroClient(DM1->SQLConn).fProx_NossoNumero(fInteiroCampo(p, "ID_CtaOrigem"));
-        if (numero.toLongLong() < 1)
-            MsgBoxAbort(QStringLiteral("O sistema não conseguiu gerar o próximo nosso número. Para mais informação,"
-                                       " consulte o Suporte Técnico."));
-        p->Edit();
-        p->FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(numero.toLongLong());
-        pGravaParcela();
-    }
+    // The slip's rows take the bank reference on the server, once: a slip
+    // needs one, without it nothing goes on; the form then shows it.
+    Params filtro;
+    filtro.add(QStringLiteral("ID_Empresa"), FieldType::Integer, fEmpresaLogada());
+    filtro.add(QStringLiteral("ID_Titulo"), FieldType::Integer, fInteiroCampo(p, "ID_Titulo"));
+    filtro.add(QStringLiteral("Parcela"), FieldType::Integer, fInteiroCampo(p, "Parcela"));
+    const DataPacket linha = TDMFinanceiroClient(DM1->SQLConn).fPesq_Titulos(filtro, 9).decode();
+    const int cNosso = linha.fieldIndex(QStringLiteral("Nosso_Numero"));
+    const qint64 numero = linha.rows.empty() || cNosso < 0 ? 0 : linha.rows.front().value(cNosso).toLongLong();
+    if (numero < 1)
+        MsgBoxAbort(QStringLiteral("O sistema não conseguiu gerar o próximo nosso número. Para mais informação,"
+                                   " consulte o Suporte Técnico."));
+    pMostraNossoNumero(numero);
     pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),
                          QStringLiteral("%1;%2;%3;")
                              .arg(fEmpresaLogada())
                              .arg(fInteiroCampo(p, "ID_Titulo"))
                              .arg(fInteiroCampo(p, "Parcela")),
                          bEmail ? 2 : 0);
+}
+
+void TFrmCta_ReceberParc::pMostraNossoNumero(qint64 nNumero)
+{
+    ClientDataSet* p = Parcela();
+    if (!p || p->ChangeCount() > 0 || p->IsEditing() || fValorCampo(p, "Nosso_Numero").toLongLong() == nNumero)
+        return;
+    p->Edit();
+    p->FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(nNumero);
+    p->Post();
+    p->MergeChangeLog();
 }
 
 bool TFrmCta_ReceberParc::FormCloseQuery()

@@ -47,6 +47,9 @@ protected:
 public:
 
     DataSource* DsTit_Parcelas;
+    // Opened by the title form on its received view: a reversal closes the
+    // form (set by the title form before showing it).
+    bool bVistaRecebidas = false;
     QLabel* LbID;  // Hint: the working date (dd/mm/yyyy); Tag: the title's document number shown
     DBEdit* DBEdParcela;
     QLineEdit* EdNro_DoctoCalc;
@@ -127,6 +130,8 @@ public:
     void BtnCanc_ParcelarClick();
     void BtnImpr_ReciboClick();
     void BtnBoletoClick(bool bEmail);
+    // The bank reference the server stored for the slip, shown when nothing is pending.
+    void pMostraNossoNumero(qint64 nNumero);
     // "Cadastro" of the reason: the search dialog of the cancellation
     // reasons; the one chosen goes into the instalment, alone in its list.
     void LbCadMot_CancTitClick();

@@ -114,6 +114,11 @@ bool fContaCaixa(int iTipo)
     return iTipo <= 0;
 }
 
+bool fAgenciaComDigito(const QString& sCod_Banco)
+{
+    return sCod_Banco.trimmed() != QLatin1String("341");
+}
+
 QStringList fItensLayoutArquivo()
 {
     return {QStringLiteral("400 Posições"), QStringLiteral("240 Posições")};

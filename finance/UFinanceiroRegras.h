@@ -67,6 +67,9 @@ QString fCaptionOcorrencia(int iTipo);
 QStringList fItensTipoConta();
 // A cash account (kind 0, or no kind): a name and no bank.
 bool fContaCaixa(int iTipo);
+// Whether the agencies of a bank carry a check digit, which the account then
+// requires: every bank but those whose agencies have none (341).
+bool fAgenciaComDigito(const QString& sCod_Banco);
 // The CNAB file layouts: "400 Posições" (0), "240 Posições" (1).
 QStringList fItensLayoutArquivo();
 

@@ -202,8 +202,13 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
                 return;
             }
             if (campo == QLatin1String("Dsc_TipoOperacao")) {
-                if (m_modo == 1)
-                    s = fTextoOperacao(fInteiroLinha(m_dados, "Tipo_Operacao"));
+                if (m_modo == 1) {
+                    const Field* ocorrencia = m_dados->FindField(QStringLiteral("ID_BancOcorrencia"));
+                    s = fTextoOcorrenciaRelatorio(fInteiroLinha(m_dados, "Tipo_Operacao"),
+                                                  ocorrencia && !ocorrencia->IsNull(),
+                                                  fCodigoOcorrencia(fTextoLinha(m_dados, "Cod_Comando"),
+                                                                    fTextoLinha(m_dados, "Cod_Ocorrencia")));
+                }
                 return;
             }
             if (!f || f->IsNull())
@@ -218,7 +223,7 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
                 s = f->AsString();
         };
     }
-    Band* resumo = r.AddBand(BandType::Summary, QStringLiteral("BandResumo"), 60);
+    Band* resumo = r.AddBand(BandType::Summary, QStringLiteral("BandResumo"), 64);
     const char* const somas[] = {"Quantidade:", "Valor Total:", "Despesas Cobrança:", "Valor à Receber:",
                                  "Valor Crédito:"};
     for (int i = 0; i < 5; ++i) {
@@ -234,6 +239,8 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
                          : fTextoMoeda(t.vCredito);
         };
     }
+    auto* aviso = rotulo(resumo, QStringLiteral("QRLabelOcorrenciasDesconhecidas"), 0, 46, largura, QString(), negrito);
+    aviso->OnPrint = [this](TextControl&, QString& s) { s = fAvisoOcorrenciasDesconhecidas(Totais().sOcorrenciasDesconhecidas); };
     Band* rod = r.AddBand(BandType::PageFooter, QStringLiteral("BandRodape"), 18);
     auto* pagina = rod->Add<ReportLabel>(QStringLiteral("QRLabelPagina"), largura - 200, 0, 200, 16);
     pagina->SetFont(normal);
@@ -251,6 +258,9 @@ TotaisCNAB TQRFrmCNABProcessamento::Totais() const
     const Field* liquido = m_dados->FindField(QStringLiteral("Vlr_Liquido"));
     const Field* taxa = m_dados->FindField(QStringLiteral("Vlr_TxBancoBx"));
     const Field* credito = m_dados->FindField(QStringLiteral("Vlr_Credito"));
+    const Field* ocorrencia = m_dados->FindField(QStringLiteral("ID_BancOcorrencia"));
+    const Field* codigo = m_dados->FindField(QStringLiteral("Cod_Ocorrencia"));
+    const Field* comando = m_dados->FindField(QStringLiteral("Cod_Comando"));
     for (int i = 0; i < m_dados->RecordCount(); ++i) {
         const auto moeda = [this, i](const Field* f) {
             const QVariant v = f ? m_dados->valueAt(i, f->Index()) : QVariant();
@@ -259,8 +269,14 @@ TotaisCNAB TQRFrmCNABProcessamento::Totais() const
         ++t.iQuantidade;
         t.vTotal += moeda(liquido);
         t.vDespesas += moeda(taxa);
-        if (m_modo == 1)
-            t.vCredito += moeda(credito);
+        if (m_modo != 1)
+            continue;
+        t.vCredito += moeda(credito);
+        const auto texto = [this, i](const Field* f) { return f ? m_dados->valueAt(i, f->Index()).toString() : QString(); };
+        const QString cod = fCodigoOcorrencia(texto(comando), texto(codigo));
+        const QVariant id = ocorrencia ? m_dados->valueAt(i, ocorrencia->Index()) : QVariant();
+        if (!cod.isEmpty() && (!id.isValid() || id.isNull()))
+            t.sOcorrenciasDesconhecidas << cod;
     }
     return t;
 }
@@ -905,7 +921,8 @@ void TFrmGera_CNAB::pGerarArquivo()
     for (int i = 0; i < CdsSelecao->RecordCount(); ++i)
         parcelas << QPair<int, int>(CdsSelecao->valueAt(i, cTit).toInt(), CdsSelecao->valueAt(i, cParc).toInt());
     const WirePacket lista = WirePacket::of(pacoteParcelas(parcelas));
-    // Company-issued instalments without a bank reference take one now.
+    // Company-issued instalments without a bank reference take one now; the
+    // file sends every instalment's stored number, not the search's.
     const DataPacket numerados = servidor.fCNAB_NossoNumeros(fEmpresaLogada(), conta.iID_CtaBancaria, lista).decode();
     QHash<QPair<int, int>, qint64> nossos;
     for (const Row& r : numerados.rows)
@@ -938,8 +955,8 @@ void TFrmGera_CNAB::pGerarArquivo()
         });
         for (CdsSelecao->First(); !CdsSelecao->Eof(); CdsSelecao->Next()) {
             ParcelaRemessa p = fParcelaRemessa(CdsSelecao);
-            if (const auto n = nossos.find({p.iID_Titulo, p.iParcela}); n != nossos.end())
-                p.sNosso_Numero = QString::number(*n);
+            const qint64 n = nossos.value({p.iID_Titulo, p.iParcela});
+            p.sNosso_Numero = n > 0 ? QString::number(n) : QString();
             pPreencheTituloRemessa(titulo, conta, c, p);
             cobranca.Titulos.Add(titulo);
         }

@@ -399,4 +399,33 @@ QString fTextoOperacao(int iTipo_Operacao)
     }
 }
 
+QString fCodigoOcorrencia(const QString& sCod_Comando, const QString& sCod_Ocorrencia)
+{
+    const QString comando = sCod_Comando.trimmed();
+    const QString ocorrencia = sCod_Ocorrencia.trimmed();
+    return comando.isEmpty() ? ocorrencia : comando + u'/' + ocorrencia;
+}
+
+QString fTextoOcorrenciaRelatorio(int iTipo_Operacao, bool bCadastrada, const QString& sCod_Ocorrencia)
+{
+    const QString codigo = sCod_Ocorrencia.trimmed();
+    if (!bCadastrada && !codigo.isEmpty())
+        return QStringLiteral("Desconhecida: ") + codigo;
+    return fTextoOperacao(iTipo_Operacao);
+}
+
+QString fAvisoOcorrenciasDesconhecidas(const QStringList& sCodigos)
+{
+    if (sCodigos.isEmpty())
+        return QString();
+    QStringList distintos;
+    for (const QString& c : sCodigos)
+        if (!distintos.contains(c))
+            distintos << c;
+    return QStringLiteral("Atenção: %1 título(s) com ocorrência não cadastrada para o banco (código(s) %2) não foram"
+                          " baixados. Cadastre as ocorrências de retorno do banco e processe o arquivo de novo.")
+        .arg(sCodigos.size())
+        .arg(distintos.join(QStringLiteral(", ")));
+}
+
 } // namespace vemo::finance

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -199,11 +200,23 @@ LeituraRetorno fLeTitulosRetorno(const cobranca::TbkTituloList& titulos, const C
 struct TotaisCNAB {
     int iQuantidade = 0;
     Currency vTotal, vDespesas, vCredito;
+    // Return: the codes of the titles whose occurrence the bank's catalogue
+    // does not have, one per title, in the file's order.
+    QStringList sOcorrenciasDesconhecidas;
     Currency vReceber() const { return vTotal - vDespesas; }
 };
 
 // The operation of an occurrence (0 to 4) as the return list shows it.
 QString fTextoOperacao(int iTipo_Operacao);
+// The code of a returned title's occurrence as the report names it: the
+// occurrence, after the command and a "/" where the bank sends one (001).
+QString fCodigoOcorrencia(const QString& sCod_Comando, const QString& sCod_Ocorrencia);
+// The report's "Ocorrência" of a returned title: its operation, or, when the
+// bank's catalogue lacks the code the file gives, "Desconhecida: " + code.
+QString fTextoOcorrenciaRelatorio(int iTipo_Operacao, bool bCadastrada, const QString& sCod_Ocorrencia);
+// The report's warning about titles whose occurrence is not in the bank's
+// catalogue (none when every one is): how many, their codes and what to do.
+QString fAvisoOcorrenciasDesconhecidas(const QStringList& sCodigos);
 
 // The operation that settles an instalment.
 constexpr int kOperacaoLiquidacao = 2;

@@ -199,16 +199,7 @@ void TFrmModCta_Receber::pHabBotoes()
 
 void TFrmModCta_Receber::pRemoveTitulo(int iTitulo)
 {
-    ClientDataSet* l = Abas[0].Lista;
-    if (!l->Active())
-        return;
-    const int coluna = l->FieldByName(QStringLiteral("ID_Titulo"))->Index();
-    for (int i = l->RecordCount() - 1; i >= 0; --i) {
-        if (l->valueAt(i, coluna).toInt() == iTitulo) {
-            l->SetRecNo(i + 1);
-            l->Delete();
-        }
-    }
+    pRemoveLinhasTitulo(Abas[0].Lista, iTitulo);
 }
 
 void TFrmModCta_Receber::BtnCta_ReceberClick(QPushButton* Sender)
@@ -278,6 +269,9 @@ void TFrmModCta_Receber::pAbreTitulo(bool bRecebidas)
         form->DsCta_Receber->SetDataSet(CdsTitulos);
         SetTag(form->DsCta_Receber, bRecebidas ? 1 : 0);
         ShowModal(form.get());
+        // A title left without a settled instalment leaves the received list.
+        if (bRecebidas && form->SemParcelasRecebidas())
+            pRemoveLinhasTitulo(Abas[1].Lista, fInteiroCampo(CdsTitulos, "ID_Titulo"));
     }
     // A title the server closed leaves the open list.
     if (!bRecebidas && CdsTitulos->Active() && !CdsTitulos->IsEmpty()) {

@@ -504,6 +504,9 @@ void TFrmModMov_Financeiro::pAbreLinha(int iPagina)
         SetTag(form->DsCta_Receber, 1);
         SetTag(form->LbID, 1);
         ShowModal(form.get());
+        // A title left without a settled instalment leaves the paid or received list.
+        if (form->SemParcelasRecebidas())
+            pRemoveLinhasTitulo(a.Lista, fInteiroCampo(CdsTitulos, "ID_Titulo"));
         return;
     }
     CdsTit_Parcela->Close();
@@ -718,13 +721,7 @@ void TFrmModMov_Financeiro::pRemoveMovimento(int iID_Titulo)
 {
     if (!CdsMov_Finaceiro->Active())
         return;
-    const int coluna = CdsMov_Finaceiro->FieldByName(QStringLiteral("ID_Titulo"))->Index();
-    for (int i = CdsMov_Finaceiro->RecordCount() - 1; i >= 0; --i) {
-        if (CdsMov_Finaceiro->valueAt(i, coluna).toInt() == iID_Titulo) {
-            CdsMov_Finaceiro->SetRecNo(i + 1);
-            CdsMov_Finaceiro->Delete();
-        }
-    }
+    pRemoveLinhasTitulo(CdsMov_Finaceiro, iID_Titulo);
     BtnEdMov_Financeiro->setEnabled(!CdsMov_Finaceiro->IsEmpty());
 }
 

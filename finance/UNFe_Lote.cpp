@@ -157,6 +157,10 @@ TFrmGera_NFe::TFrmGera_NFe(const EmpresaNFe& Empresa, const QString& sEmpresa, Q
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
+    // Until the user picks a date every RPS keeps its own date: the picker
+    // says so instead of showing the marker date.
+    Dta_Emissao->setMinimumDate(fDataEmissaoPadraoRPS());
+    Dta_Emissao->setSpecialValueText(QStringLiteral("Data de cada RPS"));
     Dta_Emissao->setDate(fDataEmissaoPadraoRPS());
     auto* faixa = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{EdNumInicial, EdNumFinal, DtpDta_Inicio, DtpDta_Final})

@@ -41,7 +41,7 @@ public:
     QLineEdit* EdNumFinal;
     QDateEdit* DtpDta_Inicio;
     QDateEdit* DtpDta_Final;
-    QDateEdit* Dta_Emissao; // 5 November 2010 until the user picks a date
+    QDateEdit* Dta_Emissao; // "Data de cada RPS" (5 November 2010) until the user picks a date
     QLineEdit* EdCaminho;
     QLabel* LbSelecionar;
     QPushButton* BtnPesq_RPS;

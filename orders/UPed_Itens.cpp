@@ -145,7 +145,7 @@ TFrmPed_Itens::TFrmPed_Itens(TFrmPedidos* Pedidos)
     CdsPed_ItensPacote->AfterDelete = [this](ClientDataSet&) { pTotalPacote(); };
     // The components' apply carries the package's command.
     CdsPed_ItensPacote->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) {
-        ownerData = Hint(BtnInPed_ItensPacote);
+        ownerData = orders::fComandoItens(m_pedidos->AbertoPeloFaturamento(), Hint(BtnInPed_ItensPacote));
     };
 
     auto* gp = new QGridLayout(TbsPacote);

@@ -219,6 +219,11 @@ TFrmPedidos::TFrmPedidos(QWidget* parent)
     CdsPed_Itens->BeforeInsert = [this](ClientDataSet& ds) { pGuardaItem(ds, false); };
     CdsPed_Itens->BeforeEdit = [this](ClientDataSet& ds) { pGuardaItem(ds, false); };
     CdsPed_Itens->BeforeDelete = [this](ClientDataSet& ds) { pGuardaItem(ds, true); };
+    // Items changed from the order invoicing say so: the seller's discount
+    // limits do not bind them.
+    CdsPed_Itens->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) {
+        ownerData = orders::fComandoItens(AbertoPeloFaturamento(), QString());
+    };
     DsPed_Itens = new DataSource(CdsPed_Itens, this);
 
     auto* gi = new QGridLayout(TbsItens);
@@ -735,6 +740,7 @@ void TFrmPedidos::BtnIncluirClick()
         return;
     QVariant ultimo;
     QVariant ultimoValor;
+    QString semPreco;
     {
         // What the walk appended goes when it ends early (a "No"): nothing
         // is left half added.
@@ -744,9 +750,15 @@ void TFrmPedidos::BtnIncluirClick()
             CdsPed_Itens->CancelUpdates();
         });
         escolhidos->First();
-        while (!escolhidos->Eof() && valor(escolhidos, "Vlr_Venda") > 0) {
+        while (!escolhidos->Eof()) {
             const int id = inteiro(escolhidos, "ID_Produto");
             const QString descricao = escolhidos->FieldByName(QStringLiteral("Descricao"))->AsString();
+            // The walk ends at the first product the quote's table has no
+            // price for; the ones before it are added.
+            if (valor(escolhidos, "Vlr_Venda") <= 0) {
+                semPreco = descricao;
+                break;
+            }
             if (CdsPed_Itens->Locate(QStringLiteral("ID_Produto"), id)
                 && !Confirma(QStringLiteral("Informamos que o produto \"%1\" já consta no seu pedido. Deseja realmente "
                                             " incluí-lo como novo item?")
@@ -782,6 +794,8 @@ void TFrmPedidos::BtnIncluirClick()
     pAbreItens();
     if (ultimo.isValid())
         CdsPed_Itens->Locate(QStringLiteral("ID_Produto;Vlr_Unitario"), QVariantList{ultimo, ultimoValor});
+    if (!semPreco.isEmpty())
+        MsgBox(orders::fMsgProdutoSemPreco(semPreco));
 }
 
 void TFrmPedidos::BtnEditarClick()

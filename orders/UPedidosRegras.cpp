@@ -51,6 +51,19 @@ QString fPerguntaCancelamento(int iTipo_Pedido, int iOrig_Registro, const QList<
     return t + QStringLiteral("Deseja realmente cancelar esta cobrança?");
 }
 
+QString fMsgProdutoSemPreco(const QString& sDescricao)
+{
+    return QStringLiteral("O produto \"%1\" não tem preço na tabela de preços deste orçamento e não foi incluído, nem "
+                          "os escolhidos depois dele. Cadastre o preço do produto na tabela de preços e inclua-o de "
+                          "novo.")
+        .arg(sDescricao);
+}
+
+QString fComandoItens(bool bFaturamento, const QString& sComandoPacote)
+{
+    return bFaturamento ? QStringLiteral("F") + sComandoPacote : sComandoPacote;
+}
+
 QString fMoeda(double d)
 {
     return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), d);

@@ -54,6 +54,11 @@ QString fPerguntaCancelamento(int iTipo_Pedido, int iOrig_Registro, const QList<
 QString fComandoAprovacao(int iID_Cliente, int iCliente);
 // "A" + company;order;item;old subtotal;new subtotal; with decimal commas.
 QString fComandoPacote(int iID_Empresa, int iID_Pedido, int iID_Item, double dAntes, double dDepois);
+// The owner data of an apply of items: the package's command (or nothing),
+// after "F" when the order invoicing opened the quote form.
+QString fComandoItens(bool bFaturamento, const QString& sComandoPacote);
+// A chosen product the quote's price table has no price for: not added.
+QString fMsgProdutoSemPreco(const QString& sDescricao);
 // A currency amount as the quote shows it: "R$ " and two decimals.
 QString fMoeda(double d);
 // A decimal as the commands carry it: comma, two places, no thousands.

@@ -194,7 +194,10 @@ QWidget* TFrmCadCli_MRAdendos::fPaginaPPRA()
     DBEdDescricao = MakeNamed<DBEdit>(TbsPPRA, "DBEdDescricao");
     DBEdDescricao->setDataSource(ds);
     DBEdDescricao->setDataField(QStringLiteral("Descricao"));
+    // The column holds 50 characters: the field says so before they run out.
     DBEdDescricao->setMaxLength(50);
+    DBEdDescricao->setPlaceholderText(QStringLiteral("Até 50 caracteres"));
+    DBEdDescricao->setToolTip(QStringLiteral("A revisão tem no máximo 50 caracteres."));
     g->addWidget(DBEdDescricao, 1, 0, 1, 2);
     const auto data = [&](const char* rotulo, const char* nome, const QString& texto, const char* campo, int col) {
         g->addWidget(MakeLabel(TbsPPRA, rotulo, texto), 0, col);

@@ -32,25 +32,6 @@ namespace vemo {
 
 using namespace riskmaps;
 
-namespace {
-
-QList<LinhaImportacao> fLinhas(ClientDataSet* ds, const char* funcao)
-{
-    QList<LinhaImportacao> l;
-    if (!ds->Active())
-        return l;
-    const Bookmark marca = ds->GetBookmark();
-    ds->DisableControls();
-    for (ds->First(); !ds->Eof(); ds->Next())
-        l << LinhaImportacao{fInteiroCampo(ds, "ID_Setor"), funcao ? fInteiroCampo(ds, funcao) : 0,
-                             fInteiroCampo(ds, "Status", 1)};
-    ds->GotoBookmark(marca);
-    ds->EnableControls();
-    return l;
-}
-
-} // namespace
-
 QCheckBox* fOpcaoImportacao(QWidget* Pai, const char* sNome, const QString& sTexto)
 {
     auto* c = MakeNamed<QCheckBox>(Pai, sNome);
@@ -262,19 +243,7 @@ void TFrmCadCli_MRImport::pSetorAtual()
 
 void TFrmCadCli_MRImport::pMarcaFuncoes(int iSetor, int iStatus)
 {
-    const bool filtrado = CdsFuncoes->Filtered();
-    CdsFuncoes->SetFiltered(false);
-    CdsFuncoes->DisableControls();
-    for (CdsFuncoes->First(); !CdsFuncoes->Eof(); CdsFuncoes->Next()) {
-        if (iSetor >= 0 && fInteiroCampo(CdsFuncoes, "ID_Setor") != iSetor)
-            continue;
-        CdsFuncoes->Edit();
-        CdsFuncoes->FieldByName(QStringLiteral("Status"))->SetAsInteger(iStatus);
-        CdsFuncoes->Post();
-    }
-    CdsFuncoes->EnableControls();
-    CdsFuncoes->SetFiltered(filtrado);
-    CdsFuncoes->First();
+    pMarcaLinhas(CdsFuncoes, "ID_Setor", iSetor, iStatus);
 }
 
 void TFrmCadCli_MRImport::pAlternaSetor()
@@ -331,10 +300,8 @@ void TFrmCadCli_MRImport::pTodosFuncoes(bool bMarca)
 
 void TFrmCadCli_MRImport::BtnConfirmarClick()
 {
-    const bool filtrado = CdsFuncoes->Filtered();
-    CdsFuncoes->SetFiltered(false);
-    const QList<QPair<int, int>> selecao = fSelecaoImportacao(fLinhas(CdsSetores, nullptr), fLinhas(CdsFuncoes, "ID_Funcao"));
-    CdsFuncoes->SetFiltered(filtrado);
+    const QList<QPair<int, int>> selecao =
+        fSelecaoImportacao(fLinhasMarcadas(CdsSetores, "ID_Setor", nullptr), fLinhasMarcadas(CdsFuncoes, "ID_Setor", "ID_Funcao"));
     if (selecao.isEmpty())
         MsgBoxAbort(QStringLiteral("É obrigatório selecionar um ou mais setores."));
     if (!Confirma(QStringLiteral("Deseja realmente importar os dados selecionados?")))

@@ -8,6 +8,7 @@
 #include "UCadIncluirRiscos.h"
 #include "UEstruturaMapa.h"
 #include "UCadCli_MRCopiarExposicoes.h"
+#include "UCadCli_MRSetAssist.h"
 #include "UCadCli_MRImport.h"
 #include "UCadCli_MRImportFun.h"
 #include "UMRExamesRegras.h"
@@ -393,6 +394,25 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
             pHabBotoes();
         });
     });
+    connect(LbAssistenteSetor, &QLabel::linkActivated, this, [this] {
+        Guard([this] {
+            pGuardaAssistente();
+            if (vazio(CdsCli_MRLotacoes))
+                MsgBoxAbort(QStringLiteral("Não existem funções dentro deste setor no cadastro geral."));
+            ContextoSetorAssist c;
+            c.iMapa = int(fMapa());
+            c.iSetor = fInteiroCampo(CdsCli_MRLotacoes, "ID_Lotacao");
+            c.sSetor = fValorCampo(CdsCli_MRLotacoes, "Dsc_Amb").toString();
+            c.iLevantamento = Levantamento();
+            c.iContrato = m_ctx.iContrato;
+            TFrmCadCli_MRSetAssist dlg(c, this);
+            if (!dlg.TemFuncoes())
+                MsgBoxAbort(QStringLiteral("Não existem funções dentro deste setor no cadastro geral."));
+            if (ShowModal(&dlg) == mrOk)
+                pDepoisAmbiente();
+            pHabBotoes();
+        });
+    });
     connect(LbImportarCargos, &QLabel::linkActivated, this, [this] {
         Guard([this] {
             pGuardaAssistente();
@@ -683,6 +703,13 @@ void TFrmCadCli_MRPPRA::pAbreExames()
 
 void TFrmCadCli_MRPPRA::pDepoisAmbiente()
 {
+    // The sector assistant, in the PPRA and its addendum, for an
+    // environment whose sector the general register keeps functions of.
+    const int modo = Modo();
+    LbAssistenteSetor->setVisible((modo == kModoPPRA || modo == kModoAdendoPPRA) && !fGrupo()
+                                  && !vazio(CdsCli_MRLotacoes)
+                                  && TFrmCadCli_MRSetAssist::fSetorTemFuncoes(
+                                      fInteiroCampo(CdsCli_MRLotacoes, "ID_Lotacao")));
     pAbreCargos();
     if (vazio(CdsCli_MRCargos)) {
         if (!fRiscosDoGrupo())
@@ -922,7 +949,7 @@ void TFrmCadCli_MRPPRA::pIncluirAmbiente()
     pGuarda(int(AcaoEstrutura::IncluirAmbiente), nullptr);
     ClientDataSet* busca = DM1->CdsCli_Lotacoes;
     if (fPesquisar(15, busca, FiltroPesquisa{fFiltroAmbientesMapa(), fMapa()}, QStringLiteral("Descrição"),
-                   QStringLiteral("Ambiente de Trabalho"), 0, 1, 1)
+                   QStringLiteral("Ambiente de Trabalho"), 1, 1, 1)
         != mrOk)
         Abort();
     const QVariant lotacao = busca->FieldByName(QStringLiteral("ID_Lotacao"))->Value();
@@ -984,7 +1011,7 @@ void TFrmCadCli_MRPPRA::pIncluirCargo()
     pGuarda(int(AcaoEstrutura::IncluirCargo), CdsCli_MRLotacoes);
     ClientDataSet* busca = DM1->CdsCli_Cargos;
     if (fPesquisar(16, busca, FiltroPesquisa{fFiltroCargosMapa(), fMapa()}, QStringLiteral("Descrição"),
-                   QStringLiteral("Cargos do Local de Levantamento (%1)").arg(m_ctx.sLocal), 0, 1, 1)
+                   QStringLiteral("Cargos do Local de Levantamento (%1)").arg(m_ctx.sLocal), 1, 1, 1)
         != mrOk)
         Abort();
     const QVariant cargo = busca->FieldByName(QStringLiteral("ID_Cargo"))->Value();

@@ -130,6 +130,8 @@ TFrmCadCli_MapRiscos::TFrmCadCli_MapRiscos(QWidget* parent) : FormBase(parent)
     CdsDoctos_Anexo->SetRemoteServer(DM1->DMCadastros);
     CdsDoctos_Anexo->SetFilter(QStringLiteral("Status < 2"));
     CdsDoctos_Anexo->SetFiltered(true);
+    // A new copy's slot link goes with the apply that gives it its file.
+    CdsDoctos_Anexo->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) { ownerData = m_vinculoCopia; };
 
     // The map's id, its site, the provider company and the kind of survey.
     auto* topo = MakeNamed<QWidget>(this, "PanelTopo");

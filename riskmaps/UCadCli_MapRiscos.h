@@ -335,6 +335,7 @@ public:
 
 private:
     QString m_comandoCopia; // owner data of the list's next apply (a slot copy withdrawn)
+    QString m_vinculoCopia; // owner data of the slots' copies' next apply (a new copy's link)
 
     clients::TListasCliente* m_listas = nullptr;
     std::unique_ptr<clients::CodigoCatalogo> m_cnae;

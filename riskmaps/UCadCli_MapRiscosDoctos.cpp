@@ -397,39 +397,58 @@ void TFrmCadCli_MapRiscos::pEnviaCopia(const EnvioCopia& e)
             falhaGravacao();
         }
     }
+    // A new row whose file did not come, or whose file and link could not
+    // be stored, goes again: neither the row nor the link stays.
+    const auto retiraNova = [this, ds, reusa, id] {
+        if (reusa)
+            return;
+        Guard([this, ds, id] {
+            m_vinculoCopia.clear();
+            if (ds->IsEditing())
+                ds->Cancel();
+            if (ds->ChangeCount() > 0)
+                ds->CancelUpdates();
+            if (ds->Locate(QStringLiteral("ID_DoctoAnexo"), id)) {
+                ds->Delete();
+                pAplicaJuntos({ds});
+            }
+        });
+    };
     if (!fExcUpLoadFileServer(arquivo, clients::fPastaDocumentos(inteiroDocto(h, QStringLiteral("ID_Cliente"))),
                               clients::fNomeDocumento(fPrefixoCopiaMapa(fMapa(), id), extensao))) {
-        // A new row without its file leaves the list.
-        if (!reusa && ds->Locate(QStringLiteral("ID_DoctoAnexo"), id)) {
-            Guard([ds] {
-                ds->Edit();
-                ds->FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
-                ds->FieldByName(QStringLiteral("ID_Usu_Exc"))->SetAsInteger(fIDUsuarioLogado());
-                ds->FieldByName(QStringLiteral("Dta_Exclusao"))->SetValue(QDateTime::currentDateTime());
-                ds->Post();
-                pAplicaJuntos({ds});
-            });
-        }
+        retiraNova();
         Abort();
     }
+    // The file's extension and, for a new copy, its slot's link in one
+    // apply (the link by the apply's command, on the server).
+    const auto limpa = qScopeGuard([this] { m_vinculoCopia.clear(); });
     try {
         ds->Locate(QStringLiteral("ID_DoctoAnexo"), id);
         ds->Edit();
         ds->FieldByName(QStringLiteral("Extensao"))->SetAsString(extensao);
         ds->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
         ds->Post();
+        if (!reusa)
+            m_vinculoCopia = fComandoVinculaCopia(fMapa(), qMax(e.iRegFilho, 0), coluna);
         pAplicaJuntos({ds});
-        if (!reusa) {
-            if (!vinculo->IsEditing())
-                vinculo->Edit();
-            vinculo->FieldByName(coluna)->SetAsInteger(id);
-            vinculo->Post();
-            pAplicaJuntos({vinculo});
-        }
+        m_vinculoCopia.clear();
     } catch (const AbortException&) {
+        retiraNova();
         throw;
     } catch (...) {
+        retiraNova();
         falhaGravacao();
+    }
+    if (!reusa) {
+        // The server wrote the link: the additional row shows it.
+        if (vinculo->IsEditing())
+            vinculo->Cancel();
+        if (vinculo->ChangeCount() > 0)
+            vinculo->CancelUpdates();
+        vinculo->Edit();
+        vinculo->FieldByName(coluna)->SetAsInteger(id);
+        vinculo->Post();
+        vinculo->MergeChangeLog();
     }
 }
 

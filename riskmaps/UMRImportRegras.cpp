@@ -1,5 +1,9 @@
 #include "UMRImportRegras.h"
 
+#include "core/UControlesCadastro.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+
 namespace vemo::riskmaps {
 
 QString fSqlMapasImportacao()
@@ -42,6 +46,43 @@ QList<QPair<int, int>> fSelecaoImportacao(const QList<LinhaImportacao>& setores,
         }
     }
     return selecao;
+}
+
+QList<LinhaImportacao> fLinhasMarcadas(ClientDataSet* ds, const char* sPai, const char* sFilho)
+{
+    QList<LinhaImportacao> l;
+    if (!ds->Active())
+        return l;
+    const bool filtrado = ds->Filtered();
+    const Bookmark marca = ds->GetBookmark();
+    ds->DisableControls();
+    ds->SetFiltered(false);
+    for (ds->First(); !ds->Eof(); ds->Next())
+        l << LinhaImportacao{fInteiroCampo(ds, sPai), sFilho ? fInteiroCampo(ds, sFilho) : 0,
+                             fInteiroCampo(ds, "Status", 1)};
+    ds->SetFiltered(filtrado);
+    ds->GotoBookmark(marca);
+    ds->EnableControls();
+    return l;
+}
+
+void pMarcaLinhas(ClientDataSet* ds, const char* sPai, int iPai, int iStatus)
+{
+    if (!ds->Active())
+        return;
+    const bool filtrado = ds->Filtered();
+    ds->SetFiltered(false);
+    ds->DisableControls();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        if (iPai >= 0 && fInteiroCampo(ds, sPai) != iPai)
+            continue;
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Status"))->SetAsInteger(iStatus);
+        ds->Post();
+    }
+    ds->EnableControls();
+    ds->SetFiltered(filtrado);
+    ds->First();
 }
 
 } // namespace vemo::riskmaps

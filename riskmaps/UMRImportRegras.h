@@ -6,6 +6,10 @@
 #include <QPair>
 #include <QString>
 
+namespace vemo {
+class ClientDataSet;
+}
+
 namespace vemo::riskmaps {
 
 // The other maps of the client (:ID_Cliente, but :ID_MapRisco), by name.
@@ -27,5 +31,16 @@ struct LinhaImportacao {
 // its ticked functions; a function of a sector left unticked stays out.
 QList<QPair<int, int>> fSelecaoImportacao(const QList<LinhaImportacao>& setores,
                                           const QList<LinhaImportacao>& funcoes);
+
+// The ticks of a master-detail pair of lists as the assistants keep them
+// (the import's sectors and functions, the sector assistant's functions and
+// risks): ds's rows, whatever its filter, with the master's id in sPai and
+// the row's own in sFilho (none: 0), in the list's order; the current row
+// stays.
+QList<LinhaImportacao> fLinhasMarcadas(ClientDataSet* ds, const char* sPai, const char* sFilho);
+// Ticks (iStatus 0) or clears (1) the rows of ds whose sPai is iPai (every
+// row when iPai is below 0), whatever its filter; the list then stands on
+// its first row.
+void pMarcaLinhas(ClientDataSet* ds, const char* sPai, int iPai, int iStatus);
 
 } // namespace vemo::riskmaps

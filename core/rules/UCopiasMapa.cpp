@@ -50,22 +50,41 @@ QString fComandoRemoveCopia(qint64 iMapa, qint64 iAdendo, const QString& sColuna
     return QStringLiteral("L%1;%2;%3;").arg(iMapa).arg(iAdendo).arg(sColuna);
 }
 
-ComandoRemoveCopia fLeComandoRemoveCopia(const QString& sComando)
+QString fComandoVinculaCopia(qint64 iMapa, qint64 iAdendo, const QString& sColuna)
 {
-    static const QRegularExpression forma(QStringLiteral("^L([0-9]{1,9});([0-9]{1,9});([A-Za-z_]{1,40});$"));
+    return QStringLiteral("V%1;%2;%3;").arg(iMapa).arg(iAdendo).arg(sColuna);
+}
+
+namespace {
+
+ComandoRemoveCopia fLeComandoCopia(const QString& sComando, QChar cLetra)
+{
+    static const QRegularExpression forma(QStringLiteral("^([LV])([0-9]{1,9});([0-9]{1,9});([A-Za-z_]{1,40});$"));
     const QRegularExpressionMatch m = forma.match(sComando);
     ComandoRemoveCopia c;
-    if (!m.hasMatch())
+    if (!m.hasMatch() || m.captured(1) != cLetra)
         return c;
     for (const QString& coluna : fColunasCopiaMapa()) {
-        if (coluna.compare(m.captured(3), Qt::CaseInsensitive) == 0) {
+        if (coluna.compare(m.captured(4), Qt::CaseInsensitive) == 0) {
             c.bValido = true;
-            c.iMapa = m.captured(1).toLongLong();
-            c.iAdendo = m.captured(2).toLongLong();
+            c.iMapa = m.captured(2).toLongLong();
+            c.iAdendo = m.captured(3).toLongLong();
             c.sColuna = coluna;
         }
     }
     return c;
+}
+
+} // namespace
+
+ComandoRemoveCopia fLeComandoRemoveCopia(const QString& sComando)
+{
+    return fLeComandoCopia(sComando, u'L');
+}
+
+ComandoRemoveCopia fLeComandoVinculaCopia(const QString& sComando)
+{
+    return fLeComandoCopia(sComando, u'V');
 }
 
 } // namespace vemo

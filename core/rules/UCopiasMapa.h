@@ -52,4 +52,10 @@ struct ComandoRemoveCopia {
 };
 ComandoRemoveCopia fLeComandoRemoveCopia(const QString& sComando);
 
+// The link command, the same form with the letter "V": it travels with the
+// apply that gives a new copy its file's extension, so that the copy and
+// its slot's link are stored in one transaction.
+QString fComandoVinculaCopia(qint64 iMapa, qint64 iAdendo, const QString& sColuna);
+ComandoRemoveCopia fLeComandoVinculaCopia(const QString& sComando);
+
 } // namespace vemo

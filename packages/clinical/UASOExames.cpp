@@ -98,7 +98,7 @@ int fValidadeFaixaIdade(const FaixasConvocacao& f, int iIdade, int iID_Exame, in
         if (f.Tipo_LimIdade1 == 0)
             return iIdade <= f.LimIdade1 ? f.RepIdade1 : 0;
         if (f.Tipo_LimIdade1 == 1)
-            return iIdade > f.LimIdade1 ? f.RepIdade1 : 0;
+            return iIdade >= f.LimIdade1 ? f.RepIdade1 : 0; // "a Partir de": from the age on
         return 0;
     case 2:
         return iIdade <= f.LimIdade2 ? f.RepLimInfIdade2 : f.RepLimSupIdade2;
@@ -208,7 +208,7 @@ QList<LinhaExameASO> ExamesVariantesASO::fAgendamento(ClientDataSet* CdsASOEmail
 {
     const int tipo = campoInteiro(CdsASOEmail, "Tipo_Exame");
     const int sexo = campoInteiro(CdsASOEmail, "Sexo");
-    const bool aproveita = campoInteiro(CdsASOEmail, "Aproveit_Exame") == 1;
+    const bool aproveita = campoInteiro(CdsASOEmail, "Aproveit_Exame") == 0; // 0: reuse, as on the slip
     const QDate nascimento = CdsASOEmail->FieldByName(QStringLiteral("Dta_Nascimento"))->AsDate();
     const QDate agendamento = CdsASOEmail->FieldByName(QStringLiteral("Dta_Agendamento"))->AsDate();
     const int idade = fIdadeCompletaASO(nascimento, agendamento);

@@ -68,7 +68,9 @@ QString sqlAtendimento()
                  ", A.ID_Funcionario, F.Nome AS Nome_Funcionario, F.IE_RG AS RG, F.Nro_Docto AS CPF, "
                  "PF.Dta_Nascimento, PF.Foto, (CASE PF.Sexo WHEN 0 THEN 'Masculino' WHEN 1 THEN 'Feminino' END) AS Sexo, "
                  "PF.Est_Civil, FAD.Raca, FAD.Tipo_Sanguineo, "
-                 "(CASE FAD.Enq_Deficiencia WHEN 0 THEN 'Não Aplicável' WHEN 1 THEN 'Beneficiário Reabilitado' "
+                 // The framing as the employee form keeps it (Enq_Deficiencia
+                 // holds the kind).
+                 "(CASE FAD.Deficiencia WHEN 0 THEN 'Não Aplicável' WHEN 1 THEN 'Beneficiário Reabilitado' "
                  "WHEN 2 THEN 'Portador de Deficiência Habilitado' END) AS Deficiencia, "
                  "A.ID_Lotacao, CL.Descricao AS Dsc_Lotacao, A.ID_Cargo, CG.Descricao AS Dsc_Cargo, "
                  "CA.Ass_MedCoord, CA.Ass_MedExam, CA.ID_MapRisco, ")

@@ -71,7 +71,9 @@ QString fSQLAtesAfastamento()
         " CASE WHEN AT.ASO_Externo = 1 THEN PC.Nro_CRM ELSE AT.nrOc END AS NRO_CRM,"
         " CASE WHEN AT.ASO_Externo = 1 THEN PC.UF_CRM ELSE AT.ufOC END AS UF_CRM,"
         " PC.ID_Especialidade, ESP.Descricao || ' - Coordenador do PCMSO' AS Especialidade,"
-        " PC.Med_NroRegistro, PC.UF_NroRegistro, PC.Assinatura, PC.Img_Assinatura, AD.observacao AS Obs, AB.Dta_Cad"
+        " PC.Med_NroRegistro, PC.UF_NroRegistro, PC.Assinatura, PC.Img_Assinatura, AD.observacao AS Obs, AB.Dta_Cad,"
+        " CASE WHEN CT.ID_CAT IS NOT NULL THEN 0 ELSE 1 END AS Emitiu_CAT, CT.Dta_Emissao AS Dta_EmissaoCAT,"
+        " CT.nrCat AS Nro_CAT"
         " FROM Afastamento AB"
         " INNER JOIN Pessoas C ON C.ID_Pessoa = AB.ID_Cliente"
         " INNER JOIN Pessoas F ON F.ID_Pessoa = AB.ID_Funcionario"
@@ -85,6 +87,11 @@ QString fSQLAtesAfastamento()
         " LEFT JOIN LATERAL (SELECT * FROM Afast_InfoAtestado I WHERE I.ID_Afastamento = AB.ID_Afastamento"
         " ORDER BY I.dtAtendimento DESC, I.ID_InfoAtestado DESC LIMIT 1) AT ON TRUE"
         " LEFT JOIN CID10 CD ON CD.Cod_CID10 = AT.codCID"
+        // A work accident's absence (motive "01") prints the employee's
+        // latest communication of an accident up to the absence's start.
+        " LEFT JOIN LATERAL (SELECT K.ID_CAT, K.Dta_Emissao, K.nrCat FROM CAT K WHERE MA.codMotAfast = '01'"
+        " AND K.ID_Cliente = AB.ID_Cliente AND K.ID_Funcionario = AB.ID_Funcionario AND K.dtAcid <= AB.dtIniAfast"
+        " ORDER BY K.dtAcid DESC, K.ID_CAT DESC LIMIT 1) CT ON TRUE"
         " LEFT JOIN Afast_Ad AD ON AD.ID_Afastamento = AB.ID_Afastamento"
         " LEFT JOIN Prof_Cfg PC ON PC.ID_Profissional = AT.ID_Medico"
         " LEFT JOIN Pessoas PM ON PM.ID_Pessoa = AT.ID_Medico"
@@ -288,6 +295,8 @@ void TQRFrm_AtestAfastamento::QRBandFooterFuncBeforePrint()
     } else {
         R.Texto("QRLbCID", QStringLiteral("CID do Afastamento: _______"));
     }
+    // No record of an absence keeps whether the leave is definitive: the
+    // answer stays for the doctor to write.
     R.Texto("QRLbDefinitivo", v("Afast_Definitivo"));
     if (v("Emitiu_CAT") == QLatin1String("0"))
         R.Texto("QRLbCAT", QStringLiteral("Teve registro de CAT: ") + fDataFicha(a, QStringLiteral("Dta_EmissaoCAT"))

@@ -33,10 +33,13 @@ const char* const kSQLFCadastral =
     " WHEN 4 THEN 'Amarela' END AS Raca,"
     " CASE FAD.Tipo_Sanguineo WHEN 0 THEN 'Não Informado' WHEN 1 THEN 'A+' WHEN 2 THEN 'A-' WHEN 3 THEN 'B+'"
     " WHEN 4 THEN 'B-' WHEN 5 THEN 'O+' WHEN 6 THEN 'O-' WHEN 7 THEN 'AB+' WHEN 8 THEN 'AB-' END AS Tipo_Sanguineo,"
-    " CASE FAD.Enq_Deficiencia WHEN 0 THEN 'Não Aplicável' WHEN 1 THEN 'Beneficiário Reabilitado'"
+    // As the employee form keeps them: Deficiencia the framing (none,
+    // rehabilitated, disabled), Enq_Deficiencia the kind, which a person
+    // without a disability does not have.
+    " CASE FAD.Deficiencia WHEN 0 THEN 'Não Aplicável' WHEN 1 THEN 'Beneficiário Reabilitado'"
     " WHEN 2 THEN 'Portador de Deficiência Habilitado' END AS ENQ_DEFICIENCIA,"
-    " CASE FAD.Deficiencia WHEN 0 THEN 'Física' WHEN 1 THEN 'Auditiva' WHEN 2 THEN 'Visual' WHEN 3 THEN 'Mental'"
-    " WHEN 4 THEN 'Múltipla' END AS TIPO_DEFICIENCIA,"
+    " CASE WHEN FAD.Deficiencia > 0 THEN CASE FAD.Enq_Deficiencia WHEN 0 THEN 'Física' WHEN 1 THEN 'Auditiva'"
+    " WHEN 2 THEN 'Visual' WHEN 3 THEN 'Mental' WHEN 4 THEN 'Múltipla' END END AS TIPO_DEFICIENCIA,"
     " CASE PF.Cod_Pais WHEN 105 THEN 'Brasileiro(a)' WHEN 999 THEN 'Estrangeiro(a)' END AS NACIONALIDADE,"
     " FAD.Cod_Municipio AS COD_MUNICIPIONATURAL, MF.Nome AS NATURALDE, F.IE_RG, PF.Dta_ExpedicaoRG,"
     " PF.Orgao_EmissorRG, PF.UF_RG, F.Nro_Docto AS CPF, F.CCM_NIT, PF.Nro_CTPS, PF.Dta_ExpedicaoCTPS, PF.Serie_CTPS,"

@@ -6,6 +6,7 @@
 #include "packages/support/VOSystem.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
 #include "platform/report/Band.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
@@ -62,6 +63,12 @@ QString fSQLItensOS(const QString& sColunas, const QString& sJuncoes, const QStr
                " ON OSI.ID_Empresa = P.ID_Empresa AND OSI.ID_Pedido = P.ID_Pedido AND OSI.ID_ItemPedido = P.ID_Item"
                " AND OSI.ID_Produto = P.ID_Produto ")
            + sJuncoes + QStringLiteral(" WHERE OS.ID_Empresa = :ID_Empresa AND OS.ID_OS = :ID_OS ORDER BY ") + sOrdem;
+}
+
+void pExigeItensOS(ClientDataSet* Cds)
+{
+    if (Cds->IsEmpty())
+        throw Exception(QStringLiteral("A ordem de serviço não foi encontrada ou não tem itens."));
 }
 
 QFont fFonteDocumento(double dPontos, bool bNegrito)

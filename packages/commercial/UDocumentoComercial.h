@@ -53,6 +53,9 @@ Report* fNovoRelatorioComercial(TQRFrm_Documento* Form, const QString& sTitulo, 
 // from, the client's purchase order; sColunas and sJuncoes add what a
 // document needs (aliases OS, OSI, C, S). Bound as :ID_Empresa and :ID_OS.
 QString fSQLItensOS(const QString& sColunas, const QString& sJuncoes, const QString& sOrdem);
+// Refuses a service order the query above found no row for (missing, or with
+// no items): its prints have nothing to show.
+void pExigeItensOS(ClientDataSet* Cds);
 
 // Arial of dPontos, bold when asked.
 QFont fFonteDocumento(double dPontos, bool bNegrito = false);

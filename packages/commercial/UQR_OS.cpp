@@ -172,8 +172,7 @@ void TQRFrm_OS::pCarrega()
     DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), (*p)[0]}});
     if (!CdsEmpresa->IsEmpty())
         pPreencheTimbre(Cabecalho, int((*p)[0]), CdsEmpresa);
-    if (CdsOS->IsEmpty())
-        throw Exception(QStringLiteral("A ordem de serviço não foi encontrada ou não tem itens."));
+    pExigeItensOS(CdsOS);
     m_bCarregou = true;
 }
 

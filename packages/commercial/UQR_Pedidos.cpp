@@ -347,9 +347,20 @@ void TQRFrm_Pedidos::DetailBand1BeforePrint()
     QRLbCondPgto->SetCaption(fValorFicha(c, QStringLiteral("CONDPGTO")));
 }
 
+// The package flags of the current line, taken from the line itself: a plain
+// line after a package prints as any plain line.
+void TQRFrm_Pedidos::pMarcaPacote()
+{
+    const int tipoItem = inteiro(CdsItensPedido, "Tipo_Item");
+    vSimPacote = tipoItem != 1;
+    vItensPacote = tipoItem == 0;
+    vApagarTipoValor = tipoItem == 0;
+}
+
 void TQRFrm_Pedidos::QRGroupItensPedidoBeforePrint()
 {
     ClientDataSet* i = CdsItensPedido;
+    pMarcaPacote();
     const int tipoPedido = inteiro(CdsPedido, "Tipo_Pedido");
     const int tipoValor = inteiro(i, "Tipo_Valor");
     QRLbTipoValor->SetCaption(fLegendaTipoValor(tipoPedido, tipoValor, inteiro(CdsPedido, "ID_CondPgto") > 0));
@@ -373,18 +384,12 @@ void TQRFrm_Pedidos::QRSubDetailItensPedidoBeforePrint()
     const bool valorPacote = fValorPacoteVisivel(m_iExibeDesconto);
     QRLbDescricao->SetCaption(fValorFicha(i, QStringLiteral("SERVICO")));
     QRLbVlrVenda->SetCaption(moeda(venda));
-    vItensPacote = false;
-    if (tipoItem == 2)
-        vSimPacote = true;
-    else if (vSimPacote)
-        vItensPacote = true;
+    pMarcaPacote();
     const bool dentroPacote = vSimPacote && vItensPacote;
     const double desconto = venda - unitario;
     if (tipoItem != 0) {
         QRLbQtde->SetCaption(fValorFicha(i, QStringLiteral("Qtde")));
         QRLbVlrUnitario->SetCaption(!dentroPacote || valorPacote ? moeda(unitario) : QString());
-        if (vSimPacote)
-            vApagarTipoValor = true;
         QRLbDesconto->SetCaption(fPercentualDesconto(venda, unitario));
         if (desconto > 0)
             m_vlrTotalDesconto += qtde * desconto;
@@ -396,8 +401,6 @@ void TQRFrm_Pedidos::QRSubDetailItensPedidoBeforePrint()
         QRLbVlrUnitario->SetCaption(!dentroPacote || valorPacote
                                         ? QStringLiteral("Qtde: ") + fValorFicha(i, QStringLiteral("Qtde"))
                                         : QString());
-        if (vSimPacote)
-            vApagarTipoValor = true;
     }
     const bool mostra = fMostraDescontoLinha(m_iExibeDesconto, desconto, inteiro(CdsPedido, "Tipo_Pedido"),
                                              inteiro(i, "Tipo_Valor"));

@@ -112,6 +112,7 @@ private:
     void QRSubDetailItensPedidoBeforePrint();
     void QRSubDetailCondPagtoBeforePrint();
     void ChildBandAssinaturaBeforePrint();
+    void pMarcaPacote();
 
     int m_iExibeDesconto = 0;
     bool m_bCarregou = false;

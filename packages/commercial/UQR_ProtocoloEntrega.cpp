@@ -128,6 +128,7 @@ void TQRFrm_ProtocoloEntregaDoc::QuickRep1BeforePrint(Report& r)
             throw Exception(QStringLiteral("Parâmetros do relatório inválidos."));
         DM1->pRetornaDataSetServer(CdsOS, fSQLItensOS(QStringLiteral("OS.Dta_Entrega"), {}, QStringLiteral("OSI.ID_Item")),
                                    {{QStringLiteral("ID_Empresa"), (*p)[0]}, {QStringLiteral("ID_OS"), (*p)[1]}});
+        pExigeItensOS(CdsOS);
         DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), (*p)[0]}});
         if (!CdsEmpresa->IsEmpty()) {
             for (const Via& v : Vias)

@@ -106,7 +106,9 @@ inline ReportLabel* fRodapeFinanceiro(TQRFrm_Documento& form, Report* r, double 
 }
 
 // The provider's letterhead into the labels and the logo; false when the
-// company has no row.
+// company has no row. The logo reads Logotipop as every other print does
+// (shown when it is "0", see pLogoPrestador), so one company setting gives
+// the same letterhead on its receipts and on its other documents.
 inline bool pLetreiroFinanceiro(ClientDataSet* CdsEmpresa, qint64 iEmpresa, ReportLabel* Nome, ReportLabel* Endereco,
                                 ReportLabel* Contato, ReportImage* Logo)
 {
@@ -121,10 +123,12 @@ inline bool pLetreiroFinanceiro(ClientDataSet* CdsEmpresa, qint64 iEmpresa, Repo
     return true;
 }
 
-// An amount in words ("CENTO E VINTE E CINCO REAIS ..."), one trimmed line.
+// An amount in words ("CENTO E VINTE E CINCO REAIS ...") for a sentence:
+// one blank between words, none at either end (the words' own blanks and the
+// justification of a cheque's lines do not belong in a text).
 inline QString fExtensoFinanceiro(double v)
 {
-    return ValorExtenso(v, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
+    return TextoExtenso(v, QString(), QString(), 3).simplified();
 }
 
 // A receipt's statement, justified with its bold runs, into the rich edit

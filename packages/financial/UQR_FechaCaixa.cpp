@@ -1,6 +1,7 @@
 #include "UQR_FechaCaixa.h"
 
 #include "UPacotesFinanceiros.h"
+#include "UReciboPagamentoRegras.h"
 
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
@@ -99,9 +100,9 @@ TQRFrm_FechaCaixa::TQRFrm_FechaCaixa()
         if (!c->Active() || c->IsEmpty())
             return;
         QRLbRecibo->SetCaption(fNumeroReciboCaixa(fValorFicha(c, QStringLiteral("ID_Recibo")).toInt()));
-        QRLbCliente->SetCaption(fValorFicha(c, QStringLiteral("ID_Local")).toInt() != 0
-                                    ? fValorFicha(c, QStringLiteral("Nome_Local")) + QStringLiteral(" (Sublocação)")
-                                    : fValorFicha(c, QStringLiteral("Nome_Cliente")) + QStringLiteral(" (Sede)"));
+        QRLbCliente->SetCaption(fNomeClienteRecibo(
+            fValorFicha(c, QStringLiteral("Nome_Cliente")), fValorFicha(c, QStringLiteral("ID_Local")).toInt(),
+            fValorFicha(c, QStringLiteral("Nome_Local")), fValorFicha(c, QStringLiteral("localAmb")).toInt()));
         QRLbFuncionario->SetCaption(fValorFicha(c, QStringLiteral("Nome_Funcionario")));
         const ReciboFechamento r = fReciboAtual();
         QRLbTotalExames->SetCaption(r.bNF ? QStringLiteral("Valor Total Exames: ") + moeda(r.iTotal) : QString());

@@ -1,6 +1,7 @@
 #include "UQR_ReciboCaixa.h"
 
 #include "UCaixaImpressaoRegras.h"
+#include "UReciboPagamentoRegras.h"
 
 #include "packages/support/UExtenso_Packs.h"
 #include "UPacotesFinanceiros.h"
@@ -177,8 +178,10 @@ void TQRFrm_ReciboCaixa::pPreencheCabecalho()
     QRLbSenha->SetCaption(senha);
     QRLbSenhaTitulo->SetCaption(senha.isEmpty() ? QString() : QStringLiteral("S.:"));
     const bool local = fValorFicha(c, QStringLiteral("ID_Local")).toInt() != 0;
-    QRLbEmpresa->SetCaption(local ? fValorFicha(c, QStringLiteral("Nome_Local")) + QStringLiteral(" (Sublocação)")
-                                  : fValorFicha(c, QStringLiteral("Nome_Cliente")) + QStringLiteral(" (Sede)"));
+    QRLbEmpresa->SetCaption(fNomeClienteRecibo(fValorFicha(c, QStringLiteral("Nome_Cliente")),
+                                               fValorFicha(c, QStringLiteral("ID_Local")).toInt(),
+                                               fValorFicha(c, QStringLiteral("Nome_Local")),
+                                               fValorFicha(c, QStringLiteral("localAmb")).toInt()));
     QRLbCNPJ->SetCaption(QStringLiteral("CNPJ: ")
                          + fMascaraFicha(fValorFicha(c, local ? QStringLiteral("SCNPJ") : QStringLiteral("CNPJ")),
                                          kMascaraCNPJ));

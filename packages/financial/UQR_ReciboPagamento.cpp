@@ -33,16 +33,18 @@ namespace {
 
 // One row per item the instalment paid: the items of the invoice when the
 // billing issued one, else the order's; a title no billing made gives one row
-// with the instalment alone. Bound as :ID_Titulo and :Parcela.
+// with the instalment alone. Bound as :ID_Titulo and :Parcela. The receipt
+// states the instalment's value: what this payment covers, not the order's
+// total nor the invoice's net value.
 const char* const kSQLReciboPagamento =
     "SELECT T.ID_Empresa, T.ID_Pessoa AS ID_Cliente, PFT.ID_Fatura, COALESCE(C.Tipo_Pessoa, 1) AS Tipo_Pessoa,"
     " C.Nome AS Nome_Cliente, C.Fantasia, C.Nro_Docto AS CNPJ, C.Tipo_End, C.Endereco, C.End_Nro, C.Complemento,"
     " C.Bairro, C.Cep, C.UF, M.Nome AS Municipio, COALESCE(P.ID_Local, T.ID_Local, 0) AS ID_Local,"
-    " CLS.Descricao AS Nome_Local, CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco,"
+    " CLS.Descricao AS Nome_Local, CLS.localAmb, CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco,"
     " CLSA.End_Nro AS SEnd_Nro, CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro, CLSA.Cep AS SCep,"
     " CLSA.UF AS SUF, MS.Nome AS SMunicipio, COALESCE(PFT.ID_Pedido, 0) AS ID_Pedido,"
     " 'Parcela: ' || TP.Parcela || COALESCE('/' || P.Parcelas, '') AS Parcela, T.Nro_Docto,"
-    " COALESCE(P.Vlr_Total, TP.Vlr_Parcela) AS Vlr_TotalPedido,"
+    " COALESCE(P.Vlr_Total, TP.Vlr_Parcela) AS Vlr_TotalPedido, TP.Vlr_Parcela,"
     " CASE WHEN NF.ID_NF IS NULL THEN PEI.ID_Produto ELSE NFI.ID_Produto END AS ID_Produto,"
     " CASE WHEN NF.ID_NF IS NULL THEN PRD.Descricao ELSE NPRD.Descricao END AS DscProduto,"
     " CASE WHEN NF.ID_NF IS NULL THEN PEI.ID_Item ELSE NFI.ID_Item END AS ID_Item,"
@@ -72,6 +74,19 @@ const char* const kSQLReciboPagamento =
     " ORDER BY PFT.ID_Pedido, NF.ID_NF, 2, ID_Item";
 
 constexpr double kLargura = 718;
+
+struct Pagador {
+    int tipo;          // the payer's kind of document
+    QString documento; // masked by that kind
+    bool sublocacao;   // paid for a client site
+};
+
+Pagador fPagador(ClientDataSet* c)
+{
+    const int tipo = fValorFicha(c, QStringLiteral("Tipo_Pessoa")).toInt();
+    return {tipo, fMascaraFicha(fValorFicha(c, QStringLiteral("CNPJ")), fMascaraDocumentoRecibo(tipo)),
+            fValorFicha(c, QStringLiteral("ID_Local")).toInt() != 0};
+}
 
 } // namespace
 
@@ -115,6 +130,7 @@ TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
     QRLbEndereco->SetHeight(32);
     QRLbParcela = fRotuloFinanceiro(titulo, QStringLiteral("QRLbParcela"), 0, 122, 360, {}, fFonteFinanceiro(9));
     titulo->Add<ReportShape>(QString(), 0, 144, kLargura, 1)->SetShape(ShapeType::HorLine);
+    titulo->BeforePrint = [this](Band&, bool&) { pPreencheCliente(); };
 
     // The order, its invoice and their items; heights follow the row (see
     // pAlturasGrupos), so a title no billing made prints none of them.
@@ -182,7 +198,6 @@ void TQRFrm_ReciboPagamento::FormClose()
 
 void TQRFrm_ReciboPagamento::QuickRep1BeforePrint(Report& r)
 {
-    m_rTotal = 0;
     pCarregaDados(r, CdsReciboPagamento, [this] {
         const std::optional<QList<qint64>> p = fParametrosInteiros(Hint(this), 2);
         if (!p)
@@ -235,7 +250,6 @@ void TQRFrm_ReciboPagamento::pPreencheRodapeNF()
     const bool comNF = fValorFicha(c, QStringLiteral("ID_NF")).toInt() != 0;
     QRBandRodapeNF->SetHeight(comNF ? 25 : 0);
     QRBandImpostos->SetHeight(comNF ? 113 : 0);
-    m_rTotal += comNF ? valor("Vlr_Liquido") : valor("Vlr_TotalPedido");
     if (!comNF)
         return;
     QRLbCapTotalNF->SetCaption(QStringLiteral("Valor Bruto:"));
@@ -255,29 +269,37 @@ void TQRFrm_ReciboPagamento::pPreencheRodapeNF()
     QRLbVlr_Liquido->SetCaption(fMoedaFinanceiro(valor("Vlr_Liquido")));
 }
 
+// The client block of the title band: filled as that band prints.
+void TQRFrm_ReciboPagamento::pPreencheCliente()
+{
+    ClientDataSet* c = CdsReciboPagamento;
+    if (!c->Active() || c->IsEmpty())
+        return;
+    const auto [tipo, documento, sublocacao] = fPagador(c);
+    QRLbNome_Cliente->SetCaption(fNomeClienteRecibo(
+        fValorFicha(c, QStringLiteral("Nome_Cliente")), fValorFicha(c, QStringLiteral("ID_Local")).toInt(),
+        fValorFicha(c, QStringLiteral("Nome_Local")), fValorFicha(c, QStringLiteral("localAmb")).toInt()));
+    QRLbDocumento->SetCaption(fRotuloDocumentoRecibo(tipo) + QStringLiteral(": ") + documento);
+    QRLbFantasia->SetCaption(QStringLiteral("Fantasia: ") + fValorFicha(c, QStringLiteral("Fantasia")));
+    QRLbEndereco->SetCaption(fEnderecoFinanceiro(c, sublocacao ? QStringLiteral("S") : QString()));
+    QRLbParcela->SetCaption(fValorFicha(c, QStringLiteral("Parcela")));
+}
+
 void TQRFrm_ReciboPagamento::pPreencheRecibo()
 {
     ClientDataSet* c = CdsReciboPagamento;
     if (!c->Active() || c->IsEmpty())
         return;
-    const int tipo = fValorFicha(c, QStringLiteral("Tipo_Pessoa")).toInt();
-    const QString documento = fMascaraFicha(fValorFicha(c, QStringLiteral("CNPJ")), fMascaraDocumentoRecibo(tipo));
-    const bool sublocacao = fValorFicha(c, QStringLiteral("ID_Local")).toInt() != 0;
-    QRLbNome_Cliente->SetCaption(sublocacao ? fValorFicha(c, QStringLiteral("Nome_Local")) + QStringLiteral(" (Sublocação)")
-                                            : fValorFicha(c, QStringLiteral("Nome_Cliente")) + QStringLiteral(" (Sede)"));
-    QRLbDocumento->SetCaption(fRotuloDocumentoRecibo(tipo) + QStringLiteral(": ") + documento);
-    QRLbFantasia->SetCaption(QStringLiteral("Fantasia: ") + fValorFicha(c, QStringLiteral("Fantasia")));
-    QRLbEndereco->SetCaption(fEnderecoFinanceiro(c, sublocacao ? QStringLiteral("S") : QString()));
-    QRLbParcela->SetCaption(fValorFicha(c, QStringLiteral("Parcela")));
-    const double total = c->FieldByName(QStringLiteral("Vlr_TotalPedido"))->AsCurrency().toDouble();
+    const auto [tipo, documento, sublocacao] = fPagador(c);
+    const double total = c->FieldByName(QStringLiteral("Vlr_Parcela"))->AsCurrency().toDouble();
     QRLbTotalGeral->SetCaption(fMoedaFinanceiro(total));
     DadosRecibo d;
     d.dData = c->FieldByName(QStringLiteral("Dta_Cad"))->AsDate();
     d.sCliente = fValorFicha(c, QStringLiteral("Nome_Cliente"));
     d.iTipoPessoa = tipo;
     d.sDocumento = documento;
-    d.sTotal = fMoedaFinanceiro(m_rTotal);
-    d.sExtenso = fExtensoFinanceiro(m_rTotal);
+    d.sTotal = fMoedaFinanceiro(total);
+    d.sExtenso = fExtensoFinanceiro(total);
     d.bSublocacao = sublocacao;
     d.sLocal = fValorFicha(c, QStringLiteral("Nome_Local"));
     d.sDocumentoLocal = fMascaraFicha(fValorFicha(c, QStringLiteral("SCNPJ")), kMascaraCNPJ);

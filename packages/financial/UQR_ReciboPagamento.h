@@ -70,12 +70,11 @@ protected:
 
 private:
     void QuickRep1BeforePrint(Report& r);
+    void pPreencheCliente();
     void pPreencheRecibo();
     void pAlturasGrupos();
     void pPreencheItem();
     void pPreencheRodapeNF();
-
-    double m_rTotal = 0; // what the invoices' net values or the orders' totals add up to
 };
 
 } // namespace vemo::packs

@@ -16,6 +16,13 @@ QString fRotuloDocumentoRecibo(int iTipoPessoa)
     }
 }
 
+QString fNomeClienteRecibo(const QString& sCliente, int iID_Local, const QString& sLocal, int iLocalAmb)
+{
+    if (iID_Local == 0)
+        return sCliente + QStringLiteral(" (Sede)");
+    return iLocalAmb == 1 ? sLocal : sLocal + QStringLiteral(" (Sublocação)");
+}
+
 QString fMascaraDocumentoRecibo(int iTipoPessoa)
 {
     if (iTipoPessoa == 1)

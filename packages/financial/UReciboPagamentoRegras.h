@@ -14,6 +14,11 @@ QString fRotuloDocumentoRecibo(int iTipoPessoa);
 // The document's edit mask by person kind (CPF for any other kind).
 QString fMascaraDocumentoRecibo(int iTipoPessoa);
 
+// The payer's name in the heading: the client + " (Sede)" without a site
+// (iID_Local 0); a site's name alone when the site is the client's own
+// establishment (localAmb 1), else followed by " (Sublocação)".
+QString fNomeClienteRecibo(const QString& sCliente, int iID_Local, const QString& sLocal, int iLocalAmb);
+
 struct DadosRecibo {
     QDate dData;             // the settlement date (or the instalment's registration date)
     QString sCliente;

@@ -131,8 +131,8 @@ const QString kSQLProfRespAcomp = QStringLiteral(
     " FROM Cli_MapRiscos CliMapR"
     " INNER JOIN Pessoas P ON P.ID_Pessoa = CliMapR.ID_ProfLTCAT"
     " INNER JOIN Prof_Cfg PC ON PC.ID_Profissional = P.ID_Pessoa"
-    " INNER JOIN Cli_AD CA ON CA.ID_Cliente = CliMapR.ID_Cliente"
-    " INNER JOIN Pessoas A ON A.ID_Pessoa = CliMapR.ID_AcompLTCAT"
+    " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = CliMapR.ID_Cliente"
+    " LEFT JOIN Pessoas A ON A.ID_Pessoa = CliMapR.ID_AcompLTCAT"
     " LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
     " WHERE CliMapR.ID_MapRisco = :ID_MapRisco");
 

@@ -80,6 +80,9 @@ QString fTipoRiscoPPP(const QString& sCodFatRis)
         {"01.01.000", "F"},  {"02.01.000", "Q"},  {"03.01.000", "B"},   {"04.01.000", "EB"}, {"04.02.000", "EME"},
         {"04.03.000", "EO"}, {"04.04.000", "EA"}, {"04.05.000", "EPC"}, {"05.01.000", "MA"}, {"06.01.000", "P"},
         {"07.01.000", "AFR"}, {"08.01.000", "OFR"}, {"09.01.000", "AR"},
+        // The groups the risk catalogue ships keep the eSocial code (its
+        // digits without points: 01 chemical, 02 physical, 03 biological).
+        {"0201000", "F"},    {"0101000", "Q"},    {"0301000", "B"},
     };
     for (const auto& [codigo, letras] : tipos)
         if (sCodFatRis.trimmed() == QLatin1String(codigo))
@@ -100,9 +103,13 @@ QString fIntensidadePPP(const QVariant& nivel1, const QVariant& nivel2, const QS
     return s;
 }
 
-double fAlturaLinhaRiscoMm(const QString& sAgente)
+double fAlturaLinhaRiscoMm(const QString& sAgente, const QString& sTecnica)
 {
-    return sAgente.size() <= 45 ? 3.9 : 7.4;
+    // About 45 characters a line in the agent's column, 24 in the
+    // technique's; one line 3.9 mm, each further one 3.5 mm more.
+    const auto linhas = [](const QString& s, int porLinha) { return int((s.size() + porLinha - 1) / porLinha); };
+    const int n = qBound(1, qMax(linhas(sAgente, 45), linhas(sTecnica, 24)), 3);
+    return 3.9 + 3.5 * (n - 1);
 }
 
 QString fCTPSPPP(const QString& sNumero, const QString& sSerie, const QString& sUF)

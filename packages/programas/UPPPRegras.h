@@ -51,9 +51,10 @@ QString fTipoRiscoPPP(const QString& sCodFatRis);
 // whole numbers, is greater; then " " + the unit unless the unit (any case)
 // is "QUALITATIVA" or "QUANTITATIVA".
 QString fIntensidadePPP(const QVariant& nivel1, const QVariant& nivel2, const QString& sUnidade);
-// Height (mm) of the risk row's vertical rules: 3.9 for an agent of up to
-// 45 characters, else 7.4.
-double fAlturaLinhaRiscoMm(const QString& sAgente);
+// Height (mm) of the risk row and its vertical rules: 3.9 for one line, 7.4
+// for two, 10.9 for three, as the agent (about 45 characters a line) or the
+// technique (about 24) needs.
+double fAlturaLinhaRiscoMm(const QString& sAgente, const QString& sTecnica = QString());
 
 // The CTPS: number, " - " + series and " - " + state when present.
 QString fCTPSPPP(const QString& sNumero, const QString& sSerie, const QString& sUF);

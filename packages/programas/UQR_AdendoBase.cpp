@@ -54,7 +54,7 @@ const char* const kColunasPCMSO =
     " CMR.Qtde_FuncLevT AS Qtde_FuncLevTAdendo";
 const char* const kJuncoesPCMSO =
     "INNER JOIN Cli_MRAdendos CMRADO ON CMRADO.ID_MapRisco = CMR.ID_MapRisco AND CMRADO.ID_Adendo = :ID_Adendo"
-    " INNER JOIN Cli_MRAdendosAd CMRAA ON CMRAA.ID_MapRisco = CMRADO.ID_MapRisco AND CMRAA.ID_Adendo = CMRADO.ID_Adendo";
+    " LEFT JOIN Cli_MRAdendosAd CMRAA ON CMRAA.ID_MapRisco = CMRADO.ID_MapRisco AND CMRAA.ID_Adendo = CMRADO.ID_Adendo";
 
 // The PPRA addendum's professional with his qualifications and the client's
 // permissions (CLIENTE_AD null: the client has none recorded).

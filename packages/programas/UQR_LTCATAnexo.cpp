@@ -65,8 +65,8 @@ const char* const kSQLAnexoLTCAT =
     " AND CMRRA.ID_Cargo = CMRR.ID_Cargo AND CMRRA.ID_Agente = CMRR.ID_Agente"
     " AND CMRRA.ID_Levantamento = CMRR.ID_Levantamento"
     " WHERE CMRL.ID_MapRisco = :ID_MapRisco AND CMRL.Opc_Adendo = 0 AND CMRL.Status <> 2"
-    " ORDER BY CMRL.Posicao, CMRL.ID_Lotacao, CMRC.Posicao, CMRC.ID_Cargo, CMRR.ID_Risco, A.Descricao,"
-    " CMRR.ID_Levantamento";
+    " ORDER BY CMRL.Posicao, CL.Descricao, CMRL.ID_Lotacao, CMRC.Posicao, CC.Descricao, CMRC.ID_Cargo, CMRR.ID_Risco,"
+    " A.Descricao, CMRR.ID_Levantamento";
 
 // The position measures of the positions the surveys kept.
 const char* const kCondicaoMedCargo =

@@ -211,7 +211,7 @@ TQRFrm_PCMSOAnexoI::TQRFrm_PCMSOAnexoI(bool bAdendo)
     // Position.
     QRGroupCargo = QuickRep1->AddGroup(
         QStringLiteral("QRGroupCargo"),
-        m_adendo ? QStringLiteral("ID_Cargo+Dsc_Cargo+POSICAO_Cargo+Status_AdendoRisco")
+        m_adendo ? QStringLiteral("ID_Lotacao+ID_Cargo+Dsc_Cargo+POSICAO_Cargo+Status_AdendoRisco")
                  : QStringLiteral("ID_Cargo+Dsc_Cargo+POSICAO_Cargo"),
         m_adendo ? 52 : 50);
     Band* c = QRGroupCargo;
@@ -281,7 +281,8 @@ TQRFrm_PCMSOAnexoI::TQRFrm_PCMSOAnexoI(bool bAdendo)
         pOrigemStatus(QRBandFooterExame, QStringLiteral("Exame"), w - 340, 2);
         QRBandFooterExame->BeforePrint = [this](Band&, bool& imprime) { imprime = m_examesImpressos > 0; };
     } else {
-        rotulo(DetailBand1, "QRLbExigencia")->SetEnabled(false);
+        // The column's heading and the legend promise the requirement: the
+        // map's table prints it as the addendum's does.
         DetailBand1->BeforePrint = [this](Band&, bool&) { pLinhaExame(false); };
     }
 

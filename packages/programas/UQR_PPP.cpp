@@ -30,7 +30,9 @@ namespace {
 const char* const kSQLPPP =
     "SELECT FA.ID_Admissao, FA.ID_Cliente, FA.ID_Funcionario, FA.Dta_Admissao, C.Nome AS Nome_Cliente,"
     " C.Nro_Docto AS CNPJ, CN.Cod_CNAE,"
-    " CASE FAD.Enq_Deficiencia WHEN 0 THEN 'N/A' WHEN 1 THEN 'BR' WHEN 2 THEN 'PDH' END AS ENQ_DEFICIENCIA,"
+    // The framing as the employee form keeps it (Deficiencia; Enq_Deficiencia
+    // holds the kind).
+    " CASE FAD.Deficiencia WHEN 0 THEN 'N/A' WHEN 1 THEN 'BR' WHEN 2 THEN 'PDH' END AS ENQ_DEFICIENCIA,"
     " F.Nome AS Nome_Funcionario, F.CCM_NIT AS NIT, PF.Dta_Nascimento,"
     " CASE PF.Sexo WHEN 0 THEN 'M' WHEN 1 THEN 'F' END AS SEXO, PF.Nro_CTPS, PF.Serie_CTPS, PF.UF_CTPS,"
     " FL.RegRevezaX, FL.RegRevezaY, CFG.Ex_Resultados, FAA.Obs_PPP"
@@ -145,11 +147,14 @@ const char* const kSQLRespBiologico =
     " WHERE FL.ID_Admissao = :ID_Admissao"
     " ORDER BY FL.Dta_Inicio, FL.ID_Ocupacao";
 
-// The client's legal representative (section 20).
+// The legal representative (section 20): the one chosen in the admission's
+// latest occupation that names one, else the client's PPP settings'.
 const char* const kSQLRepresentante =
-    "SELECT P.Nome AS Nome_Representante, P.CCM_NIT AS NIT"
-    " FROM Cli_PPPCfg CFG INNER JOIN Pessoas P ON P.ID_Pessoa = CFG.ID_ReprLegal"
-    " WHERE CFG.ID_Cliente = :ID_Cliente";
+    "SELECT P.Nome AS Nome_Representante, P.CCM_NIT AS NIT FROM Pessoas P"
+    " WHERE P.ID_Pessoa = COALESCE((SELECT FL.ID_ReprLegal FROM Func_Lotacoes FL"
+    " WHERE FL.ID_Admissao = :ID_Admissao AND FL.ID_ReprLegal > 0"
+    " ORDER BY FL.Dta_Inicio DESC, FL.ID_Ocupacao DESC LIMIT 1),"
+    " (SELECT CFG.ID_ReprLegal FROM Cli_PPPCfg CFG WHERE CFG.ID_Cliente = :ID_Cliente))";
 
 const QString kMascaraNIT = QStringLiteral("999.99999.99-9;0; ");
 const QString kMascaraCBO = QStringLiteral("9999-99;0; ");
@@ -573,7 +578,8 @@ void TQRFrm_PPP::pCarregaPPP()
     DM1->pRetornaDataSetServer(CdsExames, QString::fromUtf8(kSQLExames), admissao);
     DM1->pRetornaDataSetServer(CdsRespBiologico, QString::fromUtf8(kSQLRespBiologico), admissao);
     DM1->pRetornaDataSetServer(CdsRepresentante, QString::fromUtf8(kSQLRepresentante),
-                               {{QStringLiteral("ID_Cliente"), p->cliente}});
+                               {{QStringLiteral("ID_Cliente"), p->cliente},
+                                {QStringLiteral("ID_Admissao"), p->admissao}});
 }
 
 void TQRFrm_PPP::pAdicionaCAT()
@@ -686,7 +692,7 @@ void TQRFrm_PPP::QRSubDetRiscosBeforePrint()
         eficacia();
         pTexto("QRLbCA", cA.isEmpty() ? QStringLiteral("NA") : cA);
     }
-    pAlturaLinhaRisco(fAlturaLinhaRiscoMm(valor(c, "Dsc_Agente")));
+    pAlturaLinhaRisco(fAlturaLinhaRiscoMm(valor(c, "Dsc_Agente"), valor(c, "TEC_UTILIZADA")));
 }
 
 void TQRFrm_PPP::pAlturaLinhaRisco(double dAlturaMm)
@@ -694,6 +700,10 @@ void TQRFrm_PPP::pAlturaLinhaRisco(double dAlturaMm)
     const double altura = FromMm(dAlturaMm);
     for (ReportShape* s : m_regrasRisco)
         s->SetHeight(altura);
+    // The row's texts as tall as the row: a long technique is not cut.
+    for (const char* n : {"QRLbPeriodoRisco", "QRLbTipoRisco", "QRLbAgente", "QRLbIntensidade", "QRLbTecnica",
+                          "QRLbEficazEPC", "QRLbEficazEPI", "QRLbCA"})
+        Rotulo(n)->SetHeight(qMax(altura, FromMm(7.4)));
     QRSubDetRiscos->SetHeight(altura + 2);
     QuickRep1->findChild<ReportShape*>(QStringLiteral("QRShapeRiscoBase"))->SetTop(altura + 1);
 }

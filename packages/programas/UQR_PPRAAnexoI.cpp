@@ -107,7 +107,17 @@ const char* const kSQLProfRespAdendo =
     " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = MR.ID_Cliente"
     " WHERE MR.ID_MapRisco = :ID_MapRisco";
 
-// A risk's evaluation and its technical opinion (the risks of the PPRA).
+// An addendum's environment and position measures: those of the survey the
+// level came from (a kept level keeps its earlier survey).
+const char* const kCondicaoMedLotacaoAdendo =
+    " AND MC.ID_Levantamento = (SELECT ML.ID_Levantamento FROM Cli_MRLotacoes ML WHERE ML.ID_MapRisco = MC.ID_MapRisco"
+    " AND ML.ID_Lotacao = MC.ID_Lotacao AND ML.ID_AdendoSeq = :ID_Adendo)";
+const char* const kCondicaoMedCargoAdendo =
+    " AND MC.ID_Levantamento = (SELECT C.ID_Levantamento FROM Cli_MRCargos C WHERE C.ID_MapRisco = MC.ID_MapRisco"
+    " AND C.ID_Lotacao = MC.ID_Lotacao AND C.ID_Cargo = MC.ID_Cargo AND C.ID_AdendoSeq = :ID_Adendo)";
+
+// A risk's evaluation and its technical opinion, when it has one (the risks
+// of the PPRA).
 const char* const kSQLRiscosAD =
     "SELECT R.ID_MapRisco, R.ID_Lotacao, R.ID_Cargo, R.ID_Risco, R.ID_Agente, R.ID_Levantamento, R.Nivel_Obtido1,"
     " R.Nivel_Obtido2, R.Exposicao_Diaria, R.Limite_Tolerancia, R.ID_UniMedida, U.Descricao AS DSC_UNIMEDIDA,"
@@ -118,7 +128,7 @@ const char* const kSQLRiscosAD =
     " LEFT JOIN Uni_Medida U ON U.ID_UniMedida = R.ID_UniMedida"
     " LEFT JOIN Tec_Utilizadas T ON T.ID_TecUtilizada = R.ID_TecUtilizada"
     " LEFT JOIN Equipamentos E ON E.ID_Equipamento = R.ID_Equipamento"
-    " INNER JOIN Cli_MRRiscosAd RA ON RA.ID_MapRisco = R.ID_MapRisco AND RA.ID_Lotacao = R.ID_Lotacao"
+    " LEFT JOIN Cli_MRRiscosAd RA ON RA.ID_MapRisco = R.ID_MapRisco AND RA.ID_Lotacao = R.ID_Lotacao"
     " AND RA.ID_Cargo = R.ID_Cargo AND RA.ID_Agente = R.ID_Agente AND RA.ID_Levantamento = R.ID_Levantamento"
     " WHERE R.ID_MapRisco = :ID_MapRisco AND R.PPRA = 0";
 
@@ -422,7 +432,8 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
             ReportLabel* cap = fLegendaTabela(niveis, x, y, w, 21, QString::fromUtf8(campos[i].first));
             if (i == 2)
                 cap->setObjectName(QStringLiteral("QRLbTituloLimite"));
-            fCelulaTabela(niveis, QLatin1String(campos[i].second), x, y + 21, w, 21);
+            m_legendasNiveis[i] = cap;
+            m_valoresNiveis[i] = fCelulaTabela(niveis, QLatin1String(campos[i].second), x, y + 21, w, 21);
         }
     }
     m_listas.CriaBandas(niveis->AddChild(QStringLiteral("ChildBandRisco_FonGeradora"), 36), kLargura,
@@ -539,16 +550,21 @@ void TQRFrm_PPRAAnexoI::pCarregaAnexo()
     const auto condicao = [this](const char* sCondicao) {
         return m_adendo ? QLatin1String(sCondicao) : QString();
     };
-    const QString medidas = fSQLMedControle(true, condicao(" AND MC.ID_Levantamento = :ID_Adendo"));
     DM1->pRetornaDataSetServer(CdsAnexoPPRA, QString::fromUtf8(m_adendo ? kSQLAnexoAdendo : kSQLAnexoPPRA), mapa);
     DM1->pRetornaDataSetServer(CdsLotacoesAD, fSQLLotacoesAD(condicao(" AND ML.ID_AdendoSeq = :ID_Adendo")), mapa);
-    DM1->pRetornaDataSetServer(CdsLotacoes_MedControle, medidas, nivel(2));
+    // An environment or position the addendum kept keeps the survey it came
+    // from: its measures are those of its own survey.
+    DM1->pRetornaDataSetServer(CdsLotacoes_MedControle,
+                               fSQLMedControle(true, condicao(kCondicaoMedLotacaoAdendo)), nivel(2));
     DM1->pRetornaDataSetServer(CdsCargosAD, fSQLCargosAD(condicao(" AND MC.ID_AdendoSeq = :ID_Adendo")), mapa);
-    DM1->pRetornaDataSetServer(CdsCargos_MedControle, medidas, nivel(3));
-    DM1->pRetornaDataSetServer(CdsRiscosAD,
-                               QString::fromUtf8(kSQLRiscosAD) + condicao(" AND R.ID_Adendo = :ID_Adendo"), mapa);
-    m_listas.Carrega(DM1, mapa, condicao(" AND X.ID_Levantamento = :ID_Adendo"),
-                     condicao(" AND MC.ID_Levantamento = :ID_Adendo"));
+    DM1->pRetornaDataSetServer(CdsCargos_MedControle, fSQLMedControle(true, condicao(kCondicaoMedCargoAdendo)),
+                               nivel(3));
+    // Every risk the table lists prints its own evaluation and lists: the
+    // addendum's table lists the risks it kept too, evaluated in earlier
+    // surveys; the lists are matched by the risk's own survey.
+    DM1->pRetornaDataSetServer(CdsRiscosAD, QString::fromUtf8(kSQLRiscosAD),
+                               {{QStringLiteral("ID_MapRisco"), mapa.value(QStringLiteral("ID_MapRisco"))}});
+    m_listas.Carrega(DM1, {{QStringLiteral("ID_MapRisco"), mapa.value(QStringLiteral("ID_MapRisco"))}});
     DM1->pRetornaDataSetServer(
         CdsEquipUtilizados,
         fSQLEquipUtilizados("Dta_IniPPRA", "Dta_FinPPRA", condicao(" AND R.ID_Levantamento = :ID_Adendo")), mapa);
@@ -588,6 +604,8 @@ void TQRFrm_PPRAAnexoI::pCabecalhoRodape()
         pAssinatura(CdsProfResp, texto(CdsProfResp, "Ass_ProfTec"), c.assinatura);
     if (!CdsEmpresa->IsEmpty()) {
         CdsEmpresa->FieldByName(QStringLiteral("CEP"))->SetEditMask(kMascaraCEP);
+        Field* fone = CdsEmpresa->FieldByName(QStringLiteral("FONE1"));
+        fone->SetEditMask(fMaskTelefone(fone->AsString()));
         c.endereco->SetCaption(fEnderecoCabecalho(CdsEmpresa));
         c.contato->SetCaption(fContatoCabecalho(CdsEmpresa));
         pLogoPrestador(int(inteiro(CdsEmpresa, "ID_Pessoa")), texto(CdsEmpresa, "Logotipop"), c.logoPrestador);
@@ -780,6 +798,7 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     rotulo(niveis, "QRLbFrequencia")->SetCaption(na ? sNA : fFrequenciaExposicao(v("EXP_FREQUENCIA")));
     rotulo(niveis, "QRLbTipoExposicao")->SetCaption(na ? sNA : fIntensidadeExposicao(v("EXP_INTENSIDADE")));
     rotulo(niveis, "QRLbGrauRisco")->SetCaption(na ? sNA : fGrauRisco(v("GRAU_RISCO")));
+    pAjustaNiveis(niveis);
 
     // Sources, propagation and contact: numbered, read across two columns.
     QVariantList chave;
@@ -791,6 +810,22 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     const QString parecer = t("CONC_PPRA").trimmed();
     QRBandRisco_Footer->SetEnabled(!parecer.isEmpty());
     controle<ReportMemo>(QRBandRisco_Footer, "QRRichConc_PPRA")->SetText(parecer);
+}
+
+void TQRFrm_PPRAAnexoI::pAjustaNiveis(Band* Niveis)
+{
+    const double alturas[2] = {fAlturaLinhaCelulas({m_valoresNiveis, m_valoresNiveis + 4}, 21),
+                               fAlturaLinhaCelulas({m_valoresNiveis + 4, m_valoresNiveis + 8}, 21)};
+    double topo = 0;
+    for (int linha = 0; linha < 2; ++linha) {
+        for (int i = linha * 4; i < linha * 4 + 4; ++i) {
+            m_legendasNiveis[i]->SetTop(topo);
+            m_valoresNiveis[i]->SetTop(topo + 21);
+            m_valoresNiveis[i]->SetHeight(alturas[linha]);
+        }
+        topo += 21 + alturas[linha];
+    }
+    Niveis->SetHeight(topo);
 }
 
 void TQRFrm_PPRAAnexoI::DetailBandEquip_UtilizadosBeforePrint()

@@ -137,6 +137,11 @@ private:
 
     // The addendum's table: its origin and status bands.
     const bool m_adendo;
+    // The evaluation grid under the agent: two rows of four captions over
+    // four values; each row of values as tall as its longest text needs.
+    ReportLabel* m_legendasNiveis[8] = {};
+    ReportLabel* m_valoresNiveis[8] = {};
+    void pAjustaNiveis(Band* Niveis);
     Band* ChildBandOrigemAdendoLotacao = nullptr;
     Band* ChildBandOrigemAdendoCargo = nullptr;
 };

@@ -17,7 +17,8 @@ namespace vemo::packs {
 
 namespace {
 
-// The map's illumination readings with the conclusion of their risk row.
+// The map's illumination readings with the conclusion of their risk row,
+// when it has one.
 const char* const kSQLAnexoIV =
     "SELECT CMR.ID_Empresa, CMR.ID_Cliente, CMRI.ID_MapRisco, CMRI.ID_Lotacao, CL.Descricao AS Dsc_Lotacao,"
     " CL.codAmb AS Cod_Lotacao, CMRI.ID_Cargo, CG.Descricao AS Dsc_Cargo, CG.Cod_Cargo, CMRI.ID_Agente,"
@@ -27,7 +28,7 @@ const char* const kSQLAnexoIV =
     " INNER JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = CMRI.ID_MapRisco"
     " INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = CMRI.ID_Lotacao"
     " INNER JOIN Cli_Cargos CG ON CG.ID_Cargo = CMRI.ID_Cargo"
-    " INNER JOIN Cli_MRRiscosAd CMRRAD ON CMRRAD.ID_MapRisco = CMRI.ID_MapRisco AND CMRRAD.ID_Lotacao = CMRI.ID_Lotacao"
+    " LEFT JOIN Cli_MRRiscosAd CMRRAD ON CMRRAD.ID_MapRisco = CMRI.ID_MapRisco AND CMRRAD.ID_Lotacao = CMRI.ID_Lotacao"
     " AND CMRRAD.ID_Cargo = CMRI.ID_Cargo AND CMRRAD.ID_Agente = CMRI.ID_Agente"
     " AND CMRRAD.ID_Levantamento = CMRI.ID_Levantamento"
     " WHERE CMRI.ID_MapRisco = :ID_MapRisco"

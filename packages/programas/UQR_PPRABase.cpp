@@ -653,7 +653,8 @@ void TQRFrm_PPRABase::QRBand74BeforePrint()
     DM1->pRetornaDataSetServer(CdsAux, QString::fromUtf8(kSQLAcompanhante),
                                {{QStringLiteral("ID_MapRisco"), fValor(CdsPPRA, "ID_MapRisco")}});
     QRMemoResponsabilidades->SetLines(
-        {fParagrafoVisita(fDataCds(CdsPPRA, "Dta_LevPPRA"), fTextoCds(CdsAux, "Nome"), fTextoCds(CdsAux, "Nro_Docto"))});
+        {fParagrafoVisita(fDataCds(CdsPPRA, "Dta_LevPPRA"), fTextoCds(CdsAux, "Nome"),
+                          fMascaraFicha(fTextoCds(CdsAux, "Nro_Docto"), kMascaraCPF))});
     CdsAux->Close();
     QString elaborador;
     if (!CdsRespPPRA->IsEmpty()) {

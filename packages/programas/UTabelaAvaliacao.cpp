@@ -11,6 +11,9 @@
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportMemo.h"
+#include "platform/report/TextMeasure.h"
+
+#include <algorithm>
 
 namespace vemo::packs {
 
@@ -142,6 +145,17 @@ ReportLabel* fCelulaTabela(Band* b, const QString& sNome, double x, double y, do
 ReportLabel* fLegendaTabela(Band* b, double x, double y, double w, double h, const QString& sTexto)
 {
     return fCelulaTabela(b, QString(), x, y, w, h, sTexto, true);
+}
+
+double fAlturaLinhaCelulas(const QList<ReportLabel*>& Celulas, double dMinima)
+{
+    double altura = dMinima;
+    for (const ReportLabel* c : Celulas) {
+        const qsizetype linhas = BreakText(c->Caption(), c->Font(), c->Width(), true).size();
+        if (linhas > 1)
+            altura = std::max(altura, dMinima + (linhas - 1) * TextMetrics::LineHeight(c->Font()));
+    }
+    return altura;
 }
 
 ReportMemo* fMemoTabela(Band* b, const QString& sNome, double x, double y, double w, double h, bool bJustifica)

@@ -60,6 +60,9 @@ QString fSQLEquipUtilizados(const char* sInicio, const char* sFim, const QString
 ReportLabel* fCelulaTabela(Band* b, const QString& sNome, double x, double y, double w, double h,
                            const QString& sTexto = {}, bool bTitulo = false);
 ReportLabel* fLegendaTabela(Band* b, double x, double y, double w, double h, const QString& sTexto);
+// The height of a row of framed cells: dMinima for one line of text, a line
+// more for each further line the longest caption wraps to in its cell.
+double fAlturaLinhaCelulas(const QList<ReportLabel*>& Celulas, double dMinima);
 // A stretching memo, justified with bJustifica.
 ReportMemo* fMemoTabela(Band* b, const QString& sNome, double x, double y, double w, double h, bool bJustifica = false);
 

@@ -84,17 +84,27 @@ QString TextoExtenso(double dValor, const QString& sPrefixo, const QString& sSuf
     const int nCentavos = centavos.toInt();
     const qint64 inteiro = valor.mid(1, 9).toLongLong();
 
+    // "E" joins a scale to the last group when that group is below one hundred
+    // or a round hundred ("UM MIL E CEM", "UM MILHAO E UM MIL"); round millions
+    // take "DE" before the currency ("UM MILHAO DE REAIS").
+    const auto junta = [](int n) { return n < 100 || n % 100 == 0; };
     QString texto;
     if (nMilhoes != 0)
         texto = palavras(milhoes) + (nMilhoes == 1 ? QStringLiteral("MILHAO ") : QStringLiteral("MILHOES "));
     texto = sPrefixo + QLatin1Char(' ') + texto;
-    if (nMilhares != 0)
+    if (nMilhares != 0) {
+        if (nMilhoes != 0 && nUnidades == 0 && junta(nMilhares))
+            texto += QStringLiteral("E ");
         texto += palavras(milhares) + QStringLiteral("MIL ");
-    if (nMilhares != 0 && nUnidades != 0 && nCentavos == 0)
-        texto += QStringLiteral("E ");
-    if (nUnidades != 0)
+    }
+    if (nUnidades != 0) {
+        if ((nMilhoes != 0 || nMilhares != 0) && junta(nUnidades))
+            texto += QStringLiteral("E ");
         texto += palavras(unidades) + (inteiro == 1 ? singular : plural);
-    if (nUnidades == 0 && (nMilhoes != 0 || nMilhares != 0))
+    }
+    if (nUnidades == 0 && nMilhares == 0 && nMilhoes != 0)
+        texto += QStringLiteral("DE ") + plural;
+    else if (nUnidades == 0 && nMilhares != 0)
         texto += plural;
     if (nCentavos != 0) {
         if (inteiro != 0)

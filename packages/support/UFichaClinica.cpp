@@ -656,7 +656,7 @@ QString agendamento(const QString& sAgendamento, const QString& sColuna)
                         "LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = A.ID_Lotacao "
                         "LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = A.ID_Cargo "
                         "LEFT JOIN Cli_Ad CA ON CA.ID_Cliente = A.ID_Cliente "
-                        "INNER JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = A.ID_MapRisco ")
+                        "LEFT JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = A.ID_MapRisco ")
          + fSQLJuncoesEmpresaLocal("A.ID_Cliente", "A.ID_Local") + kSQLJuncoesCoordenadorRT;
     if (questionario)
         s += QStringLiteral("LEFT JOIN Cfg_AnamItens I ON I.ID_AnamCFG = ECfg.%1 "

@@ -15,11 +15,8 @@ const QString kPerfil = QStringLiteral(" FROM Vemo_PerfUsuarios SPU"
 
 DireitosLinha fLinhaDireitos(bool bSemLinhas, const DireitosLinha* doKey)
 {
-    if (bSemLinhas) {
-        DireitosLinha zeros;
-        zeros.presente = true;
-        return zeros;
-    }
+    // Having no rows at all grants nothing either.
+    Q_UNUSED(bSemLinhas);
     return doKey ? *doKey : DireitosLinha{};
 }
 

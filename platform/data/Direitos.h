@@ -37,11 +37,11 @@ struct DireitosLinha {
     int Excluir = 0;
 };
 
-// The row a key reads from the user's rows of one level: a user with no
-// rows at all at that level (and no profile) reads zeros, and zeros grant;
-// a key missing among other rows reads as absent, which refuses (a user
-// never given a row for a menu group, module or resource has no right to it).
-// doKey: the row of the key, or null when there is none.
+// The row a key reads from the user's rows of one level: a key without a
+// row reads as absent, which refuses, whether the user has other rows at that
+// level or none at all (bSemLinhas): a user never given a row for a menu
+// group, module or resource, by himself or by an active profile, has no
+// right to it. doKey: the row of the key, or null when there is none.
 DireitosLinha fLinhaDireitos(bool bSemLinhas, const DireitosLinha* doKey);
 
 // The evaluation table: whether the level and operation are allowed by the

@@ -18,6 +18,16 @@ bool fPodeAlterarPropriaSenha(int iTipo, int iAlt_Senha)
     return iTipo == 1 || iAlt_Senha == 0;
 }
 
+QString fSQLEmpresaLogon(const QString& sAlias)
+{
+    return sAlias + QStringLiteral(".Tipo_Empresa = 0");
+}
+
+QString fSQLEmpresaLogonBloqueada(const QString& sAlias)
+{
+    return QStringLiteral("COALESCE(%1.Status, 0) = 1").arg(sAlias);
+}
+
 QString fRotuloParceiro(int iTipo)
 {
     return iTipo == 6 ? QStringLiteral("Contabilidade") : QStringLiteral("Credenciado");

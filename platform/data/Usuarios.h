@@ -34,6 +34,15 @@ constexpr int kMaxSenha = 64;
 // otherwise it is his password until someone gives another.
 bool fPodeAlterarPropriaSenha(int iTipo, int iAlt_Senha);
 
+// The provider companies a user logs in to and reaches (Usu_Empresas): his
+// rows of kind 0 (Tipo_Empresa; kind 1 rows are the client companies he may
+// reach, which open no login); such a row refuses the login and every command
+// for the company while it is blocked (Status 1; no other value blocks). The
+// SQL conditions on the table under the alias sAlias; the login window and
+// the server's check of every command read the same rule.
+QString fSQLEmpresaLogon(const QString& sAlias);
+QString fSQLEmpresaLogonBloqueada(const QString& sAlias);
+
 // The caption of the partner edit: "Contabilidade" for type 6, else "Credenciado".
 QString fRotuloParceiro(int iTipo);
 

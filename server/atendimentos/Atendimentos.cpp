@@ -133,6 +133,28 @@ void regraExameGuia(Session& s, const QVariant&, const Delta& delta, DeltaRow& r
     }
 }
 
+// TDMAtendimentos.pDescartaGuiaNova(iID_GuiaEnc): a new slip whose editor
+// was cancelled. The slip is stored before its editor opens; cancelled, the
+// open slip this user stored goes with the exams added to it, so that no
+// empty slip is left "Em Aberto". The right asked is the one that stored it
+// (including in module 321). A slip that is no longer new (concluded, or
+// another user's) stays. Answers whether a slip was removed.
+QList<remote::Value> pDescartaGuiaNova(Session& s, const QList<remote::Value>& args)
+{
+    checkModuleRights(s, {kModuloGuias}, {opIncluir});
+    const int guia = int(argInt(args, 0));
+    QSqlDatabase& db = s.database();
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT 1 FROM Guia_Enc WHERE ID_GuiaEnc = $1 AND COALESCE(Status, 0) = 0"
+                                             " AND Dta_Conclusao IS NULL AND ID_Usu_Cad = $2 FOR UPDATE"),
+                              {guia, s.user().id});
+    if (r.rowCount() == 0)
+        return {remote::Value::boolean(false)};
+    pgExec(db, QStringLiteral("DELETE FROM GuiaEnc_Exames WHERE ID_GuiaEnc = $1"), {guia});
+    pgExec(db, QStringLiteral("DELETE FROM Guia_Enc WHERE ID_GuiaEnc = $1"), {guia});
+    return {remote::Value::boolean(true)};
+}
+
 ProviderDef guias(const char* nome, const QString& condicao)
 {
     ProviderDef p = detailProvider(QString::fromLatin1(nome), QStringLiteral("Guia_Enc"),
@@ -261,6 +283,7 @@ void registerAtendimentos(Registry& registry)
     exames.beforeUpdateRow = regraExameGuia;
     registry.addProvider(kClasse, exames);
     registry.addMethod(kClasse, QStringLiteral("fCID_NTEPAtendimento"), fCID_NTEPAtendimento);
+    registry.addMethod(kClasse, QStringLiteral("pDescartaGuiaNova"), pDescartaGuiaNova);
     registerProcedimentos(registry);
     registerAudiometria(registry);
     registerConsultorio(registry);

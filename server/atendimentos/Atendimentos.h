@@ -24,6 +24,10 @@
 //                           none when the attendance has no map, the map no
 //                           CNAE or no interval holds it; the view right of
 //                           module 320; an unknown attendance is refused
+//   pDescartaGuiaNova(iID_GuiaEnc) -> whether it removed the slip: a new
+//                           slip whose editor was cancelled goes with its
+//                           exams, when it is open and the logged user
+//                           stored it; the include right of module 321
 //
 // The attendances and their details answer to module 320 (menu group 4): the
 // memo row, the physical examination and the medical record to its edit

@@ -273,20 +273,64 @@ void pConfereRegime(QSqlDatabase& db, const ComandoAbertura& c)
                            .arg(regime));
 }
 
-// The exams left to the cash desk (Pgto 1) carry what the desk charges: the
-// sale value of the client's price table (1 without one) and the cost, both
-// of the attendance's company.
-void pValoresCaixa(QSqlDatabase& db, int iAtendimento)
+// The exams left to the cash desk (Pgto 1) carry what the desk charges, with
+// the cost of the attendance's company. The table price is the client's
+// price table's (table 1 without one, or when it lacks the exam), else the
+// exam's own sale value of the company. A contract attendance of kinds 2 to
+// 6 charges what its contract says, as the convocation prices it: the
+// clinical exam (2 to 7) by the contract's value of the kind when it is
+// charged per attendance or apart (the medical services' value next),
+// nothing when the contract covers it; another exam by the contract's value
+// of the exam and kind when the contract does not cover it, else nothing.
+// Any other attendance (walk-in, kinds 7 and 8) charges the table price.
+void pValoresCaixa(QSqlDatabase& db, const ComandoAbertura& c)
 {
+    const auto porTipo = [](const QString& prefixo) {
+        return QStringLiteral("CASE A.Tipo_Exame WHEN 2 THEN %1Adm WHEN 3 THEN %1Per WHEN 4 THEN %1Ret"
+                              " WHEN 5 THEN %1Mud WHEN 6 THEN %1Dem END")
+            .arg(prefixo);
+    };
+    const QString tabela = QStringLiteral(
+        "COALESCE(NULLIF(TPPC.Vlr_Venda, 0), NULLIF(TPPP.Vlr_Venda, 0), PE.Vlr_Venda)");
+    const QString contrato =
+        QStringLiteral("CASE WHEN AE.ID_Exame <= 7 THEN"
+                       " CASE WHEN CC.Cobr_ServMed = 1 THEN COALESCE(NULLIF(%1, 0), %3)"
+                       " WHEN %2 = 0 THEN COALESCE(NULLIF(%1, 0), NULLIF(CC.Vlr_ServMed, 0), %3) ELSE 0 END"
+                       " ELSE CASE WHEN %4 = 1 OR %5 = 1 THEN COALESCE(NULLIF(%6, 0), %3) ELSE 0 END END")
+            .arg(porTipo(QStringLiteral("CC.Vlr_ExMed")), porTipo(QStringLiteral("CC.Cobr_ExMed")), tabela,
+                 porTipo(QStringLiteral("CC.Cob_ExCompl")), porTipo(QStringLiteral("CCEC.Cob_ExCompl")),
+                 porTipo(QStringLiteral("CCEC.Vlr_ExCompl")));
     pgExec(db,
-           QStringLiteral("UPDATE Atend_Exames AE SET"
-                          " Vlr_Exame = (SELECT TPP.Vlr_Venda FROM Tab_PrecosProd TPP WHERE TPP.ID_Empresa = A.ID_Empresa"
-                          " AND TPP.ID_TabPreco = COALESCE(NULLIF(CA.ID_TabPreco, 0), 1) AND TPP.ID_Produto = AE.ID_Exame),"
-                          " Vlr_Custo = (SELECT PE.Vlr_Custo FROM Prod_Emp PE WHERE PE.ID_Empresa = A.ID_Empresa"
-                          " AND PE.ID_Produto = AE.ID_Exame)"
-                          " FROM Atendimentos A LEFT JOIN Cli_AD CA ON CA.ID_Cliente = A.ID_Cliente"
-                          " WHERE A.ID_Atendimento = AE.ID_Atendimento AND AE.ID_Atendimento = $1 AND AE.Pgto = 1"),
-           {iAtendimento});
+           QStringLiteral("WITH P AS (SELECT AE.ID_Exame,"
+                          " CASE WHEN A.Atendimento = 0 AND CC.ID_Contrato IS NOT NULL AND A.Tipo_Exame BETWEEN 2 AND 6"
+                          " THEN %1 ELSE %2 END AS Vlr_Exame, PE.Vlr_Custo"
+                          " FROM Atend_Exames AE INNER JOIN Atendimentos A ON A.ID_Atendimento = AE.ID_Atendimento"
+                          " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = A.ID_Cliente"
+                          " LEFT JOIN Cli_Contratos CC ON CC.ID_Contrato = $2"
+                          " LEFT JOIN Cli_ContrExCompl CCEC ON CCEC.ID_Contrato = CC.ID_Contrato"
+                          " AND CCEC.ID_Exame = AE.ID_Exame"
+                          " LEFT JOIN Tab_PrecosProd TPPC ON TPPC.ID_Empresa = A.ID_Empresa"
+                          " AND TPPC.ID_TabPreco = NULLIF(CA.ID_TabPreco, 0) AND TPPC.ID_Produto = AE.ID_Exame"
+                          " LEFT JOIN Tab_PrecosProd TPPP ON TPPP.ID_Empresa = A.ID_Empresa AND TPPP.ID_TabPreco = 1"
+                          " AND TPPP.ID_Produto = AE.ID_Exame"
+                          " LEFT JOIN Prod_Emp PE ON PE.ID_Empresa = A.ID_Empresa AND PE.ID_Produto = AE.ID_Exame"
+                          " WHERE AE.ID_Atendimento = $1 AND AE.Pgto = 1)"
+                          " UPDATE Atend_Exames AE SET Vlr_Exame = P.Vlr_Exame, Vlr_Custo = P.Vlr_Custo FROM P"
+                          " WHERE AE.ID_Atendimento = $1 AND AE.ID_Exame = P.ID_Exame")
+               .arg(contrato, tabela),
+           {c.iAtendimento, c.iContrato > 0 ? QVariant(c.iContrato) : QVariant()});
+}
+
+// A contract attendance opened at the reception whose contract is invoiced
+// ("Atendimento na Recepção": Pgto 1 "Faturamento") does not go to the cash
+// desk: its exams are invoiced.
+bool fContratoFaturado(QSqlDatabase& db, const ComandoAbertura& c)
+{
+    if (c.iAtendimentoTipo != 0 || c.iContrato <= 0)
+        return false;
+    const PgResult r = pgExec(db, QStringLiteral("SELECT COALESCE(Pgto, 1) FROM Cli_Contratos WHERE ID_Contrato = $1"),
+                              {c.iContrato});
+    return r.rowCount() > 0 && r.value(0, 0).toInt() == 1;
 }
 
 // A contract attendance of kinds 2 to 6 is refused while the employee has
@@ -322,9 +366,9 @@ const QString kInsereExames = QStringLiteral(
     " SELECT $1, P.ID_Produto, P.Descricao, P.procRealizado, 0, 0, $2, 1, 0, 0, %1, %2, %3, 1, %4, 0, 1, $6, $4, $5,"
     " 0, $7 %5");
 
-QList<QVariant> valoresExame(const ComandoAbertura& c, const AtendimentoGravado& g, int iUsuario)
+QList<QVariant> valoresExame(const ComandoAbertura& c, const AtendimentoGravado& g, int iUsuario, bool bFaturado)
 {
-    const int pgto = c.iOrigem == 1 ? 2 : (c.iAtendimentoTipo >= 2 ? 2 : 1);
+    const int pgto = c.iOrigem == 1 || c.iAtendimentoTipo >= 2 || bFaturado ? 2 : 1;
     const int ppp = c.iTipoExame == 7 ? 1 : 0;
     return {c.iAtendimento, pgto, ppp, g.tipoUnidAtend, g.unidAtend, c.ieSocial, iUsuario};
 }
@@ -446,6 +490,21 @@ void pAnamneseExFisico(QSqlDatabase& db, const ComandoAbertura& c, int iSexo)
     if (c.iAnamExFisico > 0)
         pRespondeQuestionario(db, QStringLiteral("Atend_ExFisAnam"), {QStringLiteral("ID_Atendimento")}, {c.iAtendimento},
                               c.iAnamExFisico, c.iTipoExame, iSexo);
+}
+
+// The reception opened the attendance of a patient booked for that day at
+// that unit: the booking leaves "Agendado" (0) for "Aguardando" (1), the
+// patient now waiting to be seen. A booking in any other state stays.
+void pAgendamentoAguardando(QSqlDatabase& db, const ComandoAbertura& c)
+{
+    if (c.iOrigem != 0)
+        return;
+    pgExec(db,
+           QStringLiteral("UPDATE Agendamento SET Status = 1 WHERE ID_Cliente = $1 AND ID_Funcionario = $2"
+                          " AND ID_UnidAtend = $3 AND Tipo_Agendamento = 0 AND Status = 0"
+                          " AND Dta_Agendamento = (SELECT COALESCE(A.Dta_Cad, CURRENT_DATE) FROM Atendimentos A"
+                          " WHERE A.ID_Atendimento = $4)"),
+           {c.iCliente, c.iFuncionario, c.iUnidAtend, c.iAtendimento});
 }
 
 // Whether the delta changes a column (an inserted row: sets it).
@@ -1094,13 +1153,14 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
                                    {c.iFuncionario});
     const int sexo = pessoa.rowCount() > 0 && !pessoa.isNull(0, 0) ? pessoa.value(0, 0).toInt() : 2;
     const int usuario = s.user().id;
-    const QList<QVariant> valores = valoresExame(c, g, usuario);
+    const QList<QVariant> valores = valoresExame(c, g, usuario, fContratoFaturado(db, c));
     pExameMedico(db, c, valores);
     pExamesMapa(db, c, valores, sexo);
-    pValoresCaixa(db, c.iAtendimento);
+    pValoresCaixa(db, c);
     pRiscosMapa(db, c);
     pProntuario(db, c, usuario);
     pAnamneseExFisico(db, c, sexo);
+    pAgendamentoAguardando(db, c);
 }
 
 

@@ -2,6 +2,7 @@
 
 #include "CicloMapas.h"
 #include "CopiaMapas.h"
+#include "MapasRiscosTrabalho.h"
 
 #include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
@@ -587,6 +588,145 @@ Args fImport_MRFuncoesSelecao(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
+// --- The sector assistant ------------------------------------------------------------------
+
+// The client's position that stands for a function of the register: the
+// client's position of the same name (without regard to case and accents),
+// made when the client has none (criar), else 0.
+qint64 fCargoDaFuncao(QSqlDatabase& db, qint64 cliente, qint64 funcao, bool criar, const QVariant& usuario)
+{
+    const PgResult f = pgExec(db, QStringLiteral("SELECT Descricao FROM Funcoes WHERE ID_Funcao = $1"), {funcao});
+    if (f.rowCount() == 0 || f.text(0, 0).trimmed().isEmpty())
+        raiseUserMessage(QStringLiteral("A função %1 não existe mais no cadastro geral: nada foi incluído. Feche o "
+                                        "assistente e abra-o novamente.")
+                             .arg(funcao));
+    const QString descricao = f.text(0, 0).trimmed();
+    const PgResult c = pgExec(db,
+                              QStringLiteral("SELECT ID_Cargo FROM Cli_Cargos WHERE ID_Cliente = $1"
+                                             " AND vemo_chave_texto(Descricao) = vemo_chave_texto($2)"
+                                             " ORDER BY ID_Cargo LIMIT 1"),
+                              {cliente, descricao});
+    if (c.rowCount() > 0)
+        return c.value(0, 0).toLongLong();
+    if (!criar)
+        return 0;
+    const qint64 cargo = fNovoID(db, 0, QStringLiteral("ID_Cargo"));
+    pgExec(db,
+           QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Status, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
+                          " VALUES ($1, $2, $3, 0, CURRENT_DATE, LOCALTIME(0), $4)"),
+           {cargo, cliente, descricao, usuario});
+    return cargo;
+}
+
+// The checks both calls share: the insert right of the maps' module, the
+// map's PPRA (or the addendum's) in elaboration, the environment on the
+// map and the function registered for it.
+MapaGravado fSetorNoMapa(Session& s, qint64 mapa, qint64 setor, qint64 funcao, int levantamento)
+{
+    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
+        raiseUserMessage(fMsgSemPermissao());
+    const MapaGravado m = fMapaEmElaboracao(s, mapa, levantamento, false);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    if (pgExec(db, QStringLiteral("SELECT 1 FROM Cli_MRLotacoes WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"),
+               {mapa, setor})
+            .rowCount()
+        == 0)
+        raiseUserMessage(QStringLiteral("O ambiente de trabalho %1 não está no mapeamento de riscos ID (%2): nada foi "
+                                        "incluído. Feche o assistente e abra-o novamente.")
+                             .arg(setor)
+                             .arg(mapa));
+    if (pgExec(db, QStringLiteral("SELECT 1 FROM Set_Funcoes WHERE ID_Setor = $1 AND ID_Funcao = $2"), {setor, funcao})
+            .rowCount()
+        == 0)
+        raiseUserMessage(QStringLiteral("A função %1 não está no cadastro geral do setor %2: nada foi incluído. Feche o "
+                                        "assistente e abra-o novamente.")
+                             .arg(funcao)
+                             .arg(setor));
+    return m;
+}
+
+// A function of the sector as a position of the environment, in the survey:
+// the client's position of its name (made when missing) with the CBO of the
+// register and a new position's values; a position the environment has
+// stays as it is.
+Args fInCli_MRCargos(Session& s, const Args& args)
+{
+    const qint64 mapa = argInt(args, 0);
+    const qint64 setor = argInt(args, 1);
+    const qint64 funcao = argInt(args, 2);
+    const int levantamento = int(argInt(args, 4));
+    const MapaGravado m = fSetorNoMapa(s, mapa, setor, funcao, levantamento);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const qint64 cargo = fCargoDaFuncao(db, m.cliente, funcao, true, s.user().id);
+    pgExec(db,
+           QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_CBO, GFIP, Tipo_Jornada,"
+                          " Jornada_Diaria, Tipo_Reveza, ChkList1EPI, ChkList2EPI, ChkList3EPI, ChkList4EPI, ChkList5EPI,"
+                          " Tipo_AtivLev, Insalubre, InsalubrePct, Periculoso, PericulosoPct, Opc_Adendo, Status,"
+                          " ID_Levantamento, ID_Adendo, ID_AdendoSeq, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
+                          " SELECT $1, $2, $3, (SELECT min(CBO.ID_CBO) FROM CBO_Ocupacoes CBO WHERE CBO.Cod_CBO = SF.Cod_CBO),"
+                          " 99, 0, 800, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 3, $5, $5, $5, CURRENT_DATE, LOCALTIME(0), $6"
+                          " FROM Set_Funcoes SF WHERE SF.ID_Setor = $2 AND SF.ID_Funcao = $4"
+                          " ON CONFLICT (ID_MapRisco, ID_Lotacao, ID_Cargo) DO NOTHING"),
+           {mapa, setor, cargo, funcao, levantamento, s.user().id});
+    return {Value::boolean(true)};
+}
+
+// A risk of the register (of the function, or of the whole sector) as a
+// risk of the function's position in the survey, with a new risk's values
+// and the agent's exams in the map's contract; an agent the position has in
+// the survey, or still active from an earlier one, stays as it is.
+Args fInCli_MRRiscos(Session& s, const Args& args)
+{
+    const qint64 mapa = argInt(args, 1);
+    const qint64 setor = argInt(args, 2);
+    const qint64 funcao = argInt(args, 3);
+    const qint64 agente = argInt(args, 6);
+    const int levantamento = int(argInt(args, 7));
+    const MapaGravado m = fSetorNoMapa(s, mapa, setor, funcao, levantamento);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    if (pgExec(db,
+               QStringLiteral("SELECT 1 FROM Set_FunRiscos WHERE ID_Setor = $1 AND ID_Funcao = $2 AND ID_Agente = $3"
+                              " UNION ALL SELECT 1 FROM Set_Riscos WHERE ID_Setor = $1 AND ID_Agente = $3"),
+               {setor, funcao, agente})
+            .rowCount()
+        == 0)
+        raiseUserMessage(QStringLiteral("O agente %1 não está no cadastro geral da função %2 do setor %3: nada foi "
+                                        "incluído. Feche o assistente e abra-o novamente.")
+                             .arg(agente)
+                             .arg(funcao)
+                             .arg(setor));
+    const qint64 cargo = fCargoDaFuncao(db, m.cliente, funcao, false, s.user().id);
+    if (cargo == 0
+        || pgExec(db,
+                  QStringLiteral("SELECT 1 FROM Cli_MRCargos WHERE ID_MapRisco = $1 AND ID_Lotacao = $2 AND ID_Cargo = $3"),
+                  {mapa, setor, cargo})
+                   .rowCount()
+            == 0)
+        raiseUserMessage(QStringLiteral("A função %1 não é um cargo do ambiente de trabalho %2 neste mapeamento: inclua "
+                                        "a função antes dos seus riscos.")
+                             .arg(funcao)
+                             .arg(setor));
+    const PgResult novo = pgExec(
+        db,
+        QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco,"
+                       " tpAval, Limite_Tolerancia, ID_UniMedida, Exposicao_Diaria, Exp_Frequencia, Exp_Intensidade,"
+                       " Grau_Risco, Insalubre, Periculoso, indAposentEsp, InsalubrePct, PericulosoPct, utilizEPI,"
+                       " utilizEPC, eficEpc, PPRA, LTCAT, PCMSO, ASO, PPP, S2240, Orig_Registro, Opc_Adendo, Status,"
+                       " tpLevFatRiscos, ID_Adendo, ID_AdendoSeq, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
+                       " SELECT $1, $2, $3, A.ID_Agente, $5, A.ID_Risco, 1, A.Limite_Tolerancia, A.ID_UniMedida, 800,"
+                       " 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, A.PPRA, A.LTCAT, A.PCMSO, A.ASO, A.PPP, A.S2240, 1, 0, 2, 0,"
+                       " $5, $5, CURRENT_DATE, LOCALTIME(0), $6 FROM Agentes A WHERE A.ID_Agente = $4"
+                       " AND NOT EXISTS (SELECT 1 FROM Cli_MRRiscos X WHERE X.ID_MapRisco = $1 AND X.ID_Lotacao = $2"
+                       " AND X.ID_Cargo = $3 AND X.ID_Agente = $4 AND (X.ID_Levantamento = $5"
+                       " OR (X.Status = 0 AND X.Opc_Adendo = 0)))"
+                       " RETURNING 1"),
+        {mapa, setor, cargo, agente, levantamento, s.user().id});
+    if (novo.rowCount() > 0)
+        pExamesDoAgenteNoContrato(db, fVigenciaTrancada(db, m.cliente, m.local, false).contrato, agente, s.user().id,
+                                  m.empresa);
+    return {Value::boolean(true)};
+}
+
 } // namespace
 
 void registerAssistentesMapa(Registry& registry)
@@ -596,6 +736,8 @@ void registerAssistentesMapa(Registry& registry)
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fPesq_MRFuncao"), fPesq_MRFuncao);
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fImport_MRFuncoesSelecao"),
                        fImport_MRFuncoesSelecao);
+    registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fInCli_MRCargos"), fInCli_MRCargos);
+    registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fInCli_MRRiscos"), fInCli_MRRiscos);
 }
 
 } // namespace vemo::server

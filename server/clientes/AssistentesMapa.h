@@ -67,6 +67,31 @@
 //       destination as for fImport_MRSelecao; every source map of the
 //       destination's client and of a company the user logs in to.
 
+//   fInCli_MRCargos(iID_MapRisco, iID_Setor, iID_Cargo, iID_Usu_Cad,
+//       iID_Levantamento, iID_Adendo, sCod_CBO) -> true
+//       The sector assistant's function iID_Cargo (a function of the catalogue
+//       Funcoes that the register Set_Funcoes keeps for the environment
+//       iID_Setor) as a position of the environment in the survey
+//       iID_Levantamento: the client's position of the function's name
+//       (without regard to case and accents; a new one of the client when
+//       none), with a new position's values (Status 3 in progress, GFIP 99,
+//       800 minutes a day, ...) and the CBO of the register's code. A
+//       position the environment has stays as it is.
+//
+//   fInCli_MRRiscos(iID_Contrato, iID_MapRisco, iID_Setor, iID_Funcao,
+//       iID_Usu_Cad, iID_Risco, iID_Agente, iID_Levantamento, iID_Adendo)
+//       -> true
+//       The agent that the register gives the function (Set_FunRiscos) or the
+//       whole sector (Set_Riscos) as a new risk of the function's position
+//       (which must be on the map) in the survey, with the agent's group,
+//       limit, unit and marks; its exams then enter the map's contract as a
+//       risk added by the editor does. An agent the position has in the
+//       survey, or still active from an earlier one, stays as it is.
+//       Both: the insert right of module 301, the map's PPRA (or the
+//       addendum's) in elaboration, the environment on the map; the author
+//       is the logged user and the contract the map's, whatever the
+//       arguments say.
+
 namespace vemo::server {
 
 class Registry;

@@ -329,56 +329,86 @@ void regrasCicloMapa(Session& s, const QString& comando, const Delta& delta, Del
     }
 }
 
-void pRemoveCopiaMapa(Session& s, const QString& comando, const Delta& delta, const DeltaRow& row)
+void pComandoCopiaMapa(Session& s, const QString& comando, const Delta& delta, const DeltaRow& row)
 {
-    const QString recusa = QStringLiteral("Remoção da cópia assinada recusada: ");
-    const ComandoRemoveCopia c = fLeComandoRemoveCopia(comando);
+    const bool vincula = comando.startsWith(u'V');
+    const QString recusa = vincula ? QStringLiteral("Vínculo da cópia assinada recusado: ")
+                                   : QStringLiteral("Remoção da cópia assinada recusada: ");
+    const ComandoRemoveCopia c = vincula ? fLeComandoVinculaCopia(comando) : fLeComandoRemoveCopia(comando);
     if (!c.bValido)
-        raiseUserMessage(recusa + QStringLiteral("o comando \"%1\" não tem a forma L<mapeamento>;<adendo>;<coluna>; "
+        raiseUserMessage(recusa + QStringLiteral("o comando \"%1\" não tem a forma %2<mapeamento>;<adendo>;<coluna>; "
                                                  "com uma das colunas ID_Dig do mapeamento.")
-                                      .arg(comando.left(60)));
+                                      .arg(comando.left(60), vincula ? QStringLiteral("V") : QStringLiteral("L")));
     const LinhaDelta l(delta, row);
-    const bool retirada = row.state == RowState::Modified && l.alterado("Status") && l.inteiro("Status") == 2
-        && row.oldValues.value(l.indice("Status")).toInt() < 2;
-    if (!retirada)
-        raiseUserMessage(recusa + QStringLiteral("o comando acompanha somente a exclusão de uma cópia."));
+    if (vincula) {
+        // The link goes with the apply that gives the copy its file.
+        const bool comArquivo = (row.state == RowState::Inserted || row.state == RowState::Modified)
+            && l.inteiro("Status") == 0 && !l.valor("Extensao").toString().trimmed().isEmpty();
+        if (!comArquivo)
+            raiseUserMessage(recusa + QStringLiteral("o comando acompanha somente a gravação do arquivo de uma cópia."));
+    } else {
+        const bool retirada = row.state == RowState::Modified && l.alterado("Status") && l.inteiro("Status") == 2
+            && row.oldValues.value(l.indice("Status")).toInt() < 2;
+        if (!retirada)
+            raiseUserMessage(recusa + QStringLiteral("o comando acompanha somente a exclusão de uma cópia."));
+    }
     // A copy of the map names no addendum; an addendum's copy carries its
     // number, and an addendum has the PPRA's and the PCMSO's slots only.
     const int tipo = l.inteiro("Tipo_Docto");
     const qint64 adendoDaLinha = l.inteiro("ID_RegFilho");
     const bool doAdendo = c.iAdendo > 0;
+    const QString dono = doAdendo ? QStringLiteral("do adendo %1 do mapeamento %2").arg(c.iAdendo).arg(c.iMapa)
+                                  : QStringLiteral("do mapeamento %1").arg(c.iMapa);
     if (l.inteiro("Orig_Registro") < 1 || l.inteiro("ID_Registro") != c.iMapa || adendoDaLinha != c.iAdendo
         || (tipo != 2 && (doAdendo || tipo != 3)) || !fColunasCopiaMapa(tipo).contains(c.sColuna))
         raiseUserMessage(recusa + QStringLiteral("o documento %1 não é uma cópia %2 para a coluna %3.")
-                                      .arg(l.chave("ID_DoctoAnexo").toString())
-                                      .arg(doAdendo ? QStringLiteral("do adendo %1 do mapeamento %2").arg(c.iAdendo).arg(c.iMapa)
-                                                    : QStringLiteral("do mapeamento %1").arg(c.iMapa))
-                                      .arg(c.sColuna));
+                                      .arg(l.chave("ID_DoctoAnexo").toString(), dono, c.sColuna));
     QSqlDatabase& db = s.database(DbRole::Client);
     const MapaGravado g = fMapaTrancado(db, c.iMapa);
     if (!g.existe || g.cliente != l.inteiro("ID_Cliente"))
         raiseUserMessage(recusa + QStringLiteral("o mapeamento %1 não é do cliente do documento.").arg(c.iMapa));
     checkCompanyAccess(s, {g.empresa});
-    // The column comes from the fixed list; the values are bound. The
-    // document's row stays, withdrawn, in the history.
-    const PgResult r = doAdendo
-        ? pgExec(db,
-                 QStringLiteral("UPDATE Cli_MRAdendosAd SET %1 = NULL WHERE ID_MapRisco = $1 AND ID_Adendo = $3"
-                                " AND %1 = $2 RETURNING ID_MapRisco")
-                     .arg(c.sColuna),
-                 {c.iMapa, l.chave("ID_DoctoAnexo"), c.iAdendo})
-        : pgExec(db,
-                 QStringLiteral("UPDATE Cli_MRAd SET %1 = NULL WHERE ID_MapRisco = $1 AND %1 = $2"
-                                " RETURNING ID_MapRisco")
-                     .arg(c.sColuna),
-                 {c.iMapa, l.chave("ID_DoctoAnexo")});
+    // The column comes from the fixed list; the values are bound. A
+    // withdrawn document's row stays in the history; a link is written only
+    // into a slot without a copy.
+    const QString tabela = doAdendo ? QStringLiteral("Cli_MRAdendosAd") : QStringLiteral("Cli_MRAd");
+    const QString onde = doAdendo ? QStringLiteral("ID_MapRisco = $1 AND ID_Adendo = $3") : QStringLiteral("ID_MapRisco = $1");
+    const QString sql = vincula
+        ? QStringLiteral("UPDATE %1 SET %2 = $2 WHERE %3 AND COALESCE(%2, 0) < 1 RETURNING ID_MapRisco")
+        : QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 AND %2 = $2 RETURNING ID_MapRisco");
+    QList<QVariant> valores{c.iMapa, l.chave("ID_DoctoAnexo")};
+    if (doAdendo)
+        valores << c.iAdendo;
+    const PgResult r = pgExec(db, sql.arg(tabela, c.sColuna, onde), valores);
     if (r.rowCount() != 1)
-        raiseUserMessage(recusa + QStringLiteral("a coluna %1 %2 não aponta para o documento %3. Feche o "
-                                                 "mapeamento e abra-o novamente.")
-                                      .arg(c.sColuna)
-                                      .arg(doAdendo ? QStringLiteral("do adendo %1 do mapeamento %2").arg(c.iAdendo).arg(c.iMapa)
-                                                    : QStringLiteral("do mapeamento %1").arg(c.iMapa))
-                                      .arg(l.chave("ID_DoctoAnexo").toString()));
+        raiseUserMessage(recusa
+                         + (vincula ? QStringLiteral("a coluna %1 %2 já aponta para outra cópia (documento %3). Feche o "
+                                                     "mapeamento e abra-o novamente.")
+                                    : QStringLiteral("a coluna %1 %2 não aponta para o documento %3. Feche o "
+                                                     "mapeamento e abra-o novamente."))
+                               .arg(c.sColuna, dono, l.chave("ID_DoctoAnexo").toString()));
+}
+
+bool fCopiaSemArquivo(Session& s, qint64 iDocto)
+{
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const PgResult d = pgExec(db,
+                              QStringLiteral("SELECT ID_Registro FROM Doctos_Anexo WHERE ID_DoctoAnexo = $1"
+                                             " AND Orig_Registro >= 1 AND Tipo_Docto BETWEEN 2 AND 5 AND Status = 0"
+                                             " AND COALESCE(Extensao, '') = '' AND ID_Usu_Cad = $2 FOR UPDATE"),
+                              {iDocto, s.user().id});
+    if (d.rowCount() == 0)
+        return false;
+    // No slot links it (the lists of columns are fixed).
+    const QString mapa = fColunasCopiaMapa().join(QStringLiteral(", "));
+    const QString adendo = fColunasCopiaMapa(2).join(QStringLiteral(", "));
+    return pgExec(db,
+                  QStringLiteral("SELECT 1 FROM Cli_MRAd WHERE ID_MapRisco = $2 AND $1 IN (%1)"
+                                 " UNION ALL SELECT 1 FROM Cli_MRAdendosAd WHERE ID_MapRisco = $2 AND $1 IN (%2)")
+                      .arg(mapa, adendo),
+                  {iDocto, d.value(0, 0)})
+               .rowCount()
+        == 0;
 }
 
 namespace {
@@ -652,6 +682,40 @@ void pRealocaFuncionarios(Session& s, qint64 cliente, qint64 origem, qint64 dest
         pAtualizaVinculos(db, int(cliente), funcionarios);
 }
 
+bool existeTabela(Session& s, const char* tabela);
+
+// The active occupations of the client's employees on the map left whose
+// environment and position are active on the new map, as reallocations to
+// the same environment and position (what the new map's position holds
+// fills the rest).
+QList<Realocacao> fOcupacoesMantidas(Session& s, qint64 cliente, qint64 atual, qint64 novo)
+{
+    QList<Realocacao> lista;
+    if (!existeTabela(s, "Func_Lotacoes") || !existeTabela(s, "Func_Admissoes"))
+        return lista;
+    const PgResult r = pgExec(s.database(DbRole::Client),
+                              QStringLiteral("SELECT FAD.ID_Funcionario, FL.ID_Lotacao, FL.ID_Cargo, FL.ID_Ocupacao,"
+                                             " FL.ID_Admissao FROM Func_Lotacoes FL"
+                                             " INNER JOIN Func_Admissoes FAD ON FAD.ID_Admissao = FL.ID_Admissao"
+                                             " WHERE FAD.ID_Cliente = $1 AND FL.ID_MapRisco = $2 AND FL.Status = 0"
+                                             " AND EXISTS (SELECT 1 FROM Cli_MRCargos CMRC INNER JOIN Cli_MRLotacoes CMRL"
+                                             " ON CMRL.ID_MapRisco = CMRC.ID_MapRisco AND CMRL.ID_Lotacao = CMRC.ID_Lotacao"
+                                             " WHERE CMRC.ID_MapRisco = $3 AND CMRC.ID_Lotacao = FL.ID_Lotacao"
+                                             " AND CMRC.ID_Cargo = FL.ID_Cargo AND CMRL.Status <> 2 AND CMRC.Status <> 2)"
+                                             " ORDER BY FL.ID_Ocupacao"),
+                              {cliente, atual, novo});
+    for (int i = 0; i < r.rowCount(); ++i) {
+        Realocacao o;
+        o.funcionario = r.value(i, 0).toInt();
+        o.lotacao = r.value(i, 1).toInt();
+        o.cargo = r.value(i, 2).toInt();
+        o.ocupacao = r.value(i, 3).toInt();
+        o.admissao = r.value(i, 4).toInt();
+        lista << o;
+    }
+    return lista;
+}
+
 QDate dataDoArgumento(const Args& args, int i)
 {
     return i < args.size() && !args[i].isNull() ? args[i].toDateTime().date() : QDate();
@@ -697,9 +761,46 @@ Args fVigenciaPCMSORen(Session& s, const Args& args)
                              .arg(fim.toString(QStringLiteral("dd/MM/yyyy")), inicio.toString(QStringLiteral("dd/MM/yyyy"))));
     const QList<Realocacao> realocacoes = leRealocacoes(args, 13);
     pColocaEmVigencia(s, p);
-    pRealocaFuncionarios(s, p.cliente, p.atual, p.novo, QStringLiteral("CMRL.Status <> 2 AND CMRC.Status <> 2"), inicio,
-                         realocacoes);
+    const QString ativa = QStringLiteral("CMRL.Status <> 2 AND CMRC.Status <> 2");
+    pRealocaFuncionarios(s, p.cliente, p.atual, p.novo, ativa, inicio, realocacoes);
+    // The employees whose environment and position the new map keeps go
+    // with it from the period's start, as those the user reallocated; those
+    // sent to the change-of-function exam stay where they are.
+    pRealocaFuncionarios(s, p.cliente, p.atual, p.novo, ativa, inicio, fOcupacoesMantidas(s, p.cliente, p.atual, p.novo));
     return {Value::boolean(true)};
+}
+
+// The occupations that stay on the map when an addendum goes in force from
+// the start date: the risks it took away end the day before, those it added
+// (the map's risks in force they lack) start on it.
+void pRiscosDoAdendoNasOcupacoes(Session& s, qint64 mapa, const QDate& inicio)
+{
+    if (!existeTabela(s, "Func_Lotacoes") || !existeTabela(s, "Func_LotaRiscos"))
+        return;
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const PgResult o = pgExec(db,
+                              QStringLiteral("SELECT FL.ID_Ocupacao, FL.ID_Lotacao, FL.ID_Cargo, FL.Dta_Inicio"
+                                             " FROM Func_Lotacoes FL WHERE FL.ID_MapRisco = $1 AND FL.Status = 0"
+                                             " ORDER BY FL.ID_Ocupacao"),
+                              {mapa});
+    for (int i = 0; i < o.rowCount(); ++i) {
+        const QDate desde = qMax(inicio, o.value(i, 3).toDate());
+        pgExec(db,
+               QStringLiteral("UPDATE Func_LotaRiscos FR SET Dta_Final = GREATEST(FR.Dta_Inicio, CAST($5 AS date))"
+                              " WHERE FR.ID_Ocupacao = $1 AND FR.Dta_Final IS NULL AND FR.Orig_Registro = 1"
+                              " AND FR.ID_Origem = $2 AND NOT EXISTS (SELECT 1"
+                              " FROM Cli_MRRiscos R WHERE R.ID_MapRisco = $2 AND R.ID_Lotacao = $3 AND R.ID_Cargo = $4"
+                              " AND R.ID_Agente = FR.ID_Agente AND ")
+                   + fRiscoAtivoNoMapa(QStringLiteral("R")) + QStringLiteral(")"),
+               {o.value(i, 0), mapa, o.value(i, 1), o.value(i, 2), desde.addDays(-1)});
+        ComandoOcupacao c;
+        c.iMapRisco = int(mapa);
+        c.iOcupacao = o.value(i, 0).toInt();
+        c.iLotacao = o.value(i, 1).toInt();
+        c.iCargo = o.value(i, 2).toInt();
+        c.dData = desde;
+        pCopiaRiscosMapa(db, c);
+    }
 }
 
 // An addendum's PCMSO in force: the addendum open with its PPRA finished and
@@ -745,18 +846,20 @@ Args fVigenciaPCMSOAdendo(Session& s, const Args& args)
     if (!estado.isEmpty())
         raiseUserMessage(estado);
     const QList<Realocacao> realocacoes = leRealocacoes(args, 12);
-    // Active once the addendum is in force: kept and not deactivated, or
-    // deactivated and taken up again by an addendum.
-    pRealocaFuncionarios(s, cliente, mapa, mapa,
-                         QStringLiteral("((CMRL.Status <> 2 AND CMRL.Opc_Adendo = 0) OR (CMRL.Status = 2 AND"
-                                        " CMRL.Opc_Adendo = 1)) AND ((CMRC.Status <> 2 AND CMRC.Opc_Adendo = 0) OR"
-                                        " (CMRC.Status = 2 AND CMRC.Opc_Adendo = 1))"),
-                         inicio, realocacoes);
     pEstadoLevantamento(db, mapa, true, adendo);
     pgExec(db,
            QStringLiteral("UPDATE Cli_MRAdendos SET Status = 1, Status_PCMSO = 2, ID_Usu_FinPCMSO = $3, ID_Usu_Fin = $3"
                           " WHERE ID_MapRisco = $1 AND ID_Adendo = $2"),
            {mapa, adendo, s.user().id});
+    // Active once the addendum is in force: kept and not deactivated, or
+    // deactivated and taken up again by an addendum. The reallocated take
+    // the risks the addendum left.
+    pRealocaFuncionarios(s, cliente, mapa, mapa,
+                         QStringLiteral("((CMRL.Status <> 2 AND CMRL.Opc_Adendo = 0) OR (CMRL.Status = 2 AND"
+                                        " CMRL.Opc_Adendo = 1)) AND ((CMRC.Status <> 2 AND CMRC.Opc_Adendo = 0) OR"
+                                        " (CMRC.Status = 2 AND CMRC.Opc_Adendo = 1))"),
+                         inicio, realocacoes);
+    pRiscosDoAdendoNasOcupacoes(s, mapa, inicio);
     return {Value::boolean(true)};
 }
 

@@ -121,9 +121,17 @@ void registerCicloMapas(Registry& registry);
 // itself), the map of a provider company the user logs in to, and the
 // column naming that very copy, in Cli_MRAd for the map or in the addendum's
 // Cli_MRAdendosAd (type 2 only). The link is emptied in the apply's
-// transaction; the row stays withdrawn and the file stays in the store. Any
-// refusal leaves the row and the link as they were.
-void pRemoveCopiaMapa(Session& s, const QString& comando, const Delta& delta, const DeltaRow& row);
+// transaction; the row stays withdrawn and the file stays in the store.
+// The link of a new copy ("V", same form) goes with the apply that gives
+// the copy (Status 0) its file's extension, with the same checks, into a
+// slot that has no copy. Any refusal leaves the row and the link as they
+// were.
+void pComandoCopiaMapa(Session& s, const QString& comando, const Delta& delta, const DeltaRow& row);
+
+// Whether the document is a copy of a map's programme that its uploader
+// stored and whose file never came (no extension, in no slot's link): such
+// a row may be deleted, by that user, when the transfer failed.
+bool fCopiaSemArquivo(Session& s, qint64 iDocto);
 
 // The statement that removes the "G" command's earlier copies of a map ($1),
 // run before the copy.

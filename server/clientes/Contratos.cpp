@@ -163,9 +163,17 @@ ProviderDef detalheContrato(const char* nome, const char* tabela, const QString&
 void regrasDocumento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const LinhaDelta l(delta, row);
-    if (row.state == RowState::Deleted)
+    if (row.state == RowState::Deleted) {
+        // A map's copy whose file never came goes as it came: it was never a
+        // document of the history.
+        if (ownerData.toString().trimmed().isEmpty() && fCopiaSemArquivo(s, l.chave("ID_DoctoAnexo").toLongLong())) {
+            if (s.registry().userLoginRequired())
+                checkModuleRights(s, {kModuloMapas}, {opIncluir});
+            return;
+        }
         raiseUserMessage(QStringLiteral("Os documentos digitalizados não são excluídos do cadastro: use \"Excluir\" "
                                         "na lista de documentos, que os mantém no histórico."));
+    }
     if (row.state == RowState::Modified) {
         for (const char* campo : {"ID_Cliente", "ID_Registro", "Tipo_Docto", "ID_DoctoAnexo"}) {
             if (l.tem(campo) && l.alterado(campo))
@@ -200,10 +208,11 @@ void regrasDocumento(Session& s, const QVariant& ownerData, const Delta& delta, 
     } else if (s.registry().userLoginRequired()) {
         checkModuleRights(s, {kModuloMapas}, {operacao(row.state)});
     }
-    // The withdrawal of a map's signed copy empties its slot's link.
+    // The withdrawal of a map's signed copy empties its slot's link; a new
+    // copy's file links it.
     const QString comando = ownerData.toString().trimmed();
     if (!comando.isEmpty())
-        pRemoveCopiaMapa(s, comando, delta, row);
+        pComandoCopiaMapa(s, comando, delta, row);
 }
 
 // Reading documents: a contract's need the contracts' view right, the

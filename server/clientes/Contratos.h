@@ -30,10 +30,13 @@
 //       the attached documents of a client's record: type 1 a contract's
 //       (ID_Registro is the client's contract; the contracts' right), the
 //       other types a risk map's (module 301); type 6 reads all of a map's
-//       (types 2 to 5). A withdrawn map copy may carry the "L" command
-//       (CicloMapas.h, pRemoveCopiaMapa). Rows are never removed: a
-//       delete is refused; the deletion is Status 2, whose user and moment the
-//       server writes. The client, record and type of a row do not change.
+//       (types 2 to 5). A withdrawn map copy may carry the "L" command, the
+//       apply that gives a new map copy its file the "V" command (CicloMapas.h,
+//       pComandoCopiaMapa). Rows are not removed: a delete is refused, but
+//       of a map copy that never got its file and that no slot links, by its
+//       uploader (fCopiaSemArquivo); the deletion is Status 2, whose user and
+//       moment the server writes. The client, record and type of a row do not
+//       change.
 //
 // The last charge (Cli_Controle, one row per client, place and billing
 // company) is written with the contract's save: the owner data of the apply

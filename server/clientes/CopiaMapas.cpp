@@ -23,19 +23,44 @@ using Args = QList<Value>;
 constexpr int kMenuMapasCopia = 2;
 constexpr int kModuloMapasCopia = 301;
 
+// A row of the source (alias A) that an addendum in force turned over:
+// Opc_Adendo 1 deactivates an active row, or reactivates a deactivated
+// (Status 2) environment or position. An addendum not yet in force changes
+// nothing the renewal takes.
+QString fViradoPorAdendo(const QString& a)
+{
+    return QStringLiteral("(%1.Opc_Adendo = 1 AND EXISTS (SELECT 1 FROM Cli_MRAdendos XA WHERE XA.ID_MapRisco = $1"
+                          " AND XA.ID_Adendo = %1.ID_AdendoSeq AND XA.Status = 1))")
+        .arg(a);
+}
+
+// An environment or position active as the addenda in force left it.
+QString fEstruturaAtiva(const QString& a)
+{
+    const QString virado = fViradoPorAdendo(a);
+    return QStringLiteral("((%1.Status IN (0, 1) AND NOT %2) OR (%1.Status = 2 AND %2))").arg(a, virado);
+}
+
+// A risk or an exam active as the addenda in force left it.
+QString fItemAtivo(const QString& a)
+{
+    return QStringLiteral("(%1.Status = 0 AND NOT %2)").arg(a, fViradoPorAdendo(a));
+}
+
 // The source's rows that the copy takes, for a row aliased S of a working
 // table: its environment, its position (ID_Cargo 0: the environment's own)
 // and its risk active in the source.
 const QString kAmbienteCopiado =
     QStringLiteral("EXISTS (SELECT 1 FROM Cli_MRLotacoes XL WHERE XL.ID_MapRisco = $1"
-                   " AND XL.ID_Lotacao = S.ID_Lotacao AND XL.Status IN (0, 1))");
+                   " AND XL.ID_Lotacao = S.ID_Lotacao AND %1)").arg(fEstruturaAtiva(QStringLiteral("XL")));
 const QString kCargoCopiado =
     QStringLiteral("(S.ID_Cargo = 0 OR EXISTS (SELECT 1 FROM Cli_MRCargos XC WHERE XC.ID_MapRisco = $1"
-                   " AND XC.ID_Lotacao = S.ID_Lotacao AND XC.ID_Cargo = S.ID_Cargo AND XC.Status IN (0, 1)))");
+                   " AND XC.ID_Lotacao = S.ID_Lotacao AND XC.ID_Cargo = S.ID_Cargo AND %1))")
+        .arg(fEstruturaAtiva(QStringLiteral("XC")));
 const QString kRiscoCopiado =
     QStringLiteral("EXISTS (SELECT 1 FROM Cli_MRRiscos XR WHERE XR.ID_MapRisco = $1 AND XR.ID_Lotacao = S.ID_Lotacao"
                    " AND XR.ID_Cargo = S.ID_Cargo AND XR.ID_Agente = S.ID_Agente"
-                   " AND XR.ID_Levantamento = S.ID_Levantamento AND XR.Status = 0)");
+                   " AND XR.ID_Levantamento = S.ID_Levantamento AND %1)").arg(fItemAtivo(QStringLiteral("XR")));
 
 struct TabelaCopia {
     const char* nome;
@@ -49,12 +74,12 @@ QList<TabelaCopia> tabelasTrabalho()
     const QString lc = kAmbienteCopiado + QStringLiteral(" AND ") + kCargoCopiado;
     const QString risco = lc + QStringLiteral(" AND ") + kRiscoCopiado;
     return {
-        {"Cli_MRLotacoes", QStringLiteral("S.Status IN (0, 1)"), 3, false},
+        {"Cli_MRLotacoes", fEstruturaAtiva(QStringLiteral("S")), 3, false},
         {"Cli_MRLotacoesAd", kAmbienteCopiado, -1, true},
-        {"Cli_MRCargos", kAmbienteCopiado + QStringLiteral(" AND S.Status IN (0, 1)"), 3, false},
+        {"Cli_MRCargos", kAmbienteCopiado + QStringLiteral(" AND ") + fEstruturaAtiva(QStringLiteral("S")), 3, false},
         {"Cli_MRCargosAd", lc, -1, true},
         {"Cli_MRCargosAtivPI", lc, -1, false},
-        {"Cli_MRRiscos", lc + QStringLiteral(" AND S.Status = 0"), 2, false},
+        {"Cli_MRRiscos", lc + QStringLiteral(" AND ") + fItemAtivo(QStringLiteral("S")), 2, false},
         {"Cli_MRRiscosAd", risco, -1, false},
         {"Cli_MRPontosAvaliacao", risco, -1, false},
         {"Cli_MRIluminamento", risco, -1, false},
@@ -69,7 +94,7 @@ QList<TabelaCopia> tabelasTrabalho()
          QStringLiteral("(S.MR_Nivel = 1 OR (") + kAmbienteCopiado + QStringLiteral(" AND (S.MR_Nivel = 2 OR (")
              + kCargoCopiado + QStringLiteral(" AND (S.MR_Nivel = 3 OR ") + kRiscoCopiado + QStringLiteral(")))))"),
          -1, false},
-        {"Cli_MRExames", lc + QStringLiteral(" AND S.Status = 0"), 2, false},
+        {"Cli_MRExames", lc + QStringLiteral(" AND ") + fItemAtivo(QStringLiteral("S")), 2, false},
     };
 }
 

@@ -427,17 +427,7 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
         recusaComando(comando, QStringLiteral("o agente do comando não é o do risco incluído."));
     if (c.captured(4).toLongLong() != s.user().id)
         recusaComando(comando, QStringLiteral("o usuário do comando não é o usuário conectado."));
-    if (v.contrato > 0)
-        pgExec(db,
-               QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_Venda, Cob_ExCompl, Cob_ExComplAdm,"
-                              " Cob_ExComplPer, Cob_ExComplRet, Cob_ExComplMud, Cob_ExComplDem, Logis_EncMed,"
-                              " Tipo_TabVenda, Status, ID_Usu_Cad)"
-                              " SELECT $1, AE.ID_Exame, PE.Vlr_Venda, 1, 1, 1, 1, 1, 1, 0, 0, 0, $3 FROM Age_Exames AE"
-                              " INNER JOIN Produtos P ON P.ID_Produto = AE.ID_Exame"
-                              " LEFT JOIN Prod_Emp PE ON PE.ID_Produto = AE.ID_Exame AND PE.ID_Empresa = $4"
-                              " WHERE AE.ID_Agente = $2 AND AE.Status = 0 AND P.Status = 0"
-                              " ON CONFLICT (ID_Contrato, ID_Exame) DO NOTHING"),
-               {v.contrato, inteiroDaLinha(delta, row, "ID_Agente"), s.user().id, m.empresa});
+    pExamesDoAgenteNoContrato(db, v.contrato, inteiroDaLinha(delta, row, "ID_Agente"), s.user().id, m.empresa);
 }
 
 // An evaluation point's corrected level is always its level less the PPE's
@@ -586,6 +576,21 @@ Args fVinculaS1060(Session& s, const Args& args)
 }
 
 } // namespace
+
+void pExamesDoAgenteNoContrato(QSqlDatabase& db, qint64 contrato, qint64 agente, qint64 usuario, qint64 empresa)
+{
+    if (contrato > 0)
+        pgExec(db,
+               QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_Venda, Cob_ExCompl, Cob_ExComplAdm,"
+                              " Cob_ExComplPer, Cob_ExComplRet, Cob_ExComplMud, Cob_ExComplDem, Logis_EncMed,"
+                              " Tipo_TabVenda, Status, ID_Usu_Cad)"
+                              " SELECT $1, AE.ID_Exame, PE.Vlr_Venda, 1, 1, 1, 1, 1, 1, 0, 0, 0, $3 FROM Age_Exames AE"
+                              " INNER JOIN Produtos P ON P.ID_Produto = AE.ID_Exame"
+                              " LEFT JOIN Prod_Emp PE ON PE.ID_Produto = AE.ID_Exame AND PE.ID_Empresa = $4"
+                              " WHERE AE.ID_Agente = $2 AND AE.Status = 0 AND P.Status = 0"
+                              " ON CONFLICT (ID_Contrato, ID_Exame) DO NOTHING"),
+               {contrato, agente, usuario, empresa});
+}
 
 void registerMapasRiscosTrabalho(Registry& registry)
 {

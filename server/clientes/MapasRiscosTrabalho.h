@@ -50,10 +50,20 @@
 // then takes the event's id, tpOperacao, Situacao and Status as stored, and
 // Status 1 after an event of operation 3 ("Término"), else 0.
 
+#include <QtGlobal>
+
+class QSqlDatabase;
+
 namespace vemo::server {
 
 class Registry;
 
 void registerMapasRiscosTrabalho(Registry& registry);
+
+// A risk of the agent added to a map whose commercial contract is contrato
+// (0: none, nothing happens): the agent's active exams enter the contract's
+// complementary exams that it does not list yet, at the company's sale value
+// of the exam.
+void pExamesDoAgenteNoContrato(QSqlDatabase& db, qint64 contrato, qint64 agente, qint64 usuario, qint64 empresa);
 
 } // namespace vemo::server

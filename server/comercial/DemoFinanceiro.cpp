@@ -18,7 +18,7 @@ using namespace cobranca;
 
 namespace {
 
-constexpr int kModuloFatContratos = 62;
+constexpr int kModuloFatContratos = 341; // Mensalidades de Contratos (menu 5)
 // The per-capita product, whose service code the per-capita line takes.
 constexpr int kProdutoPerCapita = 30;
 

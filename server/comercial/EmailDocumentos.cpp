@@ -23,7 +23,7 @@ namespace {
 
 const QString kComercial = QStringLiteral("TDMComercial");
 constexpr int kModuloOS = 309;
-constexpr int kModuloFatContratos = 62;
+constexpr int kModuloFatContratos = 341; // Mensalidades de Contratos (menu 5)
 
 // The last line of the covering letters names where a PDF reader is had for free.
 const QString kLeitorPdf = QStringLiteral("https://get.adobe.com/br/reader/");

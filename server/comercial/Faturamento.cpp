@@ -609,8 +609,12 @@ Args fFaturarNFParciais(Session& s, const Args& args)
         n.ID_Cliente = cliente;
         n.ID_Local = r.value(0, 1).toInt();
         n.Dta_Fatura = hoje;
-        n.impostos = fCalculaImpostos(Currency::parse(r.text(0, 2)).value_or(Currency()), {}, cf.impostos, empresa.taxas);
+        const Currency vParcela = Currency::parse(r.text(0, 2)).value_or(Currency());
+        n.impostos = fCalculaImpostos(vParcela, {}, cf.impostos, empresa.taxas);
         n.cliente = cf;
+        // The invoice describes the order's services, each with its share of
+        // the instalment.
+        n.itens = fItensDaParcela(itensDoPedido(db, empresa.ID_Empresa, pedido), vParcela);
         const NotaGravada g = fGravaNF(db, empresa, n, usuario);
         gravaPedFatura(db, empresa.ID_Empresa, fatura, pedido, numLote, g.ID_NF, 2, parcela, usuario);
         pgExec(db,
@@ -710,18 +714,50 @@ QList<cobranca::LocalCobranca> locaisDaCobranca(QSqlDatabase& db, qint64 cliente
 }
 
 // The exams a bill charged become charged (Cobrado 0) so that the next
-// period does not charge them again: the exams of the site the charging
-// rules list, by the same exam rule.
-void marcaExamesCobrados(QSqlDatabase& db, const cobranca::LocalCobranca& local, const QString& regraExames,
-                         const QDate& fim)
+// period does not charge them again: exactly those its exam lines counted
+// (an exam saved meanwhile waits for the next bill), recorded with the
+// billing so that cancelling its invoice frees them.
+void marcaExamesCobrados(QSqlDatabase& db, qint64 empresa, int fatura, const QList<QPair<int, int>>& exames)
 {
+    if (exames.isEmpty())
+        return;
+    QStringList atendimentos, ids;
+    for (const auto& [atendimento, exame] : exames) {
+        atendimentos << QString::number(atendimento);
+        ids << QString::number(exame);
+    }
     pgExec(db,
-           QStringLiteral("UPDATE Atend_Exames AE SET Cobrado = 0 FROM Atendimentos A"
-                          " WHERE AE.Tipo_UnidAtend < 3 AND A.ID_Atendimento = AE.ID_Atendimento AND A.ID_Cliente = $1"
-                          " AND A.ID_Local = $2 AND A.Atendimento <> 2 AND AE.Status = 0 AND AE.Pgto = 2"
-                          " AND AE.Cobrado = 1")
-               + cobranca::fCondicaoExames(regraExames),
-           {local.cliente, local.local, fim});
+           QStringLiteral("WITH M AS (UPDATE Atend_Exames AE SET Cobrado = 0"
+                          " FROM unnest(CAST(string_to_array($3, ',') AS integer[]),"
+                          " CAST(string_to_array($4, ',') AS integer[])) AS K(ID_Atendimento, ID_Exame)"
+                          " WHERE AE.ID_Atendimento = K.ID_Atendimento AND AE.ID_Exame = K.ID_Exame AND AE.Cobrado = 1"
+                          " RETURNING AE.ID_Atendimento, AE.ID_Exame)"
+                          " INSERT INTO Cli_CobrExames (ID_Empresa, ID_Fatura, ID_Atendimento, ID_Exame)"
+                          " SELECT $1, $2, M.ID_Atendimento, M.ID_Exame FROM M ON CONFLICT DO NOTHING"),
+           {empresa, fatura, atendimentos.join(u','), ids.join(u',')});
+}
+
+// An order linked to the contract billed its instalment due next: the
+// instalment is counted (the order takes its condition's number of
+// instalments the first time), the order is invoiced once the last one is,
+// and the billing keeps which instalment it billed.
+void faturaParcelaVinculada(QSqlDatabase& db, qint64 empresa, int pedido, int fatura)
+{
+    const PgResult r = pgExec(
+        db,
+        QStringLiteral("UPDATE Pedidos P SET Parcelas = COALESCE(P.Parcelas, Q.Qtde), Parc_Faturada = COALESCE(P.Parc_Faturada, 0) + 1,"
+                       " Status = CASE WHEN COALESCE(P.Parc_Faturada, 0) + 1 >= COALESCE(P.Parcelas, Q.Qtde) THEN 3"
+                       " ELSE 2 END"
+                       " FROM (SELECT GREATEST(COUNT(CPP.ID_CondPgto), 1) AS Qtde FROM Pedidos P0"
+                       " LEFT JOIN Cond_PgtoParc CPP ON CPP.ID_CondPgto = P0.ID_CondPgto"
+                       " WHERE P0.ID_Empresa = $1 AND P0.ID_Pedido = $2) Q"
+                       " WHERE P.ID_Empresa = $1 AND P.ID_Pedido = $2 RETURNING P.Parc_Faturada"),
+        {empresa, pedido});
+    if (r.rowCount() == 0)
+        return;
+    pgExec(db,
+           QStringLiteral("INSERT INTO Cli_CobrPedidos (ID_Empresa, ID_Fatura, ID_Pedido, Parcela) VALUES ($1, $2, $3, $4)"),
+           {empresa, fatura, pedido, r.value(0, 0)});
 }
 
 Currency moedaDeDouble(double v)
@@ -891,14 +927,8 @@ Args fFaturarContratos(Session& s, const Args& args)
                               " WHERE ID_Cliente = $1 AND ID_Empresa = $2 AND ID_Local = $3 AND Dta_Inicio = $4"),
                {cliente, empresa.ID_Empresa, local, inicio, fatura, titulo, cob.servicos().isEmpty() ? 1 : 0});
         for (int p : std::as_const(pedidosVinculados))
-            pgExec(db,
-                   QStringLiteral("UPDATE Pedidos SET Parc_Faturada = COALESCE(Parc_Faturada, 0) + 1"
-                                  " WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
-                   {empresa.ID_Empresa, p});
-        if (!cob.exames().isEmpty()) {
-            for (const cobranca::LocalCobranca& l : locais)
-                marcaExamesCobrados(db, l, regraExames, fim);
-        }
+            faturaParcelaVinculada(db, empresa.ID_Empresa, p, fatura);
+        marcaExamesCobrados(db, empresa.ID_Empresa, fatura, cob.examesCobrados());
         ++faturados;
     }
     if (faturados == 0)

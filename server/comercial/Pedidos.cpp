@@ -3,6 +3,7 @@
 #include "EmailDocumentos.h"
 
 #include "server/comercial/ComandoDecimal.h"
+#include "server/comercial/RegrasFaturamento.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
@@ -10,6 +11,7 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "core/rules/UNotaFiscal.h"
 #include "core/rules/UPedidos.h"
 #include "platform/data/Currency.h"
 #include "platform/data/Direitos.h"
@@ -17,6 +19,9 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
+
+#include <tuple>
 
 namespace vemo::server {
 
@@ -63,6 +68,48 @@ Pedido lePedido(QSqlDatabase& db, const QVariant& empresa, const QVariant& pedid
     return p;
 }
 
+
+// The cancellation of an order a contract billing generated: in the same
+// transaction, the billing's invoices are cancelled, its open titles with
+// them (the period and what it charged freed), and the billing's other
+// orders (not the orders linked to the contract) are cancelled with the same
+// reason. Refused while a title of the billing is settled, or its invoice was
+// issued as an NF-e in an earlier month.
+void cancelaCobranca(Session& s, QSqlDatabase& db, const QVariant& empresa, const QVariant& pedido,
+                     const QVariant& motivo)
+{
+    const PgResult f = pgExec(db, QStringLiteral("SELECT ID_Fatura, CURRENT_DATE FROM Pedidos WHERE ID_Empresa = $1"
+                                                 " AND ID_Pedido = $2"),
+                              {empresa, pedido});
+    if (f.rowCount() == 0 || f.isNull(0, 0))
+        return;
+    const int fatura = f.value(0, 0).toInt();
+    const QDate hoje = f.value(0, 1).toDate();
+    const QStringList baixadas = fParcelasBaixadasDaFatura(db, empresa.toLongLong(), fatura);
+    if (!baixadas.isEmpty())
+        raiseUserMessage(QStringLiteral("A cobrança deste pedido tem título já baixado (%1). Estorne a baixa e cancele o "
+                                        "pedido de novo.")
+                             .arg(baixadas.join(QStringLiteral(", "))));
+    const PgResult nfs = pgExec(db,
+                                QStringLiteral("SELECT ID_NF, Cod_NF, Status, Dta_Emissao FROM NF WHERE ID_Empresa = $1"
+                                               " AND ID_Fatura = $2 AND Situacao = 0 ORDER BY ID_NF FOR UPDATE"),
+                                {empresa, fatura});
+    for (int i = 0; i < nfs.rowCount(); ++i) {
+        if (!rules::fPodeCancelarNF(0, nfs.value(i, 2).toInt(), nfs.value(i, 3).toDate(), hoje))
+            raiseUserMessage(QStringLiteral("A nota fiscal %1 desta cobrança foi emitida como NF-e em outro mês e não "
+                                            "pode mais ser cancelada: o pedido não foi cancelado.")
+                                 .arg(nfs.value(i, 1).toInt()));
+        pgExec(db,
+               QStringLiteral("UPDATE NF SET Situacao = 1, Dta_Canc = $2, ID_Usu_Canc = $3 WHERE ID_NF = $1"),
+               {nfs.value(i, 0), hoje, s.user().id});
+    }
+    pDesfazFaturamento(db, empresa.toLongLong(), fatura, hoje, s.user().id);
+    pgExec(db,
+           QStringLiteral("UPDATE Pedidos SET Situacao = 1, ID_MotCancPed = $4, Dta_Canc = $5, ID_Usu_Canc = $6"
+                          " WHERE ID_Empresa = $1 AND ID_Fatura = $2 AND ID_Pedido <> $3 AND Tipo_Pedido <> 3"
+                          " AND Situacao = 0"),
+           {empresa, fatura, pedido, motivo, hoje, s.user().id});
+}
 
 // A quote or order of another seller is changed only by a supervisor or by
 // the company's commercial manager; a row without seller by anyone.
@@ -200,6 +247,10 @@ void regrasPedido(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
             row.newValues[iCanc] = s.user().id;
         if (iData >= 0)
             row.newValues[iData] = pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0);
+        // An order of a contract billing goes with its whole billing, as
+        // the question told the user.
+        if (p.tipoPedido == 1 && p.origRegistro == 1)
+            cancelaCobranca(s, db, empresa, numero, l.valor("ID_MotCancPed"));
     }
 }
 
@@ -321,14 +372,44 @@ void totaisItens(Session& s, const QVariant& ownerData, const Delta& delta)
     QSet<QPair<int, int>> pedidos;
     // The items written, per order, for the discount limits.
     QHash<QPair<int, int>, QSet<int>> escritos;
+    // The packages added: (company, order, item).
+    QList<std::tuple<int, int, int>> pacotesNovos;
     for (const DeltaRow& row : delta.rows) {
         const LinhaDelta l(delta, row);
         const QPair<int, int> chave{l.chave("ID_Empresa").toInt(), l.chave("ID_Pedido").toInt()};
         pedidos.insert(chave);
         if (row.state != RowState::Deleted)
             escritos[chave].insert(l.chave("ID_Item").toInt());
+        if (row.state == RowState::Inserted && l.inteiro("Tipo_Item", 1) == 2)
+            pacotesNovos.append({chave.first, chave.second, l.chave("ID_Item").toInt()});
     }
-    const QString comando = ownerData.toString().trimmed();
+    // A package added to a quote brings its items as its components, at the
+    // quantities and prices of the package: what the service order and the
+    // invoice then list.
+    for (const auto& [empresa, pedido, item] : std::as_const(pacotesNovos))
+        pgExec(db,
+               QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Venda,"
+                              " Vlr_Unitario, Vlr_SubTotal, Vlr_Custo, Tipo_Item, ID_ItemPacote, Tipo_Valor)"
+                              " SELECT P.ID_Empresa, P.ID_Pedido, N.Ultimo + ROW_NUMBER() OVER (ORDER BY PIP.ID_Produto),"
+                              " PIP.ID_Produto, PIP.Qtde, COALESCE(PIP.Vlr_Venda, 0), PIP.Vlr_Unitario,"
+                              " round(PIP.Qtde * PIP.Vlr_Unitario, 2), PE.Vlr_Custo, 0, P.ID_ItemPacote, P.Tipo_Valor"
+                              " FROM Ped_Itens P"
+                              " INNER JOIN Prod_ItensPac PIP ON PIP.ID_Empresa = P.ID_Empresa AND PIP.ID_Pacote = P.ID_Produto"
+                              " AND PIP.Qtde > 0"
+                              " LEFT JOIN Prod_Emp PE ON PE.ID_Empresa = P.ID_Empresa AND PE.ID_Produto = PIP.ID_Produto"
+                              " CROSS JOIN (SELECT MAX(ID_Item) AS Ultimo FROM Ped_Itens WHERE ID_Empresa = $1"
+                              " AND ID_Pedido = $2) N"
+                              " WHERE P.ID_Empresa = $1 AND P.ID_Pedido = $2 AND P.ID_Item = $3 AND P.Tipo_Item = 2"
+                              " AND NOT EXISTS (SELECT 1 FROM Ped_Itens C WHERE C.ID_Empresa = P.ID_Empresa"
+                              " AND C.ID_Pedido = P.ID_Pedido AND C.ID_ItemPacote = P.ID_ItemPacote AND C.Tipo_Item = 0)"),
+               {empresa, pedido, item});
+    QString comando = ownerData.toString().trimmed();
+    // "F" first: the item was changed from the order invoicing, which the
+    // seller's discount limits do not bind (for whoever may invoice orders,
+    // on an order waiting to be invoiced).
+    const bool doFaturamento = comando.startsWith(u'F');
+    if (doFaturamento)
+        comando = comando.mid(1);
     if (comando.startsWith(u'A')) {
         const QStringList partes = comando.mid(1).split(u';');
         bool ok = false, okPedido = false, okItem = false, okAntes = false, okDepois = false;
@@ -372,6 +453,12 @@ void totaisItens(Session& s, const QVariant& ownerData, const Delta& delta)
                               " WHERE ID_Empresa = $1 AND ID_Pedido = $2 AND Tipo_Item IN (1, 2))"
                               " WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
                {empresa, pedido});
+        if (doFaturamento && fPermissaoServidor(s, 5, 340, opAcesso)
+            && pgExec(db, QStringLiteral("SELECT 1 FROM Pedidos WHERE ID_Empresa = $1 AND ID_Pedido = $2 AND Status = 1"),
+                      {empresa, pedido})
+                       .rowCount()
+                   > 0)
+            continue;
         limitesDesconto(db, empresa, pedido, escritos.value({empresa, pedido}));
     }
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr int kModuloProdutos = 17;
 constexpr int kModuloTabPrecos = 42;
 constexpr int kModuloCategorias = 121;
-constexpr int kModuloComercial = 41;
+constexpr int kModuloComercial = 305; // the desk's rights row (menu 3), as its other pages
 constexpr int kTipoServico = 2;
 constexpr int kTipoPacote = 4;
 

@@ -523,7 +523,8 @@ void Cobranca::lancaExames(const LocalCobranca& local)
                               QStringLiteral("SELECT AE.ID_Exame, COUNT(1) AS Qtde, AE.Vlr_Exame AS "
                                              "Vlr_Unitario, Prd.Descricao,"
                                              " PEmp.ID_TabCodServico, CS2.Pct_Aliquota, "
-                                             "PEmp.ID_Produto IS NULL AS Sem_Empresa"
+                                             "PEmp.ID_Produto IS NULL AS Sem_Empresa,"
+                                             " string_agg(CAST(AE.ID_Atendimento AS text), ',') AS Atendimentos"
                                              " FROM Atendimentos A"
                                              " INNER JOIN Atend_Exames AE ON AE.Tipo_UnidAtend < 3 AND "
                                              "A.ID_Atendimento = AE.ID_Atendimento"
@@ -550,6 +551,8 @@ void Cobranca::lancaExames(const LocalCobranca& local)
         const double unitario = decimal(r, i, 2);
         const double subtotal = centavos(qtde * unitario);
         m_exames.append({local.cliente, local.local, local.tipoLocal, qtde, r.text(i, 3), unitario, subtotal, r.value(i, 0).toInt()});
+        for (const QString& atendimento : r.text(i, 7).split(u',', Qt::SkipEmptyParts))
+            m_examesCobrados.append({atendimento.toInt(), r.value(i, 0).toInt()});
         m_totalExames += subtotal;
         if (m_cfg.porCodigo)
             pAcumulaCodServico(m_codigos, r.value(i, 4), decimal(r, i, 5), subtotal);

@@ -207,6 +207,8 @@ public:
 
     const QList<LinhaCobranca>& servicos() const { return m_servicos; }
     const QList<LinhaCobranca>& exames() const { return m_exames; }
+    // The exams the exam lines charge, as (attendance, exam).
+    const QList<QPair<int, int>>& examesCobrados() const { return m_examesCobrados; }
     const QList<TotalCodigo>& codigos() const { return m_codigos; }
     double totalServicos() const { return m_totalServicos; }
     double totalExames() const { return m_totalExames; }
@@ -229,6 +231,7 @@ private:
     ConfigCobranca m_cfg;
     QList<LinhaCobranca> m_servicos;
     QList<LinhaCobranca> m_exames;
+    QList<QPair<int, int>> m_examesCobrados;
     QList<TotalCodigo> m_codigos;
     QList<ItemPedido> m_pedidos;
     QSet<QPair<int, int>> m_cobrados; // (client, site) charged

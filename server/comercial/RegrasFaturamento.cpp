@@ -247,6 +247,26 @@ void pGravaItensPedido(QSqlDatabase& db, qint64 iEmpresa, int iPedido, const QLi
     }
 }
 
+QList<ItemFatura> fItensDaParcela(const QList<ItemFatura>& itensPedido, Currency vParcela)
+{
+    Currency totalPedido;
+    for (const ItemFatura& i : itensPedido)
+        totalPedido += i.Vlr_SubTotal;
+    QList<ItemFatura> linhas;
+    if (itensPedido.isEmpty() || totalPedido <= Currency())
+        return linhas;
+    Currency restante = vParcela.rounded(2);
+    for (qsizetype n = 0; n < itensPedido.size(); ++n) {
+        ItemFatura l = itensPedido[n];
+        l.Vlr_SubTotal = n + 1 == itensPedido.size() ? restante : (l.Vlr_SubTotal * vParcela / totalPedido).rounded(2);
+        restante -= l.Vlr_SubTotal;
+        l.Qtde = qMax(1, l.Qtde);
+        l.Vlr_Unitario = (l.Vlr_SubTotal / qint64(l.Qtde)).rounded(2);
+        linhas.append(l);
+    }
+    return linhas;
+}
+
 NotaGravada fGravaNF(QSqlDatabase& db, const EmpresaFaturamento& empresa, const NotaFiscal& nf, int iUsuario)
 {
     NotaGravada g;
@@ -308,20 +328,95 @@ int fGravaTituloReceber(QSqlDatabase& db, const TituloReceber& t, int iUsuario)
            {t.ID_Empresa, titulo, t.ID_Cliente, t.ID_Local, t.Nro_Docto, t.Dta_Emissao, t.ID_PlaConta, dinheiro(total),
             iUsuario});
     for (const ParcelaPlano& p : t.parcelas) {
+        // The fee rides on the first instalment inside what it charges: the
+        // net value is the principal plus the fee, as an edit of the
+        // instalment computes it.
         const Currency taxa = p.iParcela == 1 ? t.Vlr_TxAdm : Currency();
+        const Currency principal = p.vParcela - taxa;
         pgExec(db,
                QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
                               " Vlr_TxAdm, Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, ID_LoteFatura,"
                               " Orig_Registro, Situacao, Status, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
-                              " SELECT $1, $2, $3, $4, $5, $6, $5, CB.ID_CtaBancaria, CB.ID_Carteira,"
+                              " SELECT $1, $2, $3, $4, $5, $6, $10, CB.ID_CtaBancaria, CB.ID_Carteira,"
                               " BC.ID_EspecieDocumento, $8, 1, 1, 0, CURRENT_DATE, LOCALTIME(0), $9"
                               " FROM (SELECT 1) X"
                               " LEFT JOIN Cta_Bancarias CB ON CB.ID_CtaBancaria = $7"
                               " LEFT JOIN Banc_Carteiras BC ON BC.ID_Carteira = CB.ID_Carteira"),
-               {titulo, p.iParcela, t.Dta_Emissao, p.dVencimento, dinheiro(p.vParcela), dinheiro(taxa), t.ID_CtaBancaria,
-                t.ID_LoteFatura, iUsuario});
+               {titulo, p.iParcela, t.Dta_Emissao, p.dVencimento, dinheiro(principal), dinheiro(taxa), t.ID_CtaBancaria,
+                t.ID_LoteFatura, iUsuario, dinheiro(principal + taxa)});
     }
     return titulo;
+}
+
+namespace {
+
+// The instalments of the titles of a billing ($1 company, $2 ID_Fatura): the
+// client's titles numbered by the billing's invoice (its order without one),
+// in its batch.
+const QString kParcelasDaFatura = QStringLiteral(
+    " FROM Ped_Fatura PF"
+    " INNER JOIN Pedidos Ped ON Ped.ID_Empresa = PF.ID_Empresa AND Ped.ID_Pedido = PF.ID_Pedido"
+    " LEFT JOIN NF ON NF.ID_NF = PF.ID_NF"
+    " INNER JOIN Titulos T ON T.ID_Empresa = PF.ID_Empresa AND T.Tipo_Titulo = 1 AND T.ID_Pessoa = Ped.ID_Cliente"
+    " AND T.Nro_Docto = COALESCE(NF.Cod_NF, PF.ID_Pedido)"
+    " INNER JOIN Tit_Parcelas TP ON TP.ID_Titulo = T.ID_Titulo AND TP.ID_LoteFatura = PF.ID_LoteFatura"
+    " WHERE PF.ID_Empresa = $1 AND PF.ID_Fatura = $2 AND PF.Parcela IS NULL"
+    " AND NOT EXISTS (SELECT 1 FROM Ped_Caixa PC WHERE PC.ID_Empresa = PF.ID_Empresa AND PC.ID_Pedido = PF.ID_Pedido)");
+
+} // namespace
+
+QStringList fParcelasBaixadasDaFatura(QSqlDatabase& db, qint64 iEmpresa, int iFatura)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT DISTINCT T.ID_Titulo, TP.Parcela") + kParcelasDaFatura
+                                  + QStringLiteral(" AND TP.Status = 1 ORDER BY T.ID_Titulo, TP.Parcela"),
+                              {iEmpresa, iFatura});
+    QStringList l;
+    for (int i = 0; i < r.rowCount(); ++i)
+        l << QStringLiteral("parcela %1 do título %2").arg(r.value(i, 1).toInt()).arg(r.value(i, 0).toInt());
+    return l;
+}
+
+void pDesfazFaturamento(QSqlDatabase& db, qint64 iEmpresa, int iFatura, const QDate& dCanc, int iUsuario)
+{
+    const QList<QVariant> fatura{iEmpresa, iFatura};
+    pgExec(db,
+           QStringLiteral("UPDATE Tit_Parcelas SET Status = 2, Dta_Canc = $3, ID_Usu_Canc = $4"
+                          " WHERE Status = 0 AND (ID_Titulo, Parcela) IN (SELECT TP.ID_Titulo, TP.Parcela")
+               + kParcelasDaFatura + QStringLiteral(")"),
+           {iEmpresa, iFatura, dCanc, iUsuario});
+    pgExec(db,
+           QStringLiteral("UPDATE Titulos SET Status = 1 WHERE Status = 0 AND ID_Titulo IN (SELECT T.ID_Titulo")
+               + kParcelasDaFatura
+               + QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM Tit_Parcelas P WHERE P.ID_Titulo = Titulos.ID_Titulo"
+                                " AND P.Status = 0)"),
+           fatura);
+    const PgResult periodo = pgExec(db,
+                                    QStringLiteral("DELETE FROM Cli_Cobrancas WHERE ID_Empresa = $1 AND ID_Fatura = $2"
+                                                   " RETURNING ID_Cliente, ID_Local, Dta_Inicio, Dta_Cobranca"),
+                                    fatura);
+    if (periodo.rowCount() == 0)
+        return;
+    // The last charge goes back to the day before the freed period when it
+    // was that period.
+    for (int i = 0; i < periodo.rowCount(); ++i)
+        pgExec(db,
+               QStringLiteral("UPDATE Cli_Controle SET Dta_UltCobranca = CAST($4 AS date) - 1 WHERE ID_Cliente = $1"
+                              " AND ID_Local = $2 AND ID_Empresa = $3 AND Dta_UltCobranca = $5"),
+               {periodo.value(i, 0), periodo.value(i, 1), iEmpresa, periodo.value(i, 2), periodo.value(i, 3)});
+    pgExec(db,
+           QStringLiteral("UPDATE Atend_Exames AE SET Cobrado = 1 FROM Cli_CobrExames K WHERE K.ID_Empresa = $1"
+                          " AND K.ID_Fatura = $2 AND AE.ID_Atendimento = K.ID_Atendimento AND AE.ID_Exame = K.ID_Exame"
+                          " AND AE.Cobrado = 0"),
+           fatura);
+    // A linked order's instalment comes back while it is its last billed.
+    pgExec(db,
+           QStringLiteral("UPDATE Pedidos P SET Parc_Faturada = K.Parcela - 1,"
+                          " Status = CASE WHEN K.Parcela > 1 THEN 2 ELSE 1 END"
+                          " FROM Cli_CobrPedidos K WHERE K.ID_Empresa = $1 AND K.ID_Fatura = $2"
+                          " AND P.ID_Empresa = K.ID_Empresa AND P.ID_Pedido = K.ID_Pedido AND P.Parc_Faturada = K.Parcela"
+                          " AND P.Situacao = 0"),
+           fatura);
 }
 
 } // namespace vemo::server

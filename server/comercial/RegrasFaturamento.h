@@ -32,6 +32,7 @@
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVariant>
 
 namespace vemo::server {
@@ -141,6 +142,12 @@ struct ItemFatura {
     QString descricao; // named in a refusal
 };
 
+// The lines of the invoice of one instalment of an order: the order's items
+// with their share of the instalment (each subtotal in proportion to the
+// order's, in cents, the last line taking the remainder so that the lines
+// add up to vParcela; the unit price is the subtotal over the quantity).
+QList<ItemFatura> fItensDaParcela(const QList<ItemFatura>& itensPedido, Currency vParcela);
+
 // Writes the order's items (numbered from 1, Tipo_Item 1); a line without
 // a product is refused.
 void pGravaItensPedido(QSqlDatabase& db, qint64 iEmpresa, int iPedido, const QList<ItemFatura>& itens);
@@ -174,7 +181,7 @@ struct TituloReceber {
     QVariant ID_CtaBancaria; // the account the instalments are drawn on
     int ID_LoteFatura = 0;
     Currency Vlr_TxAdm;      // on the first instalment
-    QList<ParcelaPlano> parcelas;
+    QList<ParcelaPlano> parcelas; // each with what it charges (the first with the fee)
 };
 // Writes the receivable title (numbered by the counter 'ID_Titulo' across
 // companies) and its open instalments (Situacao 1), each carrying the batch,
@@ -183,5 +190,19 @@ int fGravaTituloReceber(QSqlDatabase& db, const TituloReceber& t, int iUsuario);
 
 // The wallet's administrative fee of an account (0: none).
 Currency fTaxaCarteira(QSqlDatabase& db, const QVariant& iCtaBancaria);
+
+// --- Undoing a billing ---------------------------------------------------------------------------
+
+// The settled instalments of the receivable titles a billing (company,
+// ID_Fatura) of the order or contract invoicing made, as "parcela P do título
+// T"; empty when none. An invoice of one instalment of an order, and the cash
+// desk's billings, make no title of their own.
+QStringList fParcelasBaixadasDaFatura(QSqlDatabase& db, qint64 iEmpresa, int iFatura);
+
+// What a cancelled billing gives back: the open instalments of its titles
+// are cancelled on dCanc (the titles closed), and the contract period it
+// billed is free again, with the exams and the linked orders' instalments it
+// charged.
+void pDesfazFaturamento(QSqlDatabase& db, qint64 iEmpresa, int iFatura, const QDate& dCanc, int iUsuario);
 
 } // namespace vemo::server

@@ -427,6 +427,11 @@ const QList<TableGrant>& tableGrants()
         // hazardous and unhealthy activities the positions choose from.
         {QStringLiteral("Cli_MRAdendos"), A::Write},
         {QStringLiteral("Cli_MRAdendosAd"), A::Write},
+        // The register of each sector's usual functions and risks: the
+        // installer keeps it; the sector assistant reads it.
+        {QStringLiteral("Set_Funcoes"), A::Read},
+        {QStringLiteral("Set_FunRiscos"), A::Read},
+        {QStringLiteral("Set_Riscos"), A::Read},
         {QStringLiteral("Cli_MRLotacoes"), A::Write},
         {QStringLiteral("Cli_MRLotacoesAd"), A::Write},
         {QStringLiteral("Cli_MRCargos"), A::Write},
@@ -454,6 +459,8 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_ContrItens"), A::Write},
         {QStringLiteral("Cli_Controle"), A::Write},
         {QStringLiteral("Cli_Cobrancas"), A::Read},
+        {QStringLiteral("Cli_CobrExames"), A::Read},
+        {QStringLiteral("Cli_CobrPedidos"), A::Read},
         // The provider companies' service codes; the suppliers' settings and price lists.
         {QStringLiteral("Tab_CodServico"), A::Write},
         {QStringLiteral("Nat_Operacao"), A::Read},
@@ -662,7 +669,7 @@ const QList<TableModules>& tableModules()
         // The program's rights check reads every user's rows of these.
         {QStringLiteral("Vemo_Menus"), {}, C | R},
         {QStringLiteral("Vemo_Modulos"), {}, C | R},
-        {QStringLiteral("Rel_Cfg"), {75}},
+        {QStringLiteral("Rel_Cfg"), {380}},
         {QStringLiteral("Vemo_Recursos"), {}, C | R},
         {QStringLiteral("Usu_PerfMenus"), {}, C | R},
         {QStringLiteral("Usu_PerfModulos"), {}, C | R},
@@ -820,7 +827,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Prod_VlrGR"), {17}},
         {QStringLiteral("Prod_GrauRisco"), {17}},
         {QStringLiteral("Prod_ItensPac"), {17}},
-        {QStringLiteral("FAQs"), {41}, C},
+        {QStringLiteral("FAQs"), {305}, C},
         // Suppliers' and partners' settings; the exams' form reads the
         // laboratories' price lists, and so does a contract's laboratories;
         // an attendance's exam lists the laboratories as its units.
@@ -842,6 +849,11 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_MRAdendos"), {301}, R},
         // An addendum's details and the links to its documents' signed copies.
         {QStringLiteral("Cli_MRAdendosAd"), {301}},
+        // The sector assistant of the elaboration editor reads the register
+        // of the sectors' functions and risks.
+        {QStringLiteral("Set_Funcoes"), {301}},
+        {QStringLiteral("Set_FunRiscos"), {301}},
+        {QStringLiteral("Set_Riscos"), {301}},
         {QStringLiteral("AtivPericInsal"), {}, C},
         {QStringLiteral("Doctos_Anexo"), {24, 301}, R},
         {QStringLiteral("Cli_ContrObs"), {24}, R},
@@ -865,11 +877,15 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_ExMedPrePago"), {24}, R},
         {QStringLiteral("Cli_Controle"), {24}, R},
         {QStringLiteral("Cli_Cobrancas"), {24}, R},
-        // The service invoices: read by the invoicing screens (orders 61,
-        // contracts 62), the issued invoices (69), the cash desk (327) and the
+        // What a contract billing charged: written by the invoicing and its
+        // invoice's cancellation only.
+        {QStringLiteral("Cli_CobrExames"), {341, 365}, R},
+        {QStringLiteral("Cli_CobrPedidos"), {341, 365}, R},
+        // The service invoices: read by the invoicing screens (orders 340,
+        // contracts 341), the issued invoices (365), the cash desk (327) and the
         // NF-e results; the client's roles may only read them (above), so the
         // server's methods and providers write them.
-        {QStringLiteral("NF"), {61, 62, 69, 327, 350, 365}},
+        {QStringLiteral("NF"), {340, 341, 327, 350, 365}},
         // Finance: the banks' list (shipped), their wallets and occurrence
         // codes are what the accounts' and collections' forms choose from; the
         // payment conditions and the histories of titles are chosen by the
@@ -890,10 +906,10 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Ped_Obs"), {307, 308}},
         {QStringLiteral("NF_Obs"), {307, 308}},
         {QStringLiteral("Mot_CancPed"), {}, C},
-        // Invoicing of orders (61) and contracts (62), the issued invoices (69)
-        // and the cash desk (54): the rows change only through the server.
-        {QStringLiteral("NF_Itens"), {61, 62, 69}, R},
-        {QStringLiteral("Ped_Fatura"), {54, 61, 62, 69, 327}, R},
+        // Invoicing of orders (340) and contracts (341), the issued invoices
+        // (365) and the cash desk (327): the rows change only through the server.
+        {QStringLiteral("NF_Itens"), {340, 341, 365}, R},
+        {QStringLiteral("Ped_Fatura"), {340, 341, 365, 327}, R},
         // The cash desk (327): its payments, and what the cash receipt and
         // the closing read of the orders, exams and invoices they paid.
         {QStringLiteral("Ped_Caixa"), {327}, R},
@@ -1014,14 +1030,14 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_LotaSub"), {301}},
         {QStringLiteral("Pess_Juridica"), {301}},
         {QStringLiteral("Pess_CNAE"), {301}},
-        // The exam results' search (module 55) reads the exams with their
+        // The exam results' search (module 320, resource 1) reads the exams with their
         // attendances, places and positions, and looks an employee's code up.
-        {QStringLiteral("Atend_Exames"), {55}},
-        {QStringLiteral("Atendimentos"), {55}, R},
-        {QStringLiteral("Cli_Lotacoes"), {55}},
-        {QStringLiteral("Cli_Cargos"), {55}},
-        {QStringLiteral("Cli_Funcionarios"), {55}},
-        {QStringLiteral("Pess_Fisica"), {55}},
+        {QStringLiteral("Atend_Exames"), {320}},
+        {QStringLiteral("Atendimentos"), {320}, R},
+        {QStringLiteral("Cli_Lotacoes"), {320}},
+        {QStringLiteral("Cli_Cargos"), {320}},
+        {QStringLiteral("Cli_Funcionarios"), {320}},
+        {QStringLiteral("Pess_Fisica"), {320}},
         // The release of an attendance's certificate reads the employee's
         // eSocial events and his occupation's fields they need.
         {QStringLiteral("eSocial_Eventos"), {320}, R},

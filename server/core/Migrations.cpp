@@ -7,6 +7,7 @@
 
 #include "platform/data/Errors.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -14,12 +15,45 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <optional>
 
 namespace vemo::server {
 
 namespace {
+
+// While it lives, what the database says of a migration's work (RAISE
+// NOTICE: a row an installation already had and that the migration left as
+// it was) goes to the server's log under the migration's name. At the end
+// the connection's receiver comes back: libpq's own, which hands notices to
+// the connection's notice processor and keeps no argument of its own.
+class MigrationNotices {
+public:
+    explicit MigrationNotices(QSqlDatabase& db) : m_conn(pgConnection(db))
+    {
+        m_previous = PQsetNoticeReceiver(m_conn, &MigrationNotices::receive, this);
+    }
+    ~MigrationNotices() { PQsetNoticeReceiver(m_conn, m_previous, nullptr); }
+    MigrationNotices(const MigrationNotices&) = delete;
+    MigrationNotices& operator=(const MigrationNotices&) = delete;
+
+    void setMigration(const QString& name) { m_name = name; }
+
+private:
+    static void receive(void* arg, const PGresult* res)
+    {
+        const auto* self = static_cast<const MigrationNotices*>(arg);
+        const QString text = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY)).trimmed();
+        if (!text.isEmpty())
+            qInfo().noquote() << QStringLiteral("migration %1: %2").arg(self->m_name, text);
+    }
+
+    PGconn* m_conn;
+    PQnoticeReceiver m_previous = nullptr;
+    QString m_name;
+};
 
 class AdvisoryLock {
 public:
@@ -122,9 +156,11 @@ QStringList applyMigrations(QSqlDatabase& db, const QList<Migration>& migrations
     }
 
     QStringList done;
+    MigrationNotices notices(db);
     for (const Migration& m : migrations) {
         if (applied.contains(m.version))
             continue;
+        notices.setMigration(m.name);
         try {
             Transaction t(db);
             for (const QString& statement : sql::splitStatements(m.sql))

@@ -6,6 +6,7 @@
 #include "ServerContext.h"
 
 #include "platform/data/Direitos.h"
+#include "platform/data/Usuarios.h"
 
 #include <atomic>
 
@@ -77,14 +78,9 @@ UserRights UserRights::read(Session& s)
                              Row{flag(recursos, row, r[3]), flag(recursos, row, r[4]), flag(recursos, row, r[5]),
                                  flag(recursos, row, r[6]), flag(recursos, row, r[7])});
     }
-    u.m_noResourceRows = recursos.rowCount() == 0;
     const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu, ID_Modulo FROM Vemo_Modulos"));
     for (int row = 0; row < grupos.rowCount(); ++row)
         u.m_groups[flag(grupos, row, 1)].append(flag(grupos, row, 0));
-    // A user with no module rows reads zeros for every module (which grant);
-    // an empty hash would read "absent" otherwise.
-    u.m_noModuleRows = modulos.rowCount() == 0;
-    u.m_noMenuRows = menus.rowCount() == 0;
     return u;
 }
 
@@ -94,20 +90,22 @@ bool UserRights::current(int userId) const
         && std::chrono::steady_clock::now() - m_read < std::chrono::seconds(kRightsMaxAgeSeconds);
 }
 
+DireitosLinha UserRights::linha(const Row* r)
+{
+    if (!r)
+        return fLinhaDireitos(false, nullptr);
+    const DireitosLinha d{true, r->CA, r->Consultar, r->Alterar, r->Incluir, r->Excluir};
+    return fLinhaDireitos(false, &d);
+}
+
 bool UserRights::may(int menu, int module, int operation) const
 {
     if (supervisor())
         return true;
-    auto linha = [](bool semLinhas, const Row* r) {
-        if (!r)
-            return fLinhaDireitos(semLinhas, nullptr);
-        const DireitosLinha d{true, r->CA, r->Consultar, r->Alterar, r->Incluir, r->Excluir};
-        return fLinhaDireitos(false, &d);
-    };
     const auto menuRow = m_menus.constFind(menu);
     const auto moduleRow = m_modules.constFind({menu, module});
-    return fAvaliaPermissao(nivModulo, operation, linha(m_noMenuRows, menuRow == m_menus.constEnd() ? nullptr : &*menuRow),
-                            linha(m_noModuleRows, moduleRow == m_modules.constEnd() ? nullptr : &*moduleRow),
+    return fAvaliaPermissao(nivModulo, operation, linha(menuRow == m_menus.constEnd() ? nullptr : &*menuRow),
+                            linha(moduleRow == m_modules.constEnd() ? nullptr : &*moduleRow),
                             DireitosLinha{});
 }
 
@@ -115,17 +113,11 @@ bool UserRights::mayResource(int menu, int module, int resource, int operation) 
 {
     if (supervisor())
         return true;
-    auto linha = [](bool semLinhas, const Row* r) {
-        if (!r)
-            return fLinhaDireitos(semLinhas, nullptr);
-        const DireitosLinha d{true, r->CA, r->Consultar, r->Alterar, r->Incluir, r->Excluir};
-        return fLinhaDireitos(false, &d);
-    };
     const auto moduleRow = m_modules.constFind({menu, module});
     const auto resourceRow = m_resources.constFind(QList<int>{menu, module, resource});
     return fAvaliaPermissao(nivRecurso, operation, DireitosLinha{},
-                            linha(m_noModuleRows, moduleRow == m_modules.constEnd() ? nullptr : &*moduleRow),
-                            linha(m_noResourceRows, resourceRow == m_resources.constEnd() ? nullptr : &*resourceRow));
+                            linha(moduleRow == m_modules.constEnd() ? nullptr : &*moduleRow),
+                            linha(resourceRow == m_resources.constEnd() ? nullptr : &*resourceRow));
 }
 
 bool UserRights::may(int module, int operation)
@@ -204,9 +196,12 @@ void checkCompanyAccess(Session& s, const QList<qint64>& companies)
         QStringList ids;
         for (const qint64 c : named)
             ids.append(QString::number(c));
+        const QString ue = QStringLiteral("UE");
         const PgResult r = pgExec(s.connection(DbRole::Reader),
-                                  QStringLiteral("SELECT ID_Empresa FROM Usu_Empresas WHERE ID_Usuario = $1"
-                                                 " AND ID_Empresa = ANY (CAST($2 AS integer[])) AND Status <> 1"),
+                                  QStringLiteral("SELECT UE.ID_Empresa FROM Usu_Empresas UE WHERE UE.ID_Usuario = $1"
+                                                 " AND UE.ID_Empresa = ANY (CAST($2 AS integer[])) AND ")
+                                      + fSQLEmpresaLogon(ue) + QStringLiteral(" AND NOT ")
+                                      + fSQLEmpresaLogonBloqueada(ue),
                                   {s.user().id, u'{' + ids.join(u',') + u'}'});
         for (int row = 0; row < r.rowCount(); ++row)
             reached.append(r.value(row, 0).toLongLong());

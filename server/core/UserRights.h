@@ -14,6 +14,8 @@
 //   - after kRightsMaxAgeSeconds, for the changes made through another
 //     VemoServer on the same database.
 
+#include "platform/data/Direitos.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -59,6 +61,9 @@ private:
     struct Row {
         int CA = 0, Consultar = 0, Alterar = 0, Incluir = 0, Excluir = 0;
     };
+    // A row as the rights check reads it; null: the key has no row, which
+    // refuses (having no rows at all grants nothing either).
+    static DireitosLinha linha(const Row* r);
 
     int m_userId = 0;
     int m_kind = 0;
@@ -69,9 +74,6 @@ private:
     QHash<QList<int>, Row> m_resources;         // by menu group, module and resource
     QHash<int, QList<int>> m_groups;            // module -> its menu groups
     QHash<int, unsigned> m_judged;              // module -> bit (1 << operation) set when allowed, bit 0 when judged
-    bool m_noMenuRows = true;                   // no rows at all read as zeros (which grant)
-    bool m_noModuleRows = true;
-    bool m_noResourceRows = true;
 };
 
 // The session's user's rights, read again when they may have changed.

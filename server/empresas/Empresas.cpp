@@ -54,8 +54,9 @@ void afterApplyEmpresa(Session& s, const QVariant& ownerData, const Delta&)
 
 // The counter of a company's last service invoice (DspNro_NF), saved with
 // the company form: only the number of an existing 'Cod_NF' row changes, to
-// a whole number from 0 to the counter's largest.
-void regrasNro_NF(Session&, const QVariant&, const Delta& delta, DeltaRow& row)
+// a whole number from 0 to the counter's largest, never below the company's
+// last invoice number already given.
+void regrasNro_NF(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     const int campo = delta.fieldIndex(QStringLiteral("Campo"));
     const int numero = delta.fieldIndex(QStringLiteral("ID_Campo"));
@@ -71,6 +72,15 @@ void regrasNro_NF(Session&, const QVariant&, const Delta& delta, DeltaRow& row)
     const qint64 valor = ok ? novo.toLongLong(&ok) : -1;
     if (!ok || !fNumeroNotaFiscalValido(valor))
         raiseUserMessage(fMsgNumeroNotaFiscal());
+    const int empresa = delta.fieldIndex(QStringLiteral("ID_Empresa"));
+    const qint64 usado = pgExec(s.database(), QStringLiteral("SELECT COALESCE(max(Cod_NF), 0) FROM NF WHERE ID_Empresa = $1"),
+                                {row.oldValues.value(empresa)})
+                             .value(0, 0)
+                             .toLongLong();
+    if (valor < usado)
+        raiseUserMessage(QStringLiteral("O número da última nota fiscal não pode ser menor que %1, número já usado pela"
+                                        " empresa. Informe %1 ou um número maior.")
+                             .arg(usado));
 }
 
 // A company's service code is one of its codes only once: checked whenever a

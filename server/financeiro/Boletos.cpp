@@ -1,6 +1,7 @@
 // The rows of the bank slips: fPesq_Titulos option 9 (Boletos.h).
 
 #include "Boletos.h"
+#include "Financeiro.h"
 
 #include "server/core/DbErrors.h"
 #include "server/core/FiltroPesquisa.h"
@@ -9,6 +10,8 @@
 #include "server/core/UserRights.h"
 
 #include "platform/data/Direitos.h"
+
+#include <QSqlDatabase>
 
 namespace vemo::server {
 
@@ -86,23 +89,51 @@ QString sqlBoletos()
                " WHERE T.ID_Empresa = $1 AND T.Tipo_Titulo = 1 AND ");
 }
 
+// Numbers the selected instalments that lack a bank reference number and
+// whose slip the company issues, in the list's order.
+void pNumeraBoletos(QSqlDatabase& db, const QString& sOnde, const QString& sOrdem, const QList<QVariant>& valores)
+{
+    const PgResult sem = pgExec(
+        db,
+        QStringLiteral("SELECT TP.ID_Titulo, TP.Parcela, TP.ID_CtaOrigem FROM Tit_Parcelas TP"
+                       " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
+                       " JOIN Pessoas S ON S.ID_Pessoa = T.ID_Pessoa"
+                       " JOIN Cta_Bancarias CB ON CB.ID_CtaBancaria = TP.ID_CtaOrigem"
+                       " JOIN Banc_Carteiras BC ON BC.Cod_Banco = CB.Cod_Banco AND BC.ID_Carteira = TP.ID_Carteira"
+                       " WHERE T.ID_Empresa = $1 AND T.Tipo_Titulo = 1 AND ")
+            + sOnde
+            + QStringLiteral(" AND COALESCE(TP.Nosso_Numero, 0) = 0 AND TP.Situacao > 0 AND COALESCE(BC.Impr_Boleto, 0) <> 1 ")
+            + sOrdem + QStringLiteral(" FOR UPDATE OF TP"),
+        valores);
+    for (int i = 0; i < sem.rowCount(); ++i)
+        pgExec(db, QStringLiteral("UPDATE Tit_Parcelas SET Nosso_Numero = CASE WHEN $3 > 0 THEN $3::bigint END"
+                                  " WHERE ID_Titulo = $1 AND Parcela = $2"),
+               {sem.value(i, 0), sem.value(i, 1), fProximoNossoNumero(db, sem.value(i, 2).toInt())});
+}
+
 } // namespace
 
-QList<remote::Value> fPesquisaBoletos(Session& s, const Params& filtro)
+void confereDireitoBoletos(Session& s)
 {
     if (!fPermissaoModulos(s, {363}, opConsultar) && !fPermissaoServidor(s, 5, 342, opAcesso))
         raiseUserMessage(fMsgSemPermissao());
+}
+
+QList<remote::Value> fPesquisaBoletos(Session& s, const Params& filtro)
+{
+    confereDireitoBoletos(s);
     const QVariant empresa = fValorFiltro(filtro, "ID_Empresa");
     checkCompanyAccess(s, {empresa.toLongLong()});
     QList<QVariant> valores = {empresa.toLongLong()};
-    QString onde;
+    QString onde, ordem;
     if (const QVariant lote = fValorFiltro(filtro, "ID_LoteFatura"); lote.isValid()) {
         bool ok = false;
         valores << lote.toString().trimmed().toLongLong(&ok);
         if (!ok)
             raiseUserMessage(QStringLiteral("Lote de fatura inválido: %1. Informe só o número do lote.")
                                  .arg(lote.toString()));
-        onde = QStringLiteral("TP.ID_LoteFatura = $2 ORDER BY S.Nome, T.Nro_Docto, TP.Parcela");
+        onde = QStringLiteral("TP.ID_LoteFatura = $2");
+        ordem = QStringLiteral("ORDER BY S.Nome, T.Nro_Docto, TP.Parcela");
     } else {
         const QVariant titulo = fValorFiltro(filtro, "ID_Titulo");
         const QVariant parcela = fValorFiltro(filtro, "Parcela");
@@ -111,7 +142,9 @@ QList<remote::Value> fPesquisaBoletos(Session& s, const Params& filtro)
         valores << titulo.toLongLong() << parcela.toLongLong();
         onde = QStringLiteral("TP.ID_Titulo = $2 AND TP.Parcela = $3");
     }
-    return {remote::Value::packet(pgAnswerPacket(s, s.connection(DbRole::Reader), sqlBoletos() + onde, valores))};
+    QSqlDatabase& db = s.database();
+    pNumeraBoletos(db, onde, ordem, valores);
+    return {remote::Value::packet(pgAnswerPacket(s, db, sqlBoletos() + onde + QLatin1Char(' ') + ordem, valores))};
 }
 
 } // namespace vemo::server

@@ -17,7 +17,18 @@ namespace vemo::server {
 class Session;
 
 // For a user who may view receivables or who has the slip screens' access
-// right (menu 5, module 342); the company must be one the user reaches.
+// right (menu 5, module 342) (confereDireitoBoletos); the company must be one
+// the user reaches.
+// The instalments the request selects whose slip the company issues (the
+// wallet does not have the bank print it) and that have no bank reference
+// number yet take theirs first, once, from their collecting account's
+// sequence (fProximoNossoNumero, Financeiro.h): the slips and the remittance carry the same
+// number.
 QList<remote::Value> fPesquisaBoletos(Session& s, const Params& filtro);
+
+// Refuses a user who neither may view receivables (module 363) nor has the
+// slip screens' access right (menu 5, module 342): who may preview a slip
+// may also print and mail it.
+void confereDireitoBoletos(Session& s);
 
 } // namespace vemo::server

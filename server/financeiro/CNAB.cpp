@@ -142,7 +142,8 @@ Args fCNAB_NroRemessa(Session& s, const Args& args)
 
 // The instalments of the list that the company issues (the wallet does not
 // have the bank issue the slip) and have no bank reference number take the
-// next numbers of the account's sequence, in the list's order.
+// next numbers of the account's sequence, in the list's order; the answer
+// holds every listed instalment of the account with its stored number.
 Args fCNAB_NossoNumeros(Session& s, const Args& args)
 {
     const qint64 empresa = argInt(args, 0);
@@ -177,13 +178,21 @@ Args fCNAB_NossoNumeros(Session& s, const Args& args)
                                             " conferir na aba \"dados de cobrança\" do cadastro de contas bancárias."));
         base = cfg.value(0, 0).toLongLong();
     }
+    if (!titulos.isEmpty())
+        pgExec(db, QStringLiteral("UPDATE Tit_Parcelas TP SET Nosso_Numero = $3 + L.Ordem"
+                                  " FROM unnest($1::integer[], $2::integer[]) WITH ORDINALITY AS L (Tit, Parc, Ordem)"
+                                  " WHERE TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"),
+               {textoArray(titulos), textoArray(parcelas), base});
+    // Every listed instalment's stored number, whichever road drew it: the
+    // file sends what the slips carry.
     return {Value::packet(pgAnswerPacket(
         s, db,
-        QStringLiteral("UPDATE Tit_Parcelas TP SET Nosso_Numero = $3 + L.Ordem"
+        QStringLiteral("SELECT TP.ID_Titulo, TP.Parcela, TP.Nosso_Numero"
                        " FROM unnest($1::integer[], $2::integer[]) WITH ORDINALITY AS L (Tit, Parc, Ordem)"
-                       " WHERE TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"
-                       " RETURNING TP.ID_Titulo, TP.Parcela, TP.Nosso_Numero"),
-        {textoArray(titulos), textoArray(parcelas), base}))};
+                       " JOIN Tit_Parcelas TP ON TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"
+                       " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo AND T.ID_Empresa = $3 AND T.Tipo_Titulo = 1"
+                       " WHERE TP.ID_CtaOrigem = $4 ORDER BY L.Ordem"),
+        {textoArray(p.titulos), textoArray(p.parcelas), empresa, conta}))};
 }
 
 // The day counter taken and the instalments marked, in one transaction under
@@ -292,7 +301,7 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
     const PgResult base = pgExec(
         db,
         QStringLiteral("SELECT L.Ordem, TP.Status, TP.Vlr_Liquido, O.ID_BancOcorrencia, COALESCE(O.Tipo_Operacao, 0),"
-                       " CURRENT_DATE"
+                       " CURRENT_DATE, COALESCE(TP.Nosso_Numero, 0)"
                        " FROM unnest($1::integer[], $2::integer[], $3::integer[]) WITH ORDINALITY AS L (Tit, Parc, Ocor, Ordem)"
                        " JOIN Tit_Parcelas TP ON TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"
                        " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo AND T.ID_Empresa = $4 AND T.Tipo_Titulo = 1"
@@ -317,7 +326,11 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         const LinhaRetorno& l = linhas[int(base.value(i, 0).toLongLong() - 1)];
         const QPair<int, int> chave(l.iTitulo, l.iParcela);
         const int oper = base.value(i, 4).toInt();
-        const bool baixa = oper == 2 && base.value(i, 1).toInt() == 0 && !baixadas.contains(chave);
+        // A liquidation whose bank reference number is not the instalment's
+        // paid another slip: it is logged and settles nothing.
+        const qint64 nossoLido = l.nNosso.isNull() ? 0 : l.nNosso.toLongLong();
+        const bool confere = nossoLido == 0 || nossoLido == base.value(i, 6).toLongLong();
+        const bool baixa = oper == 2 && base.value(i, 1).toInt() == 0 && !baixadas.contains(chave) && confere;
         lTit << l.iTitulo;
         lParc << l.iParcela;
         lOcor << base.value(i, 3);

@@ -533,7 +533,7 @@ void registerCaixa(Registry& registry)
                                      " PF.Dta_Nascimento, CAST(CASE PF.Sexo WHEN 0 THEN 'Masculino' WHEN 1 THEN"
                                      " 'Feminino' END AS varchar(9)) AS Sexo, A.ID_Lotacao,"
                                      " CL.Descricao AS Dsc_Lotacao, CL.codAmb, A.ID_Cargo, CG.Descricao AS Dsc_Cargo,"
-                                     " CG.Cod_Cargo, COALESCE(A.ID_Local, 0) AS ID_Local, CLS.Descricao AS Nome_Local,"
+                                     " CG.Cod_Cargo, COALESCE(A.ID_Local, 0) AS ID_Local, CLS.Descricao AS Nome_Local, CLS.localAmb,"
                                      " CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco,"
                                      " CLSA.End_Nro AS SEnd_Nro, CLSA.Complemento AS SComplemento,"
                                      " CLSA.Bairro AS SBairro, CLSA.Cod_Municipio AS SCod_Municipio, CLSA.Cep AS SCep,"
@@ -555,7 +555,7 @@ void registerCaixa(Registry& registry)
                                      " A.ID_Funcionario, CAST(F.Nome AS varchar(100)) AS Nome_Funcionario, F.IE_RG,"
                                      " F.Nro_Docto AS CPF, PF.Dta_Nascimento, A.ID_Lotacao, CL.Descricao AS Dsc_Lotacao,"
                                      " A.ID_Cargo, CG.Descricao AS Dsc_Cargo, COALESCE(A.ID_Local, 0) AS ID_Local,"
-                                     " CLS.Descricao AS Nome_Local, CLSA.Nro_Docto AS LCNPJ, ")
+                                     " CLS.Descricao AS Nome_Local, CLS.localAmb, CLSA.Nro_Docto AS LCNPJ, ")
                     + kDscTipoExame
                     + QStringLiteral(", AE.ID_Atendimento, AE.ID_Exame, AE.Dta_Exame,"
                                      " CAST(E.Descricao AS varchar(100)) AS Dsc_Exame, AE.Pgto, PCE.Vlr_Exame, AE.Cobrado,")

@@ -1,4 +1,5 @@
 #include "CNAB.h"
+#include "Boletos.h"
 #include "Financeiro.h"
 
 #include "Caixa.h"
@@ -56,6 +57,42 @@ BeforeUpdateRow ocorrenciasDoTipo(int iTipo)
 
 // An account is held by a provider company, its default wallet is one of
 // its bank's, and its opening balance is set once, with the account.
+// The collection settings' counters hold the last numbers given: the bank
+// reference may not go below the highest an instalment of the account
+// carries, the remittance and cheque counters below the number last given.
+void contadoresConta(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    if (row.state == RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    const QVariant conta = l.chave("ID_CtaBancaria");
+    QSqlDatabase& db = s.database();
+    const PgResult gravado = pgExec(db, QStringLiteral("SELECT Nro_Remessa, Nro_Cheque FROM Cta_BancCfg"
+                                                       " WHERE ID_CtaBancaria = $1 FOR UPDATE"),
+                                    {conta});
+    const qint64 nossoUsado = pgExec(db, QStringLiteral("SELECT COALESCE(max(Nosso_Numero), 0) FROM Tit_Parcelas"
+                                                        " WHERE ID_CtaOrigem = $1"),
+                                     {conta})
+                                  .value(0, 0)
+                                  .toLongLong();
+    const struct {
+        const char* campo;
+        qint64 minimo;
+        const char* rotulo;
+    } contadores[] = {{"Nosso_Numero", nossoUsado, "Último Nosso Número"},
+                      {"Nro_Remessa", gravado.value(0, 0).toLongLong(), "Último Número Remessa"},
+                      {"Nro_Cheque", gravado.value(0, 1).toLongLong(), "Último Número Cheque"}};
+    for (const auto& c : contadores) {
+        if (!l.alterado(c.campo) || l.novo(c.campo).isNull() || l.novo(c.campo).toLongLong() >= c.minimo)
+            continue;
+        raiseUserMessage(QStringLiteral("O campo \"%1\" não pode ser menor que %2, número já usado pela conta %3."
+                                        " Informe %2 ou um número maior.")
+                             .arg(QString::fromUtf8(c.rotulo))
+                             .arg(c.minimo)
+                             .arg(conta.toInt()));
+    }
+}
+
 void confereConta(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     if (row.state == RowState::Deleted) {
@@ -265,13 +302,12 @@ QSet<QString> emailsDoSacado(Session& s, const QString& sDocumento)
 // PDF; the server sends it with the installation's SMTP settings, whose
 // password never leaves it, from the settings' account. It goes to the
 // payer's addresses the register keeps (the workstation names which) and
-// may carry a copy to that account; any other recipient is refused. The slip
-// screens' right (Boletos em Lote: menu 5, module 342, access) is needed;
-// the attachment must be a PDF under a plain file name.
+// may carry a copy to that account; any other recipient is refused. The
+// right of the slips (Boletos.h: the receivables' view or "Boletos em Lote")
+// is needed; the attachment must be a PDF under a plain file name.
 QList<remote::Value> fEnviaEmailBoleto(Session& s, const QList<remote::Value>& args)
 {
-    if (!fPermissaoServidor(s, 5, 342, opAcesso))
-        raiseUserMessage(fMsgSemPermissao());
+    confereDireitoBoletos(s);
     const QString nomeAnexo = argText(args, 4).trimmed();
     const QByteArray pdf = args.size() > 5 && !args[5].isNull() ? args[5].toBytes() : QByteArray();
     if (!pdf.startsWith("%PDF-") || nomeAnexo.isEmpty() || nomeAnexo.contains(QLatin1Char('/'))
@@ -365,8 +401,10 @@ void registerFinanceiro(Registry& registry)
     contas.beforeUpdateRow = confereConta;
     contas.afterApply = saldoInicialConta;
     registry.addProvider(kBancos, contas);
-    registry.addProvider(kBancos, satelliteProvider(QStringLiteral("DspCta_BancCfg"), QStringLiteral("Cta_BancCfg"),
-                                                    QStringLiteral("ID_CtaBancaria"), 20));
+    ProviderDef cobranca = satelliteProvider(QStringLiteral("DspCta_BancCfg"), QStringLiteral("Cta_BancCfg"),
+                                             QStringLiteral("ID_CtaBancaria"), 20);
+    cobranca.beforeUpdateRow = contadoresConta;
+    registry.addProvider(kBancos, cobranca);
 
     // Payment conditions (module 21), their instalments and the company's settings.
     ProviderDef condicoes = tableProvider(QStringLiteral("DspCond_Pgto"), QStringLiteral("Cond_Pgto"),

@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -44,6 +45,10 @@ void registerTitulos(Registry& registry);
 // The balance of an account moved by an amount from a date on (Titulos.cpp):
 // the settlements of the CNAB returns book their credits through it.
 void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v);
+// The next bank reference number of an account's sequence (Cta_BancCfg),
+// inside the caller's transaction (Titulos.cpp): the one way the instalment
+// form (fProx_NossoNumero) and every slip (Boletos.h) take their number.
+qint64 fProximoNossoNumero(QSqlDatabase& db, int iConta);
 // A settlement that received less than the net value (Titulos.cpp): the
 // difference in a new open instalment of the title, as the instalment form's
 // settlement leaves it; the CNAB returns' liquidations use it too.

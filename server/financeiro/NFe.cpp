@@ -7,11 +7,15 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "server/comercial/RegrasFaturamento.h"
+
 #include "core/rules/UNotaFiscal.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
 
+#include <QDate>
 #include <QSet>
+#include <QStringList>
 
 namespace vemo::server {
 
@@ -40,6 +44,21 @@ const QSet<QString>& colunasCancelamento()
     static const QSet<QString> c = {QStringLiteral("situacao"), QStringLiteral("dta_canc"),
                                     QStringLiteral("id_motcancnf"), QStringLiteral("id_usu_canc")};
     return c;
+}
+
+// An invoice whose billing's title has a settled instalment is not
+// cancelled: the settlement is reversed first.
+void confereTitulosDaNF(QSqlDatabase& db, int nf)
+{
+    const PgResult f = pgExec(db, QStringLiteral("SELECT ID_Empresa, ID_Fatura FROM NF WHERE ID_NF = $1"), {nf});
+    if (f.rowCount() == 0 || f.isNull(0, 1))
+        return;
+    const QStringList baixadas = fParcelasBaixadasDaFatura(db, f.value(0, 0).toLongLong(), f.value(0, 1).toInt());
+    if (!baixadas.isEmpty())
+        recusa(QStringLiteral("a nota fiscal %1 tem título já baixado (%2). Estorne a baixa e cancele a nota fiscal "
+                              "de novo.")
+                   .arg(nf)
+                   .arg(baixadas.join(QStringLiteral(", "))));
 }
 
 void confereCancelamento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
@@ -82,6 +101,7 @@ void confereCancelamento(Session& s, const QVariant& ownerData, const Delta& del
         recusa(QStringLiteral("a data do cancelamento não pode ser menor que a data de emissão."));
     if (canc > hoje)
         recusa(QStringLiteral("a data do cancelamento não pode ser maior que a data do sistema."));
+    confereTitulosDaNF(s.database(DbRole::Server), nf);
 }
 
 // Whether the sale may go with the invoice: the first invoice of an order
@@ -122,6 +142,9 @@ void comandoCancelamento(Session& s, const QVariant& ownerData, const Delta& del
     QSqlDatabase& db = s.database(DbRole::Server);
     // Who cancelled is the logged user, whatever the row said.
     pgExec(db, QStringLiteral("UPDATE NF SET ID_Usu_Canc = $1 WHERE ID_NF = $2"), {s.user().id, c->iNF});
+    const PgResult f = pgExec(db, QStringLiteral("SELECT ID_Empresa, ID_Fatura FROM NF WHERE ID_NF = $1"), {c->iNF});
+    if (f.rowCount() > 0 && !f.isNull(0, 1))
+        pDesfazFaturamento(db, f.value(0, 0).toLongLong(), f.value(0, 1).toInt(), c->dCancelamento, s.user().id);
     if (!c->bCancelaVenda)
         return;
     if (!podeCancelarVenda(db, *c))

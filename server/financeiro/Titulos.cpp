@@ -219,11 +219,65 @@ void geraParcelas(Session& s, const QVariant& ownerData, const Delta& delta)
 
 // --- Instalments ------------------------------------------------------------------------------
 
+// The next number of an instalment of the title, under the lock of the
+// title's row: one past both the highest number the title ever gave and the
+// highest it holds, so that the number of a deleted instalment is never
+// given again.
+int proximaParcela(QSqlDatabase& db, int iTitulo)
+{
+    const PgResult r = pgExec(db, QStringLiteral("UPDATE Titulos SET Ult_Parcela = GREATEST(COALESCE(Ult_Parcela, 0),"
+                                                 " COALESCE((SELECT max(Parcela) FROM Tit_Parcelas WHERE ID_Titulo = $1),"
+                                                 " 0)) + 1 WHERE ID_Titulo = $1 RETURNING Ult_Parcela"),
+                              {iTitulo});
+    if (r.rowCount() == 0)
+        raiseUserMessage(fMsgRegistroAlterado());
+    return r.value(0, 0).toInt();
+}
+
+// A deleted instalment's number stays given.
+void guardaParcelaExcluida(QSqlDatabase& db, int iTitulo, const QVariant& iParcela)
+{
+    pgExec(db, QStringLiteral("UPDATE Titulos SET Ult_Parcela = GREATEST(COALESCE(Ult_Parcela, 0), $2) WHERE ID_Titulo = $1"),
+           {iTitulo, iParcela});
+}
+
 // The instalment rows follow the title's company and its kind's rights; the
 // server numbers a new instalment; a settled one is not deleted; the status
 // moves only as settlement ("B"), reversal ("E") and cancellation move it,
 // from the status stored, so that two workstations never book one
 // settlement twice.
+QString fMsgNossoNumeroDoSistema()
+{
+    return QStringLiteral("O nosso número é gerado pelo sistema na emissão do boleto e não pode ser informado nem"
+                          " alterado. Feche e abra a parcela novamente.");
+}
+
+// The bank reference number is the server's: a save never writes one. A
+// new collecting account drops the old account's number (the next slip or
+// remittance draws one of the new account), unless the instalment already
+// went to the bank in a remittance. gravado is the stored row (Status,
+// Nosso_Numero, ID_CtaOrigem, Situacao), locked.
+void confereNossoNumero(const LinhaDelta& l, DeltaRow& row, const PgResult& gravado, int iParcela, int iTitulo)
+{
+    const qint64 nosso = gravado.value(0, 1).toLongLong();
+    const int iNosso = l.indice("Nosso_Numero");
+    const bool trocaConta = l.alterado("ID_CtaOrigem") && l.inteiro("ID_CtaOrigem") != gravado.value(0, 2).toInt();
+    if (trocaConta && nosso != 0) {
+        if (gravado.value(0, 3).toInt() == 2)
+            raiseUserMessage(QStringLiteral("A parcela %1 do título %2 já foi enviada ao banco em uma remessa com o nosso"
+                                            " número %3: a conta de cobrança não pode ser trocada.")
+                                 .arg(iParcela)
+                                 .arg(iTitulo)
+                                 .arg(nosso));
+        if (iNosso < 0)
+            raiseUserMessage(QStringLiteral("A alteração da parcela não trouxe o campo Nosso_Numero."));
+        row.newValues[iNosso] = QVariant(QMetaType::fromType<qlonglong>());
+        return;
+    }
+    if (l.alterado("Nosso_Numero") && l.novo("Nosso_Numero").toLongLong() != nosso)
+        raiseUserMessage(fMsgNossoNumeroDoSistema());
+}
+
 void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     LinhaDelta l(delta, row);
@@ -238,18 +292,15 @@ void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, D
             raiseUserMessage(QStringLiteral("Uma parcela nova é incluída em aberto."));
         if (l.alterado("ID_CtaOrigem") && !l.valor("ID_CtaOrigem").isNull())
             contaDaEmpresaTitulo(s, l.inteiro("ID_CtaOrigem"), t.iEmpresa);
-        const int proxima = pgExec(db, QStringLiteral("SELECT COALESCE(max(Parcela), 0) + 1 FROM Tit_Parcelas"
-                                                      " WHERE ID_Titulo = $1"),
-                                   {idTitulo})
-                                .value(0, 0)
-                                .toInt();
+        if (l.novo("Nosso_Numero").toLongLong() != 0)
+            raiseUserMessage(fMsgNossoNumeroDoSistema());
         if (iParcela >= 0)
-            row.newValues[iParcela] = proxima;
+            row.newValues[iParcela] = proximaParcela(db, idTitulo);
         return;
     }
     const int parcela = l.chave("Parcela").toInt();
-    const PgResult r = pgExec(db, QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = $1 AND Parcela = $2"
-                                                 " FOR UPDATE"),
+    const PgResult r = pgExec(db, QStringLiteral("SELECT Status, Nosso_Numero, ID_CtaOrigem, Situacao FROM Tit_Parcelas"
+                                                 " WHERE ID_Titulo = $1 AND Parcela = $2 FOR UPDATE"),
                               {idTitulo, parcela});
     if (r.rowCount() == 0)
         raiseUserMessage(fMsgRegistroAlterado());
@@ -260,8 +311,10 @@ void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, D
                                             " baixa antes de excluí-la.")
                                  .arg(parcela)
                                  .arg(idTitulo));
+        guardaParcelaExcluida(db, idTitulo, parcela);
         return;
     }
+    confereNossoNumero(l, row, r, parcela, idTitulo);
     const int antes = iStatus >= 0 ? row.oldValues.value(iStatus).toInt() : gravado;
     if (antes != gravado)
         raiseUserMessage(QStringLiteral("A parcela %1 do título %2 foi baixada, estornada ou cancelada por outro usuário."
@@ -497,11 +550,12 @@ void abreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBa
            QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
                           " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Orig_Registro, Situacao,"
                           " Status, Parcela_Origem, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
-                          " SELECT $1, (SELECT max(Parcela) + 1 FROM Tit_Parcelas WHERE ID_Titulo = $1), $3,"
+                          " SELECT $1, $6, $3,"
                           " TP.Dta_Vencimento, $4, $4, TP.ID_CtaOrigem, TP.ID_Carteira, TP.ID_EspecieDocumento, 1, 1, 0,"
                           " $2, CURRENT_DATE, LOCALTIME(0), $5 FROM Tit_Parcelas TP WHERE TP.ID_Titulo = $1"
                           " AND TP.Parcela = $2"),
-           {iTitulo, iParcela, dBaixa, QVariant::fromValue(vLiquido - recebido), s.user().id});
+           {iTitulo, iParcela, dBaixa, QVariant::fromValue(vLiquido - recebido), s.user().id,
+            proximaParcela(s.database(), iTitulo)});
 }
 
 [[noreturn]] void recusaComandoBaixa(const QString& motivo)
@@ -606,6 +660,7 @@ void estornaBaixa(Session& s, const ComandoBaixa& c)
                                  .arg(resto.value(i, 0).toInt()));
         pgExec(db, QStringLiteral("DELETE FROM Tit_Parcelas WHERE ID_Titulo = $1 AND Parcela = $2"),
                {c.iTitulo, resto.value(i, 0)});
+        guardaParcelaExcluida(db, c.iTitulo, resto.value(i, 0));
     }
     pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
                               " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Cheque, ID_Usu_Cad)"
@@ -1009,9 +1064,9 @@ Args fExTitulo(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
-// The next number of an account's counter in its collection settings, for
-// a user who may edit receivables or payables, of the account's company.
-qint64 proximoDaContaCfg(Session& s, int iConta, const char* sCampo)
+// An account of the caller's company, for a user who may edit receivables
+// or payables: the accounts whose counters the instalment forms take.
+void confereContaContador(Session& s, int iConta)
 {
     checkModuleRights(s, {362, 363}, {opAlterar});
     const PgResult c = pgExec(s.database(), QStringLiteral("SELECT ID_Correntista FROM Cta_Bancarias WHERE ID_CtaBancaria = $1"),
@@ -1019,11 +1074,17 @@ qint64 proximoDaContaCfg(Session& s, int iConta, const char* sCampo)
     if (c.rowCount() == 0)
         raiseUserMessage(QStringLiteral("A conta %1 não foi encontrada.").arg(iConta));
     checkCompanyAccess(s, {c.value(0, 0).toLongLong()});
+}
+
+// The next number of one of an account's counters in its collection
+// settings.
+qint64 proximoDoContador(QSqlDatabase& db, int iConta, const char* sCampo)
+{
     const QString campo = QString::fromLatin1(sCampo);
-    return pgExec(s.database(), QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, %1) VALUES ($1, 1)"
-                                               " ON CONFLICT (ID_CtaBancaria) DO UPDATE SET %1 = Cta_BancCfg.%1 + 1"
-                                               " RETURNING %1")
-                                    .arg(campo),
+    return pgExec(db, QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, %1) VALUES ($1, 1)"
+                                     " ON CONFLICT (ID_CtaBancaria) DO UPDATE SET %1 = Cta_BancCfg.%1 + 1"
+                                     " RETURNING %1")
+                          .arg(campo),
                   {iConta})
         .value(0, 0)
         .toLongLong();
@@ -1031,15 +1092,24 @@ qint64 proximoDaContaCfg(Session& s, int iConta, const char* sCampo)
 
 Args fProx_NossoNumero(Session& s, const Args& args)
 {
-    return {Value::text(QString::number(proximoDaContaCfg(s, int(argInt(args, 0)), "Nosso_Numero")))};
+    const int conta = int(argInt(args, 0));
+    confereContaContador(s, conta);
+    return {Value::text(QString::number(fProximoNossoNumero(s.database(), conta)))};
 }
 
 Args fProx_Cheque(Session& s, const Args& args)
 {
-    return {Value::int32(qint32(proximoDaContaCfg(s, int(argInt(args, 0)), "Nro_Cheque")))};
+    const int conta = int(argInt(args, 0));
+    confereContaContador(s, conta);
+    return {Value::int32(qint32(proximoDoContador(s.database(), conta, "Nro_Cheque")))};
 }
 
 } // namespace
+
+qint64 fProximoNossoNumero(QSqlDatabase& db, int iConta)
+{
+    return proximoDoContador(db, iConta, "Nosso_Numero");
+}
 
 void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
 {

@@ -128,26 +128,41 @@ void confereContexto(Session& s, const ComandoOcupacao& c, const OcupacaoGravada
 // initial survey and not finished, that the occupation does not list yet:
 // each becomes a risk factor of the occupation from the start date (its id
 // from the "ID_OcupRisco" counter), with its PPE and collective protection.
+QString fRiscoAtivoNoMapa(const QString& r)
+{
+    // In force: the initial survey's or an addendum's in force; not taken
+    // away by an addendum in force.
+    return QStringLiteral("%1.Status <> 1 AND (%1.ID_Levantamento = 0 OR EXISTS (SELECT 1 FROM Cli_MRAdendos XA"
+                          " WHERE XA.ID_MapRisco = %1.ID_MapRisco AND XA.ID_Adendo = %1.ID_Levantamento AND XA.Status = 1))"
+                          " AND NOT (%1.Opc_Adendo = 1 AND EXISTS (SELECT 1 FROM Cli_MRAdendos XD"
+                          " WHERE XD.ID_MapRisco = %1.ID_MapRisco AND XD.ID_Adendo = %1.ID_AdendoSeq AND XD.Status = 1))")
+        .arg(r);
+}
+
 void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c)
 {
+    // Each agent once, from its latest survey in force.
     const PgResult riscos = pgExec(db,
-                                   QStringLiteral("SELECT R.ID_Agente FROM Cli_MRRiscos R"
+                                   QStringLiteral("SELECT DISTINCT ON (R.ID_Agente) R.ID_Agente, R.ID_Levantamento"
+                                                  " FROM Cli_MRRiscos R"
                                                   " WHERE R.ID_MapRisco = $1 AND R.ID_Lotacao = $2 AND R.ID_Cargo = $3"
-                                                  " AND R.ID_Levantamento = 0 AND R.Status <> 1"
+                                                  " AND %1"
                                                   " AND NOT EXISTS (SELECT 1 FROM Func_LotaRiscos FR"
                                                   " WHERE FR.ID_Ocupacao = $4 AND FR.ID_Agente = R.ID_Agente)"
-                                                  " ORDER BY R.ID_Risco, R.ID_Agente"),
+                                                  " ORDER BY R.ID_Agente, R.ID_Levantamento DESC")
+                                       .arg(fRiscoAtivoNoMapa(QStringLiteral("R"))),
                                    {c.iMapRisco, c.iLotacao, c.iCargo, c.iOcupacao});
     for (int i = 0; i < riscos.rowCount(); ++i) {
         const QVariant agente = riscos.value(i, 0);
+        const QVariant levantamento = riscos.value(i, 1);
         const int id = fNovoID(db, 0, QStringLiteral("ID_OcupRisco"));
-        const QList<QVariant> chave = {c.iMapRisco, c.iLotacao, c.iCargo, agente, id};
+        const QList<QVariant> chave = {c.iMapRisco, c.iLotacao, c.iCargo, agente, id, levantamento};
         pgExec(db,
                QStringLiteral("INSERT INTO Func_LotaRiscos (ID_Ocupacao, ID_OcupRisco, ID_Risco, codFatRisR, ID_Agente,"
                               " codFatRisA, Dta_Inicio, Nivel_Obtido1, Nivel_Obtido2, Limite_Tolerancia, ID_UniMedida,"
                               " ID_TecUtilizada, tpAval, Insalubre, InsalubrePct, Periculoso, PericulosoPct,"
                               " indAposentEsp, utilizEPI, utilizEPC, eficEpc, S2240, PPP, Orig_Registro, ID_Origem)"
-                              " SELECT $6, $5, R.ID_Risco, RG.codFatRis, R.ID_Agente, AG.codFatRis, $7, R.Nivel_Obtido1,"
+                              " SELECT $7, $5, R.ID_Risco, RG.codFatRis, R.ID_Agente, AG.codFatRis, $8, R.Nivel_Obtido1,"
                               " R.Nivel_Obtido2, R.Limite_Tolerancia, R.ID_UniMedida, R.ID_TecUtilizada, R.tpAval,"
                               " R.Insalubre, R.InsalubrePct, R.Periculoso, R.PericulosoPct, R.indAposentEsp, R.utilizEPI,"
                               " R.utilizEPC, R.eficEpc, R.S2240, R.PPP, 1, R.ID_MapRisco"
@@ -155,7 +170,7 @@ void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c)
                               " LEFT JOIN Riscos RG ON RG.ID_Risco = R.ID_Risco"
                               " LEFT JOIN Agentes AG ON AG.ID_Agente = R.ID_Agente"
                               " WHERE R.ID_MapRisco = $1 AND R.ID_Lotacao = $2 AND R.ID_Cargo = $3 AND R.ID_Agente = $4"
-                              " AND R.ID_Levantamento = 0"),
+                              " AND R.ID_Levantamento = $6"),
                chave + QList<QVariant>{c.iOcupacao, c.dData});
         pgExec(db,
                QStringLiteral("INSERT INTO Func_LotaRiscosEPI (ID_OcupRisco, ID_EPI, Dsc_EPI, Nro_CA, Eficaz, medProtecao,"
@@ -164,14 +179,14 @@ void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c)
                               " E.medProtecao, E.condFuncto, E.usoInint, E.przValid, E.periodicTroca, E.higienizacao"
                               " FROM Cli_MREPI E INNER JOIN EPI ON EPI.ID_EPI = E.ID_EPI"
                               " WHERE E.ID_MapRisco = $1 AND E.ID_Lotacao = $2 AND E.ID_Cargo = $3 AND E.ID_Agente = $4"
-                              " AND E.ID_Levantamento = 0"),
+                              " AND E.ID_Levantamento = $6"),
                chave);
         pgExec(db,
                QStringLiteral("INSERT INTO Func_LotaRiscosEPC (ID_OcupRisco, ID_EPC, Dsc_EPC, Eficaz)"
                               " SELECT $5, E.ID_EPC, EPC.Descricao_Abrev, COALESCE(E.Eficaz, 0)"
                               " FROM Cli_MREPC E INNER JOIN EPC ON EPC.ID_EPC = E.ID_EPC"
                               " WHERE E.ID_MapRisco = $1 AND E.ID_Lotacao = $2 AND E.ID_Cargo = $3 AND E.ID_Agente = $4"
-                              " AND E.ID_Levantamento = 0"),
+                              " AND E.ID_Levantamento = $6"),
                chave);
     }
 }

@@ -97,10 +97,14 @@ std::optional<AtendimentoAberto> fAtendimentoAberto(QSqlDatabase& db, int iClien
                                                     int iLocal = -1);
 
 // The risk factors of the map (c.iMapRisco) at the environment and position
-// (c.iLotacao, c.iCargo), in its initial survey and not finished, that the
-// occupation (c.iOcupacao) does not list yet: each becomes a risk factor of
-// the occupation from c.dData, with its PPE and collective protection.
+// (c.iLotacao, c.iCargo), as its initial survey and its addenda in force
+// left them (each agent from its latest survey in force, not finished), that
+// the occupation (c.iOcupacao) does not list yet: each becomes a risk factor
+// of the occupation from c.dData, with its PPE and collective protection.
 void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c);
+// The condition (on the alias r of Cli_MRRiscos) of a map's risk in force
+// as its addenda in force left it.
+QString fRiscoAtivoNoMapa(const QString& r);
 
 // Ends the open risk factors (no final date) of the occupation on the date.
 void pEncerraRiscosOcupacao(Session& s, int iOcupacao, const QDate& dFinal);

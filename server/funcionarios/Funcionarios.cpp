@@ -109,7 +109,7 @@ Args fStatus_Funcionario(Session& s, const Args& args)
 {
     const PgResult r = pgExec(s.connection(DbRole::Reader),
                               QStringLiteral("SELECT FA.Status, COALESCE(FAd.Obito, 1) AS Obito, CF.Afastado, "
-                                             "FA.ID_Admissao,"
+                                             "FA.ID_Admissao, FA.Dta_Admissao,"
                                              " COALESCE(CF.ID_EstabCIPA, 0) AS ID_Estabilidade,"
                                              " COALESCE(FL.ID_Lotacao, 0) AS ID_Lotacao"
                                              " FROM Func_Admissoes FA"

@@ -61,7 +61,7 @@ const QList<ModuleSpec>& modules()
         {"TDMCond_Pgto", "SetSQLCond_Pgto", S::Condition, {}},
         {"TDMPla_Contas", "SetSQLPla_Contas", S::DataSetCondition, {}},
         {"TDMClientes", "SetSQLClientes", S::DataSetConditionJoin,
-         {"fInCli_MRCargos", "fInCli_MRRiscos", "fImport_MRSetores", "fImport_MRFuncoes",
+         {"fImport_MRSetores", "fImport_MRFuncoes",
           "fConvocao", "fRel_Anual", "fIncRiscosGHE"}},
         {"TDMProspects", "SetSQLProspects", S::DataSetCondition, {}},
         {"TDMUsuarios", "SetSQLUsuarios", S::DataSetCondition, {}},

@@ -145,7 +145,8 @@ const QList<CondicoesModulo>& condicoesModulos()
           {"ExamesPCMSO", "Prd.Tipo_Produto = 0 AND Prd.ID_Produto > 7 AND Prd.Status = 0"},
           {"Servicos", "Prd.Tipo_Produto = 2"},
           {"ServicosAtivos", "Prd.Status = 0 AND Prd.Tipo_Produto = 2"},
-          // what a price table's lists add: active exams, active vaccines
+          // what a price table's lists and a referral slip add: active
+          // exams; active vaccines
           {"ExamesAtivos", "Prd.Tipo_Produto = 0 AND Prd.Status = 0 AND Prd.ID_Produto > 0"},
           {"VacinasAtivas", "Prd.Tipo_Produto = 1 AND Prd.Status = 0"},
           // what a quote adds: every active product; a package's components:

@@ -346,14 +346,15 @@ int fNovoID(QSqlDatabase& db, int iEmpresa, const QString& sCampo)
 int fNovosIDs(QSqlDatabase& db, int iEmpresa, const QString& sCampo, int iQtde)
 {
     iQtde = qMax(1, iQtde);
-    // Numbers a counter skips: the price tables 2 and 3 are reserved (the
-    // first table is the base table 1, the next one 4).
+    // Numbers a counter skips: the price tables 1 to 3 are the
+    // installation's (1 the base table, 2 and 3 reserved): a user's table
+    // starts at 4.
     struct Reservados {
         const char* campo;
         int primeiro;
         int ultimo;
     };
-    static const Reservados reservados[] = {{"ID_TabPreco", 2, 3}};
+    static const Reservados reservados[] = {{"ID_TabPreco", 1, 3}};
     int primeiro = 0;
     int ultimo = -1;
     for (const Reservados& r : reservados) {

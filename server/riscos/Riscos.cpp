@@ -201,12 +201,16 @@ void registerRiscos(Registry& registry)
                                         QStringLiteral("ID_Produto"), {4, 5, 17});
     // The lists and searches also read the product's sale value in the price
     // table and its cost in the company the session named (SetSQLProdutos);
-    // no row: NULL. Neither is ever written: the record writes Produtos.
-    // Read by their keys in the column list, so that Produtos stays the only
-    // table of the FROM and the callers' conditions name its columns as before.
+    // no row: NULL. A package has no row in a price table: its sale value is
+    // the company's, the sum of its items. Neither is ever written: the record
+    // writes Produtos. Read by their keys in the column list, so that Produtos
+    // stays the only table of the FROM and the callers' conditions name its
+    // columns as before.
     produto.selectFrom = QStringLiteral("SELECT Prd.*,"
-                                        " (SELECT TPP.Vlr_Venda FROM Tab_PrecosProd TPP WHERE TPP.ID_Empresa = :ID_Empresa"
-                                        " AND TPP.ID_TabPreco = :ID_TabPreco AND TPP.ID_Produto = Prd.ID_Produto) AS Vlr_Venda,"
+                                        " CASE WHEN Prd.Tipo_Produto = 4 THEN (SELECT PE.Vlr_Venda FROM Prod_Emp PE"
+                                        " WHERE PE.ID_Empresa = :ID_Empresa AND PE.ID_Produto = Prd.ID_Produto)"
+                                        " ELSE (SELECT TPP.Vlr_Venda FROM Tab_PrecosProd TPP WHERE TPP.ID_Empresa = :ID_Empresa"
+                                        " AND TPP.ID_TabPreco = :ID_TabPreco AND TPP.ID_Produto = Prd.ID_Produto) END AS Vlr_Venda,"
                                         " (SELECT PE.Vlr_Custo FROM Prod_Emp PE WHERE PE.ID_Empresa = :ID_Empresa"
                                         " AND PE.ID_Produto = Prd.ID_Produto) AS Vlr_Custo"
                                         " FROM Produtos Prd");

@@ -72,16 +72,22 @@ void regrasPessoa(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
 
 // Users who may no longer log in after the apply (blocked, deactivated, of a
 // kind that does not log in, expired) lose their login sessions and their
-// connections at once. The rows written are those still marked changed.
-AfterApply encerraSessoesDosBloqueados(const char* chave, std::initializer_list<const char*> campos)
+// connections at once; so does a user whose kind changed (fTipo): a session
+// keeps the kind it logged in with, and a supervisor made a normal user must
+// not keep a supervisor's passes. The rows written are those still marked
+// changed.
+AfterApply encerraSessoesDosBloqueados(const char* chave, std::initializer_list<const char*> campos,
+                                       const char* fTipo = nullptr)
 {
     const QList<const char*> lista(campos);
-    return [chave, lista](Session& s, const QVariant&, const Delta& delta) {
+    return [chave, lista, fTipo](Session& s, const QVariant&, const Delta& delta) {
         for (const DeltaRow& row : delta.rows) {
             const Linha l(delta, row);
             if (l.estado() != RowState::Modified)
                 continue;
-            if (std::any_of(lista.begin(), lista.end(), [&](const char* c) { return l.alterado(c); }))
+            if (fTipo && l.alterado(fTipo))
+                pEncerraSessoesDoUsuario(s, l.inteiro(chave));
+            else if (std::any_of(lista.begin(), lista.end(), [&](const char* c) { return l.alterado(c); }))
                 pEncerraSessoesSeBloqueado(s, l.inteiro(chave));
         }
     };
@@ -295,7 +301,7 @@ void registerCadUsuarios(Registry& registry)
     usuarios.readOnlyFields = {QStringLiteral("Usuario_Login")};
     usuarios.insertBySupervisorOnly = true;
     usuarios.beforeUpdateRow = regrasPessoa;
-    usuarios.afterApply = encerraSessoesDosBloqueados("ID_Pessoa", {"Usuario", "Status"});
+    usuarios.afterApply = encerraSessoesDosBloqueados("ID_Pessoa", {"Status"}, "Usuario");
     registry.addProvider(kClasse, usuarios);
 
     QString lembretes;

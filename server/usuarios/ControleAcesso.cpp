@@ -6,6 +6,7 @@
 #include "server/core/ProviderEngine.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
 
 #include "platform/data/Direitos.h"
 
@@ -47,6 +48,11 @@ bool podeAlterar(Session& s, bool perfil)
     return fPermissaoServidor(s, 30, perfil ? 202 : 201, opAlterar);
 }
 
+// A supervisor (user kind 1 as the database holds it now).
+bool supervisor(Session& s)
+{
+    return s.user().id == 0 ? s.user().kind == 1 : userRights(s).supervisor();
+}
 
 // A subject's rights and memberships are read by a supervisor, by the user
 // himself (his own rights and profiles), or by a user who may view the users
@@ -128,14 +134,8 @@ Args fDireitos_Acesso(Session& s, const Args& args)
     const bool perfil = ehPerfil(args);
     const int id = int(argInt(args, 1));
     confereLeitura(s, perfil, id);
-    if (podeAlterar(s, perfil)) {
-        QSqlDatabase& db = s.database(DbRole::Server);
-        confereSujeito(db, perfil, id);
-        // A user's first rows take the rights that having none gave.
-        pSemeiaDireitos(db, perfil, id);
-        s.rightsChanged();
-        return {Value::packet(pgPacket(pgExec(db, sqlDireitos(tabelas(perfil)), {id})))};
-    }
+    // Reading writes nothing: a key without a row is shown refused, as the
+    // rights check reads it, and gets its row when a change to it is saved.
     QSqlDatabase& db = s.connection(DbRole::Reader);
     confereSujeito(db, perfil, id);
     return {Value::packet(pgPacket(pgExec(db, sqlDireitos(tabelas(perfil)), {id})))};
@@ -171,12 +171,12 @@ Args fGrava_Direitos(Session& s, const Args& args)
             f << (v[i] == 0 ? 0 : 1);
         PgResult existe;
         if (modulo == 0)
-            existe = pgExec(db, QStringLiteral("SELECT 1 FROM Vemo_Menus WHERE ID_Menu = $1"), {menu});
+            existe = pgExec(db, QStringLiteral("SELECT 0 FROM Vemo_Menus WHERE ID_Menu = $1"), {menu});
         else if (recurso == 0)
-            existe = pgExec(db, QStringLiteral("SELECT 1 FROM Vemo_Modulos WHERE ID_Menu = $1 AND ID_Modulo = $2"),
+            existe = pgExec(db, QStringLiteral("SELECT Habilita FROM Vemo_Modulos WHERE ID_Menu = $1 AND ID_Modulo = $2"),
                             {menu, modulo});
         else
-            existe = pgExec(db, QStringLiteral("SELECT 1 FROM Vemo_Recursos WHERE ID_Menu = $1 AND ID_Modulo = $2"
+            existe = pgExec(db, QStringLiteral("SELECT Habilita FROM Vemo_Recursos WHERE ID_Menu = $1 AND ID_Modulo = $2"
                                                " AND ID_Recurso = $3"),
                             {menu, modulo, recurso});
         if (existe.rowCount() == 0) {
@@ -188,6 +188,10 @@ Args fGrava_Direitos(Session& s, const Args& args)
                                         .arg(recurso);
             continue;
         }
+        // An action's enable box grants or refuses it whole: the statements
+        // of its module check view, edit, insert and delete.
+        if (existe.value(0, 0).toInt() == 1)
+            f = QList<QVariant>(5, f[0]);
         const QString valores = QStringLiteral(" SET CA = EXCLUDED.CA, Consultar = EXCLUDED.Consultar,"
                                                " Alterar = EXCLUDED.Alterar, Incluir = EXCLUDED.Incluir,"
                                                " Excluir = EXCLUDED.Excluir");
@@ -241,10 +245,14 @@ QList<int> ids(const QString& texto)
     return r;
 }
 
+// Memberships are a supervisor's to change, from either side: whoever may
+// only edit users or profiles would otherwise put himself into any profile.
 Args fGrava_Membros(Session& s, const Args& args)
 {
     const bool perfil = ehPerfil(args);
     const int id = int(argInt(args, 1));
+    if (!supervisor(s))
+        raiseUserMessage(fMsgSemPermissao());
     QSqlDatabase& db = abreAlteracao(s, perfil, id);
     for (const int outro : ids(argText(args, 2))) {
         const int idPerfil = perfil ? id : outro;

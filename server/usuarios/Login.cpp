@@ -108,6 +108,7 @@ struct Conferido {
     int tipo = 0;
     QString login;
     bool podeEntrar = false;
+    bool ativa = false; // active and not expired (fContaAtiva)
 };
 
 // The user whose login and password match. Every login that matches is tried
@@ -121,7 +122,8 @@ Conferido confere(Session& s, const QString& sUsuario, const QString& sSenha, bo
     Tentativa tentativa(s, chave);
     const PgResult candidatos = pgExec(
         s.connection(DbRole::Server),
-        QStringLiteral("SELECT Cfg.ID_Usuario, US.Senha_Hash, P.Usuario, Cfg.Usuario, ") + fPodeEntrar() + origem(login)
+        QStringLiteral("SELECT Cfg.ID_Usuario, US.Senha_Hash, P.Usuario, Cfg.Usuario, ") + fPodeEntrar() + u','
+            + fContaAtiva() + origem(login)
             + QStringLiteral(" INNER JOIN Usu_Senhas US ON US.ID_Usuario = Cfg.ID_Usuario"
                              " WHERE vemo_chave_texto(Cfg.Usuario) = $1 ORDER BY Cfg.ID_Usuario"),
         {chave});
@@ -132,6 +134,7 @@ Conferido confere(Session& s, const QString& sUsuario, const QString& sSenha, bo
             c.tipo = candidatos.value(row, 2).toInt();
             c.login = candidatos.text(row, 3);
             c.podeEntrar = candidatos.value(row, 4).toBool();
+            c.ativa = candidatos.value(row, 5).toBool();
         }
     }
     if (candidatos.rowCount() == 0)
@@ -171,10 +174,15 @@ Args fLogin_Usuario(Session& s, const Args& args)
 // for and the user who confirmed.
 const QString kLiberacao = QStringLiteral("Login.Liberacao");
 
+// Only a user (a person who is one, as the login finds him) whose account is
+// active and not expired, of whatever kind, authorises a release: a former
+// user matches no one, as a wrong password does; a blocked or expired one
+// gets his row (the confirmation window says why it refuses him) but the
+// session records no release of his.
 Args fConfir_Usuario(Session& s, const Args& args)
 {
-    const Conferido c = confere(s, argText(args, 0), argText(args, 1), false);
-    if (c.id.isValid() && s.user().id != 0)
+    const Conferido c = confere(s, argText(args, 0), argText(args, 1), true);
+    if (c.id.isValid() && c.ativa && s.user().id != 0)
         s.values().insert(kLiberacao, QVariantList{s.user().id, c.id.toInt()});
     else
         s.values().remove(kLiberacao);

@@ -12,10 +12,12 @@
 //       token of the login session (else empty); any user logged in before
 //       on the session is logged out first.
 //   fConfir_Usuario(sUsuario, sSenha)  -> data packet: the same columns but
-//       ID_Credenciado, for any person with login settings. The session
+//       ID_Credenciado, for a user as fLogin_Usuario finds him (a former
+//       user matches no one). The session
 //       remembers whom it confirmed last, for its logged user (a confirmation
-//       that fails forgets it): an action that records another user's release
-//       takes it once (fLiberacaoConfirmada).
+//       that fails forgets it, and so does one of a blocked, deactivated or
+//       expired account, fContaAtiva, whatever his kind): an action that
+//       records another user's release takes it once (fLiberacaoConfirmada).
 //   fLogout_Usuario                    -> true: no one is logged in any more
 //       and the login session ends.
 //   fEmpresas_Login                    -> data packet: the provider companies

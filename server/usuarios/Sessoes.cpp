@@ -24,11 +24,15 @@ int horas(const Session& s)
 
 } // namespace
 
+QString fContaAtiva()
+{
+    return QStringLiteral("(P.Status = 0 AND NOT (Cfg.Senha_Expira = 0"
+                          " AND (Cfg.Dta_Expiracao IS NULL OR LOCALTIMESTAMP > Cfg.Dta_Expiracao)))");
+}
+
 QString fPodeEntrar()
 {
-    return QStringLiteral("(P.Usuario NOT IN (3, 5, 6) AND P.Status = 0"
-                          " AND NOT (Cfg.Senha_Expira = 0"
-                          " AND (Cfg.Dta_Expiracao IS NULL OR LOCALTIMESTAMP > Cfg.Dta_Expiracao)))");
+    return QStringLiteral("(P.Usuario NOT IN (3, 5, 6) AND ") + fContaAtiva() + u')';
 }
 
 QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login)

@@ -23,6 +23,9 @@ namespace vemo::server {
 // has not expired (Senha_Expira 0: at Dta_Expiracao, and without a date it
 // has expired). The login window refuses the same accounts with its messages.
 QString fPodeEntrar();
+// The part of it that is the account's state, whatever its kind: active
+// (Status 0) and not expired.
+QString fContaAtiva();
 
 // Opens the login session of the user on the session and returns its token.
 QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login);

@@ -250,10 +250,11 @@ TEST_F(BoletoEmail, TheServerTakesOnlyAPdfUnderAPlainName)
 
 TEST_F(BoletoEmail, AUserWithoutAccessToTheSlipsMayNotSendOne)
 {
-    // Access to "Boletos em Lote" (menu 5, module 342) taken away before the
-    // session reads its rights.
+    // Access to "Boletos em Lote" (menu 5, module 342) and to the
+    // receivables (menu 7, module 363) taken away before the session reads
+    // its rights: either would let the slip go.
     sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
-                       " Excluir) VALUES (%1, 5, 342, 1, 1, 1, 1, 1)")
+                       " Excluir) VALUES (%1, 5, 342, 1, 1, 1, 1, 1), (%1, 7, 363, 1, 1, 1, 1, 1)")
             .arg(vemo::testing::TestServer::testUserId()));
     Guard([&] { EnviarPorEMail(t, u8("Boleto Bancário"), {}); });
     EXPECT_EQ(log.last().text, fMsgSemPermissao());

@@ -27,6 +27,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/TagHint.h"
 #include "server/core/UserRights.h"
 
@@ -309,6 +310,41 @@ TEST_F(AgendamentoForms, TheManagementBlocksAnHourBesideABooking)
     captura(&f, "agendamento", "bloqueio");
 }
 
+// An existing booking shows when its record went out by e-mail
+// ("Prontuário Enviado Em").
+TEST_F(AgendamentoForms, TheBookingShowsWhenTheRecordWasSentByEmail)
+{
+    TFrmAgendamento f;
+    f.resize(1366, 738);
+    f.show();
+    const QDate dia = f.dDta_Hoje.addDays(5);
+    Guard([&] { f.MonthCalendar1Click(dia); });
+    vaiPara(f, QTime(8, 0));
+    {
+        ModalScope modal(agenda(3));
+        Guard([&] { f.BtnInAgendamentoClick(); });
+    }
+    const int id = f.Grade()[linhaDe(f, QTime(8, 0))].iID;
+    ASSERT_GT(id, 0) << log.texts().join(u'|').toStdString();
+    sql(QStringLiteral("UPDATE Agendamento SET Dta_Email = '2026-12-16 14:30' WHERE ID_Agendamento = %1").arg(id));
+    Guard([&] { f.MonthCalendar1Click(dia); });
+    vaiPara(f, QTime(8, 0));
+    QString enviado = QStringLiteral("<não aberto>");
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* det = dynamic_cast<TFrmAgendamento_Det*>(d);
+            if (!det)
+                return int(mrCancel);
+            enviado = det->EdDta_Email->text();
+            EXPECT_TRUE(det->EdDta_Email->isReadOnly());
+            det->BtnCancelar->click();
+            return det->result();
+        });
+        Guard([&] { f.BtnEdAgendamentoClick(); });
+    }
+    EXPECT_EQ(enviado, QStringLiteral("16/12/2026 14:30"));
+}
+
 // The booking dialog's two "Pesquisar" links fill company and employee as if
 // typed; leaving with a typed note asks first, and No keeps the dialog open.
 TEST_F(AgendamentoForms, TheSearchLinksFillTheBookingAndClosingAsksBeforeLosingIt)
@@ -335,6 +371,13 @@ TEST_F(AgendamentoForms, TheSearchLinksFillTheBookingAndClosingAsksBeforeLosingI
             visto = true;
             EXPECT_TRUE(det->LbPesqEmpresa->isEnabled());
             EXPECT_FALSE(det->LbPesqFuncionario->isEnabled()) << "no company yet";
+            // An unknown company code is refused once, not again at the next exit.
+            det->EdCod_Cliente->setText(QStringLiteral("971199"));
+            Guard([det] { det->EdCod_ClienteExit(); });
+            Guard([det] { det->EdCod_ClienteExit(); });
+            EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
+            EXPECT_TRUE(det->EdNome_Empresa->text().isEmpty());
+            log.clear();
             {
                 ModalScope pesquisa([&](QDialog* p) {
                     auto* s = dynamic_cast<TFrmPesquisa*>(p);
@@ -352,13 +395,16 @@ TEST_F(AgendamentoForms, TheSearchLinksFillTheBookingAndClosingAsksBeforeLosingI
             EXPECT_EQ(det->EdNome_Empresa->text(), QStringLiteral("Metalúrgica Agenda"));
             EXPECT_TRUE(det->LbPesqFuncionario->isEnabled());
             {
+                // The search of module 160 over the booking's company's employees.
                 ModalScope pesquisa([&](QDialog* p) {
-                    auto* s = dynamic_cast<TFrmPesquisaFuncionario*>(p);
+                    auto* s = dynamic_cast<TFrmPesquisa*>(p);
                     if (!s)
                         return int(mrCancel);
+                    EXPECT_TRUE(s->windowTitle().contains(QStringLiteral("Funcionários (Metalúrgica Agenda)")))
+                        << s->windowTitle().toStdString();
                     s->EdTextoPesquisa->setText(QStringLiteral("Ivo"));
-                    Q_EMIT s->EdTextoPesquisa->returnPressed();
-                    EXPECT_EQ(s->Lista()->RecordCount(), 1);
+                    s->BtnPesquisa->click();
+                    EXPECT_EQ(s->DsPesquisa->DataSet()->RecordCount(), 1);
                     s->BtnOk->click();
                     return s->result();
                 });
@@ -467,9 +513,11 @@ TEST_F(AgendamentoForms, TodayAFitInTheSlipFromTheGridAndTheClientCompanysMasked
             << t;
     EXPECT_TRUE(guia.pdf.contains(hora.toString(QStringLiteral("HH:mm")))) << "the booked hour";
 
-    // A user who holds only the appointment book books and prints.
+    // A user who holds only the appointment book, with its resource to print
+    // the slip (a user without a row for a resource has no right to it),
+    // books and prints.
     entraComoUsuario(kAgendador, QStringLiteral("Recepção da Agenda"), 2, QStringLiteral("agenda973"),
-                     QStringLiteral("Ag#enda973"), [] { direitosModulo(kAgendador, 4, 324, {}); });
+                     QStringLiteral("Ag#enda973"), [] { direitosModulo(kAgendador, 4, 324, {}, 1, {}); });
     std::this_thread::sleep_for(std::chrono::milliseconds(server::kRightsMaxAgeSeconds * 1000 + 200));
     log.clear();
     {

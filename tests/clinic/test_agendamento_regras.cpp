@@ -339,3 +339,23 @@ TEST(AgendamentoRegras, SmallTexts)
     EXPECT_TRUE(fHorarioPassado(QDate(2026, 12, 16), QDate(2026, 12, 16), QTime(9, 0), QTime(9, 1)));
     EXPECT_FALSE(fHorarioPassado(QDate(2026, 12, 17), QDate(2026, 12, 16), QTime(9, 0), QTime(9, 1)));
 }
+
+// The booking's workplace and position lists: the code in brackets only when
+// there is one, so that a workplace without a code or the lists' empty
+// choice shows no "()".
+TEST(AgendamentoRegras, OccupationItemsShowACodeOnlyWhenThereIsOne)
+{
+    const struct {
+        const char* descricao;
+        const char* codigo;
+        const char* item;
+    } casos[] = {
+        {"Caldeiraria", "AMB-01", "Caldeiraria (AMB-01)"},
+        {"Caldeiraria", "", "Caldeiraria"},
+        {"Caldeiraria", "   ", "Caldeiraria"},
+        {"", "", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fDscOcupacao(QString::fromUtf8(c.descricao), QString::fromUtf8(c.codigo)), QString::fromUtf8(c.item))
+            << c.descricao << "|" << c.codigo;
+}

@@ -11,7 +11,10 @@
 
 #include "../config/CadastrosTestSupport.h"
 #include "../core/UtilTestSupport.h"
+#include "platform/data/DataPacket.h"
 
+#include "clinic/UAtend_AcVisual.h"
+#include "clinic/UAtend_Audio.h"
 #include "clinic/UAtend_Procedimentos.h"
 #include "clinic/UAtendProcedimentosRegras.h"
 #include "core/MainWindowState.h"
@@ -242,6 +245,63 @@ TEST_F(Procedimento, AReusedExamOpensReadOnlyWithoutItsPages)
     EXPECT_FALSE(f->PgcProcedimento->isTabVisible(f->PgcProcedimento->indexOf(f->TabShtDigitalizado)));
     f->BtnCancelar->click();
     EXPECT_EQ(f->result(), mrCancel);
+}
+
+// Opened from the exam results (origin 2), the audiometry and the visual
+// acuity follow one rule: they take the exam's result as their status, so a
+// result already given opens them read-only (Tag not 0).
+TEST_F(Procedimento, FromTheResultsTheEvaluationsFollowTheExamsResult)
+{
+    struct Caso {
+        int exame;
+        int resultado;
+    };
+    for (const Caso c : {Caso{clinic::kExameAudiometria, 0}, Caso{clinic::kExameAudiometria, 2},
+                         Caso{clinic::kExameAcuidadeVisual, 0}, Caso{clinic::kExameAcuidadeVisual, 3}}) {
+        SCOPED_TRACE(QStringLiteral("exame %1, resultado %2").arg(c.exame).arg(c.resultado).toStdString());
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, DscExame, Tipo_UnidAtend, ID_UnidAtend,"
+                           " Resultado, Status, Cobrado, Estavel, Ocupacional, ordExame, indRecusa, ID_Usu_Cad) VALUES"
+                           " (%1, %2, 'Avaliação', 0, 1, %3, 0, 1, 1, 0, 2, 1, 1)")
+                .arg(kAtendimento)
+                .arg(c.exame)
+                .arg(c.resultado));
+        ClientDataSet linha;
+        abreProvedor(linha, dm.DMAtendimentos, QStringLiteral("DspAtend_ExamesResut"), {kAtendimento, c.exame});
+        ASSERT_EQ(linha.RecordCount(), 1);
+        // The results window's list row the evaluations' header reads.
+        ClientDataSet lista;
+        DataPacket p;
+        p.fields = {FieldDef{QStringLiteral("Nome_Cliente"), FieldType::String, 100},
+                    FieldDef{QStringLiteral("ID_Cliente"), FieldType::Integer},
+                    FieldDef{QStringLiteral("Nome_Funcionario"), FieldType::String, 100},
+                    FieldDef{QStringLiteral("ID_Funcionario"), FieldType::Integer}};
+        p.rows = {{QStringLiteral("Cliente Procedimento"), kCliente, QStringLiteral("Funcionário Procedimento"),
+                   kFuncionario}};
+        lista.SetData(p);
+        int status = -1;
+        {
+            auto f = std::make_unique<TFrmAtend_Procedimentos>();
+            SetTag(f->DsAtend_Exames, 2);
+            f->DsAtend_Exames->SetDataSet(&linha);
+            f->DsAtendimentos->SetDataSet(&linha);
+            f->CdsExamesLista = &lista;
+            f->show();
+            ASSERT_TRUE(f->BtnAvaliacao->isVisible());
+            ASSERT_TRUE(f->BtnAvaliacao->isEnabled());
+            log.clear();
+            ModalScope avaliacao([&](QDialog* d) {
+                if (auto* audio = dynamic_cast<TFrmAtend_Audio*>(d))
+                    status = Tag(audio->DsAtendimentos);
+                else if (auto* acuidade = dynamic_cast<TFrmAtend_AcVisual*>(d))
+                    status = Tag(acuidade->DsAtendimentos);
+                return int(mrCancel);
+            });
+            f->BtnAvaliacao->click();
+        }
+        EXPECT_EQ(status, c.resultado) << log.texts().join(u'|').toStdString();
+        linha.Close();
+        sql(QStringLiteral("DELETE FROM Atend_Exames WHERE ID_Atendimento = %1").arg(kAtendimento));
+    }
 }
 
 TEST_F(Procedimento, PagesAreStoredViewedReplacedAndDeleted)

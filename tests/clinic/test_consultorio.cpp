@@ -16,6 +16,7 @@
 #include "clinic/UConsultorioRegras.h"
 
 #include "core/UControlesCadastro.h"
+#include "core/UFuncoesForm.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/TagHint.h"
@@ -302,6 +303,39 @@ TEST_F(Consultorio, TheDoctorsQueueFiltersOrdersAndTakesTheProcedureResult)
 
     f->close();
     EXPECT_FALSE(static_cast<bool>(TFrmAtend_Procedimentos::pAtualizaFila()));
+}
+
+// The release of a record reopens the queue's list under the record: the
+// queue's "Hora" keeps its hh:nn afterwards.
+TEST_F(Consultorio, TheQueueKeepsItsTimeFormatAfterARecordIsClosed)
+{
+    usuario(kMedico, QStringLiteral("Dra. Ana Lima"), 0, 1);
+    auto f = consultorio();
+    ClientDataSet* l = f->Lista();
+    const auto hora = [&] {
+        const int coluna = f->DBGridGrade->ColumnOf(QStringLiteral("Dta_IniAtend"));
+        return f->DBGridGrade->model()->index(0, coluna).data(Qt::DisplayRole).toString();
+    };
+    ASSERT_EQ(ids(l).value(0), kA1);
+    EXPECT_EQ(hora(), QStringLiteral("08:00"));
+    bool registro = false;
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* a = dynamic_cast<TFrmAtendimentos*>(d);
+            if (!a)
+                return int(mrCancel);
+            registro = true;
+            EXPECT_EQ(a->Atendimento(), l);
+            pReabreDataSet(a->Atendimento());
+            a->BtnCancelar->click();
+            return int(mrCancel);
+        });
+        ASSERT_TRUE(l->Locate(QStringLiteral("ID_Atendimento"), kA1));
+        f->BtnAtender->click();
+    }
+    ASSERT_TRUE(registro) << log.texts().join(u'|').toStdString();
+    ASSERT_EQ(ids(l).value(0), kA1);
+    EXPECT_EQ(hora(), QStringLiteral("08:00"));
 }
 
 TEST_F(Consultorio, TheSpeechTherapistSeesOnlyHerAudiometries)

@@ -399,17 +399,21 @@ TEST(ConvocacaoPlanilha, TitleLabelsRowsAndTotalInTheirCells)
                    {"V2", ""}, {"W2", ""}};
     for (const auto& r : rotulos)
         EXPECT_EQ(cel(r.ref), QString::fromUtf8(r.texto)) << r.ref;
-    // The first row: display texts (masks, currency), dates mm/dd/yyyy, hidden fields empty.
+    // The first row: display texts (masks, currency), dates as date cells shown dd/mm/yyyy, hidden fields
+    // empty.
     EXPECT_EQ(cel("A3"), QStringLiteral("Fundição Aurora Ltda"));
     EXPECT_EQ(cel("B3"), QStringLiteral("10"));
     EXPECT_EQ(cel("D3"), QStringLiteral("12.345.678/0001-95"));
     EXPECT_EQ(cel("E3"), QStringLiteral("Ana Lúcia"));
     EXPECT_EQ(cel("F3"), QStringLiteral("123.456.789-09"));
-    EXPECT_EQ(cel("G3"), QStringLiteral("05/07/1980"));
+    EXPECT_EQ(cel("G3"), vemo::test::fSerialData(QDate(1980, 5, 7)));
     EXPECT_EQ(cel("H3"), QString());
     EXPECT_EQ(cel("I3"), QStringLiteral("Feminino"));
-    EXPECT_EQ(cel("S3"), QStringLiteral("01/20/2026"));
-    EXPECT_EQ(cel("T3"), QStringLiteral("01/20/2027"));
+    EXPECT_EQ(cel("S3"), vemo::test::fSerialData(QDate(2026, 1, 20)));
+    EXPECT_EQ(cel("T3"), vemo::test::fSerialData(QDate(2027, 1, 20)));
+    for (const char* r : {"G3", "S3", "T3"})
+        EXPECT_EQ(vemo::test::fFormatoCelula(arquivo, QString::fromLatin1(r)), QStringLiteral("dd/mm/yyyy")) << r;
+    EXPECT_EQ(vemo::test::fFormatoCelula(arquivo, QStringLiteral("E3")), QString()) << "a text keeps no date format";
     EXPECT_EQ(cel("U3"), cds->FieldByName(QStringLiteral("Vlr_Exame"))->DisplayText());
     EXPECT_TRUE(cel("U3").contains(QStringLiteral("1.234,50"))) << cel("U3").toStdString();
     // The employee without occupation: no dates, no exam.

@@ -10,7 +10,9 @@
 #include "clinic/UGuiaEncRegras.h"
 #include "clinic/UGuia_Enc.h"
 #include "core/UFuncoes.h"
+#include "core/UPesquisa.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSource.h"
 #include "core/UControlesCadastro.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -347,6 +349,86 @@ TEST_F(GuiasServidor, TheEditorConcludesUnderItsChecksAndThenLocksTheSlip)
     TFrmGuia_Enc editor;
     ShowModal(&editor);
     EXPECT_EQ(linhas(QStringLiteral("GuiaEnc_Exames"), QStringLiteral("ID_GuiaEnc = %1 AND Status = 0").arg(guia)), 1);
+}
+
+// "Cancelar" on a new slip (stored for its editor) leaves nothing: the slip
+// and the exams added to it go. A slip that is not new, concluded, printed
+// or another user's stays.
+TEST_F(GuiasServidor, ANewSlipCancelledInItsEditorLeavesNothing)
+{
+    struct Caso {
+        const char* caso;
+        bool nova;
+        int status;
+        int usuario; // 0: the logged user
+        bool imprime;
+        bool fica;
+    };
+    const Caso casos[] = {
+        {"a new slip", true, 0, 0, false, false},
+        {"a slip opened to edit", false, 0, 0, false, true},
+        {"a new slip printed", true, 0, 0, true, true},
+        {"a concluded slip", true, 1, 0, false, true},
+        {"another user's slip", true, 0, 958699, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int guia = guiaGravada(c.status);
+        sql(QStringLiteral("UPDATE Guia_Enc SET ID_Usu_Cad = %1 WHERE ID_GuiaEnc = %2")
+                .arg(c.usuario ? c.usuario : vemo::testing::TestServer::testUserId())
+                .arg(guia));
+        posicionaGuia(guia);
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmGuia_Enc*>(d);
+                if (!f)
+                    return int(mrCancel);
+                if (c.imprime)
+                    f->BtnImprimir->click();
+                f->BtnCancelar->click();
+                return f->result();
+            });
+            TFrmGuia_Enc editor;
+            if (c.nova)
+                editor.pMarcaNova();
+            ShowModal(&editor);
+        }
+        EXPECT_EQ(linhas(QStringLiteral("Guia_Enc"), QStringLiteral("ID_GuiaEnc = %1").arg(guia)), c.fica ? 1 : 0);
+        EXPECT_EQ(linhas(QStringLiteral("GuiaEnc_Exames"), QStringLiteral("ID_GuiaEnc = %1").arg(guia)), c.fica ? 2 : 0);
+        EXPECT_EQ(dm.CdsGuia_Enc->Locate(QStringLiteral("ID_GuiaEnc"), guia), c.fica) << "the opener's list";
+    }
+}
+
+// The slip's exam search offers every active exam, the clinical exams the
+// system keeps (ids 1 to 7) included.
+TEST_F(GuiasServidor, TheSlipsExamSearchOffersTheClinicalExams)
+{
+    const int guia = guiaGravada(0);
+    posicionaGuia(guia);
+    QStringList achados;
+    ModalScope modal([&](QDialog* d) {
+        if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
+            p->EdTextoPesquisa->setText(QStringLiteral("Exame Médico Admissional"));
+            p->BtnPesquisa->click();
+            ClientDataSet* r = p->DsPesquisa->DataSet();
+            for (r->First(); !r->Eof(); r->Next())
+                achados << fValorCampo(r, "ID_Produto").toString();
+            if (r->IsEmpty())
+                return int(mrCancel);
+            p->BtnOk->click();
+            return p->result();
+        }
+        auto* f = dynamic_cast<TFrmGuia_Enc*>(d);
+        if (!f)
+            return int(mrCancel);
+        f->BtnInExames->click();
+        f->BtnOk->click();
+        return f->result();
+    });
+    TFrmGuia_Enc editor;
+    ShowModal(&editor);
+    EXPECT_EQ(achados, QStringList{QStringLiteral("2")});
+    EXPECT_EQ(linhas(QStringLiteral("GuiaEnc_Exames"), QStringLiteral("ID_GuiaEnc = %1 AND ID_Exame = 2").arg(guia)), 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "clinic/UNovoAtend_Recepcao.h"
 #include "clinic/URecepcao.h"
 #include "core/UControlesCadastro.h"
+#include "platform/data/Field.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPesquisaServidor.h"
 #include "employees/Funcionarios.h"
@@ -234,6 +235,11 @@ TEST_F(NovoAtendRecepcao, CodesFindTheCompanyAndTheEmployeeAndAnUnknownCodeIsRef
     digita(f.EdID_Cliente, QStringLiteral("971199"));
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
     EXPECT_TRUE(f.EdNome_Empresa->text().isEmpty());
+    // Said once: leaving the box again with the same code says nothing more.
+    digita(f.EdID_Cliente, QStringLiteral("971199"));
+    Q_EMIT f.EdID_Cliente->editingFinished();
+    EXPECT_EQ(log.count(), 1) << log.texts().join(u'|').toStdString();
+    EXPECT_TRUE(f.EdNome_Empresa->text().isEmpty());
 
     digita(f.EdID_Cliente, QString::number(kCliente));
     EXPECT_EQ(f.EdNome_Empresa->text(), QStringLiteral("Fundição Recepção Ltda"));
@@ -288,6 +294,10 @@ TEST_F(NovoAtendRecepcao, OpensAPeriodicExamForAnOwnClientsEmployee)
                   .toString(),
               QStringLiteral("3|%1|%2|%3|%4").arg(kCliente).arg(kAmbiente).arg(kCargo).arg(kAdmissao));
     EXPECT_EQ(fInteiroCampo(a, "ID_Funcionario", 0), kFuncionario) << "the new row is the list's current one";
+    // The employee register opened next works for an own client.
+    const Field* marcador = dm.CdsClientes->FindField(QStringLiteral("Funcionario"));
+    ASSERT_NE(marcador, nullptr);
+    EXPECT_EQ(marcador->Tag(), 1);
 }
 
 } // namespace
@@ -374,6 +384,10 @@ TEST_F(NovoAtendRecepcao, APartnersClientChosenInTheEmployeeSearchOpensAPartnerA
                   .toInt(),
               2);
     EXPECT_EQ(fInteiroCampo(a, "Atendimento", -1), 2);
+    // The employee register opened next works for a partner's client.
+    const Field* marcador = dm.CdsClientes->FindField(QStringLiteral("Funcionario"));
+    ASSERT_NE(marcador, nullptr);
+    EXPECT_EQ(marcador->Tag(), 3);
 }
 
 TEST_F(NovoAtendRecepcao, AWalkInsExamsStayToPayAtTheCashDeskAndTheServerKeepsTheClientsRegime)
@@ -466,6 +480,13 @@ TEST_F(NovoAtendRecepcao, AnAccreditedUserFindsByCodeOnlyHisCompanies)
                                  .arg(kCredenciado)
                                  .arg(kAvulso)
                                  .arg(kCliente));
+                         // Every right (the suite's profile): a user without
+                         // rights rows of his own has none, and what is checked
+                         // here is the company restriction.
+                         sql(QStringLiteral("INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (%1, %2)"
+                                            " ON CONFLICT DO NOTHING")
+                                 .arg(vemo::testing::TestServer::testProfileId())
+                                 .arg(kCredenciado));
                      });
     dm.SQLConnQRTN->SetTag(3);
 

@@ -19,6 +19,7 @@ TEST(NovoAtendRecepcaoRegras, ExamKindsByAttendanceAdmissionAndOccupation)
         int ocupacao;
         bool admissional, admitido, confirmar; // admitido: periodic, return, change, dismissal, consultation
         int marcado;
+        bool nova = false; // the active admission is dated today or later
     };
     const Caso casos[] = {
         // walk-in and partner: everything, the periodic checked, whatever the admission
@@ -32,11 +33,14 @@ TEST(NovoAtendRecepcaoRegras, ExamKindsByAttendanceAdmissionAndOccupation)
         {raContrato, true, 1, true, true, true, tePeriodico},
         // contract, an active admission without workplace: nothing can be confirmed
         {raContrato, true, 2, false, true, false, tePeriodico},
+        // contract, admitted today: he comes for the admission exam, the others still offered
+        {raContrato, true, 1, true, true, true, teAdmissional, true},
+        {raContrato, true, 2, false, true, false, tePeriodico, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "atendimento " << c.atendimento << ", ativa " << c.ativa << ", ocupação "
-                                        << c.ocupacao);
-        const HabilitacaoExames h = fHabilitaTiposExame(c.atendimento, c.ativa, c.ocupacao);
+                                        << c.ocupacao << ", nova " << c.nova);
+        const HabilitacaoExames h = fHabilitaTiposExame(c.atendimento, c.ativa, c.ocupacao, c.nova);
         EXPECT_EQ(h.admissional, c.admissional);
         for (bool b : {h.periodico, h.retorno, h.mudanca, h.demissional, h.consulta})
             EXPECT_EQ(b, c.admitido);

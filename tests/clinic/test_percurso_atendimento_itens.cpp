@@ -418,9 +418,12 @@ TEST_F(PercursoAtendimentoItens, ExamsRisksDiseasesAndMedicinesOfAnAdmissionalAr
                 a->BtnInGuias->click();
                 EXPECT_TRUE(editor) << log.texts().join(u'|').toStdString();
             }
-            EXPECT_EQ(a->CdsGuia_EncAtend->RecordCount(), 1);
-            EXPECT_TRUE(a->BtnEdGuias->isEnabled());
-            EXPECT_TRUE(a->BtnExGuias->isEnabled());
+            // "Cancelar" on the new slip leaves nothing behind.
+            EXPECT_EQ(a->CdsGuia_EncAtend->RecordCount(), 0);
+            EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM Guia_Enc WHERE ID_Atendimento = %1").arg(id)),
+                      QStringLiteral("0"));
+            EXPECT_FALSE(a->BtnEdGuias->isEnabled());
+            EXPECT_FALSE(a->BtnExGuias->isEnabled());
 
             // --- Doenças Diagnosticadas: the NTEP question, No then Yes ---
             a->PgcAtendimento->setCurrentWidget(a->TabShtDoencasDiag);

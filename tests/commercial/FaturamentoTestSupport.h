@@ -37,6 +37,9 @@ protected:
     {
         const QString c = clientes();
         sql(QStringLiteral("DELETE FROM Ped_Fatura WHERE ID_Pedido IN (SELECT ID_Pedido FROM Pedidos WHERE ID_Cliente IN (%1))").arg(c));
+        sql(QStringLiteral("DELETE FROM Cli_CobrPedidos WHERE ID_Pedido IN (SELECT ID_Pedido FROM Pedidos WHERE ID_Cliente IN (%1))").arg(c));
+        sql(QStringLiteral("DELETE FROM Cli_CobrExames WHERE ID_Atendimento IN (SELECT ID_Atendimento FROM Atendimentos"
+                           " WHERE ID_Cliente IN (%1))").arg(c));
         sql(QStringLiteral("DELETE FROM NF WHERE ID_Cliente IN (%1)").arg(c));
         sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa IN (%1)").arg(c));
         sql(QStringLiteral("DELETE FROM Atend_Exames WHERE ID_Atendimento IN (SELECT ID_Atendimento FROM Atendimentos"

@@ -14,9 +14,11 @@
 #include "platform/data/ClientDataSet.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPrintSetup.h"
+#include "core/UServerClasses.h"
 #include "platform/mail/MimeReader.h"
 #include "platform/report/Printers.h"
 #include "platform/ui/DBGrid.h"
+#include "support/ImageTestSupport.h"
 #include "support/PdfTexts.h"
 
 #include <QCoreApplication>
@@ -229,6 +231,9 @@ TEST(DemoFinanceiroArquivos, FileNamesKeepOnlySafeCharacters)
     l.sEmail = QStringLiteral("a@x.com.br");
     l.sEmail_Copia = QStringLiteral("b@x.com.br;c@x.com.br");
     EXPECT_EQ(fDestinatariosDemonstrativo(l), QStringLiteral("a@x.com.br;b@x.com.br;c@x.com.br"));
+    // Without the client's own e-mail nothing is mailed, not even the copies.
+    l.sEmail = QStringLiteral("  ");
+    EXPECT_EQ(fDestinatariosDemonstrativo(l), QString());
     EXPECT_EQ(fPastaDemonstrativos(QStringLiteral("/opt/vemo/"), QDate(2024, 7, 15)),
               QStringLiteral("/opt/vemo/BOLETOS/072024"));
 }
@@ -301,6 +306,52 @@ TEST_F(PainelDemonstrativo, SaveAsPdfTheMarkedRowsOrTheCurrentOne)
     for (int i = 0; i < esperados.size(); ++i)
         EXPECT_EQ(QFile::exists(esperados[i]), i == atual) << esperados[i].toStdString();
     EXPECT_TRUE(PaginasPdf(esperados.value(atual)).join(u' ').contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO")));
+}
+
+// The pictures of a PDF as poppler's pdfimages lists them: "width x height"
+// of each.
+QStringList ImagensPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), arquivo});
+    p.waitForFinished(60000);
+    QStringList imagens;
+    const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    // Two header lines, then one line a picture: page num type width height ...
+    for (int i = 2; i < linhas.size(); ++i) {
+        const QStringList c = linhas[i].simplified().split(u' ');
+        if (c.size() > 4)
+            imagens << c[3] + QStringLiteral("x") + c[4];
+    }
+    return imagens;
+}
+
+// "Salvar em PDF" draws the logged company's logo on the statement: the
+// stored logo file when the company's flag says it has one, none otherwise.
+TEST_F(PainelDemonstrativo, StatementCarriesTheLoggedCompanysLogo)
+{
+    TServerMethodsClient(dm.SQLConn)
+        .fUpLoadFileServer(QStringLiteral("Documentos\\IMG"), QStringLiteral("LogoTipo1.jpg"), JpegBytes(254, 166));
+    const auto salva = [&](const QString& logotipop) {
+        DataPacket empresa;
+        empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 100},
+                          FieldDef{"Logotipop", FieldType::String, 1}};
+        empresa.rows = {{1, QStringLiteral("Clínica Vemo Matriz"), logotipop}};
+        dm.CdsEmpConn->SetData(empresa);
+        f.DBGridCli->clearSelection();
+        log.clear();
+        f.BtnSal_PDF->click();
+        EXPECT_EQ(log.texts().value(0).section(u'\n', 0, 0), QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 1"))
+            << log.texts().join(u'|').toStdString();
+        const QString arquivo = arquivos().value(f.CdsCli_Cobrancas->RecNo() - 1);
+        EXPECT_TRUE(PaginasPdf(arquivo).join(u' ').contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO")));
+        const QStringList imagens = ImagensPdf(arquivo);
+        QFile::remove(arquivo);
+        return imagens;
+    };
+    // "0" is the flag of a company with its logo stored.
+    EXPECT_EQ(salva(QStringLiteral("0")), QStringList{QStringLiteral("254x166")});
+    EXPECT_EQ(salva(QStringLiteral("1")), QStringList{});
 }
 
 // The current row's statement mailed through the server to the suite's SMTP

@@ -3,7 +3,11 @@
 
 #include "FaturamentoTestSupport.h"
 
+#include "core/rules/UNotaFiscal.h"
+#include "server/comercial/RegrasFaturamento.h"
+
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <chrono>
@@ -289,9 +293,8 @@ protected:
     void SetUp() override
     {
         FaturamentoServidor::SetUp();
-        // The per-capita product and the company's 2 % service code.
-        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (30,"
-                           " 'Serviços Médicos Ocupacionais', 2) ON CONFLICT DO NOTHING"));
+        // The company's 2 % service code; the per-capita product is the
+        // installation's own.
         sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
                            " VALUES (91, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
@@ -322,6 +325,27 @@ protected:
     }
 
     QDate ini() const { return diaDoMes(hoje().addMonths(-1), 20).addDays(1); }
+
+    // An exam at 25,00 of an employee of kCliMensal, done in the period and
+    // not charged yet, in its own attendance.
+    void exameNoPeriodo(int atendimento) const
+    {
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990962, 'Audiometria"
+                           " faturamento', 0) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (990981, 'Funcionário Exame', 0)"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Status, Dta_Cad) VALUES (%1, 990981,"
+                           " 0, '2025-01-01') ON CONFLICT DO NOTHING")
+                .arg(kCliMensal));
+        sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario,"
+                           " Tipo_Exame) VALUES (%1, 1, %2, 0, 990981, 0)")
+                .arg(atendimento)
+                .arg(kCliMensal));
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame, Resultado, Status, Pgto, Cobrado,"
+                           " Vlr_Exame, Tipo_UnidAtend) VALUES (%1, 990962, '%2', 2, 0, 2, 1, 25.00, 0)")
+                .arg(atendimento)
+                .arg(ini().addDays(1).toString(Qt::ISODate)));
+    }
     QDate fim() const { return diaDoMes(hoje(), 20); }
 
     // What a batch wrote for the fixture's clients, table by table.
@@ -335,6 +359,26 @@ protected:
             .arg(vemo::test::linhas(QStringLiteral("Cli_Cobrancas"), QStringLiteral("ID_Cliente IN (%1)").arg(c)));
     }
 };
+
+// A new installation bills the per-capita line: its product ships with the
+// installation, and the users' own products are numbered after it.
+TEST_F(FaturamentoContratos, ThePerCapitaProductShipsAndTheUsersProductsComeAfterIt)
+{
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Descricao || ' ' || Tipo_Produto || ' ' || Status FROM Produtos"
+                                      " WHERE ID_Produto = 30"))
+                  .toString(),
+              QStringLiteral("Serviços Médicos Ocupacionais 2 0"));
+    EXPECT_GE(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")).toInt(),
+              30);
+    const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(PI.ID_Produto::text, ',') FROM Pedidos P INNER JOIN Ped_Itens PI"
+                                      " ON PI.ID_Empresa = P.ID_Empresa AND PI.ID_Pedido = P.ID_Pedido"
+                                      " WHERE P.ID_Cliente = %1")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("30"));
+}
 
 // 12 employees at 30,00 billed with a service invoice: ISS 2 % and INSS 11 %
 // withheld, IR under its threshold, PCC under Vlr_Contrib.
@@ -417,19 +461,7 @@ TEST_F(FaturamentoContratos, AReceiptClientGetsAnOrderAndTitleWithoutInvoice)
 // charged, so that no later bill charges it again.
 TEST_F(FaturamentoContratos, ExamsBilledBecomeCharged)
 {
-    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990962, 'Audiometria"
-                       " faturamento', 0) ON CONFLICT DO NOTHING"));
-    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (990981, 'Funcionário Exame', 0)"
-                       " ON CONFLICT DO NOTHING"));
-    sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Status, Dta_Cad) VALUES (%1, 990981,"
-                       " 0, '2025-01-01')")
-            .arg(kCliMensal));
-    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario,"
-                       " Tipo_Exame) VALUES (990991, 1, %1, 0, 990981, 0)")
-            .arg(kCliMensal));
-    sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame, Resultado, Status, Pgto, Cobrado,"
-                       " Vlr_Exame, Tipo_UnidAtend) VALUES (990991, 990962, '%1', 2, 0, 2, 1, 25.00, 0)")
-            .arg(ini().addDays(1).toString(Qt::ISODate)));
+    exameNoPeriodo(990991);
     const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
     ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
     EXPECT_EQ(valorSql(QStringLiteral("SELECT NF.Vlr_Total || ' ' || string_agg(I.ID_Produto || '=' || I.Vlr_SubTotal, ','"
@@ -439,6 +471,211 @@ TEST_F(FaturamentoContratos, ExamsBilledBecomeCharged)
                   .toString(),
               QStringLiteral("385.00 30=360.00,990962=25.00"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Cobrado FROM Atend_Exames WHERE ID_Atendimento = 990991")).toInt(), 0);
+}
+
+// An order linked to the contract is charged per instalment of its payment
+// condition, one a period, and no more once its instalments are billed.
+TEST_F(FaturamentoContratos, ALinkedOrderIsChargedOncePerInstalment)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990963, 'Treinamento"
+                       " vinculado', 2) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao) VALUES (962, '2x vinculado') ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cond_PgtoParc (ID_CondPgto, Qtde_Dias, Percentual) VALUES (962, 30, 50),"
+                       " (962, 60, 50) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cond_PgtoEmp (ID_Empresa, ID_CondPgto) VALUES (1, 962) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Tipo_Fatura,"
+                       " Status, ID_CondPgto, Vlr_Total, Vlr_TotalCalc, Dta_Aprovacao) VALUES (1, 990975, %1, 0, 3, 1,"
+                       " 1, 962, 200, 200, CURRENT_DATE - 90)")
+            .arg(kCliMensal));
+    sql(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Unitario,"
+                       " Vlr_SubTotal, Tipo_Item) VALUES (1, 990975, 1, 990963, 1, 200, 200, 1)"));
+    const auto itens = [&](const QString& lote) {
+        return valorSql(QStringLiteral("SELECT string_agg(I.ID_Produto || '=' || I.Vlr_SubTotal, ',' ORDER BY I.ID_Item)"
+                                       " FROM NF INNER JOIN NF_Itens I ON I.ID_NF = NF.ID_NF WHERE NF.ID_Cliente = %1"
+                                       " AND NF.ID_LoteFatura = %2")
+                            .arg(kCliMensal)
+                            .arg(lote))
+            .toString();
+    };
+    const auto pedido = [] {
+        return valorSql(QStringLiteral("SELECT Status || ' ' || Parc_Faturada || '/' || Parcelas FROM Pedidos"
+                                       " WHERE ID_Empresa = 1 AND ID_Pedido = 990975"))
+            .toString();
+    };
+    // Three periods in a row.
+    QDate inicio = ini(), final_ = fim();
+    const char* const esperado[][2] = {{"30=360.00,990963=100.00", "2 1/2"},
+                                       {"30=360.00,990963=100.00", "3 2/2"},
+                                       {"30=360.00", "3 2/2"}};
+    for (const auto& [linhas, estado] : esperado) {
+        const QString lote = fatura(cobrancas({{kCliMensal, 0, inicio, final_}}));
+        ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+        EXPECT_EQ(itens(lote), QString::fromLatin1(linhas)) << inicio.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(pedido(), QString::fromLatin1(estado)) << inicio.toString(Qt::ISODate).toStdString();
+        inicio = final_.addDays(1);
+        final_ = diaDoMes(final_.addMonths(1), 20);
+    }
+}
+
+// Exams are marked charged by what the bill charged: an exam saved while the
+// batch runs (here by a trigger between the charge and the marking) waits for
+// the next bill.
+TEST_F(FaturamentoContratos, OnlyTheExamsBilledBecomeCharged)
+{
+    exameNoPeriodo(990991);
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario,"
+                       " Tipo_Exame) VALUES (990992, 1, %1, 0, 990981, 0)")
+            .arg(kCliMensal));
+    // The trigger saves the second attendance's exam once the charge is taken.
+    const QString exame = QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame, Resultado,"
+                                         " Status, Pgto, Cobrado, Vlr_Exame, Tipo_UnidAtend) VALUES (%1, 990962, '%2', 2,"
+                                         " 0, 2, 1, 25.00, 0)");
+    const QString dia = ini().addDays(1).toString(Qt::ISODate);
+    sql(QStringLiteral("CREATE OR REPLACE FUNCTION teste_exame_no_lote() RETURNS trigger LANGUAGE plpgsql AS $$"
+                       " BEGIN %1; RETURN NEW; END $$")
+            .arg(exame.arg(990992).arg(dia)));
+    sql(QStringLiteral("CREATE TRIGGER teste_exame_no_lote AFTER UPDATE ON Cli_Cobrancas FOR EACH ROW"
+                       " EXECUTE FUNCTION teste_exame_no_lote()"));
+    const auto tira = qScopeGuard([] {
+        sql(QStringLiteral("DROP TRIGGER IF EXISTS teste_exame_no_lote ON Cli_Cobrancas"));
+        sql(QStringLiteral("DROP FUNCTION IF EXISTS teste_exame_no_lote()"));
+    });
+    const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Atendimento || ':' || Cobrado, ',' ORDER BY ID_Atendimento)"
+                                      " FROM Atend_Exames WHERE ID_Atendimento IN (990991, 990992)"))
+                  .toString(),
+              QStringLiteral("990991:0,990992:1"));
+}
+
+// The fee rides on the first instalment inside what it charges: its net is
+// its principal plus the fee, as an edit of the instalment computes it, so
+// that an edit does not raise what the slip charges.
+TEST_F(FaturamentoContratos, TheFirstInstalmentsNetIsItsPrincipalPlusTheFee)
+{
+    int titulo = 0;
+    {
+        QSqlDatabase db = vemo::testing::TestCluster::connect(vemo::testing::TestServer::shared().databaseName(),
+                                                              QStringLiteral("titulo_taxa"));
+        server::TituloReceber t;
+        t.ID_Empresa = 1;
+        t.ID_Cliente = kCliMensal;
+        t.Nro_Docto = 990999;
+        t.Dta_Emissao = hoje();
+        t.Vlr_TxAdm = *Currency::parse(QStringLiteral("3.50"));
+        t.parcelas = {{1, hoje().addDays(30), *Currency::parse(QStringLiteral("103.50"))},
+                      {2, hoje().addDays(60), *Currency::parse(QStringLiteral("100.00"))}};
+        titulo = server::fGravaTituloReceber(db, t, 1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("titulo_taxa"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Vlr_Parcela || '+' || Vlr_TxAdm || '='"
+                                      " || Vlr_Liquido || ':' || (Vlr_Liquido = Vlr_Parcela + Vlr_Juros + Vlr_Multa"
+                                      " + Vlr_TxAdm - Vlr_Desconto), ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = %1")
+                           .arg(titulo))
+                  .toString(),
+              QStringLiteral("1:100.00+3.50=103.50:true 2:100.00+0.00=100.00:true"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CAST(Vlr_Titulo AS text) FROM Titulos WHERE ID_Titulo = %1").arg(titulo))
+                  .toString(),
+              QStringLiteral("203.50"));
+}
+
+// Cancelling the invoice of a contract billing cancels its open title and
+// gives back the period, the exams it charged and the linked order's
+// instalment: the period is invoiced again. A settled title refuses it.
+TEST_F(FaturamentoContratos, ACancelledInvoiceFreesItsPeriodToBeInvoicedAgain)
+{
+    exameNoPeriodo(990991);
+    sql(QStringLiteral("INSERT INTO Mot_CancNF (ID_MotCancNF, Descricao) VALUES (89, 'Valor errado') ON CONFLICT DO NOTHING"));
+    const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    const int nf = valorSql(QStringLiteral("SELECT ID_NF FROM NF WHERE ID_Cliente = %1").arg(kCliMensal)).toInt();
+    const auto cancela = [&] {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMComercial, QStringLiteral("DspNF"), {nf});
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("Dta_Canc"))->SetAsDateTime(hoje().startOfDay());
+        ds.FieldByName(QStringLiteral("ID_MotCancNF"))->SetAsInteger(89);
+        ds.Post();
+        rules::ComandoCancelaNF c;
+        c.iEmpresa = 1;
+        c.iPedido = valorSql(QStringLiteral("SELECT ID_Pedido FROM NF WHERE ID_NF = %1").arg(nf)).toInt();
+        c.iNF = nf;
+        c.dCancelamento = hoje();
+        c.bCancelaVenda = false;
+        return aplicaComComando({&ds}, rules::fComandoCancelaNF(c));
+    };
+    const QString parcela = QStringLiteral("SELECT TP.Status FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                           " ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Pessoa = %1 ORDER BY T.ID_Titulo")
+                                .arg(kCliMensal);
+    // Settled: refused, nothing changes.
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 1 WHERE ID_Titulo IN (SELECT ID_Titulo FROM Titulos"
+                       " WHERE ID_Pessoa = %1)")
+            .arg(kCliMensal));
+    const QString recusa = cancela();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("tem título já baixado (parcela 1 do título"))) << recusa.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_NF = %1 AND Situacao = 0").arg(nf)), 1);
+    // Open: the invoice goes with its title, the period and the exam.
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 0 WHERE ID_Titulo IN (SELECT ID_Titulo FROM Titulos"
+                       " WHERE ID_Pessoa = %1)")
+            .arg(kCliMensal));
+    ASSERT_EQ(cancela(), QString());
+    EXPECT_EQ(valorSql(parcela).toInt(), 2);
+    EXPECT_EQ(linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa = %1 AND Status = 1").arg(kCliMensal)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_Cobrancas"), QStringLiteral("ID_Cliente = %1").arg(kCliMensal)), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_UltCobranca FROM Cli_Controle WHERE ID_Cliente = %1 AND ID_Local = 0")
+                           .arg(kCliMensal))
+                  .toDate(),
+              ini().addDays(-1));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cobrado FROM Atend_Exames WHERE ID_Atendimento = 990991")).toInt(), 1);
+    // The period is due again and invoiced again, with the exam.
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn).fPesq_CliCobrancas(filtro({{"Recibo", 1}, {"ID_Cliente", kCliMensal}}),
+                                                                          1, {}, {}, 0);
+              },
+                       {QStringLiteral("ID_Local")}),
+              QStringLiteral("0 %1").arg(kLocalProprio));
+    const QString lote2 = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote2.toInt(), 0) << lote2.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CAST(NF.Vlr_Total AS text) FROM NF WHERE ID_Cliente = %1 AND ID_LoteFatura = %2")
+                           .arg(kCliMensal)
+                           .arg(lote2))
+                  .toString(),
+              QStringLiteral("385.00"));
+}
+
+// Cancelling the order a contract billing generated cancels the whole
+// billing, as its question says: its open title, and the period is free
+// again. A settled title of the billing refuses it, naming the title.
+TEST_F(FaturamentoContratos, CancellingTheBillingsOrderCancelsTheBilling)
+{
+    sql(QStringLiteral("INSERT INTO Mot_CancPed (ID_MotCancPed, Descricao, Status) VALUES (91, 'Cobrança indevida', 0)"
+                       " ON CONFLICT DO NOTHING"));
+    const QString lote = fatura(cobrancas({{kCliRecibo, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    const int pedido = valorSql(QStringLiteral("SELECT ID_Pedido FROM Pedidos WHERE ID_Cliente = %1").arg(kCliRecibo)).toInt();
+    const auto cancela = [&] {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMComercial, QStringLiteral("DspPedido"), {1, pedido});
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("ID_MotCancPed"))->SetAsInteger(91);
+        ds.Post();
+        return aplicaComComando({&ds}, {});
+    };
+    const QString titulos = QStringLiteral("ID_Titulo IN (SELECT ID_Titulo FROM Titulos WHERE ID_Pessoa = %1)").arg(kCliRecibo);
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 1 WHERE %1").arg(titulos));
+    const QString recusa = cancela();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("A cobrança deste pedido tem título já baixado (parcela 1 do título")))
+        << recusa.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Pedidos"), QStringLiteral("ID_Pedido = %1 AND Situacao = 0").arg(pedido)), 1);
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 0 WHERE %1").arg(titulos));
+    ASSERT_EQ(cancela(), QString());
+    EXPECT_EQ(linhas(QStringLiteral("Pedidos"), QStringLiteral("ID_Pedido = %1 AND Situacao = 1").arg(pedido)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), titulos + QStringLiteral(" AND Status = 2")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_Cobrancas"), QStringLiteral("ID_Cliente = %1").arg(kCliRecibo)), 0);
+    EXPECT_GT(fatura(cobrancas({{kCliRecibo, 0, ini(), fim()}})).toInt(), 0);
 }
 
 // A row that fails leaves nothing of the rows before it.
@@ -687,6 +924,14 @@ TEST_F(FaturamentoPedidos, AnOrderInvoicedPerInstalment)
                            .arg(lote1))
                   .toString(),
               QStringLiteral("500.01 10.00 0.00 55.00 435.01"));
+    // The instalment's invoice lists the order's items, with its share:
+    // what the RPS batch sends to the municipality.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(I.ID_Produto || 'x' || CAST(I.Qtde AS integer) || '=' ||"
+                                      " I.Vlr_SubTotal, ',') FROM NF INNER JOIN NF_Itens I ON I.ID_NF = NF.ID_NF"
+                                      " WHERE NF.ID_Pedido = 990974 AND NF.ID_LoteFatura = %1")
+                           .arg(lote1))
+                  .toString(),
+              QStringLiteral("990961x1=500.01"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_LoteFatura FROM Tit_Parcelas WHERE ID_Titulo = %1 AND Parcela = 1")
                            .arg(titulo))
                   .toString(),
@@ -813,6 +1058,53 @@ TEST_F(FaturamentoPedidos, RefusedOrdersLeaveNothing)
         EXPECT_EQ(linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa IN (%1)").arg(clientes())), 0) << c.nome;
         EXPECT_EQ(linhas(QStringLiteral("Pedidos"), QStringLiteral("ID_Cliente IN (%1) AND Status = 3").arg(clientes())), 0)
             << c.nome;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An instalment's invoice lines: each item's share in cents, the last taking
+// the remainder, so that the lines add up to the instalment.
+TEST(FaturamentoRegras, AnInstalmentsLinesShareItOutInCents)
+{
+    const auto item = [](int produto, int qtde, const char* subtotal) {
+        server::ItemFatura i;
+        i.ID_Produto = produto;
+        i.Qtde = qtde;
+        i.Vlr_SubTotal = *Currency::parse(QString::fromLatin1(subtotal));
+        return i;
+    };
+    struct Caso {
+        const char* nome;
+        QList<server::ItemFatura> itens;
+        const char* parcela;
+        const char* esperado; // produto x qtde = subtotal @ unitário
+    };
+    const Caso casos[] = {
+        {"one item, half", {item(1, 1, "1000.01")}, "500.01", "1x1=500.01@500.01"},
+        {"two items, a third", {item(1, 2, "100.00"), item(2, 1, "200.00")}, "100.00",
+         "1x2=33.33@16.67 2x1=66.67@66.67"},
+        {"three equal items", {item(1, 1, "10.00"), item(2, 1, "10.00"), item(3, 1, "10.00")}, "10.00",
+         "1x1=3.33@3.33 2x1=3.33@3.33 3x1=3.34@3.34"},
+        {"no items", {}, "10.00", ""},
+    };
+    for (const Caso& c : casos) {
+        QStringList l;
+        Currency soma;
+        for (const server::ItemFatura& i :
+             server::fItensDaParcela(c.itens, *Currency::parse(QString::fromLatin1(c.parcela)))) {
+            l << QStringLiteral("%1x%2=%3@%4")
+                     .arg(i.ID_Produto)
+                     .arg(i.Qtde)
+                     .arg(QString::number(i.Vlr_SubTotal.toDouble(), 'f', 2),
+                          QString::number(i.Vlr_Unitario.toDouble(), 'f', 2));
+            soma += i.Vlr_SubTotal;
+        }
+        EXPECT_EQ(l.join(u' '), QString::fromLatin1(c.esperado)) << c.nome;
+        if (!c.itens.isEmpty())
+            EXPECT_EQ(soma, *Currency::parse(QString::fromLatin1(c.parcela))) << c.nome;
     }
 }
 

@@ -382,6 +382,38 @@ TEST_F(ModComercial, ChoosingAQuoteMakesItsPartyCurrentBeforeTheQuoteFormOpens)
     });
 }
 
+// A quote approved in the form opened from the quote search leaves the
+// party's quote page for its order page.
+TEST_F(ModComercial, AQuoteApprovedFromTheSearchMovesToTheOrdersPage)
+{
+    orcamentos();
+    comMesa([&](TFrmModComercial& f) {
+        f.SetModo(mcOrcamentos);
+        f.EdNumero->setText(QStringLiteral("9802"));
+        f.BtnPesquisaOrc->click();
+        ASSERT_TRUE(f.CdsPed_Pesquisa->Locate(QStringLiteral("ID_Pedido"), 9802));
+        // The party's pages were seen before.
+        ModalScope fecha([](QDialog*) { return int(mrCancel); });
+        Guard([&] { f.DBGridPesquisaDblClick(); });
+        f.pAbrePedidos();
+        ASSERT_TRUE(f.CdsOrcamentos->Locate(QStringLiteral("ID_Pedido"), 9802));
+        ASSERT_FALSE(f.CdsPedidos->Locate(QStringLiteral("ID_Pedido"), 9802));
+        // The form approves the quote.
+        ModalScope aprova([&](QDialog*) {
+            sql(QStringLiteral("UPDATE Pedidos SET Status = 1, Dta_Aprovacao = CURRENT_DATE WHERE ID_Empresa = 1"
+                               " AND ID_Pedido = 9802"));
+            f.CdsOrcamentos->Edit();
+            f.CdsOrcamentos->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+            f.CdsOrcamentos->Post();
+            f.CdsOrcamentos->MergeChangeLog();
+            return int(mrOk);
+        });
+        Guard([&] { f.DBGridPesquisaDblClick(); });
+        EXPECT_FALSE(f.CdsOrcamentos->Locate(QStringLiteral("ID_Pedido"), 9802));
+        EXPECT_TRUE(f.CdsPedidos->Locate(QStringLiteral("ID_Pedido"), 9802));
+    });
+}
+
 // A seller whose rights on the desk's pages are the case's (0 granted, 1
 // refused), with access to the desk itself.
 void direitosMesa(int usuario, int followUp, int orcamentos, int pedidos)

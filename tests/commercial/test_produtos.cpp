@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -470,6 +471,43 @@ TEST_F(Produtos, APackagesDiscountAndTotalsFollowItsItems)
                            .arg(id))
                   .toString(),
               QStringLiteral("9961:40.00,9963:25.00"));
+}
+
+// A unit price typed into the last row's cell, where a move down finds no
+// row to go to, is saved by "Confirmar" as on any other row (the package,
+// made without the form, has no texts' row yet: it gets one).
+TEST_F(Produtos, APriceTypedOnThePackagesLastRowIsSavedByConfirm)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
+                       " (9947, 'Pacote última linha produtos', 4, 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("DELETE FROM Prod_ItensPac WHERE ID_Pacote = 9947"));
+    sql(QStringLiteral("INSERT INTO Prod_ItensPac (ID_Empresa, ID_Pacote, ID_Produto, DscItem, Qtde, Vlr_Venda,"
+                       " Vlr_Unitario, Vlr_SubTotal, Status) VALUES (1, 9947, 9961, 'A', 1, 50, 50, 50, 0),"
+                       " (1, 9947, 9962, 'B', 1, 40, 40, 40, 0)"));
+    abreProduto(9947);
+    comForm<TFrmCadPacotes>(17, acEditar, [&](TFrmCadPacotes& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        DBGrid* g = f.DBGridItens;
+        ASSERT_EQ(f.CdsProd_ItensPac->RecordCount(), 2);
+        const QModelIndex ultima = g->model()->index(1, 3);
+        g->setFocus();
+        g->setCurrentIndex(ultima);
+        g->edit(ultima);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("35,00"));
+        QTest::keyClick(editor, Qt::Key_Down);
+        log.clear();
+        QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(log.texts(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Produto || ':' || Vlr_Unitario || ':' || Vlr_SubTotal, ','"
+                                      " ORDER BY ID_Produto) FROM Prod_ItensPac WHERE ID_Pacote = 9947"))
+                  .toString(),
+              QStringLiteral("9961:50.00:50.00,9962:35.00:35.00"));
+    EXPECT_EQ(linhas(QStringLiteral("Prod_Ad"), QStringLiteral("ID_Produto = 9947")), 1);
 }
 
 TEST_F(Produtos, TheServerRefusesAPackageInAPackageAndAMalformedCommand)

@@ -44,13 +44,20 @@ protected:
     void abreTabela(int id) { pAbreCadastro(dm.CdsTab_Precos, 42, id, QStringLiteral("ID_TabPreco"), false); }
 };
 
-TEST_F(TabPrecos, NewTablesAreNumberedOneThenFromFourOn)
+TEST_F(TabPrecos, NewTablesAreNumberedFromFourOnPastTheShippedBaseTable)
 {
+    // The base table ships with the installation.
+    EXPECT_EQ(linhas(QStringLiteral("Tab_Precos"), QStringLiteral("ID_TabPreco = 1")), 1);
+    // A user's first table is not a fixed one.
     sql(QStringLiteral("DELETE FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_TabPreco'"));
     QList<int> numeros;
     for (int i = 0; i < 3; ++i)
         numeros << TServerMethodsClient(dm.SQLConn).fRetornaID(QStringLiteral("0"), QStringLiteral("ID_TabPreco"));
-    EXPECT_EQ(numeros, (QList<int>{1, 4, 5}));
+    EXPECT_EQ(numeros, (QList<int>{4, 5, 6}));
+    EXPECT_FALSE(fTabelaFixa(numeros.first()));
+    // A counter an older installation left at 1 goes on at 4.
+    sql(QStringLiteral("UPDATE Nro_Seq SET ID_Campo = 1 WHERE ID_Empresa = 0 AND Campo = 'ID_TabPreco'"));
+    EXPECT_EQ(TServerMethodsClient(dm.SQLConn).fRetornaID(QStringLiteral("0"), QStringLiteral("ID_TabPreco")), 4);
     // Other counters are not skipped.
     sql(QStringLiteral("DELETE FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_TesteComercial'"));
     numeros.clear();
@@ -295,6 +302,35 @@ TEST_F(TabPrecos, AllAsksToSaveFirstAndNoEndsIt)
     EXPECT_EQ(linhas(QStringLiteral("Tab_PrecosProd"), QStringLiteral("ID_TabPreco = 64")), 0)
         << valorSql(QStringLiteral("SELECT string_agg(ID_Produto || '/' || ID_Empresa, ',') FROM Tab_PrecosProd"
                                    " WHERE ID_TabPreco = 64")).toString().toStdString();
+}
+
+TEST_F(TabPrecos, RemoveAllGoesOnWithoutSavingOnNo)
+{
+    tabela(66, QStringLiteral("Tabela Remover Todos"));
+    sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
+                       " (1, 66, 9901, 10), (1, 66, 9902, 20)"));
+    abreTabela(66);
+    comForm<TFrmTab_Precos>(42, acEditar, [&](TFrmTab_Precos& f) {
+        ClientDataSet* exames = f.Listas[0].Cds;
+        ASSERT_EQ(exames->RecordCount(), 2);
+        // The table's observation typed and not saved yet.
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Sem exames"));
+        // Yes to "remove all", No to saving first: the rows go, unsaved.
+        log.clear();
+        log.answer(mbYes);
+        log.answer(mbNo);
+        Guard([&] { f.LbRemoverTodosClick(0); });
+        EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("Deseja realmente remover todos?"),
+                                            QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")}));
+        EXPECT_EQ(exames->RecordCount(), 0);
+        EXPECT_EQ(linhas(QStringLiteral("Tab_PrecosProd"), QStringLiteral("ID_TabPreco = 66")), 2);
+        EXPECT_TRUE(f.Cadastro()->IsEditing());
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(linhas(QStringLiteral("Tab_PrecosProd"), QStringLiteral("ID_TabPreco = 66")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Tab_Precos"), QStringLiteral("ID_TabPreco = 66 AND Obs = 'Sem exames'")), 1);
 }
 
 TEST_F(TabPrecos, AFailedApplyKeepsTheFormOpenWithTheInput)

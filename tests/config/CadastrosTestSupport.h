@@ -110,15 +110,23 @@ inline void direitosModulo(int iUsuario, int iMenu, int iModulo, DireitosLinhaTe
                 .arg(recurso.excluir));
 }
 
-inline void conecta(remote::RemoteConnection& conexao)
+// Opens a connection to the test server on the login session already taken
+// (a workstation of its own, as the threads of the concurrency tests open).
+inline void abreConexao(remote::RemoteConnection& conexao)
 {
     vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
-    server.logIn(); // the connection belongs to the suite's user
     remote::ApplySettings(conexao, remote::TransportCredentials::load(), remote::TransportSettings::load());
     conexao.SetHostName(server.host());
     conexao.SetPort(server.port());
     conexao.SetApp(QStringLiteral("Local"));
     conexao.Open();
+}
+
+inline void conecta(remote::RemoteConnection& conexao)
+{
+    vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
+    server.logIn(); // the connection belongs to the suite's user
+    abreConexao(conexao);
 }
 
 class CadastrosServidor : public ::testing::Test {
@@ -155,6 +163,10 @@ protected:
                 .arg(server::fHashSenha(QStringLiteral("m4nut"))));
         sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1) ON CONFLICT DO NOTHING").arg(kID_UsuarioManutencao));
         sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0) ON CONFLICT DO NOTHING")
+                .arg(kID_UsuarioManutencao));
+        // Every right, as the suite's user has them (a user without rows has none).
+        sql(QStringLiteral("INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (%1, %2) ON CONFLICT DO NOTHING")
+                .arg(vemo::testing::TestServer::testProfileId())
                 .arg(kID_UsuarioManutencao));
     }
 

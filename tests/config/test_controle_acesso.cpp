@@ -109,12 +109,16 @@ TEST_F(ControleAcessoForm, BoxesWriteTheRightsAndConfirmResetsTheCaches)
     const int r = editor(kUsuario, false, [&](TFrmControle_Acesso& f) {
         EXPECT_EQ(f.LbPerfil->text(), QStringLiteral("Pessoa 8101 (login8101)"));
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Vemo® q5 - Controle de Acesso de Usuários"));
-        // Seeded: the groups granted, the modules refused; panels collapsed.
-        EXPECT_TRUE(caixa(f, "CkbM1")->isChecked());
+        // No rows: every group and module refused; panels collapsed.
+        EXPECT_FALSE(caixa(f, "CkbM1")->isChecked());
         EXPECT_FALSE(caixa(f, "CkbC19")->isChecked());
+        EXPECT_FALSE(caixa(f, "CkbA19")->isEnabled());
         EXPECT_FALSE(f.Painel(1)->isVisible());
         f.Expansor(1)->click();
         EXPECT_TRUE(f.Painel(1)->isVisible());
+        caixa(f, "CkbM1")->click();
+        caixa(f, "CkbM2")->click();
+        caixa(f, "CkbM4")->click();
         // Edit of module 9 checks and locks view.
         caixa(f, "CkbA19")->click();
         EXPECT_TRUE(caixa(f, "CkbC19")->isChecked());
@@ -123,6 +127,8 @@ TEST_F(ControleAcessoForm, BoxesWriteTheRightsAndConfirmResetsTheCaches)
         EXPECT_FALSE(caixa(f, "CkbH230114R")->isEnabled());
         qobject_cast<QPushButton*>(f.Controle(QStringLiteral("BtnT2301")))->click();
         EXPECT_TRUE(caixa(f, "CkbH230114R")->isEnabled());
+        // The appointment book enabled: usable whole.
+        caixa(f, "CkbH4324")->click();
         // Refusing "Cadastros" disables its panel.
         caixa(f, "CkbM1")->click();
         EXPECT_FALSE(caixa(f, "CkbA19")->isEnabled());
@@ -138,6 +144,10 @@ TEST_F(ControleAcessoForm, BoxesWriteTheRightsAndConfirmResetsTheCaches)
                                       " AND Excluir = 0"))
                   .toInt(),
               1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(CA, Consultar, Alterar, Incluir, Excluir) FROM Usu_PerfModulos"
+                                      " WHERE ID_Usuario = 8101 AND ID_Modulo = 324"))
+                  .toString(),
+              QStringLiteral("00000"));
     EXPECT_EQ(dm.CdsUsu_Menus->Tag(), 0);
 
     // Cancel with changes asks; No keeps the editor open, nothing written.
@@ -157,6 +167,7 @@ TEST_F(ControleAcessoForm, CadastrosTakenAwayAndGivenBackThroughAProfile)
 {
     editor(kUsuario, false, [&](TFrmControle_Acesso& f) {
         f.Expansor(1)->click();
+        caixa(f, "CkbM1")->click();
         caixa(f, "CkbC19")->click();
         f.BtnOk->click();
     });
@@ -218,8 +229,33 @@ TEST_F(ControleAcessoForm, AFreshSupervisorSearchesOnceHeHasRows)
 {
     logado(kSupervisorNovo, 1);
     EXPECT_TRUE(pesquisaRecusada()) << "no module rows yet";
-    editor(kSupervisorNovo, false, [&](TFrmControle_Acesso& f) { f.BtnOk->click(); });
+    // Opening the editor and leaving it writes nothing.
+    editor(kSupervisorNovo, false, [&](TFrmControle_Acesso& f) { f.BtnCancelar->click(); });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Usu_PerfMenus WHERE ID_Usuario = 8102")).toInt(), 0);
+    editor(kSupervisorNovo, false, [&](TFrmControle_Acesso& f) {
+        caixa(f, "CkbM1")->click();
+        caixa(f, "CkbC19")->click();
+        f.BtnOk->click();
+    });
     EXPECT_FALSE(pesquisaRecusada());
+}
+
+// Whoever may change a user's rights without being a supervisor changes
+// them, but adds no one to a profile: that is a supervisor's.
+TEST_F(ControleAcessoForm, OnlyASupervisorAddsMemberships)
+{
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (8101, 30, 0)"));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (8101, 30, 201, 1, 0, 0, 1, 1)"));
+    for (const int tipo : {2, 1}) {
+        SCOPED_TRACE(tipo);
+        logado(kUsuario, tipo);
+        editor(kSupervisorNovo, false, [&](TFrmControle_Acesso& f) {
+            EXPECT_TRUE(caixa(f, "CkbM1")->isEnabled());
+            EXPECT_EQ(f.BtnIncluir->isEnabled(), tipo == 1);
+            f.BtnCancelar->click();
+        });
+    }
 }
 
 } // namespace

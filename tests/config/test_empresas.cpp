@@ -244,12 +244,13 @@ TEST_F(CadastrosServidor, SecretsAreSealedAtRestAndNeverReadBackInClear)
 
 // The counter of the last service invoice, as the company form saves it:
 // only the number of the company's own 'Cod_NF' row, a whole number from 0
-// to 2147483647.
+// to 2147483647, never below the company's last invoice already numbered.
 TEST_F(CadastrosServidor, TheInvoiceCounterTakesOnlyAWholeNumberOfItsOwnRow)
 {
     const int id = 9121;
     novaEmpresa(id, "11222333000262");
     sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (%1, 'Cod_NF', 7)").arg(id));
+    sql(QStringLiteral("INSERT INTO NF (ID_Empresa, ID_Cliente, Cod_NF, Dta_Fatura) VALUES (%1, %1, 5, '2026-01-05')").arg(id));
     const auto numero = [id] {
         return valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id))
             .toLongLong();
@@ -258,11 +259,16 @@ TEST_F(CadastrosServidor, TheInvoiceCounterTakesOnlyAWholeNumberOfItsOwnRow)
         const char* nome;
         std::function<void(ClientDataSet&)> muda;
         QString erro; // empty: saved
+        qint64 gravado = 2147483647; // the counter once saved
     } casos[] = {
         {"negative", [](ClientDataSet& d) { d.FieldByName(QStringLiteral("ID_Campo"))->SetAsInteger(-1); },
          fMsgNumeroNotaFiscal()},
         {"another counter", [](ClientDataSet& d) { d.FieldByName(QStringLiteral("Campo"))->SetAsString(QStringLiteral("ID_Pessoa")); },
          QStringLiteral("Somente o número da última nota fiscal pode ser alterado aqui.")},
+        {"below an invoice given", [](ClientDataSet& d) { d.FieldByName(QStringLiteral("ID_Campo"))->SetAsInteger(4); },
+         QStringLiteral("não pode ser menor que 5")},
+        {"down to the last invoice given", [](ClientDataSet& d) { d.FieldByName(QStringLiteral("ID_Campo"))->SetAsInteger(5); },
+         {}, 5},
         {"largest", [](ClientDataSet& d) { d.FieldByName(QStringLiteral("ID_Campo"))->SetAsInteger(2147483647); }, {}},
     };
     for (const auto& c : casos) {
@@ -280,7 +286,7 @@ TEST_F(CadastrosServidor, TheInvoiceCounterTakesOnlyAWholeNumberOfItsOwnRow)
             erro = e.message();
         }
         EXPECT_TRUE(c.erro.isEmpty() ? erro.isEmpty() : erro.contains(c.erro)) << erro.toStdString();
-        EXPECT_EQ(numero(), c.erro.isEmpty() ? 2147483647LL : antes);
+        EXPECT_EQ(numero(), c.erro.isEmpty() ? c.gravado : antes);
     }
     // No counter is added or taken away through it.
     Linhas nf(dm, "DspNro_NF", id);

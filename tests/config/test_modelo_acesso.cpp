@@ -183,7 +183,8 @@ TEST(ModeloAcesso, CompletoOnAModuleOpensItsFourteenResourcesAndNenhumClosesThem
     EXPECT_EQ(abertos(), 0);
     // The resource's checked state does not change with its module.
     EXPECT_TRUE(m.Estado(m.Indice(2, 301, 3), C::Habilitar).marcado);
-    EXPECT_EQ(m.Alteracoes(), QStringLiteral("2;301;3;0;1;1;1;1\n"));
+    // The enable box grants the action whole: its access and the four flags.
+    EXPECT_EQ(m.Alteracoes(), QStringLiteral("2;301;3;0;0;0;0;0\n"));
     EXPECT_TRUE(m.Alterado(3));
     EXPECT_FALSE(m.Alterado(2));
     EXPECT_FALSE(m.Alterado(1));

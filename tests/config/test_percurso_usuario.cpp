@@ -162,6 +162,8 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
                     if (!acesso)
                         return int(mrCancel);
                     acesso->Expansor(1)->click();
+                    // A new user has no group: "Cadastros" first, then the clients.
+                    caixa(*acesso, "CkbM1")->click();
                     caixa(*acesso, "CkbC124")->click();
                     captura(acesso, pasta, "10-controle-de-acesso");
                     acesso->BtnOk->click();

@@ -117,10 +117,16 @@ protected:
             sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1) ON CONFLICT DO NOTHING").arg(id));
             sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0)"
                                " ON CONFLICT DO NOTHING").arg(id));
-            // The maintenance user needs no rights of his own (rows of his
-            // would narrow him to them for the other suites of the program).
-            if (id == kID_UsuarioManutencao)
+            // The maintenance user has every right through the suite's
+            // profile (rows of his would narrow him to them for the other
+            // suites of the program).
+            if (id == kID_UsuarioManutencao) {
+                sql(QStringLiteral("INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (%1, %2)"
+                                   " ON CONFLICT DO NOTHING")
+                        .arg(vemo::testing::TestServer::testProfileId())
+                        .arg(id));
                 continue;
+            }
             sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0) ON CONFLICT DO NOTHING")
                     .arg(id));
             sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
@@ -425,7 +431,7 @@ TEST_F(Riscos, NoiseAgentAsksAudiometryWithItsConvocationRule)
         f.PgcAgente->setCurrentIndex(3);
         EXPECT_FALSE(f.Exames.BtnEditar->isEnabled());
         for (int vez = 0; vez < 2; ++vez) {
-            ModalScope pesquisa([&](QDialog* d) { return escolhe(d, QStringLiteral("audiometria")); });
+            ModalScope pesquisa([&](QDialog* d) { return escolhe(d, QStringLiteral("audiometria tonal")); });
             f.Exames.BtnIncluir->click();
         }
         ASSERT_EQ(f.Exames.Cds->RecordCount(), 1) << log.texts().join(u'|').toStdString();

@@ -164,14 +164,23 @@ protected:
     }
 };
 
-TEST_F(VemoCfg, ConfirmStopsOnTheFirstMissingSettingOnItsPage)
+// Confirm names every missing setting at once, each with its page and
+// control, and shows the first one's page.
+TEST_F(VemoCfg, ConfirmNamesEveryMissingSettingAndWhereItIsSetUp)
 {
     sql(QStringLiteral("UPDATE Vemo_Cfg SET ID_PlaContaPedVendas = NULL, Cml_ValProposta = NULL WHERE ID_Empresa = 1"));
     comCfg([&](TFrmVemo_Cfg& f) {
         f.BtnOk->click();
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(log.last().text,
-                  QStringLiteral("É obrigatório o preenchimento do plano de conta para faturamento de pedidos de vendas."));
+                  QStringLiteral("As configurações não foram gravadas. Faltam 2 preenchimentos obrigatórios:\n\n"
+                                 "É obrigatório o preenchimento do plano de conta para faturamento de pedidos de vendas."
+                                 " Preencha \"Plano de Conta para Faturamento de Pedidos de Vendas\" na página"
+                                 " \"Financeiro\".\n"
+                                 "É obrigatório o preenchimento da quantidade de dias da validade da proposta comercial."
+                                 " Preencha \"Validade da Proposta Comercial\" na página \"Comercial\".\n\n"
+                                 "Os planos de conta são as contas de receita de nível 3 do Plano de Contas: se a lista"
+                                 " estiver vazia, cadastre-as primeiro no Plano de Contas."));
         EXPECT_EQ(f.PgcCfg->currentIndex(), int(pgFinanceiro));
         // The code of a level-2 account is refused; a level-3 one is taken.
         auto* codigo = static_cast<MaskEdit*>(f.EdCod_Conta[1]);
@@ -183,7 +192,8 @@ TEST_F(VemoCfg, ConfirmStopsOnTheFirstMissingSettingOnItsPage)
         EXPECT_EQ(f.CdsVemo_Cfg->FieldByName(QStringLiteral("ID_PlaContaPedVendas"))->AsInteger(), 12);
         f.BtnOk->click();
         EXPECT_EQ(log.last().text,
-                  QStringLiteral("É obrigatório o preenchimento da quantidade de dias da validade da proposta comercial."));
+                  QStringLiteral("É obrigatório o preenchimento da quantidade de dias da validade da proposta comercial."
+                                 " Preencha \"Validade da Proposta Comercial\" na página \"Comercial\"."));
         EXPECT_EQ(f.PgcCfg->currentIndex(), int(pgComercial));
     });
     EXPECT_TRUE(valorSql(QStringLiteral("SELECT ID_PlaContaPedVendas IS NULL FROM Vemo_Cfg")).toBool());

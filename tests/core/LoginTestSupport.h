@@ -75,6 +75,14 @@ inline void criaUsuario(QSqlDatabase db, const UsuarioTeste& u)
                 {u.id, u.vinculo});
 }
 
+// Every right, as the suite's user has them while he has no rows of his own
+// (a user without rights rows has none): a member of the suite's profile.
+inline void todosOsDireitos(QSqlDatabase db, int id)
+{
+    execSql(db, QStringLiteral("INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+            {testing::TestServer::testProfileId(), id});
+}
+
 struct Saida {
     int codigo = -1;
     QString texto;

@@ -66,11 +66,14 @@ inline void cria()
         u(42, "naolembra"),
         u(25, "trocar"),
         u(26, "outro"),
+        // Linked to company 1 only as a client company he may reach.
+        u(27, "vinculocliente", 2, 0, "", 1, "", -1),
     };
     for (UsuarioTeste u : usuarios) {
         u.deveAltSenha = u.login == QLatin1String("trocar") ? 0 : 1;
         criaUsuario(db, u);
     }
+    execSql(db, QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (27, 1, 1, 0)"));
 }
 
 } // namespace base

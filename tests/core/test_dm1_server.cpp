@@ -36,7 +36,7 @@ const QString kSoSupervisor = QStringLiteral(
 //       on 30/201 and 30/202; resource 1/24/1 edit and insert granted.
 //       Member of profile 5 (active), which adds insert on 1/7, and of
 //       profile 6 (deactivated), which would add delete on 1/7.
-//   33: no rights row at all: the empty caches grant everything.
+//   33: no rights row at all, and no profile: nothing is granted.
 //   34: rows for menu 9 and its module 405 and resource only, so every other
 //       key is missing from non-empty caches and refused.
 void criaDireitos()
@@ -113,12 +113,13 @@ TEST_F(Direitos, KeyMissingFromTheCacheRefuses)
     EXPECT_FALSE(pode(1, 24, 1, nivRecurso, opConsultar));
 }
 
-TEST_F(Direitos, UserWithoutAnyRightsRowReadsZerosAndIsAllowed)
+TEST_F(Direitos, UserWithoutAnyRightsRowIsRefusedEverything)
 {
     logado(33, 2);
-    EXPECT_TRUE(pode(1, 0, 0, nivMenu, 0));
-    EXPECT_TRUE(pode(1, 7, 0, nivModulo, opExcluir));
-    EXPECT_TRUE(pode(1, 24, 1, nivRecurso, opIncluir));
+    EXPECT_FALSE(pode(1, 0, 0, nivMenu, 0));
+    EXPECT_FALSE(pode(1, 7, 0, nivModulo, opExcluir));
+    EXPECT_FALSE(pode(1, 24, 1, nivRecurso, opIncluir));
+    EXPECT_FALSE(pode(4, 327, 0, nivModulo, opAcesso));
     EXPECT_TRUE(dm.CdsUsu_Menus->Active());
     EXPECT_EQ(dm.CdsUsu_Menus->RecordCount(), 0);
     EXPECT_EQ(log.count(), 0);
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         OperacaoCase{"RightsOfTheMenuGroup", &TDM1::CdsEPI, 31, 2, P, kSemPermissao, kSemPermissao},
         OperacaoCase{"SupervisorPassesTheRights", &TDM1::CdsEPI, 3, 1, P, P, P},
         OperacaoCase{"UserWithoutTheModulesRows", &TDM1::CdsEPI, 34, 2, kSemPermissao, kSemPermissao, kSemPermissao},
-        OperacaoCase{"UserWithoutAnyRightsRow", &TDM1::CdsEPI, 33, 2, P, P, P},
+        OperacaoCase{"UserWithoutAnyRightsRow", &TDM1::CdsEPI, 33, 2, kSemPermissao, kSemPermissao, kSemPermissao},
         // Tag 0: edit asks no right.
         OperacaoCase{"EditOfTagZeroAsksNothing", &TDM1::CdsProdutos, 34, 2, kSemPermissao, P, kSemPermissao},
         OperacaoCase{"DatasetWithoutChecks", &TDM1::CdsMunicipios, 34, 2, P, P, P},

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Conta do usuário desativada.\rInformativo: Falta de pagamento", true},
         RecusaCase{"NoCompanyLink", "semvinculo", kSenha, 1, kNaoHabilitado, false},
         RecusaCase{"CompanyTheUserIsNotEnabledFor", "normal", kSenha, 50, kNaoHabilitado, false},
+        RecusaCase{"ClientCompanyLinkIsNoLogin", "vinculocliente", kSenha, 1, kNaoHabilitado, false},
         RecusaCase{"BlockedCompanyLink", "vinculobloq", kSenha, 1,
                    "Conta do usuário bloqueada para efetuar login nesta empresa.", false},
         RecusaCase{"BlockedCompanyLinkWithReason", "vinculoobs", kSenha, 1,

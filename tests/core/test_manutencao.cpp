@@ -66,7 +66,7 @@ protected:
         });
         DataPacket usuario;
         usuario.fields = {FieldDef{"ID_Usuario", FieldType::Integer}, FieldDef{"Tipo_Usuario", FieldType::SmallInt}};
-        usuario.rows = {{7, 2}};
+        usuario.rows = {{7, 1}}; // a supervisor: a user without rows of his own has no rights
         dm.CdsUsuConn->SetData(usuario);
     }
 

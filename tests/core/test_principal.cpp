@@ -243,7 +243,7 @@ protected:
         empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 60}};
         empresa.rows = {{1, QStringLiteral("Empresa Prestadora")}};
         dm.CdsEmpConn->SetData(empresa);
-        logado(7, 2);
+        logado(7, 1); // a supervisor: a user without rows of his own has no rights
         Servidor s;
         s.linhas.fields = {FieldDef{"ID", FieldType::Integer}, FieldDef{"Descricao", FieldType::String, 50},
                            FieldDef{"Status", FieldType::SmallInt}, FieldDef{"Cod_Produto", FieldType::Integer}};

@@ -102,6 +102,8 @@ TEST(AdmissoesRegras, CommandsAndParametersCarryDatesAsDayMonthYear)
 
     EXPECT_EQ(fParametrosPPP(7, 12, 41, QDate()), QStringLiteral("7;12;41;0;"));
     EXPECT_EQ(fParametrosPPP(7, 12, 41, d(2026, 6, 30)), QStringLiteral("7;12;41;0;30/06/2026;"));
+    EXPECT_EQ(fParametrosPPP(7, 12, 41, QDate(), 1), QStringLiteral("7;12;41;1;")) << "the CBO's activity";
+    EXPECT_EQ(fParametrosPPP(7, 12, 41, d(2026, 6, 30), 1), QStringLiteral("7;12;41;1;30/06/2026;"));
     EXPECT_EQ(fParametrosReciboPPP(1, 7, 12), QStringLiteral("1;7;12;"));
     QLocale::setDefault(antes);
 }

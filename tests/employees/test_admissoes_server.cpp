@@ -1087,6 +1087,24 @@ TEST_F(Estabilidades, AnAuthorisationIsKeptOnlyWithAnotherUsersReleaseConfirmedH
     EXPECT_NE(altera(9481, {{"ID_Usu_Aut", usuario()}}), QString());
     EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Usu_Aut FROM Func_Estabilidade WHERE ID_Estabilidade = 9481")).toInt(),
               kLiberador);
+
+    // The release of an account that may not be used (blocked, expired, a
+    // former user) releases nothing.
+    for (const char* conta : {"UPDATE Pessoas SET Status = 1 WHERE ID_Pessoa = %1",
+                              "UPDATE Usu_Cfg SET Senha_Expira = 0, Dta_Expiracao = '2020-01-01' WHERE ID_Usuario = %1",
+                              "UPDATE Pessoas SET Usuario = 0 WHERE ID_Pessoa = %1"}) {
+        SCOPED_TRACE(conta);
+        sql(QString::fromLatin1(conta).arg(kLiberador));
+        confirma(kLoginLiberador, kSenhaLiberador);
+        EXPECT_EQ(altera(9481, {{"AutDemissional", 0},
+                                {"ID_Usu_Aut", kLiberador},
+                                {"Dta_AutDem", QDateTime(kInicio, QTime(10, 30))}}),
+                  kSemLiberacao);
+        sql(QStringLiteral("UPDATE Pessoas SET Status = 0, Usuario = 2 WHERE ID_Pessoa = %1").arg(kLiberador));
+        sql(QStringLiteral("UPDATE Usu_Cfg SET Senha_Expira = 1, Dta_Expiracao = NULL WHERE ID_Usuario = %1").arg(kLiberador));
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT AutDemissional FROM Func_Estabilidade WHERE ID_Estabilidade = 9481")).toInt(),
+              1);
 }
 
 TEST_F(Estabilidades, TheLinkRowCopiesFollowTheSavedPeriods)

@@ -173,6 +173,7 @@ struct Abertura {
     int questProntuario = kQuestProntuario;
     int questExFisico = kQuestExFisico;
     int usuarioLinha = usuario();
+    int origem = 1; // 0 the reception, 1 the employee record
 
     QVariantMap linha() const
     {
@@ -189,7 +190,7 @@ struct Abertura {
                          {"ID_FrmExFisico", 1},
                          {"ID_FrmASO", 1},
                          {"Tipo_UnidAtend", 0},
-                         {"Orig_Registro", 1},
+                         {"Orig_Registro", origem},
                          {"App", 1},
                          {"Atendimento", atendimentoTipo},
                          {"Dta_IniAtend", QDateTime(QDate(2026, 3, 2), QTime(9, 30))},
@@ -231,7 +232,7 @@ struct Abertura {
                 QString::number(atendimentoTipo),
                 "1",
                 tipo == 2 ? "1" : "2",
-                "1",
+                QString::number(origem),
                 "1",
                 "30",
                 "90",
@@ -560,6 +561,102 @@ TEST_F(Atendimentos, AnOpeningWritesTheMedicalExamTheRecordAndTheMapsRows)
     // Without the medical exam: only the map's periodic exam.
     EXPECT_EQ(ids(QStringLiteral("SELECT ID_Exame FROM Atend_Exames WHERE ID_Atendimento = %1").arg(kPrimeiro + 1)),
               (QSet<int>{kExamePeriodico}));
+}
+
+// The reception opening the attendance of a patient booked that day at that
+// unit moves the booking from "Agendado" to "Aguardando"; another day's
+// booking, another unit's, a range and a cancelled booking stay, and so does
+// a booking when the employee record opens the attendance.
+TEST_F(Atendimentos, TheReceptionsOpeningMovesTheDaysBookingToWaiting)
+{
+    const auto agenda = [](int id, int unidade, const QString& dia, int tipo, int status) {
+        sql(QStringLiteral("INSERT INTO Agendamento (ID_Agendamento, ID_UnidAtend, ID_Cliente, ID_Funcionario,"
+                           " Dta_Agendamento, Tipo_Agendamento, Status) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                .arg(id)
+                .arg(unidade)
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(dia)
+                .arg(tipo)
+                .arg(status));
+    };
+    const QString hoje = QStringLiteral("CURRENT_DATE");
+    sql(QStringLiteral("DELETE FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957309"));
+    agenda(957301, 1, hoje, 0, 0);                           // today, this unit: waiting
+    agenda(957302, 1, QStringLiteral("CURRENT_DATE + 1"), 0, 0); // tomorrow
+    agenda(957303, 2, hoje, 0, 0);                           // another unit
+    agenda(957304, 1, hoje, 1, 0);                           // a reserved range
+    agenda(957305, 1, hoje, 0, 5);                           // cancelled
+    const auto status = [] {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_Agendamento || ':' || Status, ' ' ORDER BY ID_Agendamento)"
+                                       " FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957309"))
+            .toString();
+    };
+
+    Abertura registro; // from the employee record
+    ASSERT_EQ(abre(registro), QString());
+    EXPECT_EQ(status(), QStringLiteral("957301:0 957302:0 957303:0 957304:0 957305:5"));
+    conclui(kPrimeiro);
+
+    Abertura recepcao;
+    recepcao.atendimento = kPrimeiro + 1;
+    recepcao.origem = 0;
+    ASSERT_EQ(abre(recepcao), QString());
+    EXPECT_EQ(status(), QStringLiteral("957301:1 957302:0 957303:0 957304:0 957305:5"));
+    sql(QStringLiteral("DELETE FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957309"));
+}
+
+// A contract attendance opened at the reception is charged as its contract
+// says: an invoiced contract ("Faturamento", the default) sends its exams to
+// invoicing, not to the cash desk; a contract paid at the desk prices the
+// clinical exam and a complementary exam it does not cover by its own
+// values, and an exam without a contract value by the tables, else by the
+// exam's own sale value (no price table at all: not R$ 0,00).
+TEST_F(Atendimentos, TheReceptionChargesAContractAttendanceAsItsContractSays)
+{
+    const auto exames = [](int atendimento) {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_Exame || ':' || Pgto || ':' || COALESCE(Vlr_Exame::text, '-')"
+                                       " || ':' || COALESCE(Vlr_Custo::text, '-'), ' ' ORDER BY ID_Exame)"
+                                       " FROM Atend_Exames WHERE ID_Atendimento = %1")
+                            .arg(atendimento))
+            .toString();
+    };
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Venda, Vlr_Custo) VALUES (1, %1, 33, 12),"
+                       " (1, %2, 28, 9) ON CONFLICT DO NOTHING")
+            .arg(kExame)
+            .arg(kExamePeriodico));
+    const auto fim = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Cli_ContrExCompl WHERE ID_Contrato = %1").arg(kContrato));
+        sql(QStringLiteral("DELETE FROM Prod_Emp WHERE ID_Empresa = 1 AND ID_Produto IN (%1, %2)")
+                .arg(kExame)
+                .arg(kExamePeriodico));
+    });
+
+    Abertura faturado;
+    faturado.origem = 0;
+    ASSERT_EQ(abre(faturado), QString());
+    EXPECT_EQ(exames(kPrimeiro), QStringLiteral("2:2:-:- %1:2:-:-").arg(kExame)) << "invoiced, not at the desk";
+    conclui(kPrimeiro);
+
+    sql(QStringLiteral("UPDATE Cli_Contratos SET Pgto = 0, Cobr_ServMed = 1, Vlr_ExMedAdm = 95 WHERE ID_Contrato = %1")
+            .arg(kContrato));
+    sql(QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_ExComplAdm) VALUES (%1, %2, 40)")
+            .arg(kContrato)
+            .arg(kExame));
+    Abertura caixa;
+    caixa.atendimento = kPrimeiro + 1;
+    caixa.origem = 0;
+    ASSERT_EQ(abre(caixa), QString());
+    EXPECT_EQ(exames(kPrimeiro + 1), QStringLiteral("2:1:95.00:- %1:1:40.00:12.00").arg(kExame));
+    conclui(kPrimeiro + 1);
+
+    Abertura periodico;
+    periodico.atendimento = kPrimeiro + 2;
+    periodico.origem = 0;
+    periodico.tipo = 3;
+    periodico.semExameMedico = true;
+    ASSERT_EQ(abre(periodico), QString());
+    EXPECT_EQ(exames(kPrimeiro + 2), QStringLiteral("%1:1:28.00:9.00").arg(kExamePeriodico));
 }
 
 // The physical examination's questionnaire takes the items asked in the kind

@@ -406,6 +406,8 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         // The exams a cash-desk payment paid (a receipt is only ever
         // cancelled, never deleted).
         "ped_caixaexames>ped_caixa",
+        // A sector's usual functions and risks, and a function's risks in it.
+        "set_funcoes>cli_lotacoes",      "set_riscos>cli_lotacoes",      "set_funriscos>set_funcoes",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"

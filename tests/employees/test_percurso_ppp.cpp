@@ -101,7 +101,7 @@ TEST_F(PercursoPPP, AnEmployeeWithTwoOccupationsPrintsHisPPPAndItsReceipt)
         return p;
     };
 
-    Previa ppp, recibo;
+    Previa ppp, recibo, cbo;
     const bool visto = fPercorreAdmissao(*frm, QStringLiteral("joão perfil"), false, [&](TFrmCadFunc_Admissoes& a) {
         a.PgcAdmissao->setCurrentWidget(a.TabShtPPP);
         EXPECT_FALSE(a.DtpDataFinal->isEnabled());
@@ -111,6 +111,10 @@ TEST_F(PercursoPPP, AnEmployeeWithTwoOccupationsPrintsHisPPPAndItsReceipt)
         captura(&a, pasta, "01-admissao-ppp");
         ppp = previa(a.BtnPPP, "02-ppp");
         recibo = previa(a.BtnReciboPPP, "03-recibo-ppp");
+        // The activity as the CBO register describes it.
+        EXPECT_TRUE(a.RbAtivPPRA->isChecked());
+        a.RbAtivCBO->click();
+        cbo = previa(a.BtnPPP, "04-ppp-cbo");
     });
     ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
 
@@ -123,6 +127,8 @@ TEST_F(PercursoPPP, AnEmployeeWithTwoOccupationsPrintsHisPPPAndItsReceipt)
           "Fundição PPP", "Usinagem PPP", "Audiometria tonal PPP", "Diretor Representante PPP"})
         EXPECT_TRUE(ppp.texto.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_FALSE(ppp.texto.contains(QStringLiteral("Vibração fora do PPP")));
+    EXPECT_FALSE(ppp.texto.contains(QStringLiteral("Forneiro (CBO)")));
+    EXPECT_TRUE(cbo.texto.contains(QStringLiteral("Forneiro (CBO)"))) << cbo.texto.toStdString();
 
     EXPECT_EQ(recibo.titulo, QStringLiteral("Vemo® q5 - Recibo de comprovação de entrega do PPP"));
     EXPECT_EQ(recibo.paginas, 1);

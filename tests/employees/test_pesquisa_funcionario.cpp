@@ -125,6 +125,10 @@ protected:
                 .arg(kCredenciado)
                 .arg(server::fHashSenha(QStringLiteral("cr3d41"))));
         sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kCredenciado));
+        // Every right, as the suite's user has them (a user without rows has none).
+        sql(QStringLiteral("INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (%1, %2) ON CONFLICT DO NOTHING")
+                .arg(vemo::testing::TestServer::testProfileId())
+                .arg(kCredenciado));
         sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES"
                            " (%1, 1, 0, 0), (%1, %2, 1, 0), (%1, %3, 1, 1)")
                 .arg(kCredenciado)

@@ -29,6 +29,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <thread>
+
 using namespace vemo;
 using namespace vemo::test;
 using namespace vemo::finance;
@@ -177,6 +179,203 @@ TEST_F(BoletosRows, NeedsTheReceivablesOrTheSlipsRight)
     entraComoUsuario(8592, QStringLiteral("Faturista"), 2, QStringLiteral("fatura85"), QStringLiteral("f4tura85"),
                      [] { direitosModulo(8592, 5, 342, {1, 1, 1, 1, 0}); });
     EXPECT_EQ(linhas({{"ID_LoteFatura", QString::number(kLote)}}).rows.size(), 3);
+}
+
+// Who may preview an instalment's slip from the receivables may also mail
+// it: the server takes a receivables user's slip (this one is refused only
+// for not being a PDF), and refuses a user with neither right.
+TEST_F(BoletosRows, AReceivablesUserMayMailTheSlipHePreviews)
+{
+    const auto envia = [this] {
+        try {
+            TDMFinanceiroClient(dm.SQLConn)
+                .fEnviaEmailBoleto(QStringLiteral("52998224725"), QStringLiteral("joao@pessoa.exemplo.com.br"),
+                                   QStringLiteral("Boleto"), QString(), QStringLiteral("boleto.exe"), QByteArray("MZ"));
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    entraComoUsuario(8593, QStringLiteral("Contas a Receber"), 2, QStringLiteral("receb85"), QStringLiteral("r3ceb85"),
+                     [] { direitosModulo(8593, 7, 363, {0, 0, 0, 0, 0}); });
+    EXPECT_EQ(linhas({{"ID_Titulo", 8511}, {"Parcela", 1}}).rows.size(), 1) << "the preview's row";
+    EXPECT_TRUE(envia().contains(u8("O anexo do e-mail não é o PDF de um boleto."))) << envia().toStdString();
+    entraComoUsuario(8594, QStringLiteral("Contas a Pagar"), 2, QStringLiteral("pagar85"), QStringLiteral("p4gar85"),
+                     [] { direitosModulo(8594, 7, 362, {0, 0, 0, 0, 0}); });
+    EXPECT_TRUE(envia().contains(QStringLiteral("permissão"))) << envia().toStdString();
+}
+
+// Slips of a batch and of one instalment issued before any remittance: each
+// instalment takes the account's next number once, on whichever road comes
+// first, and the remittance sends that number instead of taking another.
+// A wallet the bank prints takes none.
+TEST_F(BoletosRows, ASlipWithoutItsNumberTakesTheAccountsNextOnceAndTheRemittanceKeepsIt)
+{
+    sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto)"
+                       " VALUES (8502, '001', '11', 'Impressa pelo banco', 1) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Nosso_Numero = NULL WHERE ID_Titulo IN (8511, 8512, 8513)"));
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_Carteira = 8502 WHERE ID_Titulo = 8513"));
+    sql(QStringLiteral("UPDATE Cta_BancCfg SET Nosso_Numero = 500 WHERE ID_CtaBancaria = %1").arg(kBoletoConta));
+    const auto numeros = [this](const DataPacket& d) {
+        QStringList r;
+        for (int i = 0; i < int(d.rows.size()); ++i)
+            r << valor(d, i, "ID_Titulo").toString() + u'-' + valor(d, i, "Parcela").toString() + u'='
+                     + valor(d, i, "Nosso_Numero").toString();
+        return r;
+    };
+    EXPECT_EQ(numeros(linhas({{"ID_Titulo", 8512}, {"Parcela", 2}})), QStringList{QStringLiteral("8512-2=501")});
+    EXPECT_EQ(numeros(linhas({{"ID_LoteFatura", QString::number(kLote)}})),
+              (QStringList{QStringLiteral("8512-1=502"), QStringLiteral("8512-2=501"), QStringLiteral("8511-1=503")}));
+    EXPECT_EQ(numeros(linhas({{"ID_Titulo", 8511}, {"Parcela", 1}})), QStringList{QStringLiteral("8511-1=503")})
+        << "a second slip keeps the first one's number";
+    EXPECT_EQ(numeros(linhas({{"ID_Titulo", 8513}, {"Parcela", 1}})), QStringList{QStringLiteral("8513-1=")});
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kBoletoConta))
+                  .toInt(),
+              503);
+
+    DataPacket remessa;
+    remessa.fields = {FieldDef{QStringLiteral("ID_Titulo"), FieldType::Integer},
+                      FieldDef{QStringLiteral("Parcela"), FieldType::SmallInt}};
+    remessa.rows = {Row{8511, 1}, Row{8512, 1}};
+    QStringList enviados;
+    for (const Row& r : TDMFinanceiroClient(dm.SQLConn)
+                            .fCNAB_NossoNumeros(1, kBoletoConta, remote::WirePacket::of(remessa))
+                            .decode()
+                            .rows)
+        enviados << r.value(0).toString() + u'-' + r.value(1).toString() + u'=' + r.value(2).toString();
+    EXPECT_EQ(enviados, (QStringList{QStringLiteral("8511-1=503"), QStringLiteral("8512-1=502")}));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Nosso_Numero::text, ',' ORDER BY ID_Titulo, Parcela)"
+                                      " FROM Tit_Parcelas WHERE ID_Titulo IN (8511, 8512)"))
+                  .toString(),
+              QStringLiteral("503,502,501"));
+}
+
+// Two workstations issue slips (a batch, and single instalments one of
+// which the batch also holds) while a third generates the remittance of
+// all of them: every instalment ends with one number of the account's
+// sequence, no two alike, and every slip and the file carry the stored one.
+TEST_F(BoletosRows, SlipsAndARemittanceAtOnceShareNoNumberAndCarryTheStoredOne)
+{
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Nosso_Numero = NULL WHERE ID_Titulo IN (8511, 8512, 8513)"));
+    sql(QStringLiteral("UPDATE Cta_BancCfg SET Nosso_Numero = 500 WHERE ID_CtaBancaria = %1").arg(kBoletoConta));
+    const QList<QPair<int, int>> todas = {{8511, 1}, {8512, 1}, {8512, 2}, {8513, 1}};
+    QHash<QPair<int, int>, qint64> vistos[3];
+    QString falhas[3];
+    vemo::testing::TestServer::shared().logIn();
+    std::vector<std::thread> estacoes;
+    for (int e = 0; e < 3; ++e) {
+        estacoes.emplace_back([e, &vistos, &falhas, &todas] {
+            try {
+                remote::RemoteConnection conexao;
+                abreConexao(conexao);
+                TDMFinanceiroClient f(&conexao);
+                const auto boletos = [&](const std::initializer_list<std::pair<const char*, QVariant>>& valores) {
+                    Params p;
+                    p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
+                    for (const auto& [nome, valor] : valores)
+                        p.add(QString::fromLatin1(nome), FieldType::Unknown, valor);
+                    const DataPacket d = f.fPesq_Titulos(p, 9).decode();
+                    const int t = d.fieldIndex(QStringLiteral("ID_Titulo")), n = d.fieldIndex(QStringLiteral("Parcela")),
+                              nn = d.fieldIndex(QStringLiteral("Nosso_Numero"));
+                    for (const Row& r : d.rows)
+                        vistos[e].insert({r.at(t).toInt(), r.at(n).toInt()}, r.at(nn).toLongLong());
+                };
+                if (e == 0) {
+                    boletos({{"ID_LoteFatura", QString::number(kLote)}});
+                } else if (e == 1) {
+                    boletos({{"ID_Titulo", 8513}, {"Parcela", 1}});
+                    boletos({{"ID_Titulo", 8512}, {"Parcela", 2}});
+                } else {
+                    DataPacket lista;
+                    lista.fields = {FieldDef{QStringLiteral("ID_Titulo"), FieldType::Integer},
+                                    FieldDef{QStringLiteral("Parcela"), FieldType::SmallInt}};
+                    for (const auto& [t, n] : todas)
+                        lista.rows.push_back(Row{t, n});
+                    for (const Row& r : f.fCNAB_NossoNumeros(1, kBoletoConta, remote::WirePacket::of(lista)).decode().rows)
+                        vistos[e].insert({r.value(0).toInt(), r.value(1).toInt()}, r.value(2).toLongLong());
+                }
+            } catch (const Exception& x) {
+                falhas[e] = x.message();
+            }
+        });
+    }
+    for (std::thread& t : estacoes)
+        t.join();
+    for (const QString& f : falhas)
+        EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+    QSet<qint64> numeros;
+    for (const auto& [t, n] : todas) {
+        const qint64 gravado =
+            valorSql(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = %1 AND Parcela = %2").arg(t).arg(n))
+                .toLongLong();
+        EXPECT_GE(gravado, 501) << t << "-" << n;
+        EXPECT_LE(gravado, 504) << t << "-" << n;
+        numeros.insert(gravado);
+        for (const auto& v : vistos) {
+            if (v.contains({t, n}))
+                EXPECT_EQ(v.value({t, n}), gravado) << t << "-" << n;
+        }
+    }
+    EXPECT_EQ(numeros.size(), 4);
+    EXPECT_EQ(vistos[2].size(), 4) << "the file sends every instalment's stored number";
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kBoletoConta))
+                  .toInt(),
+              504);
+}
+
+// A save never writes the bank reference: not one drawn on the workstation,
+// nor over the number a slip took meanwhile; a stale form's other changes
+// keep the stored one. A new collecting account drops the old account's
+// number and the next slip draws one of the new account; an instalment
+// already remitted keeps its account.
+TEST_F(BoletosRows, AStoredBankReferenceIsTheServersAndANewAccountDrawsANewOne)
+{
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Nosso_Numero = NULL WHERE ID_Titulo = 8511"));
+    sql(QStringLiteral("UPDATE Cta_BancCfg SET Nosso_Numero = 500 WHERE ID_CtaBancaria = %1").arg(kBoletoConta));
+    const auto nosso = [] {
+        return valorSql(QStringLiteral("SELECT COALESCE(Nosso_Numero, 0) FROM Tit_Parcelas WHERE ID_Titulo = 8511"
+                                       " AND Parcela = 1"))
+            .toLongLong();
+    };
+    const auto grava = [this](const std::function<void(ClientDataSet&)>& muda, ClientDataSet* aberto = nullptr) {
+        ClientDataSet proprio;
+        ClientDataSet& ds = aberto ? *aberto : proprio;
+        if (!aberto)
+            abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {8511, 1});
+        ds.Edit();
+        muda(ds);
+        ds.Post();
+        return aplicaComComando({&ds}, QString());
+    };
+    ClientDataSet velho;  // a second workstation's form, open before the slip
+    abreProvedor(velho, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {8511, 1});
+    EXPECT_EQ(linhas({{"ID_Titulo", 8511}, {"Parcela", 1}}).rows.size(), 1);
+    EXPECT_EQ(nosso(), 501);
+    for (const QVariant& outro : {QVariant(777), QVariant()}) {
+        const QString recusa =
+            grava([&outro](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(outro); });
+        EXPECT_TRUE(recusa.contains(QStringLiteral("nosso número é gerado pelo sistema"))) << recusa.toStdString();
+    }
+    EXPECT_EQ(grava([](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("Dta_Vencimento"))->SetValue(QDate(2024, 3, 9)); },
+                    &velho),
+              QString());
+    EXPECT_EQ(nosso(), 501) << "the stale form's save keeps the slip's number";
+
+    sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
+                       " Cta_Numero, Cta_Digito, Ced_Codigo, Ced_Digito, Nro_Contrato, ID_Correntista, ID_Carteira)"
+                       " VALUES (86, 1, '001', '4321', '5', '12345', '6', '778899', '1', 7654321, 1, %1)"
+                       " ON CONFLICT DO NOTHING")
+            .arg(kBoletoCarteira));
+    sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nosso_Numero) VALUES (86, 900) ON CONFLICT DO NOTHING"));
+    EXPECT_EQ(grava([](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("ID_CtaOrigem"))->SetValue(86); }), QString());
+    EXPECT_EQ(nosso(), 0);
+    linhas({{"ID_Titulo", 8511}, {"Parcela", 1}});
+    EXPECT_EQ(nosso(), 901) << "the new account's sequence";
+
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Situacao = 2 WHERE ID_Titulo = 8511"));
+    const QString remetida = grava([](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("ID_CtaOrigem"))->SetValue(85); });
+    EXPECT_TRUE(remetida.contains(QStringLiteral("já foi enviada ao banco"))) << remetida.toStdString();
+    EXPECT_EQ(nosso(), 901);
 }
 
 // --- The run --------------------------------------------------------------------------------

@@ -437,4 +437,31 @@ TEST(CnabSelecao, SelectionLeavesTheCopyEmailInTheResult)
     EXPECT_EQ(total, Currency::fromInt(50));
 }
 
+// The result report's occurrence of a returned title: its operation, or the
+// code the bank's catalogue lacks (bank 001's with its command); the warning
+// counts every such title and names each code once.
+TEST(CnabRetorno, TheReportNamesTheOccurrencesTheCatalogueLacks)
+{
+    const struct {
+        int operacao;
+        bool cadastrada;
+        const char *comando, *ocorrencia, *texto;
+    } casos[] = {
+        {2, true, "", "06", "Liquidação"},
+        {0, true, "", "11", "Não Aplicável"},
+        {0, false, "", "77", "Desconhecida: 77"},
+        {0, false, "09", "00", "Desconhecida: 09/00"},
+        {0, false, "", "  ", "Não Aplicável"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fTextoOcorrenciaRelatorio(c.operacao, c.cadastrada,
+                                            fCodigoOcorrencia(QString::fromLatin1(c.comando), QString::fromLatin1(c.ocorrencia))),
+                  QString::fromUtf8(c.texto))
+            << c.comando << "/" << c.ocorrencia;
+    EXPECT_TRUE(fAvisoOcorrenciasDesconhecidas({}).isEmpty());
+    EXPECT_EQ(fAvisoOcorrenciasDesconhecidas({QStringLiteral("77"), QStringLiteral("31"), QStringLiteral("77")}),
+              QStringLiteral("Atenção: 3 título(s) com ocorrência não cadastrada para o banco (código(s) 77, 31) não foram"
+                             " baixados. Cadastre as ocorrências de retorno do banco e processe o arquivo de novo."));
+}
+
 } // namespace

@@ -16,6 +16,18 @@
 
 #include "finance/UGera_CNAB.h"
 
+#include "bankcollection/bancos/bkCob033.h"
+#include "bankcollection/bancos/bkCob041.h"
+#include "bankcollection/bancos/bkCob237.h"
+#include "bankcollection/bancos/bkCob291.h"
+#include "bankcollection/bancos/bkCob341.h"
+#include "bankcollection/bancos/bkCob353.h"
+#include "bankcollection/bancos/bkCob356.h"
+#include "bankcollection/bancos/bkCob394.h"
+#include "bankcollection/bancos/bkCob409.h"
+#include "bankcollection/bancos/bkCob422.h"
+#include "bankcollection/bancos/bkCob748.h"
+#include "bankcollection/bancos/bkCob756.h"
 #include "bankcollection/bancos/bkRegistraBancos.h"
 #include "core/UtilTestSupport.h"
 #include "platform/report/Report.h"
@@ -232,13 +244,8 @@ TEST_F(CnabServidor, TwoWorkstationsGeneratingForOneAccountAtOnce)
         for (int e = 0; e < 2; ++e) {
             estacoes.emplace_back([e, &r, conjunto] {
                 try {
-                    vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
                     remote::RemoteConnection conexao;
-                    remote::ApplySettings(conexao, remote::TransportCredentials::load(), remote::TransportSettings::load());
-                    conexao.SetHostName(server.host());
-                    conexao.SetPort(server.port());
-                    conexao.SetApp(QStringLiteral("Local"));
-                    conexao.Open();
+                    abreConexao(conexao);
                     TDMFinanceiroClient f(&conexao);
                     r[e].numero = f.fCNAB_NroRemessa(1, kConta);
                     r[e].contador = f.fCNAB_MarcaRemessa(1, kConta, remote::WirePacket::of(lista(conjunto[e])));
@@ -307,7 +314,8 @@ TEST_F(CnabServidor, MarkingIsAllOrNoneAndBank748StopsAtTenADay)
 
 // The company-issued instalments without a bank reference take the next
 // numbers of the account; one that has a number, or whose wallet has the
-// bank issue the slip, keeps what it has.
+// bank issue the slip, keeps what it has. The answer gives every listed
+// instalment's stored number: the file sends those, not the search's.
 TEST_F(CnabServidor, CompanyIssuedInstalmentsWithoutReferenceAreNumbered)
 {
     sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_Carteira = %1, Nosso_Numero = NULL WHERE ID_Titulo = 8502 AND Parcela = 1")
@@ -320,7 +328,7 @@ TEST_F(CnabServidor, CompanyIssuedInstalmentsWithoutReferenceAreNumbered)
     for (const Row& l : p.rows)
         r << QStringLiteral("%1-%2=%3").arg(l.value(0).toInt()).arg(l.value(1).toInt()).arg(l.value(2).toLongLong());
     r.sort();
-    EXPECT_EQ(r, (QStringList{"8503-1=502", "8503-2=501"}));
+    EXPECT_EQ(r, (QStringList{"8502-1=0", "8503-1=502", "8503-2=501", "8503-3=85033"}));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(), 502);
     EXPECT_TRUE(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = 8502 AND Parcela = 1")).isNull());
 }
@@ -336,7 +344,8 @@ DataPacket retorno(std::initializer_list<std::tuple<int, int, int, QVariant, QVa
                                                                                         : FieldType::Integer};
     for (const auto& [t, n, o, d, v] : linhas)
         p.rows.push_back(Row{t, n, o, d, v, QVariant::fromValue(Currency::fromInt(3)), QVariant::fromValue(Currency::fromInt(2)),
-                             QVariant::fromValue(Currency()), 2 /* the workstation's word is not taken */, 85011});
+                             QVariant::fromValue(Currency()), 2 /* the workstation's word is not taken */,
+                             qint64(t) * 10 + n /* the instalment's bank reference */});
     return p;
 }
 
@@ -372,6 +381,27 @@ TEST_F(CnabServidor, AReturnProcessedTwiceSettlesOnce)
 // bank's interest, plus its fee and discount) leaves the difference in a new
 // open instalment, as a settlement at the instalment form does; reading the
 // file again opens nothing more. Each row: interest 3, fee 2, net 100.
+// A liquidation found by its "seu número" whose nosso número is not the
+// instalment's stored one paid another slip: it is logged and settles
+// nothing; one without a nosso número is taken as before.
+TEST_F(CnabServidor, ALiquidationOfAnotherBankReferenceSettlesNothing)
+{
+    DataPacket p = retorno({{8501, 1, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))},
+                            {8501, 2, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))}});
+    const int cNosso = p.fieldIndex(QStringLiteral("Nosso_Numero"));
+    p.rows[0][cNosso] = qint64(99999);
+    p.rows[1][cNosso] = QVariant();
+    EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p)));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8501 AND Parcela IN (1, 2)"))
+                  .toString(),
+              QStringLiteral("1:0 2:1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero || ':' || Baixou FROM Tit_ParcOcorrencias WHERE ID_Titulo = 8501"
+                                      " AND Parcela = 1"))
+                  .toString(),
+              QStringLiteral("99999:0"));
+}
+
 TEST_F(CnabServidor, AShortLiquidationOpensARemainderInstalment)
 {
     const QDate credito(2026, 4, 2);
@@ -691,6 +721,144 @@ TEST_F(CnabTela, AReturnFileWithoutTitlesIsRefused)
     });
 }
 
+// The return occurrences the installation ships name each code as the bank
+// class reading that bank's returns does (the classes that publish their
+// texts), and every such bank the installation keeps has its settlement code.
+TEST_F(CnabServidor, TheShippedReturnCatalogueNamesEachCodeAsTheBankClassReads)
+{
+    using namespace cobranca;
+    const QHash<QString, std::function<QString(const QString&)>> textos = {
+        {QStringLiteral("033"), [](const QString& c) { return TbkBanco033::VerificaOcorrenciaOriginal(c, laCNAB400); }},
+        {QStringLiteral("041"), &TbkBanco041::VerificaOcorrenciaOriginal},
+        {QStringLiteral("237"), &TbkBanco237::VerificaOcorrenciaOriginal},
+        {QStringLiteral("291"), &TbkBanco291::VerificaOcorrenciaOriginal},
+        {QStringLiteral("341"), &TbkBanco341::VerificaOcorrenciaOriginal},
+        {QStringLiteral("353"), &TbkBanco353::VerificaOcorrenciaOriginal},
+        {QStringLiteral("356"), &TbkBanco356::VerificaOcorrenciaOriginal},
+        {QStringLiteral("394"), &TbkBanco394::VerificaOcorrenciaOriginal},
+        {QStringLiteral("409"), &TbkBanco409::VerificaOcorrenciaOriginal},
+        {QStringLiteral("422"), &TbkBanco422::VerificaOcorrenciaOriginal},
+        {QStringLiteral("748"), &TbkBanco748::VerificaOcorrenciaOriginal},
+        {QStringLiteral("756"), &TbkBanco756::VerificaOcorrenciaOriginal},
+    };
+    QSet<QString> liquidam;
+    int vistos = 0;
+    const QStringList catalogo = valorSql(QStringLiteral("SELECT string_agg(Cod_Banco || '|' || Cod_Ocorrencia || '|'"
+                                                       " || Tipo_Operacao || '|' || Descricao, E'\\n' ORDER BY Cod_Banco,"
+                                                       " Cod_Ocorrencia) FROM Banc_Ocorrencias WHERE Tipo_Ocorrencia = 2"
+                                                       " AND Cod_Comando IS NULL"))
+                                   .toString()
+                                   .split(u'\n');
+    for (const QString& l : catalogo) {
+        const QStringList c = l.split(u'|');
+        ASSERT_EQ(c.size(), 4) << l.toStdString();
+        const auto texto = textos.find(c[0]);
+        if (texto == textos.end())
+            continue;
+        ++vistos;
+        EXPECT_EQ(c[3], (*texto)(c[1])) << l.toStdString();
+        if (c[2].toInt() == kOperacaoLiquidacao)
+            liquidam << c[0];
+    }
+    EXPECT_GE(vistos, 250);
+    // Banks the Central Bank's list no longer has (291, 353, 356, 409) get
+    // theirs only where the installation keeps the bank.
+    for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
+        if (linhas(QStringLiteral("Bancos"), QStringLiteral("Cod_Banco = '%1'").arg(it.key())) > 0)
+            EXPECT_TRUE(liquidam.contains(it.key())) << it.key().toStdString();
+    }
+}
+
+// An account at bank 341 (agency 1572, account 12345-6, wallet 109) with
+// title 8506 in three instalments of 100,00 sent to the bank (our numbers
+// 85061..85063).
+constexpr int kConta341 = 87;
+constexpr int kCarteira341 = 8504;
+
+void conta341ComTitulo()
+{
+    sql(QStringLiteral("DELETE FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kConta341));
+    sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta341));
+    sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto)"
+                       " VALUES (%1, '341', '109', 'Direta', 0) ON CONFLICT DO NOTHING")
+            .arg(kCarteira341));
+    sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
+                       " Cta_Digito, ID_Correntista, ID_Carteira, Ced_Codigo) VALUES (%1, 1, '341', '1572', '12345', '6',"
+                       " 1, %2, '12345') ON CONFLICT DO NOTHING")
+            .arg(kConta341)
+            .arg(kCarteira341));
+    sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
+                       " Tipo_Titulo, Operacao) VALUES (1, 8506, %1, 4506, '2026-03-01', 300, 1, 1)")
+            .arg(kCliente));
+    for (int n = 1; n <= 3; ++n)
+        sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                           " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Nosso_Numero, Situacao, Status)"
+                           " VALUES (8506, %1, '2026-03-01', '2026-03-31', 100, 100, %2, %3, 13, %4, 2, 0)")
+                .arg(n)
+                .arg(kConta341)
+                .arg(kCarteira341)
+                .arg(85060 + n));
+}
+
+// The bank's return file (CNAB 400 of bank 341) in the folder: instalment 1
+// settled (06), 2 settled at a notary (08), 3 under an occurrence the
+// catalogue lacks (77).
+QString arquivoRetorno341(const QString& pasta)
+{
+    QString header = linhaRetorno({{1, "02RETORNO01COBRANCA"}, {27, "1572"}, {33, "12345"}, {47, "CLINICA EXEMPLO"},
+                                   {95, "020426"}, {109, "00042"}});
+    header.replace(76, 3, QStringLiteral("341"));
+    const auto detalhe = [](const char* ocorrencia, const char* seu, const char* nosso) {
+        return linhaRetorno({{1, "102"}, {4, "12345678000199"}, {18, "1572"}, {24, "12345"}, {29, "6"},
+                             {38, seu}, {63, nosso}, {83, "109"}, {109, ocorrencia}, {111, "020426"},
+                             {117, "4506"}, {147, "310326"}, {153, "0000000010000"}, {176, "0000000000000"},
+                             {254, "0000000010000"}, {267, "0000000000000"}, {296, "020426"},
+                             {325, "METALURGICA D AVILA"}});
+    };
+    const QStringList linhas = {header, detalhe("06", "Q8506-1", "00085061"), detalhe("08", "Q8506-2", "00085062"),
+                                detalhe("77", "Q8506-3", "00085063"), QStringLiteral("9") + QString(399, u' ')};
+    QDir().mkpath(pasta);
+    const QString nome = QDir(pasta).filePath(QStringLiteral("ITAU0204.RET"));
+    QFile f(nome);
+    f.open(QIODevice::WriteOnly);
+    f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    return nome;
+}
+
+// A bank-341 return on the occurrence catalogue the installation ships
+// (nobody added a code): a normal settlement and one at the notary settle
+// their instalments; a code the catalogue lacks settles nothing and the
+// result report names it.
+TEST_F(CnabTela, AReturnOnTheShippedCatalogueSettlesAndTheReportNamesAnUnknownOccurrence)
+{
+    conta341ComTitulo();
+    mostra(1, [&](TFrmGera_CNAB& f) {
+        f.pEscolheConta(kConta341);
+        f.EdArquivo_Retorno->setText(QDir::toNativeSeparators(arquivoRetorno341(f.PastaConta(QStringLiteral("RETORNO")))));
+        log.clear();
+        log.answer(mbYes);
+        Guard([&] { f.pProcessarArquivo(); });
+        EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
+        ASSERT_EQ(f.CdsRetorno->RecordCount(), 3);
+        QStringList ocorrencias;
+        for (f.CdsRetorno->First(); !f.CdsRetorno->Eof(); f.CdsRetorno->Next())
+            ocorrencias << f.CdsRetorno->FieldByName(QStringLiteral("Dsc_TipoOperacao"))->AsString() + u'/'
+                               + f.CdsRetorno->FieldByName(QStringLiteral("Dsc_Ocorrencia"))->AsString();
+        EXPECT_EQ(ocorrencias, (QStringList{QStringLiteral("Liquidação/06-LIQUIDAÇÃO NORMAL"),
+                                            QStringLiteral("Liquidação/08-LIQUIDAÇÃO EM CARTÓRIO"),
+                                            QStringLiteral("Não Aplicável/")}));
+        const auto rel = f.fRelatorio(1);
+        EXPECT_EQ(rel->Totais().sOcorrenciasDesconhecidas, QStringList{QStringLiteral("77")});
+        const QString pagina = rel->QRCNAB->Dump();
+        EXPECT_TRUE(pagina.contains(QStringLiteral("Desconhecida: 77"))) << pagina.toStdString();
+        EXPECT_TRUE(pagina.contains(fAvisoOcorrenciasDesconhecidas({QStringLiteral("77")}))) << pagina.toStdString();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8506"))
+                  .toString(),
+              QStringLiteral("1:1 2:1 3:0"));
+}
+
 // --- From the main window ---------------------------------------------------------------------------
 
 constexpr int kChefe = 960385;
@@ -706,11 +874,11 @@ protected:
             fCriaSupervisor(kChefe, QStringLiteral("Carla Cobrança"), QStringLiteral("carla85"), kSenhaChefe);
     }
 
-    static void escolheConta(TFrmGera_CNAB& f)
+    static void escolheConta(TFrmGera_CNAB& f, const QString& conta = QStringLiteral("98765 - 0"))
     {
         f.LcbConta->showPopup();
         f.LcbConta->hidePopup();
-        const int i = f.LcbConta->findText(QStringLiteral("98765 - 0"), Qt::MatchContains);
+        const int i = f.LcbConta->findText(conta, Qt::MatchContains);
         ASSERT_GE(i, 0);
         f.LcbConta->setCurrentIndex(i);
         Q_EMIT f.LcbConta->activated(i);
@@ -793,6 +961,43 @@ TEST_F(PercursoCnab, RemittanceThenReturnFromTheMainWindow)
     EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8501")), 1);
     EXPECT_EQ(vistos.count(QStringLiteral("FrmGera_CNAB")), 3);
     EXPECT_EQ(vistos.size(), 5) << vistos.join(u' ').toStdString();  // and the two reports
+}
+
+// "Retorno CNAB" from the main window with bank 341's file on the occurrence
+// catalogue the installation ships: the two titles the bank settled are
+// settled, each with its bank movement; the one under a code the catalogue
+// lacks stays open.
+TEST_F(PercursoCnab, AReturnInTheBanksLayoutSettlesTwoTitlesOnTheShippedCatalogue)
+{
+    conta341ComTitulo();
+    EXPECT_EQ(linhas(QStringLiteral("Banc_Ocorrencias"), QStringLiteral("Cod_Banco = '341' AND Tipo_Ocorrencia = 2"
+                                                                         " AND Cod_Ocorrencia IN ('06', '08')")),
+              2);
+    RespostaLogin chefe{QStringLiteral("carla85"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    int processadas = -1;
+    ModalScope modal([&](QDialog* d) -> int {
+        auto* f = dynamic_cast<TFrmGera_CNAB*>(d);
+        if (!f)
+            return int(mrOk);
+        EXPECT_TRUE(f->ModoRetorno());
+        escolheConta(*f, QStringLiteral("12345 - 6"));
+        EXPECT_EQ(f->ContaEscolhida(), kConta341);
+        f->EdArquivo_Retorno->setText(
+            QDir::toNativeSeparators(arquivoRetorno341(f->PastaConta(QStringLiteral("RETORNO")))));
+        log.answer(mbYes);
+        f->BtnProcArquivo->click();
+        processadas = f->CdsRetorno->RecordCount();
+        EXPECT_EQ(f->BtnProcArquivo->text(), QStringLiteral("Novo Arquivo")) << log.texts().join(u'|').toStdString();
+        return int(mrOk);
+    });
+    fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Retorno CNAB"));
+    EXPECT_EQ(processadas, 3);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8506"))
+                  .toString(),
+              QStringLiteral("1:1 2:1 3:0"));
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8506")), 2);
 }
 
 } // namespace

@@ -162,6 +162,31 @@ TEST_F(FormsFinanceiro, ACashAccountNeedsOnlyItsNameAndABankAccountIsUnique)
     }, log);
 }
 
+// Bank 341's agencies have no check digit: its account is saved without one,
+// while a bank whose agencies have one still requires it.
+TEST_F(FormsFinanceiro, TheAgencyDigitIsRequiredOnlyWhereTheBanksAgenciesHaveOne)
+{
+    comForm<TFrmCadCta_Bancarias>(20, acIncluir, [&](TFrmCadCta_Bancarias& f) {
+        ClientDataSet* ds = f.Cadastro();
+        const Field* digito = ds->FieldByName(QStringLiteral("Ag_Digito"));
+        valores(ds, {{"Cod_Banco", "237"}});
+        EXPECT_TRUE(digito->Required());
+        valores(ds, {{"Cod_Banco", "341"}});
+        EXPECT_FALSE(digito->Required());
+        valores(ds, {{"Cod_Banco", "237"}});
+        EXPECT_TRUE(digito->Required()) << "another bank asks for the digit again";
+        valores(ds, {{"Cod_Banco", "341"}});
+        valores(ds, {{"Ag_Codigo", "1572"}, {"Ag_Nome", "Paulista"}, {"Cta_Numero", "45678"}, {"Cta_Digito", "9"},
+                     {"Dta_SaldoInicial", QDate(2025, 1, 2)}, {"Vlr_SaldoInicial", moeda("0")}});
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(linhas(QStringLiteral("Cta_Bancarias"), QStringLiteral("Cod_Banco = '341' AND Ag_Codigo = '1572'"
+                                                                     " AND COALESCE(Ag_Digito, '') = ''")),
+              1);
+}
+
 // --- Banks ------------------------------------------------------------------------------------
 
 class FormsBancos : public FinanceiroServidor {

@@ -258,6 +258,50 @@ TEST_F(ContasServidor, AnAccountInUseIsNotDeletedAndTheRefusalSaysWhy)
     EXPECT_EQ(linhas(QStringLiteral("Cta_Bancarias"), QStringLiteral("ID_CtaBancaria = 8371")), 0);
 }
 
+// The collection settings' counters never go below a number already given:
+// the bank reference below the highest an instalment of the account
+// carries, the remittance and cheque counters below their last number.
+TEST_F(ContasServidor, ACounterNeverGoesBelowANumberAlreadyGiven)
+{
+    sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = 837201"));
+    sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
+                       " Cta_Digito, ID_Correntista) VALUES (8372, 1, '237', '8372', '83720', '1', 1)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nosso_Numero, Nro_Remessa, Nro_Cheque)"
+                       " VALUES (8372, 50, 9, 30) ON CONFLICT (ID_CtaBancaria) DO UPDATE SET Nosso_Numero = 50,"
+                       " Nro_Remessa = 9, Nro_Cheque = 30"));
+    sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
+                       " Tipo_Titulo, Operacao) VALUES (1, 837201, 1, 1, '2026-01-05', 50, 1, 1)"));
+    sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Vencimento, Vlr_Parcela, Vlr_Liquido, ID_CtaOrigem,"
+                       " Nosso_Numero) VALUES (837201, 1, '2026-02-10', 50, 50, 8372, 40)"));
+    const struct {
+        const char* campo;
+        int valor;
+        const char* recusa;  // empty: saved
+    } casos[] = {
+        {"Nosso_Numero", 39, "\"Último Nosso Número\" não pode ser menor que 40"},
+        {"Nosso_Numero", 40, ""},
+        {"Nro_Remessa", 8, "\"Último Número Remessa\" não pode ser menor que 9"},
+        {"Nro_Remessa", 12, ""},
+        {"Nro_Cheque", 29, "\"Último Número Cheque\" não pode ser menor que 30"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.valor));
+        ClientDataSet cfg;
+        abreProvedor(cfg, dm.DMBancos, QStringLiteral("DspCta_BancCfg"), {8372});
+        ASSERT_EQ(cfg.RecordCount(), 1);
+        const QVariant antes = cfg.FieldByName(QString::fromLatin1(c.campo))->Value();
+        cfg.Edit();
+        cfg.FieldByName(QString::fromLatin1(c.campo))->SetValue(c.valor);
+        cfg.Post();
+        const QString recusa = aplicaComComando({&cfg}, QString());
+        EXPECT_TRUE(*c.recusa ? recusa.contains(QString::fromUtf8(c.recusa)) : recusa.isEmpty()) << recusa.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT %1 FROM Cta_BancCfg WHERE ID_CtaBancaria = 8372").arg(QLatin1String(c.campo)))
+                      .toLongLong(),
+                  *c.recusa ? antes.toLongLong() : qint64(c.valor));
+    }
+}
+
 TEST_F(ContasServidor, TheCommandOfANewAccountRecordsItsOpeningBalanceWithTheAccount)
 {
     EXPECT_EQ(novaConta(61, QStringLiteral("I61;01/03/2025;1000,00;")), QString());
@@ -434,6 +478,33 @@ TEST_F(FinanceiroServidor, BanksComeWithTheCentralBanksListAndTheirNamesAndCodes
               0);
 }
 
+// What no window keeps ships with the installation, so that its first order
+// and invoice can be cancelled, its service codes saved and its settlements
+// booked as what they were: one neutral order reason, the national model's
+// invoice cancellation codes and natures of operation, and the usual ways of
+// settling offered on the instalment screens (Cta_Pagar 0).
+TEST_F(FinanceiroServidor, ANewInstallationHasItsReasonsNaturesAndWaysOfSettling)
+{
+    const auto lista = [](const char* tabela, const char* chave) {
+        return valorSql(QStringLiteral("SELECT string_agg(%2 || '=' || Descricao, '; ' ORDER BY %2) FROM %1 WHERE Status = 0")
+                            .arg(QLatin1String(tabela), QLatin1String(chave)))
+            .toString();
+    };
+    EXPECT_TRUE(lista("Mot_CancPed", "ID_MotCancPed").contains(QStringLiteral("1=Outros")));
+    EXPECT_TRUE(lista("Mot_CancNF", "ID_MotCancNF")
+                    .startsWith(QStringLiteral("1=Erro na emissão; 2=Serviço não prestado; 3=Erro de assinatura;"
+                                               " 4=Duplicidade da nota; 5=Erro de processamento")));
+    EXPECT_TRUE(lista("Nat_Operacao", "ID_NatOperacao")
+                    .startsWith(QStringLiteral("1=Tributação no município; 2=Tributação fora do município; 3=Isenção;"
+                                               " 4=Imune; 5=Exigibilidade suspensa por decisão judicial;"
+                                               " 6=Exigibilidade suspensa por procedimento administrativo")));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_OperFinanceira || '=' || Descricao, '; ' ORDER BY"
+                                      " ID_OperFinanceira) FROM Oper_Financeira WHERE Cta_Pagar = 0 AND ID_OperFinanceira < 8"))
+                  .toString(),
+              QStringLiteral("1=Dinheiro; 2=Boleto Bancário; 3=Cheque; 4=Transferência Bancária; 5=PIX; 6=Cartão de Débito;"
+                             " 7=Cartão de Crédito"));
+}
+
 // --- The forms' own statements and the user's rights ------------------------------------------
 
 // The statements the finance forms send pass for a user holding the form's
@@ -530,7 +601,8 @@ TEST_F(FinanceiroServidor, TheFormsStatementsPassOnlyForWhoHoldsTheirModule)
         }
         EXPECT_EQ(envia(c.comando, c.texto), c.resposta);
     }
-    // Without a rights row the user may everything, but still not write the balances.
+    // Without rights rows of his own the suite's user has every right (the suite's profile),
+    // but still does not write the balances.
     sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
     sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
     reconecta();

@@ -17,6 +17,7 @@
 #include "finance/UGera_BoletoRegras.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/ui/DBGrid.h"
+#include "support/PdfTexts.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -61,7 +62,8 @@ protected:
     void SetUp() override
     {
         BoletosServidor::SetUp();
-        fCriaSupervisor(kChefe, QStringLiteral("Bruna Boletos"), QStringLiteral("bruna85"), kSenhaChefe);
+        if (valorSql(QStringLiteral("SELECT count(*) FROM Usu_Cfg WHERE ID_Usuario = %1").arg(kChefe)).toInt() == 0)
+            fCriaSupervisor(kChefe, QStringLiteral("Bruna Boletos"), QStringLiteral("bruna85"), kSenhaChefe);
         pastaBoletos = programa.path() + QStringLiteral("BOLETOS");
     }
 };
@@ -151,6 +153,58 @@ TEST_F(PercursoBoletos, BatchSlipsSavedAsPdfWithReadableBarcodesAndMailed)
     ASSERT_EQ(mails.size(), 3);
     EXPECT_EQ(mails[2].recipients, (QStringList{QStringLiteral("joao@pessoa.exemplo.com.br"),
                                                 QStringLiteral("clinica@exemplo.com.br")}));
+}
+
+// Slips of a batch whose instalments have no nosso número yet, saved from
+// "Boletos em Lote": each instalment takes the account's next number once,
+// and the slip prints it; saving them again takes no other.
+TEST_F(PercursoBoletos, BatchSlipsTakeTheAccountsNextNumberOnceAndPrintIt)
+{
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Nosso_Numero = NULL WHERE ID_Titulo IN (8511, 8512)"));
+    sql(QStringLiteral("UPDATE Cta_BancCfg SET Nosso_Numero = 500 WHERE ID_CtaBancaria = %1").arg(kBoletoConta));
+    const auto numeros = [] {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_Titulo || '-' || Parcela || '=' || COALESCE(Nosso_Numero::text,"
+                                       " '-'), ' ' ORDER BY Nosso_Numero) FROM Tit_Parcelas WHERE ID_Titulo IN (8511, 8512)"))
+            .toString();
+    };
+    RespostaLogin chefe{QStringLiteral("bruna85"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    QString primeira, segunda, textoJoao, nossoJoao;
+    ModalScope modal([&](QDialog* d) -> int {
+        auto* b = dynamic_cast<TFrmBoletos_Lote*>(d);
+        if (!b)
+            return int(mrCancel);
+        digita(b->EdID_LoteFatura, QString::number(kLote));
+        b->BtnPesquisa->click();
+        EXPECT_EQ(b->LbQuantidade->text(), QStringLiteral("Quantidade: 3"));
+        const QDir pasta(pastaBoletos + QStringLiteral("/032024"));
+        for (QString* vez : {&primeira, &segunda}) {
+            log.clear();
+            b->BtnPdf->click();
+            EXPECT_EQ(log.last().text, QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 3\nPasta: ")
+                                           + QDir::toNativeSeparators(pasta.absolutePath()));
+            *vez = numeros();
+        }
+        cobranca::TbkTitulo t;
+        ClientDataSet* lista = b->CdsTitulos;
+        EXPECT_TRUE(lista->Locate(QStringLiteral("ID_Titulo"), 8511));
+        pPreencheTituloBoleto(t, [lista](const char* c) { return fValorCampo(lista, c); });
+        nossoJoao = t.NossoNumero;
+        textoJoao = PaginasPdf(pasta.filePath(u8("Boleto_João da Silva_52998224725_Venc_05032024.pdf"))).join(u' ');
+        return int(mrCancel);
+    });
+    fEscolheEntrada(*frm, frm->LvFaturamento, QStringLiteral("Boletos em Lote"));
+    EXPECT_EQ(primeira.count(QStringLiteral("=50")), 3) << primeira.toStdString();
+    EXPECT_FALSE(primeira.contains(QStringLiteral("=-"))) << primeira.toStdString();
+    EXPECT_EQ(segunda, primeira);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kBoletoConta))
+                  .toInt(),
+              503);
+    EXPECT_TRUE(nossoJoao.endsWith(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = 8511"))
+                                       .toString()))
+        << nossoJoao.toStdString();
+    EXPECT_TRUE(!nossoJoao.isEmpty() && textoJoao.contains(nossoJoao)) << nossoJoao.toStdString() << " in "
+                                                                       << textoJoao.toStdString();
 }
 
 } // namespace

@@ -76,10 +76,7 @@ protected:
         sql(QStringLiteral("DELETE FROM Tab_CodServico WHERE Cod_Servico IN ('04030', '04031')"));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kCliente));
-        sql(QStringLiteral("INSERT INTO Nat_Operacao (ID_NatOperacao, Descricao, Descricao_Abrev) VALUES"
-                           " (1, 'Tributação no município', 'T') ON CONFLICT DO NOTHING"));
-        sql(QStringLiteral("INSERT INTO Mot_CancNF (ID_MotCancNF, Descricao) VALUES (89, 'Serviço não prestado')"
-                           " ON CONFLICT DO NOTHING"));
+        // Nature 1 and the cancellation reason 2 ("Serviço não prestado") ship with the installation.
         sql(QStringLiteral("INSERT INTO Municipios (Cod_Municipio, Nome, UF) VALUES (3550308, 'São Paulo', 'SP')"
                            " ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("UPDATE Pessoas SET CCM_NIT = '12345678', Cod_Municipio = 3550308, Fantasia = 'Clínica'"
@@ -219,7 +216,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
             QApplication::processEvents();
             EXPECT_TRUE(f->BtnCanc_NF->isEnabled());
             f->CdsNF->Edit();
-            f->CdsNF->FieldByName(QStringLiteral("ID_MotCancNF"))->SetAsInteger(89);
+            f->CdsNF->FieldByName(QStringLiteral("ID_MotCancNF"))->SetAsInteger(2);
             f->CdsNF->FieldByName(QStringLiteral("Dta_Canc"))->SetAsDateTime(lista.DataTrabalho().startOfDay());
             vemo::testing::MessageLog pergunta({mbYes});
             f->BtnCanc_NFClick();
@@ -234,7 +231,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     }
     EXPECT_TRUE(visto);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Situacao || '/' || ID_MotCancNF FROM NF WHERE ID_NF = 88953")).toString(),
-              QStringLiteral("1/89"));
+              QStringLiteral("1/2"));
     EXPECT_EQ(fInteiroCampo(lista.CdsNFs, "Situacao"), 1) << "the list shows the cancellation at once";
     // Cancelled invoices are sent no more.
     lista.close();
@@ -283,6 +280,9 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         g.resize(1366, 768);
         QApplication::processEvents();
         EXPECT_EQ(g.EdCaminho->text(), envio);
+        // The emission date starts as each RPS's own date, shown as such.
+        EXPECT_EQ(g.Dta_Emissao->text(), QStringLiteral("Data de cada RPS"));
+        EXPECT_EQ(g.Dta_Emissao->date(), finance::fDataEmissaoPadraoRPS());
         g.EdNumInicial->setText(QString::number(kLote));
         g.BtnPesq_RPS->click();
         ASSERT_EQ(g.CdsRPS->RecordCount(), 2) << "the cancelled invoice is not sent";

@@ -181,6 +181,10 @@ TEST_F(PercursoTitulos, ATitleInThreeInstalmentsSettledReversedCancelledFoundAnd
             EXPECT_TRUE(t->CdsTit_Parcelas->Locate(QStringLiteral("Parcela"), 2));
             t->BtnEdTit_Parcelas->click();
             EXPECT_EQ(parcelas(), QStringLiteral("1:0:333.33 2:0:333.33 3:0:333.34"));
+            // The reversal's movement keeps the cheque that paid it.
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cta_BancMovimentos M JOIN Tit_Cheques C ON"
+                                              " C.ID_Cheque = M.ID_Cheque WHERE C.Nro_Cheque = 850301 AND M.Parcela = 2"
+                                              " AND M.Operacao = '-'")).toInt(), 1);
 
             // The third, cancelled with its reason.
             naParcela = [&](TFrmCta_ReceberParc& p) {
@@ -238,6 +242,69 @@ TEST_F(PercursoTitulos, ATitleInThreeInstalmentsSettledReversedCancelledFoundAnd
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Operacao || Vlr_Movimento, ' ' ORDER BY ID_Movimento)"
                                       " FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kConta)).toString(),
               QStringLiteral("+346.67 -346.67"));
+}
+
+// "Contas Recebidas": a title whose only instalment was received today. Its
+// reversal from the received view closes the instalment form and then the
+// title form, which has no received instalment left, and the title leaves
+// the received list.
+TEST_F(PercursoTitulos, AReversalOnTheReceivedViewClosesBothFormsAndTakesTheTitleOffTheList)
+{
+    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo, Tipo_Titulo,"
+                       " Operacao, Status) VALUES (1, 8385, %1, 8385, $d$%2$d$, 100, 1, 1, 1)")
+            .arg(kCliente)
+            .arg(hoje));
+    sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela, Vlr_Liquido,"
+                       " Vlr_Operacao, ID_CtaOrigem, ID_CtaOperacao, ID_OperFinanceira, Dta_Baixa, ID_Recibo, Status)"
+                       " VALUES (8385, 1, $d$%1$d$, $d$%1$d$, 100, 100, 100, %2, %2, 1, $d$%1$d$, 83851, 1)")
+            .arg(hoje)
+            .arg(kConta));
+    sql(QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao, Vlr_Movimento,"
+                       " ID_Titulo, Parcela, ID_Recibo) VALUES (1, %1, $d$%2$d$, '+', 100, 8385, 1, 83851)")
+            .arg(kConta)
+            .arg(hoje));
+    RespostaLogin chefe{QStringLiteral("rita83"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    QStringList vistos;
+    bool parcelaFechou = false, tituloFechou = false;
+    int antes = -1, depois = -1;
+    ModalScope modal([&](QDialog* d) -> int {
+        vistos << d->objectName();
+        if (auto* p = dynamic_cast<TFrmCta_ReceberParc*>(d)) {
+            EXPECT_EQ(p->BtnEfet_Baixa->text(), QStringLiteral("Estornar"));
+            log.answer(mbYes);
+            p->BtnEfet_Baixa->click();
+            parcelaFechou = !p->isVisible();
+            if (p->isVisible())
+                p->BtnCancelar->click();
+            return p->result();
+        }
+        if (auto* t = dynamic_cast<TFrmCta_Receber*>(d)) {
+            EXPECT_EQ(t->windowTitle(), QStringLiteral("Vemo® q5 - Contas Recebidas"));
+            t->BtnEdTit_Parcelas->click();
+            tituloFechou = !t->isVisible();
+            if (t->isVisible())
+                t->BtnCancelar->click();
+            return t->result();
+        }
+        auto* m = dynamic_cast<TFrmModCta_Receber*>(d);
+        if (!m)
+            return int(mrCancel);
+        m->PgcCta_Receber->setCurrentIndex(1);
+        TFrmModCta_Receber::Aba& recebidas = m->Abas[1];
+        antes = recebidas.Lista->RecordCount();
+        recebidas.Abrir();
+        depois = recebidas.Lista->RecordCount();
+        return int(mrCancel);
+    });
+    fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Contas a Receber"));
+    EXPECT_TRUE(vistos.contains(QStringLiteral("FrmCta_ReceberParc"))) << vistos.join(u',').toStdString();
+    EXPECT_TRUE(parcelaFechou) << "the instalment form closes after the reversal";
+    EXPECT_TRUE(tituloFechou) << "the title form closes with no received instalment left";
+    EXPECT_EQ(antes, 1);
+    EXPECT_EQ(depois, 0) << "the title leaves the received list";
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 8385")).toInt(), 0);
 }
 
 // Payables, on the same supervisor: a payable of R$ 500,00 to a supplier, on

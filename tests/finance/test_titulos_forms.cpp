@@ -66,7 +66,7 @@ protected:
                 .arg(kConta)
                 .arg(kContaOutra));
         sql(QStringLiteral("INSERT INTO Banc_Ocorrencias (ID_BancOcorrencia, Cod_Banco, Cod_Ocorrencia, Descricao,"
-                           " Tipo_Ocorrencia) VALUES (8391, '237', '02', 'Entrada Confirmada', 2) ON CONFLICT DO NOTHING"));
+                           " Tipo_Ocorrencia) VALUES (8391, '237', '92', 'Entrada Confirmada', 2) ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Mot_CancTit (ID_MotCancTit, Descricao) VALUES (8391, 'Renegociação 839')"
                            " ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo)"
@@ -208,7 +208,7 @@ TEST_F(FormsTitulos, TheCnabTabShowsTheLastOccurrenceAndRemittanceDateReadOnly)
         EXPECT_EQ(f.PgcBanco->tabText(1), QStringLiteral("CNAB"));
         EXPECT_EQ(f.EdDta_Remessa->text(), QString()) << "filled when the tab is first shown";
         f.PgcBanco->setCurrentIndex(1);
-        EXPECT_EQ(f.DBLkpCmbBanc_Ocorrencia->currentText(), QStringLiteral("02 Entrada Confirmada"));
+        EXPECT_EQ(f.DBLkpCmbBanc_Ocorrencia->currentText(), QStringLiteral("92 Entrada Confirmada"));
         EXPECT_EQ(f.EdDta_Remessa->text(), QStringLiteral("01/02/2026"));
         EXPECT_FALSE(f.DBLkpCmbBanc_Ocorrencia->isEnabled());
         EXPECT_TRUE(f.EdDta_Remessa->isReadOnly());
@@ -308,6 +308,27 @@ TEST_F(FormsTitulos, ASlipWithoutAValidBankReferenceStopsWithItsMessage)
             EXPECT_TRUE(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = %1").arg(kTitulo))
                             .isNull());
         }
+    }
+}
+
+// The slip buttons follow the instalment's Situacao alone: a settled or
+// cancelled instalment still has its slip; one with Situacao 0 has none.
+TEST_F(FormsTitulos, TheSlipButtonsFollowTheSituationOnly)
+{
+    const struct {
+        int situacao, status;
+        bool habilitado;
+    } casos[] = {{1, 0, true}, {1, 1, true}, {2, 2, true}, {0, 0, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("Situacao %1, Status %2").arg(c.situacao).arg(c.status).toStdString());
+        sql(QStringLiteral("UPDATE Tit_Parcelas SET Situacao = %1, Status = %2 WHERE ID_Titulo = %3")
+                .arg(c.situacao)
+                .arg(c.status)
+                .arg(kTitulo));
+        naParcela([&](TFrmCta_ReceberParc& f) {
+            EXPECT_EQ(f.BtnImpr_Boleto->isEnabled(), c.habilitado);
+            EXPECT_EQ(f.BtnEnv_Email->isEnabled(), c.habilitado);
+        });
     }
 }
 

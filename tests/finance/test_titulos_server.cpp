@@ -192,6 +192,23 @@ protected:
         return aplicaComComando({&ds}, fComandoEstorno(id, parcela, conta, valor, data, std::nullopt, pagar));
     }
 
+    // An instalment added by hand on the title's list, as number 1 (the
+    // server gives the number), due 15/04/2026, of 25,00.
+    QString parcelaAvulsa(int id)
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcelas"), {id});
+        ds.Append();
+        const std::pair<const char*, QVariant> valores[] = {
+            {"ID_Titulo", id}, {"Parcela", 1}, {"Dta_Emissao", QDate(2026, 1, 5)}, {"Dta_Vencimento", QDate(2026, 4, 15)},
+            {"Vlr_Parcela", QVariant::fromValue(reais("25"))}, {"Vlr_Liquido", QVariant::fromValue(reais("25"))},
+            {"ID_CtaOrigem", kConta}, {"ID_EspecieDocumento", 13}, {"Situacao", 1}, {"Status", 0}};
+        for (const auto& [campo, v] : valores)
+            ds.FieldByName(QString::fromLatin1(campo))->SetValue(v);
+        ds.Post();
+        return aplicaComComando({&ds}, QString());
+    }
+
     Params filtro(std::initializer_list<std::pair<const char*, QVariant>> valores)
     {
         Params p;
@@ -405,18 +422,30 @@ TEST_F(TitulosServidor, TwoWorkstationsSettlingTheSameInstalmentBookItOnce)
 TEST_F(TitulosServidor, AHandMadeInstalmentIsNumberedByTheServer)
 {
     ASSERT_EQ(novoTitulo(861, "100", fComandoI1(geracao(861, "100", 2))), QString());
-    ClientDataSet ds;
-    abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcelas"), {861});
-    ds.Append();
-    const std::pair<const char*, QVariant> valores[] = {
-        {"ID_Titulo", 861}, {"Parcela", 1}, {"Dta_Emissao", QDate(2026, 1, 5)}, {"Dta_Vencimento", QDate(2026, 4, 15)},
-        {"Vlr_Parcela", QVariant::fromValue(reais("25"))}, {"Vlr_Liquido", QVariant::fromValue(reais("25"))},
-        {"ID_CtaOrigem", kConta}, {"ID_EspecieDocumento", 13}, {"Situacao", 1}, {"Status", 0}};
-    for (const auto& [campo, v] : valores)
-        ds.FieldByName(QString::fromLatin1(campo))->SetValue(v);
-    ds.Post();
-    EXPECT_EQ(aplicaComComando({&ds}, QString()), QString());
+    EXPECT_EQ(parcelaAvulsa(861), QString());
     EXPECT_EQ(parcelas(861), QStringLiteral("1:0:15/01/2026:50.00 2:0:15/02/2026:50.00 3:0:15/04/2026:25.00"));
+}
+
+// A deleted open instalment's number, and that of a remainder its reversal
+// deleted, are never given again: a payment of the old slip would settle
+// the new instalment.
+TEST_F(TitulosServidor, AnInstalmentNumberIsNeverGivenAgain)
+{
+    ASSERT_EQ(novoTitulo(862, "100", fComandoI1(geracao(862, "100", 2))), QString());
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {862, 2});
+        ds.Delete();
+        ASSERT_EQ(aplicaComComando({&ds}, QString()), QString());
+    }
+    ASSERT_EQ(parcelaAvulsa(862), QString());
+    EXPECT_EQ(parcelas(862), QStringLiteral("1:0:15/01/2026:50.00 3:0:15/04/2026:25.00"));
+    // 40,00 of 50,00 received: the remainder is 4; its reversal deletes it.
+    ASSERT_EQ(baixa(862, 1, {"40", QDate(2026, 2, 20)}), QString());
+    EXPECT_EQ(parcelas(862), QStringLiteral("1:1:15/01/2026:50.00 3:0:15/04/2026:25.00 4:0:15/01/2026:10.00"));
+    ASSERT_EQ(estorno(862, 1), QString());
+    ASSERT_EQ(parcelaAvulsa(862), QString());
+    EXPECT_EQ(parcelas(862), QStringLiteral("1:0:15/01/2026:50.00 3:0:15/04/2026:25.00 5:0:15/04/2026:25.00"));
 }
 
 TEST_F(TitulosServidor, SearchesAreBuiltByTheServerWithBoundValues)
@@ -753,13 +782,8 @@ TEST_F(PagarServidor, TwoWorkstationsNumberChequesOfOneAccountApart)
     for (int e = 0; e < kEstacoes; ++e) {
         estacoes.emplace_back([e, &numeros, &falhas] {
             try {
-                vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
                 remote::RemoteConnection conexao;
-                remote::ApplySettings(conexao, remote::TransportCredentials::load(), remote::TransportSettings::load());
-                conexao.SetHostName(server.host());
-                conexao.SetPort(server.port());
-                conexao.SetApp(QStringLiteral("Local"));
-                conexao.Open();
+                abreConexao(conexao);
                 TDMFinanceiroClient financeiro(&conexao);
                 for (int i = 0; i < kCheques; ++i)
                     numeros[size_t(e)].push_back(financeiro.fProx_Cheque(kConta));

@@ -14,6 +14,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace vemo;
@@ -114,17 +115,23 @@ protected:
     }
 };
 
-// Answers the product search: every product of the initials, confirmed.
-int todosZeta(QDialog* d)
+// Answers the product search: every product found by the text, confirmed.
+int escolheTodos(QDialog* d, const QString& texto)
 {
     auto* p = dynamic_cast<TFrmPesquisa*>(d);
     if (!p)
         return int(mrCancel);
-    p->EdTextoPesquisa->setText(QStringLiteral("Zeta"));
+    p->EdTextoPesquisa->setText(texto);
     p->BtnPesquisa->click();
     p->DBGridPesquisa->SelectAll();
     p->BtnOk->click();
     return p->result();
+}
+
+// Every product of the initials.
+int todosZeta(QDialog* d)
+{
+    return escolheTodos(d, QStringLiteral("Zeta"));
 }
 
 // The chosen products are added in order up to the first without a price;
@@ -174,7 +181,45 @@ TEST_F(PedidosForms, TheProductWalkStopsAtAProductWithoutPriceAndANoAddsNothing)
                       QStringLiteral("Informamos que o produto \"Zeta audiometria\" já consta no seu pedido. Deseja "
                                      "realmente  incluí-lo como novo item?"))
                 << c.nome;
+        // The walk's end is told, naming the product without a price.
+        EXPECT_EQ(log.texts().contains(orders::fMsgProdutoSemPreco(QStringLiteral("Zeta espirometria"))),
+                  c.resposta != mbNo)
+            << c.nome;
     }
+}
+
+// A package has no row in a price table: it is offered at its price in the
+// company (its items' sum), added at it, and brings its items as its
+// components, which the service order and the invoice then list.
+TEST_F(PedidosForms, APackageIsAddedAtItsPriceWithItsItems)
+{
+    criaOrcamento();
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Venda) VALUES (1, %1, 17.00)"
+                       " ON CONFLICT (ID_Empresa, ID_Produto) DO UPDATE SET Vlr_Venda = 17.00")
+            .arg(kPacote));
+    sql(QStringLiteral("DELETE FROM Prod_ItensPac WHERE ID_Pacote = %1").arg(kPacote));
+    sql(QStringLiteral("INSERT INTO Prod_ItensPac (ID_Empresa, ID_Pacote, ID_Produto, DscItem, Qtde, Vlr_Venda,"
+                       " Vlr_Unitario, Vlr_SubTotal, Status) VALUES (1, %1, %2, 'Audiometria pedido', 1, 12, 12, 12, 0),"
+                       " (1, %1, %3, 'Espirometria pedido', 1, 5, 5, 5, 0)")
+            .arg(kPacote)
+            .arg(kExame1)
+            .arg(kExame2));
+    const auto limpa = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Prod_ItensPac WHERE ID_Pacote = %1").arg(kPacote));
+        sql(QStringLiteral("DELETE FROM Prod_Emp WHERE ID_Produto = %1").arg(kPacote));
+    });
+    log.clear();
+    comPedido([&](TFrmPedidos& f) {
+        ModalScope busca([](QDialog* d) { return escolheTodos(d, QStringLiteral("Pacote admissional pedido")); });
+        f.BtnIncluir->click();
+        EXPECT_EQ(f.LbVlr_Total->text(), orders::fMoeda(17.0));
+    });
+    EXPECT_EQ(log.texts(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Produto || ':' || Tipo_Item || ':' || Vlr_SubTotal, ','"
+                                      " ORDER BY Tipo_Item DESC, ID_Produto) FROM Ped_Itens WHERE ID_Pedido = %1")
+                           .arg(kPedido))
+                  .toString(),
+              QStringLiteral("%1:2:17.00,%2:0:12.00,%3:0:5.00").arg(kPacote).arg(kExame1).arg(kExame2));
 }
 
 // The item dialog refuses a discount past the seller's limit and keeps the

@@ -310,6 +310,23 @@ TEST_F(Pedidos, TheServerRefusesADiscountAboveTheLimit)
     EXPECT_TRUE(aplicaComComando({&itens}, {}).contains(recusa));
     EXPECT_DOUBLE_EQ(total(), 200.0);
     EXPECT_DOUBLE_EQ(somaItens(), 200.0);
+
+    // Changed from the order invoicing ("F") by a user who may invoice
+    // orders: the limits bind an order waiting to be invoiced no more, and
+    // still bind a quote.
+    const int usuario = vemo::testing::TestServer::testUserId();
+    direitosModulo(usuario, 5, 340, {});
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 3, 0)").arg(usuario));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (%1, 3, 307, 0, 0, 0, 0, 0), (%1, 3, 308, 0, 0, 0, 0, 0)")
+            .arg(usuario));
+    reconecta();
+    EXPECT_TRUE(aplicaComComando({&itens}, QStringLiteral("F")).contains(recusa)) << "a quote";
+    sql(QStringLiteral("UPDATE Pedidos SET Status = 1 WHERE ID_Pedido = %1").arg(kPedido));
+    EXPECT_EQ(aplicaComComando({&itens}, QStringLiteral("F")), QString()) << "an order from the invoicing";
+    EXPECT_DOUBLE_EQ(total(), 160.0);
+    EXPECT_EQ(orders::fComandoItens(true, QString()), QStringLiteral("F"));
+    EXPECT_EQ(orders::fComandoItens(false, QStringLiteral("A1;2;3;1,00;2,00;")), QStringLiteral("A1;2;3;1,00;2,00;"));
 }
 
 // --- Numbering ----------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/ImageTestSupport.h"
+#include "support/PdfTexts.h"
 #include "support/TestServer.h"
 
 #include <QDir>
@@ -127,6 +128,21 @@ inline QString texto(const vemo::ReportPage& p, const char* nome)
         t << i->text;
     return t.join(QStringLiteral(" / "));
 }
+
+// The report's text as exported to PDF, pages joined.
+inline QString textoPdf(vemo::Report& relatorio)
+{
+    QTemporaryDir pasta;
+    vemo::ExportPDF(relatorio, pasta.path() + QStringLiteral("/ficha.pdf"));
+    return PaginasPdf(pasta.path() + QStringLiteral("/ficha.pdf")).join(u' ');
+}
+
+// While alive: the man's attendance without environment and position, the
+// appointment without a risk map.
+struct SemAmbienteCargoMapa {
+    SemAmbienteCargoMapa();
+    ~SemAmbienteCargoMapa();
+};
 
 class FichasServidor : public ::testing::Test {
 protected:
@@ -331,5 +347,21 @@ protected:
 private:
     QString m_savedAppPath;
 };
+
+inline SemAmbienteCargoMapa::SemAmbienteCargoMapa()
+{
+    exec(QStringLiteral("UPDATE Atendimentos SET ID_Lotacao = NULL, ID_Cargo = NULL WHERE ID_Atendimento = %1")
+             .arg(kAtendHomem));
+    exec(QStringLiteral("UPDATE Agendamento SET ID_MapRisco = NULL WHERE ID_Agendamento = %1").arg(kAgendamento));
+}
+
+inline SemAmbienteCargoMapa::~SemAmbienteCargoMapa()
+{
+    exec(QStringLiteral("UPDATE Atendimentos SET ID_Lotacao = %1, ID_Cargo = %2 WHERE ID_Atendimento = %3")
+             .arg(kAmbiente)
+             .arg(kCargo)
+             .arg(kAtendHomem));
+    exec(QStringLiteral("UPDATE Agendamento SET ID_MapRisco = %1 WHERE ID_Agendamento = %2").arg(kMapRisco).arg(kAgendamento));
+}
 
 } // namespace fichas

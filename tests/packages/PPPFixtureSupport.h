@@ -66,7 +66,9 @@ inline void criaFixturePPP()
     exec("INSERT INTO Cli_PPPCfg (ID_Cliente, ID_ReprLegal, Ex_Resultados) VALUES (987700, 987723, 0)");
     exec("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo, Nro_CTPS, Serie_CTPS, UF_CTPS) VALUES"
          " (987701, '1985-04-12', 0, '1234567', '0012', 'SP'), (987751, '1990-01-02', 1, '7654321', NULL, NULL)");
-    exec("INSERT INTO Func_Ad (ID_Funcionario, Enq_Deficiencia) VALUES (987701, 0), (987751, 2)");
+    // The framing in Deficiencia, the kind in Enq_Deficiencia (987751: a
+    // hearing disability), as the employee form keeps them.
+    exec("INSERT INTO Func_Ad (ID_Funcionario, Deficiencia, Enq_Deficiencia) VALUES (987701, 0, 0), (987751, 2, 1)");
     exec("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status, Vinculo) VALUES"
          " (987700, 987701, 'joão perfil da silva', 1, 0, 0), (987750, 987751, 'Maria Sem Configuração', 1, 0, 0)");
     exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status) VALUES"

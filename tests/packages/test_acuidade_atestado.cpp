@@ -13,6 +13,8 @@
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportRichText.h"
 
+#include <QScopeGuard>
+
 using namespace fichas;
 using namespace vemo;
 
@@ -323,6 +325,43 @@ TEST_F(AcuidadeAtestado, AnAbsenceWithoutCertificatePrintsBoldBlanksAndTodaysDat
     EXPECT_EQ(pagina(p, "QRLbLocalData"), QStringLiteral("São Paulo, ") + packs::CDow(QDate::currentDate(), 0));
     EXPECT_EQ(pagina(p, "QRLbEspecialidade"), QStringLiteral("Assinatura/Carimbo"));
     EXPECT_EQ(pagina(p, "QRLbNomeMedico"), QStringLiteral("Médico"));
+}
+
+// The work accident's absence prints the employee's communication of the
+// accident (its issue date and receipt number); an absence of another motive
+// does not, though the employee has one.
+TEST_F(AcuidadeAtestado, AWorkAccidentsAbsencePrintsItsCAT)
+{
+    exec("INSERT INTO CodAcidTrab (ID_CodAcidTrab, tpAcid, Descricao) VALUES (5391, '1.0.01', 'Típico')"
+         " ON CONFLICT DO NOTHING");
+    exec("INSERT INTO SitGeradora (ID_SitGeradora, codSitGeradora, Descricao) VALUES (5391, '200099953',"
+         " 'Queda de nível') ON CONFLICT DO NOTHING");
+    exec(QStringLiteral("INSERT INTO CAT (ID_CAT, ID_Cliente, ID_Funcionario, nrCat, Dta_Emissao, dtAcid, hrAcid,"
+                        " ID_CodAcidTrab, hrsTrabAntesAcid, ID_SitGeradora) VALUES"
+                        " (5391, %1, %2, '2015.000.111-1/01', '2015-03-02', '2015-02-28', '08:30', 5391, 2, 5391),"
+                        " (5392, %1, %2, '2015.000.999-9/01', '2015-03-20', '2015-03-19', '08:30', 5391, 2, 5391)")
+             .arg(kCliente)
+             .arg(kMulher));
+    const auto volta = qScopeGuard([] { exec("DELETE FROM CAT WHERE ID_CAT IN (5391, 5392)"); });
+    const struct {
+        int afastamento;
+        QString cat;
+    } casos[] = {
+        // the accident of 28/02 before the absence of 01/03; the later one is another accident's
+        {kAfastCID, QStringLiteral("Teve registro de CAT: 02/03/2015 Nº. 2015.000.111-1/01")},
+        {kAfastExterno, QString()}, // no motive: not a work accident
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.afastamento);
+        Ficha f("rpt_leave_certificate", "TQRFrm_AtestAfastamento", 0, QStringLiteral("1;%1;").arg(c.afastamento));
+        const QList<ReportPage> paginas = f.imprime();
+        ASSERT_EQ(paginas.size(), 1) << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(pagina(paginas[0], "QRLbCAT"), c.cat);
+        const QString pdf = textoPdf(*f.relatorio);
+        EXPECT_EQ(pdf.contains(QStringLiteral("Teve registro de CAT")), !c.cat.isEmpty()) << pdf.toStdString();
+        if (!c.cat.isEmpty())
+            EXPECT_TRUE(pdf.contains(QStringLiteral("2015.000.111-1/01"))) << pdf.toStdString();
+    }
 }
 
 TEST_F(AcuidadeAtestado, AMalformedParameterStringReachesNoQuery)

@@ -21,10 +21,14 @@
 #include "packages/support/UFuncoes_Packs.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/CompositeReport.h"
+#include "platform/report/ReportExport.h"
 #include "support/ImageTestSupport.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -534,6 +538,13 @@ TEST_F(AnexosPrograma, EvaluationTableOfAnAddendum)
     EXPECT_EQ(origens.mid(1), (QStringList{QStringLiteral("Levantamento Inicial"), QStringLiteral("Adendo 1"),
                                            QStringLiteral("Levantamento Inicial")}));
     EXPECT_EQ(status.mid(1), (QStringList{QStringLiteral("Mantido"), QStringLiteral("Excluído"), QStringLiteral("Mantido")}));
+    // Every measured risk prints the evaluation in force, the kept ones too.
+    // (The storekeeper has none.)
+    EXPECT_EQ(textos(paginas, "QRLbLimite"), (QStringList{QStringLiteral("N/A"), QStringLiteral("85 dB(A)"),
+                                                          QStringLiteral("500 Lux"), QStringLiteral("85 dB(A)")}));
+    EXPECT_EQ(textos(paginas, "QRLbTecnica"),
+              (QStringList{QStringLiteral("N/A"), QStringLiteral("Medição pontual T3"), QStringLiteral("Medição pontual T3"),
+                           QStringLiteral("Dosimetria T3")}));
     EXPECT_TRUE(textos(paginas, "QRLbAdendo").isEmpty()) << "the kept environment was not created by an addendum";
     QStringList cabecalho;
     for (const PageItem& i : paginas[0].items)
@@ -542,6 +553,45 @@ TEST_F(AnexosPrograma, EvaluationTableOfAnAddendum)
                           "TABELA I - ANTECIPAÇÃO, RECONHECIMENTO E AVALIAÇÃO DE RISCOS"})
         EXPECT_TRUE(cabecalho.contains(QString::fromUtf8(t))) << t;
     EXPECT_FALSE(cabecalho.contains(QStringLiteral("PPRA - TABELA I"))) << "the addendum's label takes the title's place";
+}
+
+// What the addendum kept keeps the survey it came from: the kept
+// environment's and position's measures and the kept noise's lists, all of
+// the initial survey, print in the addendum's table.
+TEST_F(AnexosPrograma, EvaluationTableOfAnAddendumPrintsTheKeptRowsLists)
+{
+    exec("INSERT INTO Fon_Geradoras (ID_FonGeradora, Descricao) VALUES (9775, 'Prensa excêntrica T3')");
+    exec("INSERT INTO EPI (ID_EPI, Descricao_Abrev, Nro_CA) VALUES (9775, 'Protetor tipo concha T3', '12345')");
+    exec("INSERT INTO Med_Controle (ID_MedControle, Descricao) VALUES (9775, 'Enclausuramento das prensas T3'),"
+         " (9776, 'Rodízio de prensistas T3'), (9777, 'Manutenção das matrizes T3')");
+    exec("INSERT INTO Cli_MRFonGeradoras (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_FonGeradora)"
+         " VALUES (97701, 977110, 977111, 9771, 0, 9775)");
+    exec("INSERT INTO Cli_MREPI (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_EPI, Eficaz)"
+         " VALUES (97701, 977110, 977111, 9771, 0, 9775, 0)");
+    exec("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_MedControle,"
+         " MR_Nivel, ST) VALUES (97701, 977110, 0, 0, 0, 9775, 2, 0), (97701, 977110, 977111, 0, 0, 9776, 3, 0),"
+         " (97701, 977110, 977111, 9771, 0, 9777, 4, 0)");
+    const auto volta = qScopeGuard([] {
+        exec("DELETE FROM Cli_MRMedControle WHERE ID_MedControle IN (9775, 9776, 9777)");
+        exec("DELETE FROM Cli_MREPI WHERE ID_EPI = 9775");
+        exec("DELETE FROM Cli_MRFonGeradoras WHERE ID_FonGeradora = 9775");
+        exec("DELETE FROM Med_Controle WHERE ID_MedControle IN (9775, 9776, 9777)");
+        exec("DELETE FROM EPI WHERE ID_EPI = 9775");
+        exec("DELETE FROM Fon_Geradoras WHERE ID_FonGeradora = 9775");
+    });
+    Formulario a("rpt_ppra_addendum_annex1.bpl", "TQRFrm_PPRAAdendoAnexoI", mapaAdendo());
+    ASSERT_NE(a.form(), nullptr);
+    auto* composto = a.form()->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1"));
+    SetTag(composto, composto->Prepare());
+    composto->Prepare();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    QTemporaryDir pasta;
+    ExportPDF(*composto, pasta.path() + QStringLiteral("/adendo.pdf"));
+    const QString pdf = PaginasPdf(pasta.path() + QStringLiteral("/adendo.pdf")).join(u' ');
+    for (const char* t : {"Prensa excêntrica T3", "Protetor tipo concha T3", "Enclausuramento das prensas T3",
+                          "Rodízio de prensistas T3", "Manutenção das matrizes T3"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(pdf.count(QStringLiteral("Prensa excêntrica T3")), 1) << "only under the initial survey's noise";
 }
 
 // Table IV: the places by environment and position, the verdicts, and the
@@ -570,6 +620,24 @@ TEST_F(AnexosPrograma, IlluminationTable)
         << "the press's last place has no conclusion, though its first one has";
     EXPECT_EQ(textos(paginas, "QRLbNome_Cliente"), QStringList{QStringLiteral("Metalúrgica Anexos Ltda")});
     EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRImgLogoCliente")), nullptr) << "the client has no logo";
+}
+
+// A measured place whose risk has no conclusion row still prints.
+TEST_F(AnexosPrograma, IlluminationPlaceWithoutItsRisksConclusion)
+{
+    exec("INSERT INTO Cli_MRIluminamento (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, Descricao,"
+         " Nivel_Obtido, Exposicao_Diaria, Min_Exigido, Consideracao) VALUES"
+         " (97701, 977120, 977121, 9773, 1, 'Cabine de pintura', 250, 400, 300, 2)");
+    const auto volta = qScopeGuard([] { exec("DELETE FROM Cli_MRIluminamento WHERE Descricao = 'Cabine de pintura'"); });
+    Formulario a("rpt_ppra_annex4.bpl", "TQRFrm_PPRAAnexoIV", mapa());
+    ASSERT_NE(a.form(), nullptr);
+    const QList<ReportPage> paginas = a.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(textos(paginas, "QRLbLocal"), (QStringList{QStringLiteral("Corredor"), QStringLiteral("Bancada"),
+                                                         QStringLiteral("Ponte rolante"), QStringLiteral("Cabine de pintura")}));
+    EXPECT_TRUE(textos(paginas, "QRLbCargo").contains(QStringLiteral("Pintor T3")));
+    const QString pdf = textoPdf(*a.relatorio(), "iluminamento_sem_conclusao").join(u' ');
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Cabine de pintura"))) << pdf.toStdString();
 }
 
 // A map without rows: one page with its frame and the signature.
@@ -643,7 +711,10 @@ TEST_F(AnexosPrograma, ExamTable)
     EXPECT_EQ(textos(paginas, "QRLbADM").size(), 2);
     EXPECT_EQ(textos(paginas, "QRLbDEM").size(), 1) << "the audiometry only";
     EXPECT_EQ(textos(paginas, "QRLbRT").size(), 1) << "the blood count only";
-    EXPECT_TRUE(textos(paginas, "QRLbExigencia").isEmpty()) << "the requirement does not print";
+    EXPECT_EQ(textos(paginas, "QRLbExigencia"),
+              (QStringList{QStringLiteral("O"), QStringLiteral("O"), QStringLiteral("O"), QStringLiteral("S"),
+                           QStringLiteral("O"), QStringLiteral("O")}))
+        << "the requirement of each exam, as the column's heading and legend promise";
     EXPECT_EQ(textos(paginas, "QRRichObservacoes"),
               QStringList{QStringLiteral("Audiometria semestral para quem opera prensa.")})
         << "environments without observations print no footer";
@@ -695,6 +766,39 @@ TEST_F(AnexosPrograma, ExamTableOfAnAddendum)
 }
 
 // Table II of the PCMSO: the positions with active workers, their risk factors and the names in two columns.
+// The press operator also in the welding shop, where the addendum excluded
+// his risk, with the same print position in both: the welding shop's rows
+// are a group of their own under their own environment.
+TEST_F(AnexosPrograma, ExamTableOfAnAddendumGroupsByEnvironmentAndPosition)
+{
+    exec("UPDATE Cli_MRCargos SET Posicao = 2 WHERE ID_MapRisco = 97701 AND ID_Cargo = 977111");
+    exec("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Levantamento, ID_Adendo, ID_AdendoSeq,"
+         " Posicao) VALUES (97701, 977130, 977111, 1, 1, 1, 2)");
+    exec("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco, PPRA, PCMSO,"
+         " ID_Adendo, ID_AdendoSeq, Opc_Adendo) VALUES (97701, 977130, 977111, 9774, 1, 2, 0, 0, 1, 1, 1)");
+    exec("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Tipo_Convocacao, Exigencia, PCMSO, ASO,"
+         " ID_AdendoSeq, Opc_Adendo) VALUES (97701, 977130, 977111, 977904, 0, 0, 0, 0, 1, 1)");
+    const auto volta = qScopeGuard([] {
+        exec("DELETE FROM Cli_MRExames WHERE ID_MapRisco = 97701 AND ID_Lotacao = 977130 AND ID_Cargo = 977111");
+        exec("DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = 97701 AND ID_Lotacao = 977130 AND ID_Cargo = 977111");
+        exec("DELETE FROM Cli_MRCargos WHERE ID_MapRisco = 97701 AND ID_Lotacao = 977130 AND ID_Cargo = 977111");
+        exec("UPDATE Cli_MRCargos SET Posicao = NULL WHERE ID_MapRisco = 97701 AND ID_Cargo = 977111");
+    });
+    Formulario a("rpt_pcmso_addendum_annex1.bpl", "TQRFrm_PCMSOAdendoAnexoI", mapaAdendo());
+    ASSERT_NE(a.form(), nullptr);
+    const QList<ReportPage> paginas = a.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(textos(paginas, "QRLbCargo"), (QStringList{QStringLiteral("Prensista T3"), QStringLiteral("Prensista T3"),
+                                                         QStringLiteral("Prensista T3"), QStringLiteral("Soldador T3")}));
+    const QStringList lotacoes = textos(paginas, "QRLbLotacao");
+    ASSERT_EQ(lotacoes.size(), 4) << lotacoes.join(u'|').toStdString();
+    EXPECT_TRUE(lotacoes[0].startsWith(QStringLiteral("Estamparia"))) << lotacoes[0].toStdString();
+    EXPECT_TRUE(lotacoes[2].startsWith(QStringLiteral("Solda"))) << lotacoes[2].toStdString();
+    const QString pdf = textoPdf(*a.relatorio(), "pcmso_adendo_grupos").join(u' ');
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Raio X T3"))) << pdf.toStdString();
+    EXPECT_LT(pdf.indexOf(QStringLiteral("Solda")), pdf.indexOf(QStringLiteral("Raio X T3")));
+}
+
 TEST_F(AnexosPrograma, WorkerList)
 {
     Formulario a("rpt_pcmso_annex2.bpl", "TQRFrm_PCMSOAnexoII", clienteMapa());

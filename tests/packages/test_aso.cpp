@@ -11,6 +11,7 @@
 #include "core/UPacotes.h"
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRichText.h"
 #include "platform/report/ReportSysData.h"
@@ -188,6 +189,34 @@ TEST_F(ASO, AttendanceWithResultsPrintsTheCertificate)
         for (const RichRun& run : par.runs)
             EXPECT_EQ(run.format.bold, run.text.endsWith(QLatin1Char(':'))) << run.text.toStdString();
     capturaPdf(*f->relatorio, "aso_com_resultado");
+}
+
+// The framing is read where the employee form keeps it (Deficiencia), not
+// from the disability's kind (Enq_Deficiencia).
+TEST_F(ASO, TheDisabilityFramingIsReadAsTheEmployeeFormKeepsIt)
+{
+    const struct {
+        int deficiencia, tipo;
+        const char* esperado;
+    } casos[] = {
+        {0, 2, "Não Aplicável"},
+        {1, 0, "Beneficiário Reabilitado"},
+        {2, 1, "Portador de Deficiência Habilitado"},
+    };
+    for (const auto& c : casos) {
+        exec(QStringLiteral("UPDATE Func_Ad SET Deficiencia = %1, Enq_Deficiencia = %2 WHERE ID_Funcionario = %3")
+                 .arg(c.deficiencia)
+                 .arg(c.tipo)
+                 .arg(kMulher));
+        Ficha* f = nullptr;
+        atestado(kAtendASO, 0, &f);
+        auto* atend = f->form->findChild<ClientDataSet*>(QStringLiteral("CdsAtend"));
+        ASSERT_NE(atend, nullptr);
+        ASSERT_TRUE(atend->Active());
+        EXPECT_EQ(atend->FieldByName(QStringLiteral("Deficiencia"))->AsString(), QString::fromUtf8(c.esperado))
+            << c.deficiencia << "/" << c.tipo;
+    }
+    exec(QStringLiteral("UPDATE Func_Ad SET Deficiencia = 0, Enq_Deficiencia = 0 WHERE ID_Funcionario = %1").arg(kMulher));
 }
 
 TEST_F(ASO, ExamRowsByResultDateAndValidity)

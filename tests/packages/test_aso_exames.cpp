@@ -29,7 +29,7 @@ TEST(ASOExames, ValidityByAgeBand)
     ate.LimIdade1 = 45;
     ate.Tipo_LimIdade1 = 0;
     ate.RepIdade1 = 12;
-    FaixasConvocacao acima = ate; // one band: above 45
+    FaixasConvocacao acima = ate; // one band: from 45 on
     acima.Tipo_LimIdade1 = 1;
     FaixasConvocacao duas;
     duas.Tipo_Convocacao = 2;
@@ -54,8 +54,9 @@ TEST(ASOExames, ValidityByAgeBand)
         {"no bands", nenhuma, 30, 10, 0, 0},
         {"up to 45, at 45", ate, 45, 10, 0, 12},
         {"up to 45, at 46", ate, 46, 10, 0, 0},
-        {"above 45, at 45", acima, 45, 10, 0, 0},
-        {"above 45, at 46", acima, 46, 10, 0, 12},
+        {"from 45, at 44", acima, 44, 10, 0, 0},
+        {"from 45, at 45", acima, 45, 10, 0, 12},
+        {"from 45, at 46", acima, 46, 10, 0, 12},
         {"two bands, at the limit", duas, 40, 10, 0, 24},
         {"two bands, above it", duas, 41, 10, 0, 6},
         {"three bands, below the lower", tres, 17, 10, 0, 6},
@@ -317,7 +318,7 @@ TEST_F(ExamesASO, AppointmentWithoutReuseListsEveryRequiredExamByName)
     };
     for (const auto& c : casos) {
         ClientDataSet cds, ag;
-        agendamento(ag, c.func, c.tipo, c.sexo, 0);
+        agendamento(ag, c.func, c.tipo, c.sexo, 1); // 1: no reuse
         ExamesVariantesASO exames(&cds);
         confere(exames.fAgendamento(&ag, QString()), c.linhas, c.caso);
     }
@@ -326,7 +327,7 @@ TEST_F(ExamesASO, AppointmentWithoutReuseListsEveryRequiredExamByName)
 TEST_F(ExamesASO, AppointmentWithReuseShowsTheStillValidEarlierExams)
 {
     ClientDataSet cds, ag;
-    agendamento(ag, kHomem, 3, 0, 1);
+    agendamento(ag, kHomem, 3, 0, 0); // 0: exams still valid are reused
     ExamesVariantesASO exames(&cds);
     // Visual acuity: 20/06/2023 + 12 months is due on 20/06/2024, brought
     // forward 30 days (Val_ExCompl) to 21/05/2024: due again.
@@ -352,7 +353,7 @@ TEST_F(ExamesASO, AppointmentWithReuseShowsTheStillValidEarlierExams)
 
     // A dismissal with reuse lists the asked exams only.
     ClientDataSet ag2;
-    agendamento(ag2, kHomem, 6, 0, 1);
+    agendamento(ag2, kHomem, 6, 0, 0);
     confere(exames.fAgendamento(&ag2, QString()),
             {{QStringLiteral("(0295)    ") + QString::fromUtf8("Exame Médico"), kSem, "12 meses"}}, "dismissal with reuse");
 }
@@ -488,10 +489,12 @@ TEST_F(CertificadosASO, AppointmentPrintsItsExamsWithAndWithoutReuse)
         int aproveita;
         QStringList linhas;
     } casos[] = {
-        {0,
+        // 1: no reuse (the column's reading, the authorization slip's too).
+        {1,
          {"(0292)    Acuidade Visual | " + kSem + " | 12 meses", "(0281)    Audiometria | " + kSem + " | 24 meses",
           medico + " | " + kSem + " | 24 meses", kBrancos + "Hemograma | " + kSem + " | "}},
-        {1,
+        // 0: exams still valid are reused.
+        {0,
          {"(0292)    Acuidade Visual | " + kSem + " | 12 meses", "(0281)    Audiometria | 10/01/2024 | 24 meses",
           medico + " | " + kSem + " | 12 meses", kBrancos + "Hemograma | " + kSem + " | 6 meses"}},
     };

@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QPrinter>
 
+#include <string>
+
 using namespace vemo;
 using namespace fichas;
 
@@ -217,4 +219,33 @@ TEST_F(ExameFisico, AppointmentPrintsTheConfiguredQuestionnaireBlank)
               QString::fromUtf8("Dor de cabeça frequente? / Usa óculos? / Zumbido? / Falta de ar? / Tosse? / "
                                 "Exame de próstata? / Preventivo em dia?"));
     EXPECT_TRUE(texto(p, "QRLbResposta").startsWith(QString::fromUtf8("(    ) Sim   -   (    ) Não")));
+}
+
+// An attendance without environment and position, and an appointment without
+// a risk map: the physical exam and the medical record print the employee
+// (the attendance's position line blank).
+TEST_F(ExameFisico, WithoutEnvironmentPositionOrRiskMapTheFormAndRecordStillPrint)
+{
+    const SemAmbienteCargoMapa sem;
+    const struct {
+        const char *pacote, *classe;
+        int modo;
+        QString parametros;
+    } casos[] = {
+        {"rpt_physical_exam", "TQRFrm_ExFisico", 0, QStringLiteral("1;%1;3;0;").arg(kAtendHomem)},
+        {"rpt_physical_exam", "TQRFrm_ExFisico", 2, QStringLiteral("1;%1;").arg(kAgendamento)},
+        {"rpt_medical_record", "TQRFrm_Prontuario", 0, QStringLiteral("1;%1;3;0;").arg(kAtendHomem)},
+        {"rpt_medical_record", "TQRFrm_Prontuario", 2, QStringLiteral("1;%1;").arg(kAgendamento)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.pacote) + " " + std::to_string(c.modo));
+        Ficha f(c.pacote, c.classe, c.modo, c.parametros);
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_FALSE(paginas.isEmpty());
+        EXPECT_EQ(texto(paginas[0], "QRLbNome_Funcionario"), "Otto Fundidor");
+        if (c.modo == 0)
+            EXPECT_EQ(texto(paginas[0], "QRLbDsc_Cargo"), "");
+        EXPECT_TRUE(textoPdf(*f.relatorio).contains(QStringLiteral("Otto Fundidor")));
+    }
 }

@@ -138,20 +138,51 @@ TEST(PacksTextoExtenso, WordsBetweenPrefixAndSuffix)
         {"one hundred exactly", 100.00, packs::tmReal, " CEM REAIS  "},
         {"one hundred and one", 101.00, packs::tmReal, " CENTO E UM REAIS  "},
         {"one thousand is um mil", 1000.00, packs::tmReal, " UM MIL REAIS  "},
-        {"two million", 2000000.00, packs::tmReal, " DOIS MILHOES REAIS  "},
+        {"two million", 2000000.00, packs::tmReal, " DOIS MILHOES DE REAIS  "},
         {"cents only, no leading join", 0.50, packs::tmReal, " CINQUENTA CENTAVOS "},
         {"one cent", 0.01, packs::tmReal, " UM CENTAVO "},
         {"thousands and units joined without cents", 1500.00, packs::tmReal, " UM MIL E QUINHENTOS REAIS  "},
-        {"no join between thousands and units with cents", 1500.25, packs::tmReal,
-         " UM MIL QUINHENTOS REAIS  E VINTE E  CINCO CENTAVOS "},
+        {"thousands and units joined with cents too", 1500.25, packs::tmReal,
+         " UM MIL E QUINHENTOS REAIS  E VINTE E  CINCO CENTAVOS "},
         {"twelve keeps its leading blank", 12.00, packs::tmReal, "  DOZE REAIS  "},
-        {"one million and one", 1000001.00, packs::tmReal, " UM MILHAO UM REAIS  "},
+        {"one million and one", 1000001.00, packs::tmReal, " UM MILHAO E UM REAIS  "},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(packs::TextoExtenso(r.value, "", "", r.currency), u8(r.text));
     }
     EXPECT_EQ(packs::TextoExtenso(10.00, "RECEBEMOS", "(DEZ)", packs::tmReal), u8("RECEBEMOS DEZ REAIS  (DEZ)"));
+}
+
+TEST(PacksTextoExtenso, JoinsAsPortugueseWritesThem)
+{
+    // Read single-spaced, as the receipts print it.
+    struct Row {
+        double value;
+        const char* text;
+    } rows[] = {
+        {0.05, "CINCO CENTAVOS"},
+        {1.00, "UM REAL"},
+        {2100.00, "DOIS MIL E CEM REAIS"},
+        {2100.50, "DOIS MIL E CEM REAIS E CINQUENTA CENTAVOS"},
+        {2150.50, "DOIS MIL CENTO E CINQUENTA REAIS E CINQUENTA CENTAVOS"},
+        {2045.00, "DOIS MIL E QUARENTA E CINCO REAIS"},
+        {3000.00, "TRES MIL REAIS"},
+        {1000000.00, "UM MILHAO DE REAIS"},
+        {5000000.10, "CINCO MILHOES DE REAIS E DEZ CENTAVOS"},
+        {1000100.00, "UM MILHAO E CEM REAIS"},
+        {1001000.00, "UM MILHAO E UM MIL REAIS"},
+        {1200000.00, "UM MILHAO E DUZENTOS MIL REAIS"},
+        {1250000.00, "UM MILHAO DUZENTOS E CINQUENTA MIL REAIS"},
+        {1001500.00, "UM MILHAO UM MIL E QUINHENTOS REAIS"},
+        {1000345.00, "UM MILHAO TREZENTOS E QUARENTA E CINCO REAIS"},
+        {999999999.99, "NOVECENTOS E NOVENTA E NOVE MILHOES NOVECENTOS E NOVENTA E NOVE MIL NOVECENTOS E NOVENTA E "
+                       "NOVE REAIS E NOVENTA E NOVE CENTAVOS"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(packs::TextoExtenso(r.value, "", "", packs::tmReal).simplified(), u8(r.text));
+    }
 }
 
 TEST(PacksTextoExtenso, AmountsOutsideTheRangeRaise)
@@ -181,8 +212,8 @@ TEST(PacksValorExtenso, LinesOfFixedWidth)
          ".", 3, 40, '*',
          {"RECEBEMOS A IMPORTANCIA DE UM MIL DUZENT", "OS E TRINTA E  QUATRO REAIS  E CINQUENTA",
           " E  SEIS CENTAVOS .*********************"}},
-        {"empty last line filled", 2000000.00, "(", ")", 2, 25, '-',
-         {"( DOIS MILHOES REAIS    )", "-------------------------"}},
+        {"empty last line filled", 2000000.00, "(", ")", 2, 28, '-',
+         {"( DOIS MILHOES DE REAIS    )", "----------------------------"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

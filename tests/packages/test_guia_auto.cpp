@@ -30,6 +30,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -175,6 +177,7 @@ TEST(GuiaAutoRegras, OneBandReadAsTheMapStoresIt)
     } casos[] = {
         {1, "1980-01-01", false}, // from 40, at 45: 12 months, done in January: valid
         {1, "1990-01-01", true},  // from 40, at 35: no validity: due
+        {1, "1985-06-01", false}, // from 40, at exactly 40: 12 months: valid
         {0, "1990-01-01", false}, // up to 40, at 35: 12 months: valid
         {0, "1980-01-01", true},  // up to 40, at 45: due
     };
@@ -356,6 +359,25 @@ TEST_F(GuiaAutorizacao, ConsultAndBookingWithoutMapPrintTheKindLineOnly)
         ASSERT_EQ(pdf.size(), 1);
         EXPECT_TRUE(pdf[0].contains(QString::fromUtf8(c.linha))) << pdf[0].toStdString();
     }
+}
+
+// A booking whose creating user is not recorded: the slip prints, with the
+// "Quem Incluiu" line blank.
+TEST_F(GuiaAutorizacao, ABookingWithoutItsCreatingUserStillPrints)
+{
+    exec(QStringLiteral("UPDATE Agendamento SET ID_Usu_Cad = NULL WHERE ID_Agendamento = %1").arg(kAgConsulta));
+    const auto volta = qScopeGuard([] {
+        exec(QStringLiteral("UPDATE Agendamento SET ID_Usu_Cad = 957402 WHERE ID_Agendamento = %1").arg(kAgConsulta));
+    });
+    Formulario g("rpt_authorization_slip.bpl", "TQRFrm_GuiaAuto", QStringLiteral("1;%1;").arg(kAgConsulta));
+    const QList<ReportPage> paginas = g.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(texto(paginas[0], "QRLbNome_Funcionario"), QStringLiteral("Otávio Soldador"));
+    EXPECT_EQ(texto(paginas[0], "QRLbUsuario"), QStringLiteral("Quem Incluiu :"));
+    const QStringList pdf = textoPdf(*g.relatorio(), "guia_sem_usuario");
+    ASSERT_EQ(pdf.size(), 1);
+    EXPECT_TRUE(pdf[0].contains(QStringLiteral("( x ) Consulta Médica"))) << pdf[0].toStdString();
 }
 
 TEST_F(GuiaAutorizacao, ParameterStringThatIsNoNumberReachesNoQuery)

@@ -21,6 +21,7 @@
 #include "support/PdfTexts.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -223,17 +224,30 @@ QStringList textos(const QList<ReportPage>& paginas, const char* nome)
     return t;
 }
 
+// The annex of the map loaded as the launcher loads it and prepared twice
+// (the page count in the Tag, then the pass the preview shows).
+struct AnexoImpresso {
+    AnexoImpresso()
+    {
+        if (!form)
+            return;
+        SetHint(form.get(), QStringLiteral("971100;%1;").arg(kMapa));
+        composto = form->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1"));
+        SetTag(composto, composto->Prepare());
+        composto->Prepare();
+    }
+    LoadedPackage pacote{QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QStringLiteral("rpt_ltcat_annex.bpl"))};
+    std::unique_ptr<FormBase> form{CreateClass(QStringLiteral("TQRFrm_LTCATAnexo"))};
+    CompositeReport* composto = nullptr;
+};
+
 } // namespace
 
 TEST_F(AnexoLTCAT, PrintsTheEnvironmentPositionAgentTableWithItsFramingsAndLists)
 {
-    LoadedPackage pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QStringLiteral("rpt_ltcat_annex.bpl")));
-    std::unique_ptr<FormBase> form(CreateClass(QStringLiteral("TQRFrm_LTCATAnexo")));
-    ASSERT_NE(form, nullptr);
-    SetHint(form.get(), QStringLiteral("971100;%1;").arg(kMapa));
-    auto* composto = form->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1"));
-    SetTag(composto, composto->Prepare());
-    composto->Prepare();
+    const AnexoImpresso anexo;
+    ASSERT_NE(anexo.composto, nullptr);
+    CompositeReport* composto = anexo.composto;
     const QList<ReportPage> paginas = composto->Pages();
     ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(composto->Reports().size(), 2) << "the table and the equipment";
@@ -339,4 +353,35 @@ TEST_F(AnexoLTCAT, PrintsTheEnvironmentPositionAgentTableWithItsFramingsAndLists
     EXPECT_TRUE(pdf.contains(QStringLiteral("Conduzem fornos de fundição."))) << "the helper's activity is the CBO's";
     EXPECT_FALSE(pdf.contains(QStringLiteral("Texto que não vale")));
     EXPECT_FALSE(pdf.contains(QStringLiteral("Enquadramento inativo."))) << "an inactive framing";
+}
+
+// Environments and positions without a print position come in the order of
+// their descriptions, as on the PPRA's table of the same map, not in the
+// order they were recorded.
+TEST_F(AnexoLTCAT, WithoutPrintPositionsTheRowsFollowTheirDescriptions)
+{
+    exec("UPDATE Cli_MRLotacoes SET Posicao = NULL WHERE ID_MapRisco = 97101");
+    exec("UPDATE Cli_MRCargos SET Posicao = NULL WHERE ID_MapRisco = 97101");
+    const auto volta = qScopeGuard([] {
+        exec("UPDATE Cli_MRLotacoes SET Posicao = (ID_Lotacao / 10) % 10 WHERE ID_MapRisco = 97101");
+        exec("UPDATE Cli_MRCargos SET Posicao = CASE ID_Cargo WHEN 971112 THEN 2 ELSE 1 END WHERE ID_MapRisco = 97101");
+    });
+    const AnexoImpresso anexo;
+    ASSERT_NE(anexo.composto, nullptr);
+    CompositeReport* composto = anexo.composto;
+    const QList<ReportPage> paginas = composto->Pages();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(textos(paginas, "QRLbLotacao"),
+              (QStringList{QStringLiteral("Almoxarifado (A02)"), QStringLiteral("Fundição (A01)"),
+                           QStringLiteral("Pátio (A04)")}));
+    const QStringList cargos = textos(paginas, "QRLbCargo");
+    ASSERT_EQ(cargos.size(), 3) << cargos.join(u'|').toStdString();
+    EXPECT_TRUE(cargos[0].startsWith(QStringLiteral("Almoxarife"))) << cargos[0].toStdString();
+    EXPECT_TRUE(cargos[1].startsWith(QStringLiteral("Ajudante de Fundição"))) << cargos[1].toStdString();
+    EXPECT_TRUE(cargos[2].startsWith(QStringLiteral("Forneiro"))) << cargos[2].toStdString();
+
+    QTemporaryDir pasta;
+    ExportPDF(*composto, pasta.path() + QStringLiteral("/ltcat_ordem.pdf"));
+    const QString pdf = PaginasPdf(pasta.path() + QStringLiteral("/ltcat_ordem.pdf")).join(u' ');
+    EXPECT_LT(pdf.indexOf(QStringLiteral("Almoxarifado")), pdf.indexOf(QStringLiteral("Fundição")));
 }

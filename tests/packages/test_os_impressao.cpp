@@ -9,6 +9,7 @@
 #include "packages/commercial/UDocumentoComercial.h"
 #include "packages/commercial/UPedidosImpressaoRegras.h"
 #include "packages/support/UDM_Packs.h"
+#include "packages/support/UQR_Documento.h"
 #include "platform/data/Errors.h"
 #include "platform/mail/MimeReader.h"
 #include "platform/mail/SmtpTestServer.h"
@@ -219,6 +220,27 @@ TEST_F(OSImpressao, TheDeliveryReceiptPrintsTwoCopies)
     const QString pdf = textoPdf(*f.relatorio(), "protocolo_entrega").join(u' ');
     EXPECT_EQ(pdf.count(QStringLiteral("PROTOCOLO DE ENTREGA DE DOCUMENTO")), 2) << pdf.toStdString();
     EXPECT_EQ(pdf.count(QStringLiteral("Responsável pelo Recebimento - Nome legível")), 2);
+}
+
+// An order with no items is refused with a message by both prints, never
+// printed as a blank receipt.
+TEST_F(OSImpressao, AnOrderWithNoItemsIsRefusedByBothPrints)
+{
+    vemo::testing::TestServer::shared().exec(
+        QStringLiteral("DELETE FROM OS_Itens WHERE ID_Empresa = 1 AND ID_OS = %1").arg(kOS));
+    const struct {
+        const char* pacote;
+        const char* classe;
+    } prints[] = {{"rpt_service_order.bpl", "TQRFrm_OS"}, {"rpt_delivery_receipt.bpl", "TQRFrm_ProtocoloEntregaDoc"}};
+    for (const auto& pr : prints) {
+        SCOPED_TRACE(pr.classe);
+        messages.clear();
+        Formulario f(pr.pacote, pr.classe, QStringLiteral("1;%1;").arg(kOS));
+        ASSERT_TRUE(f.criado());
+        f.imprime();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith(kErroRelatorio)) << messages.texts()[0].toStdString();
+    }
 }
 
 } // namespace

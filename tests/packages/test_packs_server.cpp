@@ -206,7 +206,7 @@ TEST_F(PackageServer, SharedFunctionsOnTheServer)
                  AbortException);
     EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Já existe: Paulista")});
 
-    EXPECT_TRUE(fExecSQLServer("UPDATE Regioes SET Descricao = Descricao WHERE ID_Regiao = 0"));
+    EXPECT_TRUE(fExecSQLServer("UPDATE Midias SET Descricao = Descricao WHERE ID_Midia = 0"));
 }
 
 TEST_F(PackageServer, LogosFromTheFileStore)

@@ -241,7 +241,10 @@ TEST_F(PacotesClinicos, AttendanceWithoutRowsPrintsThePageFrameOnly)
             const QList<ReportPage> paginas = f.imprime();
             EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
             ASSERT_EQ(paginas.size(), 1);
-            EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
+            if (atendimento == kAtendSemCargo) // the attendance prints, its position's line blank
+                EXPECT_NE(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
+            else
+                EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
             EXPECT_NE(paginas[0].FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr)
                 << "the letterhead of the parameter's company";
         }
@@ -503,6 +506,36 @@ TEST_F(EncEspecialista, IdentificationRequestAndAge)
     }
 }
 
+// An attendance without environment and position: the referral and the
+// medical notes print the patient with those lines blank.
+TEST_F(EncEspecialista, WithoutEnvironmentAndPositionTheReferralAndNotesStillPrint)
+{
+    exec("UPDATE Atendimentos SET ID_Lotacao = NULL, ID_Cargo = NULL WHERE ID_Atendimento IN (954502, 953501)");
+    const auto volta = qScopeGuard([] {
+        exec("UPDATE Atendimentos SET ID_Lotacao = 954110, ID_Cargo = 954111 WHERE ID_Atendimento = 954502");
+        exec("UPDATE Atendimentos SET ID_Lotacao = 953110, ID_Cargo = 953111 WHERE ID_Atendimento = 953501");
+    });
+    const struct {
+        const char *pacote, *classe;
+        QString parametros, esperado;
+    } casos[] = {
+        {"rpt_specialist_referral.bpl", "TQRFrm_EncEspecialista", parametros(kAtendSemMedico, 2),
+         QStringLiteral("Bruno Sem Adicionais")},
+        {"rpt_medical_notes.bpl", "TQRFrm_AnotMed", QStringLiteral("1;953501;"),
+         QStringLiteral("Paciente refere dor lombar.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pacote);
+        Formulario f(c.pacote, c.classe, c.parametros);
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        EXPECT_EQ(texto(paginas[0], "QRLbDsc_Cargo"), QStringLiteral("<nada>"));
+        const QString pdf = textoPdf(*f.relatorio(), "sem_ambiente_cargo").join(u' ');
+        EXPECT_TRUE(pdf.contains(c.esperado)) << pdf.toStdString();
+    }
+}
+
 TEST_F(EncEspecialista, ASecondPassAsksTheServerNothing)
 {
     Formulario f("rpt_specialist_referral.bpl", "TQRFrm_EncEspecialista", parametros(kAtendSemMedico, 2));
@@ -609,7 +642,7 @@ protected:
              " (955301, NULL, 1, 9, 1, NULL, NULL, NULL, NULL, NULL, 999),"
              " (955302, '1975-12-01', 1, 0, 1, NULL, NULL, NULL, NULL, NULL, 105)");
         exec("INSERT INTO Func_Ad (ID_Funcionario, Cod_Municipio, Raca, Tipo_Sanguineo, Enq_Deficiencia, Deficiencia)"
-             " VALUES (955300, 3304557, 1, 5, 2, 4), (955301, NULL, 0, 0, 0, 0), (955302, NULL, 4, 8, 1, 2)");
+             " VALUES (955300, 3304557, 1, 5, 4, 2), (955301, NULL, 0, 0, 0, 0), (955302, NULL, 4, 8, 2, 1)");
         exec("INSERT INTO Func_Obs (ID_Funcionario, Obs) VALUES (955300, 'Canhoto')");
         exec("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status, Vinculo,"
              " codCateg) VALUES (955100, 955300, 'Marcos Cadastrado', 1, 0, 1, 901),"
@@ -747,8 +780,8 @@ TEST_F(FichaCadastral, CodeTablesTelephonesAndTheHeadOfficeWithoutAdmission)
         int linhas;
     } casos[] = {
         // a number starting with 0 (eleven places: the blank of the missing digit stays);
-        // marital status 9 and category 910 have no text; no photo
-        {kFuncSemAdmissao, "0800 123 456 ", "<nada>", "Não Informado", "Não Informado", "Não Aplicável", "Física",
+        // marital status 9 and category 910 have no text; no photo; no disability, no kind of one
+        {kFuncSemAdmissao, "0800 123 456 ", "<nada>", "Não Informado", "Não Informado", "Não Aplicável", "<nada>",
          "Estrangeiro(a)", "<nada>", 1},
         // ten digits; no category: an employee
         {kFuncFixo, "(11)3344-5566", "Não Informado", "Amarela", "AB-", "Beneficiário Reabilitado", "Visual",

@@ -144,6 +144,29 @@ protected:
         vemo::testing::TestServer::shared().exec(
             QStringLiteral("UPDATE Vemo_Cfg SET Exibe_Desconto = %1 WHERE ID_Empresa = 1").arg(i));
     }
+    // The order's items replaced by the given rows of (ID_Item, ID_Produto,
+    // Qtde, Vlr_Venda, Vlr_Unitario, Vlr_SubTotal, Tipo_Item, ID_ItemPacote,
+    // Tipo_Valor), the order's number standing for %1.
+    static void itens(const char* linhas)
+    {
+        auto& s = vemo::testing::TestServer::shared();
+        s.exec(QStringLiteral("DELETE FROM Ped_Itens WHERE ID_Empresa = 1 AND ID_Pedido = %1").arg(kPedido));
+        s.exec(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Venda,"
+                              " Vlr_Unitario, Vlr_SubTotal, Tipo_Item, ID_ItemPacote, Tipo_Valor) VALUES ")
+                   .append(QString::fromUtf8(linhas).arg(kPedido)));
+    }
+    // The first page printed with the given discount setting; none when the
+    // form is not created or a message was shown.
+    QList<ReportPage> imprimeCom(int exibe)
+    {
+        exibeDesconto(exibe);
+        Formulario f("rpt_orders.bpl", "TQRFrm_Pedidos", QStringLiteral("1;%1;").arg(kPedido));
+        if (!f.criado())
+            return {};
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        return messages.count() == 0 ? paginas : QList<ReportPage>();
+    }
 };
 
 TEST_F(PedidosImpressao, AQuotePrintsItsDiscountsAsTheSettingSays)
@@ -246,6 +269,26 @@ TEST_F(PedidosImpressao, APackagesComponentsShowTheirQuantityBySetting)
                   dentro ? (QStringList{"100,01", "Qtde: 1", "Qtde: 3"}) : QStringList{"100,01"});
         EXPECT_EQ(textos(p, "QRLbSubTotal"), QStringList{"100,01"});
         EXPECT_EQ(textos(p, "QRLbPacote"), QStringList{"Itens do Pacote"});
+    }
+}
+
+// A plain priced line after a package prints as any plain line: its value-type
+// caption, its unit value and its "Subtotal:" line, whatever the setting.
+TEST_F(PedidosImpressao, APlainLineAfterAPackagePrintsItsSubtotal)
+{
+    itens("(1, %1, 1, 8821, 1, 100.01, 100.01, 100.01, 2, 1, 0),"
+          " (1, %1, 2, 8821, 1, 100.01, 100.01, 100.01, 0, 1, 0),"
+          " (1, %1, 3, 8822, 2, 25, 25, 50, 1, NULL, 1)");
+    for (const int exibe : {0, 1, 2, 3}) {
+        SCOPED_TRACE(exibe);
+        const QList<ReportPage> paginas = imprimeCom(exibe);
+        ASSERT_FALSE(paginas.isEmpty());
+        const ReportPage& p = paginas[0];
+        EXPECT_EQ(textos(p, "QRLbDescricao"), (QStringList{"Zeta audiometria", "Zeta audiometria", "Zeta espirometria"}));
+        EXPECT_EQ(textos(p, "QRLbSubTotal"), (QStringList{"100,01", "50,00"}));
+        EXPECT_EQ(textos(p, "QRLbVlrUnitario").last(), QStringLiteral("25,00"));
+        EXPECT_EQ(textos(p, "QRLbTipoValor").count(QStringLiteral("Valor Unitário")), 2)
+            << textos(p, "QRLbTipoValor").join(" | ").toStdString();
     }
 }
 

@@ -14,6 +14,8 @@
 #include "platform/report/ReportRichText.h"
 #include "platform/report/Units.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,8 @@ TEST(PPPRegras, RiskTypeIntensityAndRowHeight)
         {"01.01.000", "F"},  {"02.01.000", "Q"},   {"03.01.000", "B"},  {"04.01.000", "EB"},  {"04.02.000", "EME"},
         {"04.03.000", "EO"}, {"04.04.000", "EA"},  {"04.05.000", "EPC"}, {"05.01.000", "MA"}, {"06.01.000", "P"},
         {"07.01.000", "AFR"}, {"08.01.000", "OFR"}, {"09.01.000", "AR"}, {"09.09.000", ""},    {"", ""},
+        // The shipped catalogue's groups.
+        {"0201000", "F"},    {"0101000", "Q"},     {"0301000", "B"},    {"0501000", ""},
     };
     for (const auto& [codigo, letras] : tipos)
         EXPECT_EQ(fTipoRiscoPPP(QLatin1String(codigo)), QLatin1String(letras)) << codigo;
@@ -122,6 +126,11 @@ TEST(PPPRegras, RiskTypeIntensityAndRowHeight)
 
     EXPECT_EQ(fAlturaLinhaRiscoMm(QString(45, u'x')), 3.9);
     EXPECT_EQ(fAlturaLinhaRiscoMm(QString(46, u'x')), 7.4);
+    // A long technique takes the lines it needs (at most three).
+    EXPECT_EQ(fAlturaLinhaRiscoMm(QString(10, u'x'), QString(24, u'x')), 3.9);
+    EXPECT_EQ(fAlturaLinhaRiscoMm(QString(10, u'x'), QString(25, u'x')), 7.4);
+    EXPECT_EQ(fAlturaLinhaRiscoMm(QString(10, u'x'), QString(50, u'x')), 10.9);
+    EXPECT_EQ(fAlturaLinhaRiscoMm(QString(46, u'x'), QString(90, u'x')), 10.9);
 }
 
 TEST(PPPRegras, AdministrativeAndEnvironmentTexts)
@@ -421,6 +430,20 @@ TEST_F(PPP, AClientWithoutPPPSettings)
             quadro = i;
     ASSERT_NE(quadro, nullptr);
     EXPECT_NEAR(quadro->rect.height(), 350, 1.5);
+}
+
+// The representative chosen in the occupation signs item 20 before the client's PPP settings.
+TEST_F(PPP, TheOccupationsLegalRepresentative)
+{
+    exec(QStringLiteral("UPDATE Func_Lotacoes SET ID_ReprLegal = 987723 WHERE ID_Ocupacao = 987761"));
+    const auto fim = qScopeGuard(
+        [] { exec(QStringLiteral("UPDATE Func_Lotacoes SET ID_ReprLegal = NULL WHERE ID_Ocupacao = 987761")); });
+    Formulario f("rpt_ppp.bpl", "TQRFrm_PPP",
+                 QStringLiteral("%1;%2;%3;0;").arg(kClienteSemCfg).arg(kFuncionarioSemCfg).arg(kAdmissaoSemCfg));
+    const QList<ReportPage> paginas = f.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(todos(paginas, "QRLbNomeRepresentante"), QStringList{QStringLiteral("Diretor Representante PPP")});
+    EXPECT_EQ(todos(paginas, "QRLbNITRepresentante"), QStringList{QStringLiteral("10987654321")});
 }
 
 // A section without rows keeps its table: its headings and one blank row (the row's rule printed

@@ -345,6 +345,88 @@ TEST_F(PPRAAnexoI, PrintsTheEnvironmentPositionAgentTable)
     EXPECT_NE(paginas.last().FindItem(QStringLiteral("QRImgAssinatura")), nullptr) << "copied to the equipment report";
 }
 
+// A measured risk without its extra row (no technical opinion typed yet) prints its evaluation.
+TEST_F(PPRAAnexoI, ARiskWithoutItsOpinionRowPrintsItsEvaluation)
+{
+    exec("DELETE FROM Cli_MRRiscosAd WHERE ID_MapRisco = 97101 AND ID_Agente = 9713");
+    const auto fim = qScopeGuard([] {
+        exec("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, Conc_PPRA)"
+             " VALUES (97101, 971110, 971112, 9713, 1, NULL)");
+    });
+    Anexo a(kMapa);
+    const QList<ReportPage> paginas = a.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(textos(paginas, "QRLbNivelObtido").mid(0, 3),
+              (QStringList{QStringLiteral("92,5 dB(A) T"), QStringLiteral("N/A"), QStringLiteral("150 dB(A) T")}));
+    EXPECT_EQ(textos(paginas, "QRLbLimite").value(2), QStringLiteral("300 dB(A) T"));
+}
+
+// A technique longer than its cell: the row of values grows and every word of it prints; the captions
+// below move down with it.
+TEST_F(PPRAAnexoI, ALongTechniquePrintsWhole)
+{
+    const QString longa = QStringLiteral("Dosimetria de ruído com medidor na lapela T, 8 h");
+    ASSERT_LE(longa.size(), 50) << "the column holds 50";
+    exec(QStringLiteral("UPDATE Tec_Utilizadas SET Descricao = '%1' WHERE ID_TecUtilizada = 9701").arg(longa));
+    const auto fim = qScopeGuard([] { exec("UPDATE Tec_Utilizadas SET Descricao = 'Dosimetria T' WHERE ID_TecUtilizada = 9701"); });
+    Anexo a(kMapa);
+    const QList<ReportPage> paginas = a.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+
+    // The first risk's technique, line by line, on the first page that has it.
+    QList<const PageItem*> linhas;
+    const ReportPage* pagina = nullptr;
+    for (const ReportPage& p : paginas) {
+        for (const PageItem* i : p.ItemsOf(QStringLiteral("QRLbTecnica")))
+            if (!i->text.isEmpty() && (linhas.isEmpty() || qAbs(i->rect.left() - linhas.first()->rect.left()) < 1)
+                && longa.contains(i->text))
+                linhas << i;
+        if (!linhas.isEmpty()) {
+            pagina = &p;
+            break;
+        }
+    }
+    QStringList texto;
+    for (const PageItem* i : linhas)
+        texto << i->text;
+    ASSERT_GE(texto.size(), 2) << "the technique wraps";
+    EXPECT_EQ(texto.join(u' '), longa);
+
+    // The next row's captions start under the technique's last line (the cell's frame takes it in).
+    double topoFrequencia = 1e9;
+    for (const PageItem& i : pagina->items)
+        if (i.text == QStringLiteral("Frequência de Exposição") && i.rect.top() > linhas.first()->rect.top())
+            topoFrequencia = std::min(topoFrequencia, i.rect.top());
+    EXPECT_GT(topoFrequencia, linhas.last()->rect.bottom());
+}
+
+// The provider's phone in the footer prints with its mask, a landline's and a mobile's.
+TEST_F(PPRAAnexoI, TheProvidersPhoneIsMasked)
+{
+    QSqlQuery q(vemo::testing::TestServer::shared().database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Fone1 FROM Pessoas WHERE ID_Pessoa = 1")) && q.next());
+    const QVariant antes = q.value(0);
+    const auto fim = qScopeGuard([&antes] {
+        QSqlQuery u(vemo::testing::TestServer::shared().database());
+        u.prepare(QStringLiteral("UPDATE Pessoas SET Fone1 = :f WHERE ID_Pessoa = 1"));
+        u.bindValue(QStringLiteral(":f"), antes);
+        u.exec();
+    });
+    const struct {
+        const char* digitos;
+        const char* impresso;
+    } casos[] = {{"1133334444", "Tel: (11)3333-4444"}, {"11987654321", "Tel: (11)98765-4321"}};
+    for (const auto& c : casos) {
+        exec(QStringLiteral("UPDATE Pessoas SET Fone1 = '%1' WHERE ID_Pessoa = 1").arg(QLatin1String(c.digitos)));
+        Anexo a(kMapa);
+        const QList<ReportPage> paginas = a.imprime();
+        ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        const QStringList contato = textos(paginas, "QRLbContato");
+        ASSERT_FALSE(contato.isEmpty());
+        EXPECT_TRUE(contato.first().startsWith(QLatin1String(c.impresso))) << contato.first().toStdString();
+    }
+}
+
 // Without equipment the composite holds no equipment report; no opinion, no title; a counted head count.
 TEST_F(PPRAAnexoI, AMapWithoutEquipmentOrOpinion)
 {

@@ -484,7 +484,7 @@ TEST_F(PPRABase, TheSitesMapPrintsTheWholeDocument)
     contem(28, QStringLiteral("15. Das Responsabilidades"));
     contem(28, QStringLiteral("A visita técnica na qual foi executado o levantamento de riscos ambientais foi realizada "
                               "na data 05/03/2024 e teve como acompanhante o(a) Senhor(a) José Almeida Pereira CPF Nº. "
-                              "12345678909, representante e/ou designado(a) pelo empregador, sendo este(a) responsável "
+                              "123.456.789-09, representante e/ou designado(a) pelo empregador, sendo este(a) responsável "
                               "pelo fornecimento das informações inerentes aos locais de trabalho, atividades "
                               "desenvolvidas, processos e produtos utilizados."));
     contem(28, QStringLiteral("16. Encerramento"));
@@ -743,6 +743,31 @@ TEST_F(LTCATBase, ALongSiteNameGrowsItsLines)
     EXPECT_EQ(linha.count(QStringLiteral(" / ")), 1) << "two lines";
 }
 
+// A map nobody accompanied: the evaluating professional still prints with
+// his register and signature; only the companion's name and CPF stay empty.
+TEST_F(LTCATBase, WithoutACompanionTheProfessionalStillPrints)
+{
+    exec(QStringLiteral("UPDATE Cli_MapRiscos SET ID_AcompLTCAT = NULL WHERE ID_MapRisco = %1").arg(kMapaLocal));
+    const auto volta = qScopeGuard([] {
+        exec(QStringLiteral("UPDATE Cli_MapRiscos SET ID_AcompLTCAT = %1 WHERE ID_MapRisco = %2")
+                 .arg(kAcompanhante)
+                 .arg(kMapaLocal));
+    });
+    Documento d(kMapaLocal, "rpt_ltcat_base", "TQRFrm_LTCATBase");
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 8);
+    EXPECT_EQ(texto(paginas[3], "QRLbProfResp"), QStringLiteral("Carlos Eduardo Prado"));
+    EXPECT_EQ(texto(paginas[3], "QRLbProf"), QStringLiteral("Engenheiro de Segurança do Trabalho"));
+    EXPECT_EQ(texto(paginas[3], "QRLbAcompResp"), QString());
+    EXPECT_EQ(texto(paginas[7], "QRLbRegistroResp"), QStringLiteral("CREA: 5061234567/SP"));
+    EXPECT_NE(paginas[7].FindItem(QStringLiteral("QRImgAssinatura8")), nullptr);
+    const QStringList pdf = d.textoPdf("ltcat_base_sem_acompanhante");
+    ASSERT_EQ(pdf.size(), 8);
+    EXPECT_TRUE(pdf[3].contains(QStringLiteral("Carlos Eduardo Prado")));
+    EXPECT_TRUE(pdf[3].contains(QStringLiteral("CREA: 5061234567 / SP")));
+}
+
 // --- The addenda's base documents (rpt_ppra_addendum_base, rpt_pcmso_addendum_base) ---------
 
 class AdendoBase : public PPRABase {
@@ -945,7 +970,8 @@ TEST_F(AdendoBase, ThePCMSOAddendumPrintsTheMapsDoctors)
 }
 
 // Without a coordinating doctor no footer signature, though the doctors
-// allow theirs; an addendum without its details row prints empty pages.
+// allow theirs; an addendum without its details row prints its number and
+// revision all the same (only the details stay empty).
 TEST_F(AdendoBase, ThePCMSOAddendumWithoutCoordinatorOrDetails)
 {
     {
@@ -962,7 +988,11 @@ TEST_F(AdendoBase, ThePCMSOAddendumWithoutCoordinatorOrDetails)
         Documento d(kMapaLocal, "rpt_pcmso_addendum_base", "TQRFrm_PCMSOAdendoBase", 2);
         const QList<ReportPage> paginas = d.imprime();
         ASSERT_EQ(paginas.size(), 4);
-        EXPECT_EQ(rotulo(paginas, 1, "QRLbNroAdendo"), QString());
-        EXPECT_EQ(rotulo(paginas, 3, "QRLbRevisao"), QString());
+        EXPECT_EQ(rotulo(paginas, 1, "QRLbNroAdendo"), QStringLiteral("2"));
+        EXPECT_EQ(rotulo(paginas, 3, "QRLbRevisao"), QStringLiteral("Troca de prensas"));
+        EXPECT_EQ(rotulo(paginas, 3, "QRMemoDetalhamento"), QString());
+        const QStringList pdf = d.textoPdf("pcmso_adendo_sem_detalhe");
+        ASSERT_EQ(pdf.size(), 4);
+        EXPECT_TRUE(pdf[2].contains(QStringLiteral("Troca de prensas"))) << pdf[2].toStdString();
     }
 }

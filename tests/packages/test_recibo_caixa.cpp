@@ -15,6 +15,7 @@
 #include "platform/report/RichTextCodec.h"
 
 #include <QSqlQuery>
+#include <utility>
 #include <QTextEdit>
 
 using namespace packagetest;
@@ -61,7 +62,7 @@ protected:
     }
 
     // The payment through the server, as the desk sends it.
-    static int paga(int atendimento, const char* valor, qint16 tipo, const char* texto, qint16 fatura = 0)
+    static int paga(int atendimento, const char* valor, qint16 tipo, const char* texto, qint16 fatura = 0, int local = 0)
     {
         vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
         server.logIn();
@@ -71,7 +72,7 @@ protected:
         conexao.SetPort(server.port());
         conexao.SetApp(QStringLiteral("Local"));
         conexao.Open();
-        return TDMComercialClient(&conexao).fPgto_Caixa(1, kCliente, atendimento, 0, 1, QString::fromLatin1(valor),
+        return TDMComercialClient(&conexao).fPgto_Caixa(1, kCliente, atendimento, local, 1, QString::fromLatin1(valor),
                                                         QString::fromLatin1(texto), fatura, tipo, 0);
     }
 };
@@ -167,6 +168,42 @@ TEST_F(ReciboCaixa, TheClosingPrintsIssuedAndCancelledReceiptsApart)
     for (const char* esperado : {"FECHAMENTO DO CAIXA DA RECEPÇÃO", "Recibos Cancelados", "Valor Total do Caixa:",
                                  "Valor Total de Recibos Cancelados:", "Hemograma Completo"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pdf.toStdString();
+}
+
+// The heading's name: a site of the client's own establishment prints its
+// name alone, a site on another company's premises " (Sublocação)" after
+// it; on the receipt and in the closing.
+TEST_F(ReciboCaixa, OnlyASiteOnAnotherCompanysPremisesPrintsSublocacao)
+{
+    auto& s = vemo::testing::TestServer::shared();
+    s.exec(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Lotacao IN (8731, 8732)"));
+    s.exec(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status)"
+                          " VALUES (8731, %1, 1, 1, 'Filial Própria', 0), (8732, %1, 1, 2, 'Usina do Tomador', 0)")
+               .arg(kCliente));
+    s.exec(QStringLiteral("UPDATE Atendimentos SET ID_Local = 8731 WHERE ID_Atendimento = 8721"));
+    s.exec(QStringLiteral("UPDATE Atendimentos SET ID_Local = 8732 WHERE ID_Atendimento = 8722"));
+    const int propria = paga(8721, "125.50", 0, "", 0, 8731);
+    const int terceiros = paga(8722, "60.00", 0, "", 0, 8732);
+    ASSERT_GT(propria, 0);
+    ASSERT_GT(terceiros, 0);
+    SoModulo caixa(4, 327);
+    for (const auto& [pedido, esperado] : {std::pair{propria, "Filial Própria"},
+                                           std::pair{terceiros, "Usina do Tomador (Sublocação)"}}) {
+        Formulario f("rpt_cash_receipt.bpl", "TQRFrm_ReciboCaixa", QStringLiteral("1;%1;").arg(pedido));
+        ASSERT_TRUE(f.criado());
+        const QList<ReportPage> paginas = f.imprime();
+        ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        EXPECT_EQ(texto(paginas[0], "QRLbEmpresa"), QString::fromUtf8(esperado));
+    }
+    Formulario f("rpt_cash_closing.bpl", "TQRFrm_FechaCaixa",
+                 QStringLiteral("1;%1;").arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    ASSERT_TRUE(f.criado());
+    const QList<ReportPage> paginas = f.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(textos(paginas[0], "QRLbCliente"),
+              QStringList({QStringLiteral("Filial Própria"), QStringLiteral("Usina do Tomador (Sublocação)")}));
 }
 
 // A receipt whose data cannot be read (a user without the cash desk) says so

@@ -14,10 +14,12 @@
 
 #include "core/UFuncoes.h"
 #include "platform/data/Direitos.h"
+#include "platform/ui/DBEdit.h"
 #include "riskmaps/UMapaServidor.h"
 #include "riskmaps/UCadCli_MRAdendos.h"
 #include "riskmaps/UCadCli_MRCargos.h"
 #include "riskmaps/UCadCli_MRLotacoes.h"
+#include "riskmaps/UCadCli_MRNovo.h"
 #include "riskmaps/UCadCli_MRRealocaFunc.h"
 #include "riskmaps/URealocaFuncRegras.h"
 #include "platform/report/ReportPreview.h"
@@ -888,10 +890,18 @@ TEST_F(CicloMapa, TheRenewalReallocatesTheDivergentEmployeesFromThePeriodsStart)
     EXPECT_EQ(divergentes(riskmaps::ModoRealocacao::Renovacao, kMapaA, kMapaB),
               QStringLiteral("Funcionário 0,Funcionário 1"));
 
-    // The first goes to "Moldador", the second keeps his occupation (change of function).
+    // The first goes to "Moldador", the second keeps his occupation (change
+    // of function); the "Moldador" goes with the renewal to the new map.
     EXPECT_EQ(renova(pacote({{kFunc1, kAmbiente1, kCargo2}})), QString());
     EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
-    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S0,2:1@0 S0"));
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S0,2:1@0 S1,2:1@1 S0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(FR.ID_Agente::text, ',') FROM Func_LotaRiscos FR"
+                                      " INNER JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = FR.ID_Ocupacao"
+                                      " WHERE FL.ID_Admissao = %1 AND FL.Status = 0")
+                           .arg(kFunc1 + 2))
+                  .toInt(),
+              kAgente2)
+        << "the kept position's risk factors from the new map";
     const int nova = valorSql(QStringLiteral("SELECT ID_Ocupacao FROM Func_Lotacoes WHERE ID_Admissao = %1 AND Status = 0")
                                   .arg(kFunc1))
                          .toInt();
@@ -998,9 +1008,29 @@ TEST_F(CicloMapa, AnAddendumGoesThroughItsStatesAndItsPCMSOInForceReallocates)
     // The deactivated position is no place to go.
     EXPECT_TRUE(vigencia(pacote({{kFunc1, kAmbiente1, kCargo1}})).contains(QStringLiteral("não é uma ocupação ativa")));
     EXPECT_EQ(adendo(), QStringLiteral("0/2/1"));
+    // The addendum also adds a risk to the "Moldador".
+    sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                       " ID_Adendo, ID_AdendoSeq, ID_Risco, Status) VALUES (%1, %2, %3, %4, 1, 1, 1, %5, 2)")
+            .arg(kMapaA)
+            .arg(kAmbiente1)
+            .arg(kCargo2)
+            .arg(kAgente2)
+            .arg(kRisco));
     EXPECT_EQ(vigencia(pacote({{kFunc1, kAmbiente1, kCargo2}, {kFunc1 + 1, kAmbiente1, kCargo2}})), QString());
     EXPECT_EQ(adendo(), QStringLiteral("1/2/2"));
     EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@0 S0,1:0@0 S1,1:1@0 S0,2:1@0 S0"));
+    // Its risk reaches the reallocated and the one who stayed, from the
+    // addendum's start.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg((FA.ID_Funcionario - %1) || ':' || (FR.ID_Agente - %2) || '@'"
+                                      " || FR.Dta_Inicio, ',' ORDER BY FA.ID_Funcionario, FR.ID_Agente)"
+                                      " FROM Func_LotaRiscos FR INNER JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = FR.ID_Ocupacao"
+                                      " INNER JOIN Func_Admissoes FA ON FA.ID_Admissao = FL.ID_Admissao"
+                                      " WHERE FA.ID_Cliente = %3 AND FL.Status = 0 AND FR.Dta_Final IS NULL")
+                           .arg(kFunc1)
+                           .arg(kAgente1)
+                           .arg(kCliente))
+                  .toString(),
+              QStringLiteral("0:1@2024-06-01,1:1@2024-06-01,2:1@2024-06-01"));
     EXPECT_TRUE(vigencia({}).contains(QStringLiteral("adendo concluído"))) << "once only";
 }
 
@@ -1080,7 +1110,8 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
     });
     EXPECT_TRUE(renovacaoVista);
     EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
-    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S0"));
+    // The "Moldador", whose position the new map keeps, goes with it.
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S1,2:1@1 S0"));
 
     // The addendum of the renewed map; its documents are not produced here.
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2024-03-01', Dta_FinPPRA = '2025-02-28',"
@@ -1156,7 +1187,7 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
                                                                           "Nesse caso, é obrigatório a realocação dos "
                                                                           "mesmos."));
                     r->resize(1366, 768);
-                    EXPECT_EQ(r->CdsFuncionarios->RecordCount(), 2);
+                    EXPECT_EQ(r->CdsFuncionarios->RecordCount(), 3) << "every employee of the renewed map's position";
                     r->DBGridFuncionarios->SelectAll();
                     r->RbRequerMFSim->setChecked(true);
                     log.answer(mbYes);
@@ -1177,6 +1208,8 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
                 adendoVisto = true;
                 a->resize(1366, 768);
                 EXPECT_EQ(a->EdAdendo->text(), QStringLiteral("Adendo 01"));
+                EXPECT_EQ(a->DBEdDescricao->maxLength(), 50);
+                EXPECT_EQ(a->DBEdDescricao->placeholderText(), QStringLiteral("Até 50 caracteres"));
                 EXPECT_FALSE(a->BtnFinalizarPPRA->isEnabled());
                 log.answer(mbYes);
                 a->BtnElaborarPPRA->click();
@@ -1234,5 +1267,39 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
                   .toString(),
               QStringLiteral("11"));
     // The change of function keeps their occupations.
-    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S0"));
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S1,2:1@1 S0"));
+
+    // The next renewal, from the site's list: a copy of the map in force
+    // whose addendum deactivated the "Moldador" (and with it its risk).
+    bool novoVisto = false;
+    comCliente([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        ModalScope modal([&](QDialog* d) {
+            if (auto* n = dynamic_cast<TFrmCadCli_MRNovo*>(d)) {
+                novoVisto = true;
+                n->GrpTipoCadastro->button(0)->click();
+                escolhe(n->DBLkpCmbLocalLev, QStringLiteral("Unidade Contagem"));
+                n->DBLkpCmbPPRA->showPopup();
+                n->DBLkpCmbPPRA->hidePopup();
+                const int i = n->DBLkpCmbPPRA->findText(QStringLiteral("ID %1").arg(kMapaB), Qt::MatchContains);
+                EXPECT_GE(i, 0);
+                n->DBLkpCmbPPRA->setCurrentIndex(i);
+                Q_EMIT static_cast<QComboBox*>(n->DBLkpCmbPPRA)->activated(i);
+                log.clear();
+                log.answer(mbYes);
+                n->BtnOk->click();
+                return n->result();
+            }
+            return int(mrCancel);
+        });
+        entraMapas(l, kLocal);
+        l.Mapas.BtnIncluir->click();
+    });
+    EXPECT_TRUE(novoVisto);
+    const int novo = valorSql(QStringLiteral("SELECT ID_MapRisco FROM Cli_MapRiscos WHERE ID_MROrigem = %1").arg(kMapaB)).toInt();
+    ASSERT_GT(novo, 0) << log.texts().join(u'|').toStdString();
+    // The environment comes; the position and the risk the addendum took
+    // away do not come back.
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRLotacoes"), QStringLiteral("ID_MapRisco = %1 AND ID_Lotacao = %2").arg(novo).arg(kAmbiente1)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRCargos"), QStringLiteral("ID_MapRisco = %1 AND ID_Cargo = %2").arg(novo).arg(kCargo2)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_MapRisco = %1 AND ID_Agente = %2").arg(novo).arg(kAgente2)), 0);
 }

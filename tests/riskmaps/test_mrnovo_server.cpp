@@ -232,6 +232,53 @@ TEST_F(NovoMapa, EachKindMakesAnOpenMapOfTheSiteWithItsPeriodAndTheActiveRowsAsI
               QStringLiteral("1"));
 }
 
+TEST_F(NovoMapa, TheRenewalCarriesWhatTheAddendaInForceLeft)
+{
+    constexpr int kCargo3 = 963432;
+    sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao) VALUES (%1, %2, 'Vazador')")
+            .arg(kCargo3)
+            .arg(kCliente));
+    const auto fim = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Cli_MRCargos WHERE ID_Cargo = %1").arg(kCargo3));
+        sql(QStringLiteral("DELETE FROM Cli_Cargos WHERE ID_Cargo = %1").arg(kCargo3));
+    });
+    // Addendum 1, in force, deactivates the third position and the noise of
+    // the first, and reactivates the second position (with its noise);
+    // addendum 2, still open, deactivates the group's noise.
+    sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Descricao, Status, Status_PPRA, Status_PCMSO)"
+                       " VALUES (%1, 1, 'Troca do forno', 1, 2, 2), (%1, 2, 'Nova linha', 0, 1, 0)")
+            .arg(kOrigem));
+    sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status, Opc_Adendo, ID_AdendoSeq)"
+                       " VALUES (%1, %2, %3, 0, 1, 1)")
+            .arg(kOrigem)
+            .arg(kAmbiente1)
+            .arg(kCargo3));
+    sql(QStringLiteral("UPDATE Cli_MRCargos SET Opc_Adendo = 1, ID_AdendoSeq = 1 WHERE ID_MapRisco = %1 AND ID_Cargo = %2")
+            .arg(kOrigem)
+            .arg(kCargo2));
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET Opc_Adendo = 1, ID_AdendoSeq = 1 WHERE ID_MapRisco = %1 AND ID_Cargo = %2"
+                       " AND ID_Agente = %3")
+            .arg(kOrigem)
+            .arg(kCargo1)
+            .arg(kAgente1));
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET Opc_Adendo = 1, ID_AdendoSeq = 2 WHERE ID_MapRisco = %1 AND ID_Cargo = 0")
+            .arg(kOrigem));
+    int novo = 0;
+    ASSERT_EQ(copia(kOrigem, 0, &novo), QString());
+    ASSERT_GT(novo, 0);
+    EXPECT_EQ(linha(QStringLiteral("SELECT string_agg(ID_Cargo || ':' || Status || ':' || Opc_Adendo, ',' ORDER BY ID_Cargo)"
+                                   " FROM Cli_MRCargos WHERE ID_MapRisco = %1")
+                        .arg(novo)),
+              QStringLiteral("%1:3:0,%2:3:0").arg(kCargo1).arg(kCargo2));
+    EXPECT_EQ(linha(QStringLiteral("SELECT string_agg(ID_Cargo || ':' || ID_Agente || ':' || Opc_Adendo, ','"
+                                   " ORDER BY ID_Cargo, ID_Agente) FROM Cli_MRRiscos WHERE ID_MapRisco = %1")
+                        .arg(novo)),
+              QStringLiteral("0:%1:0,%2:%3:0,%4:%1:0").arg(kAgente1).arg(kCargo1).arg(kAgente2).arg(kCargo2));
+    // The deactivated noise's point and measure stay behind; the heat's go.
+    EXPECT_EQ(conta("Cli_MRPontosAvaliacao", novo), 1);
+    EXPECT_EQ(conta("Cli_MRMedControle", novo, QStringLiteral("MR_Nivel = 4")), 0);
+}
+
 TEST_F(NovoMapa, ACopyFailingMidwayLeavesNoPartOfTheNewMap)
 {
     // The heat active twice (initial survey and addendum 1): both would

@@ -29,6 +29,7 @@
 #include "riskmaps/UMapaRiscosRegras.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -269,6 +270,32 @@ TEST_F(PercursoDocumentosMapa, APPRAsSlotsPrintTakeTheirSignedCopiesFinishAndGiv
                                        " UpLoad_PPRAAnexoIII) FROM Cli_MRAd WHERE ID_MapRisco = %1")
                             .arg(kMapa)),
                   QStringLiteral("0|0|1|1"));
+
+        // A transfer that fails (the store cannot write the file) leaves
+        // neither the new copy's row nor a link.
+        {
+            const int proximo = valorSql(QStringLiteral("SELECT COALESCE((SELECT ID_Campo FROM Nro_Seq WHERE"
+                                                        " ID_Empresa = 0 AND Campo = 'ID_DoctoAnexo'), 0) + 1"))
+                                    .toInt();
+            QString pasta = clients::fPastaDocumentos(kCliente);
+            pasta.replace(u'\\', u'/');
+            const QString bloqueio = vemo::testing::TestServer::shared().dataDir() + QStringLiteral("/files/") + pasta
+                + u'/' + clients::fNomeDocumento(fPrefixoCopiaMapa(kMapa, proximo), QStringLiteral("pdf"));
+            ASSERT_TRUE(QDir().mkpath(bloqueio + QStringLiteral("/x")));
+            clica(slotDe(f, 0, "PPRABase").BtnUpLoad, 0, base);
+            EXPECT_FALSE(log.texts().isEmpty());
+            QDir(bloqueio).removeRecursively();
+            EXPECT_EQ(linhas(QStringLiteral("Doctos_Anexo"), QStringLiteral("ID_Registro = %1").arg(kMapa)), 0);
+            EXPECT_EQ(link(kMapa, "PPRABase"), 0);
+        }
+        // Another workstation gave the slot a copy meanwhile: the link is
+        // refused with the file's apply, and the new row goes again.
+        sql(QStringLiteral("UPDATE Cli_MRAd SET ID_DigPPRABase = 999999 WHERE ID_MapRisco = %1").arg(kMapa));
+        clica(slotDe(f, 0, "PPRABase").BtnUpLoad, 0, base);
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Arquivo com formato inválido!")});
+        EXPECT_EQ(linhas(QStringLiteral("Doctos_Anexo"), QStringLiteral("ID_Registro = %1").arg(kMapa)), 0);
+        EXPECT_EQ(link(kMapa, "PPRABase"), 999999);
+        sql(QStringLiteral("UPDATE Cli_MRAd SET ID_DigPPRABase = NULL WHERE ID_MapRisco = %1").arg(kMapa));
 
         // The signed copies of the used slots; a capital extension is one.
         EXPECT_TRUE(clica(slotDe(f, 0, "PPRABase").BtnUpLoad, 0, base).isEmpty());

@@ -110,6 +110,7 @@ protected:
     struct Respostas {
         QString sPesquisa;
         const char* figuraPesquisa = nullptr;
+        QStringList Pesquisas;   // the searches' titles and whether "Incluir" was enabled
         QStringList Etapas;      // titles of the windows still to come
         QStringList Editores;    // the environment's and position's dialogs
         QList<int> Agentes;      // chosen in the picker
@@ -123,6 +124,7 @@ protected:
     int responde(QDialog* d, Respostas& r)
     {
         if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
+            r.Pesquisas << p->windowTitle() + (p->BtnIncluir->isEnabled() ? QStringLiteral(" +") : QString());
             p->EdTextoPesquisa->setText(r.sPesquisa);
             p->BtnPesquisa->click();
             EXPECT_EQ(p->DsPesquisa->DataSet()->RecordCount(), 1) << r.sPesquisa.toStdString();
@@ -265,6 +267,11 @@ TEST_F(PercursoElaboracao, APPRAsEnvironmentsPositionsAndRisksThenTheGroupsAndTh
         }
         EXPECT_EQ(f.CdsCli_MRCargos->RecordCount(), 2);
         EXPECT_EQ(f.CdsCli_MRCargos->FieldByName(QStringLiteral("Dsc_Cargo"))->AsString(), QStringLiteral("Moldador"));
+        // Both searches let the user register a missing environment or
+        // position on the spot.
+        EXPECT_EQ(r.Pesquisas.value(0), QStringLiteral("Vemo® q5 - Pesquisa - Ambiente de Trabalho +"));
+        EXPECT_EQ(r.Pesquisas.value(3), QStringLiteral("Vemo® q5 - Pesquisa - Cargos do Local de Levantamento "
+                                                       "(Unidade Contagem) +"));
         EXPECT_EQ(linhas(QStringLiteral("Cli_MRCargos"),
                          QStringLiteral("ID_MapRisco = %1 AND ID_Lotacao = %2 AND GFIP = 99 AND Jornada_Diaria = 800")
                              .arg(kMapa)

@@ -229,7 +229,7 @@ QString aplica(RemoteConnection& c, const QString& provider, const Delta& d)
 class CadUsuariosServidor : public ::testing::Test {
 protected:
     static constexpr int kSupervisor = 71;
-    static constexpr int kComum = 72;   // a normal user without rights rows
+    static constexpr int kComum = 72;   // a normal user with every right on the users module (201)
     static constexpr int kAlvo = 73;
     static constexpr int kSemDireito = 74; // may only view module 201
     static constexpr int kManutencao = 2;
@@ -249,6 +249,11 @@ protected:
                                          " FROM Vemo_Modulos WHERE ID_Modulo = 201"));
         test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA)"
                                          " SELECT 74, ID_Menu, 0 FROM Vemo_Modulos WHERE ID_Modulo = 201"));
+        test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar,"
+                                         " Alterar, Incluir, Excluir) SELECT 72, ID_Menu, 201, 0, 0, 0, 0, 0"
+                                         " FROM Vemo_Modulos WHERE ID_Modulo = 201"));
+        test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA)"
+                                         " SELECT 72, ID_Menu, 0 FROM Vemo_Modulos WHERE ID_Modulo = 201"));
         ASSERT_NO_THROW(server->logIn());
     }
     static void TearDownTestSuite()

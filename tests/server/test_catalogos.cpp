@@ -615,6 +615,8 @@ protected:
         QSqlDatabase db = banco();
         criaUsuario(db, UsuarioTeste{kIdUsuarioManutencao, QStringLiteral("manutencao"), QStringLiteral("m4nut")});
         criaUsuario(db, UsuarioTeste{11, QStringLiteral("normal"), QStringLiteral("n0rmal")});
+        for (const int id : {kIdUsuarioManutencao, 11})
+            todosOsDireitos(db, id);
     }
 
     void SetUp() override

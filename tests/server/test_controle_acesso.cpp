@@ -152,20 +152,19 @@ protected:
     static inline RemoteConnection* chefe = nullptr;
 };
 
-TEST_F(ControleAcesso, AUserWithoutRowsGetsMenusGrantedAndEverythingElseRefused)
+TEST_F(ControleAcesso, OpeningTheEditorWritesNothingAndShowsEveryKeyWithoutARowRefused)
 {
     const DataPacket p = direitos(*chefe, 0, kAlvo);
     const int menus = valor(QStringLiteral("SELECT count(*) FROM Vemo_Menus")).toInt();
     const int modulos = valor(QStringLiteral("SELECT count(*) FROM Vemo_Modulos")).toInt();
     const int recursos = valor(QStringLiteral("SELECT count(*) FROM Vemo_Recursos")).toInt();
     EXPECT_EQ(int(p.rows.size()), menus + modulos + recursos);
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfMenus WHERE ID_Usuario = 72 AND CA = 0")).toInt(), menus);
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfModulos WHERE ID_Usuario = 72 AND CA = 1 AND"
-                                   " Consultar = 1 AND Alterar = 1 AND Incluir = 1 AND Excluir = 1")).toInt(), modulos);
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfRecursos WHERE ID_Usuario = 72 AND CA = 1")).toInt(),
-              recursos);
+    for (const char* t : {"Usu_PerfMenus", "Usu_PerfModulos", "Usu_PerfRecursos"})
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM %1 WHERE ID_Usuario = 72").arg(QLatin1String(t))),
+                  QStringLiteral("0"))
+            << t;
 
-    // What the editor shows: every group's box checked, no module's box.
+    // What the editor shows: no group's box checked, no module's box.
     config::TModeloAcesso m;
     m.Carrega(p);
     m.SetEditavel(true);
@@ -173,7 +172,7 @@ TEST_F(ControleAcesso, AUserWithoutRowsGetsMenusGrantedAndEverythingElseRefused)
     for (int i = 0; i < m.Linhas().size(); ++i) {
         const config::LinhaAcesso& l = m.Linhas()[i];
         if (l.ehMenu())
-            EXPECT_TRUE(m.Menu(l.menu).marcado) << l.menu;
+            EXPECT_FALSE(m.Menu(l.menu).marcado) << l.menu;
         else if (l.ehModulo())
             for (auto c : {config::CaixaAcesso::Consultar, config::CaixaAcesso::Alterar, config::CaixaAcesso::Habilitar})
                 marcadas += m.Estado(i, c).marcado ? 1 : 0;
@@ -186,11 +185,26 @@ TEST_F(ControleAcesso, AUserWithoutRowsGetsMenusGrantedAndEverythingElseRefused)
     EXPECT_EQ(m.Linhas()[m.Indice(2, 301)].recursos, 14);
     EXPECT_TRUE(m.Linhas()[m.Indice(2, 301, 14)].habilita);
 
-    // Opening again changes nothing.
+    // What is confirmed is written; opening again changes nothing.
     grava(*chefe, 0, kAlvo, QStringLiteral("1;3;0;1;0;1;1;1\n"));
     direitos(*chefe, 0, kAlvo);
     EXPECT_EQ(valor(QStringLiteral("SELECT Consultar FROM Usu_PerfModulos WHERE ID_Usuario = 72 AND ID_Modulo = 3")),
               QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfModulos WHERE ID_Usuario = 72")), QStringLiteral("1"));
+}
+
+// Opening a member's editor gives him no group of his own: a module his
+// profile grants inside a group it refuses stays out of reach.
+TEST_F(ControleAcesso, OpeningAMembersEditorOpensNoGroupHisProfileRefuses)
+{
+    test::criaUsuario(server->database(), {79, QStringLiteral("membro2"), kSenha});
+    novoPerfil(*chefe, 16, QStringLiteral("Medidas sem cadastros"));
+    grava(*chefe, 1, 16, QStringLiteral("1;9;0;1;0;1;1;1\n"));
+    membros(*chefe, 1, 16, QStringLiteral("79"));
+    EXPECT_FALSE(pode(79, 1, 9, opConsultar));
+    direitos(*chefe, 0, 79);
+    EXPECT_FALSE(pode(79, 1, 9, opConsultar));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfMenus WHERE ID_Usuario = 79")), QStringLiteral("0"));
 }
 
 TEST_F(ControleAcesso, EffectiveRightsOfAUserAndTwoProfiles)
@@ -273,6 +287,11 @@ TEST_F(ControleAcesso, OnlyASupervisorOrTheRightsNamedChangeRights)
          [&](RemoteConnection& c) { metodo(c, "fStatus_Perfil", {Value::int32(14), Value::int16(1)}); }, false},
         {"UsersManagerChangesAProfile", gestor.get(), [&](RemoteConnection& c) { grava(c, 1, 14, linha); }, false},
         {"UsersManagerChangesAUser", gestor.get(), [&](RemoteConnection& c) { grava(c, 0, kAlvo, linha); }, true},
+        // Memberships are a supervisor's, as on the profiles form.
+        {"UsersManagerPutsHimselfIntoAProfile", gestor.get(),
+         [&](RemoteConnection& c) { membros(c, 0, kGestor, QStringLiteral("14")); }, false},
+        {"UsersManagerTakesAUserOutOfAProfile", gestor.get(),
+         [&](RemoteConnection& c) { membros(c, 0, kAlvo, QString(), QStringLiteral("14")); }, false},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -288,7 +307,8 @@ TEST_F(ControleAcesso, OnlyASupervisorOrTheRightsNamedChangeRights)
               antes); // the users manager's change
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfModulos WHERE ID_Perfil = 14 AND Alterar = 0")),
               QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfUsuarios WHERE ID_Usuario = 73")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfUsuarios WHERE ID_Usuario IN (73, 74)")),
+              QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT Status FROM Vemo_Perfis WHERE ID_Perfil = 14")), QStringLiteral("0"));
 
     // Who may not change rights sees them without creating any row.
@@ -363,9 +383,98 @@ TEST_F(ControleAcesso, UnknownKeysAreSkippedAndLoggedAndABadLineWritesNothing)
     // A line that is not numbers: the whole call is refused.
     const QString e = erro([&] { grava(*chefe, 0, kAlvo, QStringLiteral("1;24;2;0;0;0;0;0\n1;24;x")); });
     EXPECT_TRUE(e.contains(QStringLiteral("Linha de direitos inválida"))) << e.toStdString();
-    EXPECT_EQ(valor(QStringLiteral("SELECT CA FROM Usu_PerfRecursos WHERE ID_Usuario = 72 AND ID_Modulo = 24"
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfRecursos WHERE ID_Usuario = 72 AND ID_Modulo = 24"
                                    " AND ID_Recurso = 2")),
-              QStringLiteral("1"));
+              QStringLiteral("0"));
+}
+
+// The appointment book, the reception's cash desk and the invoices are
+// actions (one enable box each), whose statements check view, edit, insert
+// and delete. A user given them through the editor uses them on the server;
+// a user given nothing, by himself or by an active profile, reaches none of
+// them, also once his only profile is switched off or left.
+TEST_F(ControleAcesso, AnActionEnabledInTheEditorIsUsableAndAUserWithoutRowsReachesNothing)
+{
+    QSqlDatabase db = server->database();
+    test::criaUsuario(db, {80, QStringLiteral("recepcao"), kSenha});
+    test::criaUsuario(db, {81, QStringLiteral("novato"), kSenha});
+
+    // Every refusal among the uses; empty when all of them went through.
+    const auto usa = [](RemoteConnection& c) {
+        QStringList recusas;
+        const auto anota = [&recusas](const char* uso, const QString& e) {
+            if (e != QStringLiteral("(no error)"))
+                recusas << QString::fromLatin1(uso) + QStringLiteral(": ") + e;
+        };
+        Params agenda;
+        agenda.add(QStringLiteral("ID_UnidAtend"), FieldType::Integer, 1);
+        agenda.add(QStringLiteral("Dta_Agendamento"), FieldType::Date, QDate::currentDate());
+        anota("agenda", erro([&] {
+                  c.CallProvider(QStringLiteral("TDMAgendamento"), QStringLiteral("DspAgendamento"),
+                                 QStringLiteral("GetData"), {Value(), Value::params(agenda)});
+              }));
+        Params caixa;
+        caixa.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
+        caixa.add(QStringLiteral("Dta_Cad"), FieldType::Date, QDate::currentDate());
+        anota("caixa", erro([&] {
+                  c.CallProvider(QStringLiteral("TDMComercial"), QStringLiteral("DspPed_CaixaDia"),
+                                 QStringLiteral("GetData"), {Value(), Value::params(caixa)});
+              }));
+        DataPacket nenhuma;
+        nenhuma.fields = {FieldDef{QStringLiteral("ID_NF"), FieldType::Integer},
+                          FieldDef{QStringLiteral("Cod_NFe"), FieldType::String}};
+        anota("nf", erro([&] {
+                  c.Call(QStringLiteral("TDMComercial"), QStringLiteral("fNFe_Pendentes"), {Value::packet(nenhuma)});
+              }));
+        return recusas;
+    };
+
+    // Given through the editor as the supervisor confirms it; the cash desk
+    // by a line as a program of before wrote it, the access flag alone.
+    config::TModeloAcesso m;
+    m.Carrega(direitos(*chefe, 0, 80));
+    m.SetEditavel(true);
+    ASSERT_TRUE(m.MarcaMenu(4, true));
+    ASSERT_TRUE(m.MarcaMenu(7, true));
+    ASSERT_TRUE(m.Marca(m.Indice(4, 324), config::CaixaAcesso::Habilitar, true));
+    ASSERT_TRUE(m.Marca(m.Indice(7, 365), config::CaixaAcesso::Habilitar, true));
+    grava(*chefe, 0, 80, m.Alteracoes());
+    grava(*chefe, 0, 80, QStringLiteral("4;327;0;0;1;1;1;1\n"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Modulo || ':' || CA || Consultar || Alterar || Incluir || Excluir,"
+                                   " ',' ORDER BY ID_Modulo) FROM Usu_PerfModulos WHERE ID_Usuario = 80")),
+              QStringLiteral("324:00000,327:00000,365:00000"));
+    auto recepcao = logado(*server, QStringLiteral("recepcao"));
+    EXPECT_EQ(usa(*recepcao), QStringList());
+    // Refused again through the box: all of it.
+    m.Carrega(direitos(*chefe, 0, 80));
+    m.SetEditavel(true);
+    ASSERT_TRUE(m.Marca(m.Indice(4, 324), config::CaixaAcesso::Habilitar, false));
+    grava(*chefe, 0, 80, m.Alteracoes());
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat(CA, Consultar, Alterar, Incluir, Excluir) FROM Usu_PerfModulos"
+                                   " WHERE ID_Usuario = 80 AND ID_Modulo = 324")),
+              QStringLiteral("11111"));
+
+    // A new user: nothing. With a profile that gives the cash desk: that
+    // alone; the profile switched off, or left: nothing again.
+    auto novato = logado(*server, QStringLiteral("novato"));
+    EXPECT_EQ(usa(*novato).size(), 3);
+    const QString cid = erro([&] {
+        novato->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"),
+                     {Value::text(QStringLiteral("SELECT * FROM Afast_InfoAtestado"))});
+    });
+    EXPECT_TRUE(cid.contains(QStringLiteral("Você não tem permissão para consultar Afast_InfoAtestado"))) << cid.toStdString();
+    novoPerfil(*chefe, 17, QStringLiteral("Caixa"));
+    grava(*chefe, 1, 17, QStringLiteral("4;0;0;0;0;0;0;0\n4;327;0;0;1;1;1;1\n"));
+    membros(*chefe, 1, 17, QStringLiteral("81"));
+    QStringList recusas = usa(*novato);
+    ASSERT_EQ(recusas.size(), 2) << recusas.join(u'\n').toStdString();
+    EXPECT_TRUE(recusas[0].startsWith(QStringLiteral("agenda")) && recusas[1].startsWith(QStringLiteral("nf")));
+    metodo(*chefe, "fStatus_Perfil", {Value::int32(17), Value::int16(1)});
+    EXPECT_EQ(usa(*novato).size(), 3);
+    metodo(*chefe, "fStatus_Perfil", {Value::int32(17), Value::int16(0)});
+    EXPECT_EQ(usa(*novato).size(), 2);
+    membros(*chefe, 0, 81, QString(), QStringLiteral("17"));
+    EXPECT_EQ(usa(*novato).size(), 3);
 }
 
 } // namespace

@@ -399,7 +399,7 @@ TEST_F(Seguranca, AUserCannotEndOrCancelAnotherSessionsBackend)
     // The other session's backends, found by their last statements (by a
     // comment: a statement run again goes prepared, its literals as $n).
     const QString leitura = QStringLiteral("/* sessao-alvo-leitura */ SELECT 'x' AS marca");
-    const QString marca = QStringLiteral("/* sessao-alvo-escrita */ UPDATE Regioes SET Descricao = Descricao WHERE Descricao = 'x'");
+    const QString marca = QStringLiteral("/* sessao-alvo-escrita */ UPDATE Midias SET Descricao = Descricao WHERE Descricao = 'x'");
     auto backend = [&](const char* texto) {
         return valor(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
                          .arg(QLatin1String(texto)));
@@ -1165,6 +1165,18 @@ TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
 {
     const QString sql = QStringLiteral("SELECT 1 AS um");
     const auto consulta = [&](RemoteConnection& c) { return erro([&] { metodo(c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}); }); };
+    // The supervisor changes one column of the user's person row in the users' register.
+    const auto alteraPessoa = [&](int id, const char* coluna, int antes, int depois) {
+        auto chefe = logado(*server, QStringLiteral("chefe"));
+        Delta d;
+        d.fields = {campo("ID_Pessoa", FieldType::Integer), campo(coluna, FieldType::SmallInt)};
+        DeltaRow r;
+        r.state = RowState::Modified;
+        r.oldValues = {id, antes};
+        r.newValues = {id, depois};
+        d.rows << r;
+        EXPECT_TRUE(aplica(*chefe, QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), d).committed);
+    };
     const struct {
         const char* name;
         int usuario;
@@ -1172,6 +1184,7 @@ TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
         // second login of the same user.
         std::function<void(RemoteConnection& logado)> encerra;
         bool outraTambem;
+        int tipo = 2;
     } casos[] = {
         {"log-out", 91, [](RemoteConnection& logado) {
              logado.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogout_Usuario"), {});
@@ -1183,22 +1196,14 @@ TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
                              .value(0)
                              .toBool());
          }, true},
-        {"block", 93, [&](RemoteConnection&) {
-             auto chefe = logado(*server, QStringLiteral("chefe"));
-             Delta d;
-             d.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Status", FieldType::SmallInt)};
-             DeltaRow r;
-             r.state = RowState::Modified;
-             r.oldValues = {93, 0};
-             r.newValues = {93, 1};
-             d.rows << r;
-             EXPECT_TRUE(aplica(*chefe, QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), d).committed);
-         }, true},
+        {"block", 93, [&](RemoteConnection&) { alteraPessoa(93, "Status", 0, 1); }, true},
+        // A supervisor made a normal user keeps no supervisor's session.
+        {"change of kind", 94, [&](RemoteConnection&) { alteraPessoa(94, "Usuario", 1, 2); }, true, 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
         const QString login = QStringLiteral("vivo%1").arg(c.usuario);
-        test::criaUsuario(server->database(), {c.usuario, login, kSenha});
+        test::criaUsuario(server->database(), {c.usuario, login, kSenha, c.tipo});
         auto primeiro = logado(*server, login);
         const QString token = primeiro->SessionToken();
         auto pacote = comToken(*server, token); // took the first login session up

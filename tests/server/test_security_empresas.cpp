@@ -1,6 +1,6 @@
 // VemoServer against a user who names a provider company he may not log in
-// to: a supervisor linked to company 1, blocked at company 3 and not linked
-// to company 2 reaches company 1's data only, through the attendance's
+// to: a supervisor linked to company 1, blocked at company 3 and linked to
+// company 2 only as a client company reaches company 1's data only, through the attendance's
 // release command, a provider's apply (a row's new company, the stored row's
 // company when the delta names none, several deltas applied together), a
 // provider's read by company and a server method; a refusal leaves
@@ -27,7 +27,7 @@ using remote::Value;
 namespace {
 
 const QString kSenha = QStringLiteral("s3nh@");
-constexpr int kUsuario = 70;      // a supervisor: company 1; company 3 blocked (Status 1)
+constexpr int kUsuario = 70;      // a supervisor and doctor: company 1; company 3 blocked (Status 1); company 2 a client
 constexpr int kCliente = 8301;
 constexpr int kFuncionario = 8302;
 constexpr int kCentroEmpresa1 = 8320; // a cost centre of company 1
@@ -90,7 +90,12 @@ protected:
         ASSERT_NO_THROW(server->start());
         QSqlDatabase db = server->database();
         test::criaUsuario(db, {kUsuario, QStringLiteral("prestador"), kSenha, 1});
-        test::execSql(db, QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (70, 3, 1)"));
+        // Company 2 only as a client company he may reach, which is no login.
+        test::execSql(db, QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status)"
+                                         " VALUES (70, 3, 0, 1), (70, 2, 1, 0)"));
+        // A user linked to a client company releases and withdraws
+        // certificates only as a doctor.
+        test::execSql(db, QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (70, 0)"));
         test::execSql(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (8301, 'Cliente',"
                                          " 1, 0), (8302, 'Funcionário', 0, 0)"));
         test::execSql(db, QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario) VALUES (8301, 8302)"));

@@ -164,7 +164,8 @@ TEST_F(ServerMethodsTest, RetornaIdCountsPerKeyAndPerCompany)
 }
 
 // A block of identifiers for a batch: consecutive, after the counter, and
-// clear of the numbers a counter skips (price tables 2 and 3).
+// clear of the numbers a counter skips (price tables 1 to 3: the base table
+// 1 ships with the installation, a user's first table is 4).
 TEST_F(ServerMethodsTest, NovosIdsTakesOneConsecutiveBlockClearOfTheReservedNumbers)
 {
     struct Caso {
@@ -174,8 +175,9 @@ TEST_F(ServerMethodsTest, NovosIdsTakesOneConsecutiveBlockClearOfTheReservedNumb
         int primeiro, depois;
     };
     const Caso casos[] = {
-        {"ID_TabPreco", -1, 1, 1, 1},     {"ID_TabPreco", -1, 3, 4, 6},     {"ID_TabPreco", 1, 1, 4, 4},
-        {"ID_TabPreco", 1, 2, 4, 5},      {"ID_TabPreco", 0, 1, 1, 1},      {"ID_TabPreco", 10, 5, 11, 15},
+        {"ID_TabPreco", -1, 1, 4, 4},     {"ID_TabPreco", -1, 3, 4, 6},     {"ID_TabPreco", 1, 1, 4, 4},
+        {"ID_TabPreco", 1, 2, 4, 5},      {"ID_TabPreco", 0, 1, 4, 4},      {"ID_TabPreco", 3, 1, 4, 4},
+        {"ID_TabPreco", 10, 5, 11, 15},
         {"ID_BlocoTeste", -1, 20000, 1, 20000}, {"ID_BlocoTeste", 7, 3, 8, 10}, {"ID_BlocoTeste", 7, 0, 8, 8},
     };
     QSqlDatabase db = TestServer::shared().database();
@@ -439,16 +441,16 @@ TEST_F(ServerMethodsTest, AFailureAfterPacketPartsIsAnErrorAnswer)
 
 TEST_F(ServerMethodsTest, ExecSqlRunsABatchAndAnErrorUndoesAllOfIt)
 {
-    const QString count = QStringLiteral("SELECT count(*) FROM Regioes WHERE ID_Regiao IN (9401, 9402)");
+    const QString count = QStringLiteral("SELECT count(*) FROM Midias WHERE ID_Midia IN (9401, 9402)");
     const QList<Value> r = client->results(QStringLiteral("fExecSQL"), {Value::text(QStringLiteral(
-        "INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (9401, 'a'); INSERT INTO Regioes (ID_Regiao, Descricao)"
+        "INSERT INTO Midias (ID_Midia, Descricao) VALUES (9401, 'a'); INSERT INTO Midias (ID_Midia, Descricao)"
         " VALUES (9402, 'b')"))});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0], Value::boolean(true));
     EXPECT_EQ(countRows(count), 2);
 
     client->error(QStringLiteral("fExecSQL"), {Value::text(QStringLiteral(
-        "DELETE FROM Regioes WHERE ID_Regiao = 9401; INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (9402, 'c')"))});
+        "DELETE FROM Midias WHERE ID_Midia = 9401; INSERT INTO Midias (ID_Midia, Descricao) VALUES (9402, 'c')"))});
     EXPECT_EQ(countRows(count), 2);
 }
 

@@ -160,6 +160,69 @@ TEST_F(MigrationsTest, PublishedAbsenceReasonsFollowAnInstallationsOwn)
               QStringList{"41"});
 }
 
+// What the server logs while a test runs.
+QStringList g_log;
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_log << text;
+}
+
+// The exams the clinic's forms know by id (8 audiometry, 10 visual acuity,
+// 17 toxicological) come with a new database, and the users' products are
+// numbered after them.
+TEST_F(MigrationsTest, ANewDatabaseHasTheExamsTheClinicKnowsById)
+{
+    ASSERT_NO_THROW(applyMigrations(server->direct(), loadMigrations()));
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || '|' || Descricao || '|' || Tipo_Produto || '|'"
+                                    " || COALESCE(procRealizado, '-') || '|' || Status FROM Produtos"
+                                    " WHERE ID_Produto IN (8, 10, 17) ORDER BY ID_Produto")),
+              (QStringList{"8|Audiometria Ocupacional|0|0281|0", "10|Avaliação da Acuidade Visual|0|0296|0",
+                           "17|Exame Toxicológico|0|-|0"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Campo >= 17 FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")),
+              QStringList{"true"});
+}
+
+// An installation whose own products took those ids or names keeps them,
+// and the log says so; what is free still comes.
+TEST_F(MigrationsTest, ExamsTheClinicKnowsByIdLeaveAnInstallationsOwnRows)
+{
+    QList<Migration> antes;
+    const QList<Migration> todas = loadMigrations();
+    for (const Migration& m : todas) {
+        if (m.version < 20720)
+            antes << m;
+    }
+    ASSERT_NO_THROW(applyMigrations(server->direct(), antes));
+    QSqlQuery q(server->direct());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (8, 'Hemograma', 0),"
+        " (9, 'AVALIACAO DA ACUIDADE VISUAL', 0);"
+        "UPDATE Nro_Seq SET ID_Campo = 9 WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")));
+
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+    try {
+        applyMigrations(server->direct(), todas);
+    } catch (const Exception& e) {
+        qInstallMessageHandler(previous);
+        FAIL() << e.message().toStdString();
+    }
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || '|' || Descricao FROM Produtos WHERE ID_Produto BETWEEN 8 AND 17"
+                                    " ORDER BY ID_Produto")),
+              (QStringList{"8|Hemograma", "9|AVALIACAO DA ACUIDADE VISUAL", "17|Exame Toxicológico"}));
+    const QString log = g_log.join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("migration 20720_exames_sistema.sql: o produto 8 (\"Hemograma\") foi mantido;"
+                                            " o sistema o trata como o exame \"Audiometria Ocupacional\"")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("o exame \"Avaliação da Acuidade Visual\" não foi incluído com o código 10:"
+                                            " o produto 9 já tem esse nome e foi mantido")))
+        << log.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Campo >= 17 FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")),
+              QStringList{"true"});
+}
+
 TEST(MigrationFilesTest, AreReadByVersionAndBadNamesAreRefused)
 {
     QTemporaryDir dir;

@@ -325,6 +325,19 @@ TEST(TableRights, EveryTableOfTheSchemaAndOfTheProvidersHasItsLine)
     }
 }
 
+// A module the list names is one the rights editor shows: a user given every
+// right of the installation reaches every table the list opens to him, and a
+// module no installation has would open its table to supervisors alone.
+TEST(TableRights, EveryModuleOfTheListIsAModuleOfTheInstallation)
+{
+    InProcessServer db;
+    const QStringList modulos = db.column(QStringLiteral("SELECT DISTINCT ID_Modulo::text FROM Vemo_Modulos"));
+    for (const server::TableModules& l : server::tableModules()) {
+        for (int m : l.modules)
+            EXPECT_TRUE(modulos.contains(QString::number(m))) << l.table.toStdString() << " names module " << m;
+    }
+}
+
 // The lines a provider gives: its tables answer to its modules; a table
 // several modules' providers write needs a right in each; a catalogue reads
 // for everyone; the rule tables of docs/server.md.

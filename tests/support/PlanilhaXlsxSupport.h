@@ -2,6 +2,7 @@
 // The cells of a written .xlsx for the tests that save spreadsheets: the
 // parts read with unzip, shared strings resolved.
 
+#include <QDate>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,52 @@ inline std::map<QString, QString> fCelulas(const QString& arquivo)
         }
     }
     return celulas;
+}
+
+// The number format of a cell of the first sheet ("dd/mm/yyyy"); empty
+// when the cell has none of its own.
+inline QString fFormatoCelula(const QString& arquivo, const QString& celula)
+{
+    const auto le = [&](const char* parte) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QString::fromLatin1(parte)});
+        p.waitForFinished();
+        return p.readAllStandardOutput();
+    };
+    int estilo = -1;
+    QXmlStreamReader f(le("xl/worksheets/sheet1.xml"));
+    while (!f.atEnd() && estilo < 0) {
+        f.readNext();
+        if (f.isStartElement() && f.name() == QLatin1String("c")
+            && f.attributes().value(QLatin1String("r")) == celula)
+            estilo = f.attributes().value(QLatin1String("s")).toInt();
+    }
+    if (estilo <= 0)
+        return QString();
+    std::map<int, QString> formatos;
+    QList<int> xfs;
+    bool emXfs = false;
+    QXmlStreamReader e(le("xl/styles.xml"));
+    while (!e.atEnd()) {
+        e.readNext();
+        if (e.isStartElement() && e.name() == QLatin1String("numFmt"))
+            formatos[e.attributes().value(QLatin1String("numFmtId")).toInt()] =
+                e.attributes().value(QLatin1String("formatCode")).toString();
+        else if (e.isStartElement() && e.name() == QLatin1String("cellXfs"))
+            emXfs = true;
+        else if (e.isEndElement() && e.name() == QLatin1String("cellXfs"))
+            emXfs = false;
+        else if (emXfs && e.isStartElement() && e.name() == QLatin1String("xf"))
+            xfs << e.attributes().value(QLatin1String("numFmtId")).toInt();
+    }
+    const auto it = formatos.find(xfs.value(estilo, -1));
+    return it == formatos.end() ? QString() : it->second;
+}
+
+// A date as a spreadsheet's date cell holds it: days since 30/12/1899.
+inline QString fSerialData(const QDate& d)
+{
+    return QString::number(QDate(1899, 12, 30).daysTo(d));
 }
 
 } // namespace vemo::test

@@ -277,11 +277,45 @@ void TestServer::logIn()
             QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)"),
             QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0)"
                            " ON CONFLICT DO NOTHING"),
+            // A user without rights rows has none: the suite's user takes
+            // every right from a profile of his own while he has no rows,
+            // and exactly the rows a test gives him while he has some.
+            QStringLiteral("INSERT INTO Vemo_Perfis (ID_Perfil, Descricao, Status) VALUES (%4, 'Testes: todos os direitos', 0)"
+                           " ON CONFLICT DO NOTHING"),
+            QStringLiteral("INSERT INTO Vemo_PerfMenus (ID_Perfil, ID_Menu, CA, Atalho) SELECT %4, ID_Menu, 0, 1"
+                           " FROM Vemo_Menus ON CONFLICT DO NOTHING"),
+            QStringLiteral("INSERT INTO Vemo_PerfModulos (ID_Perfil, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir, Atalho) SELECT %4, ID_Menu, ID_Modulo, 0, 0, 0, 0, 0, 1 FROM Vemo_Modulos"
+                           " ON CONFLICT DO NOTHING"),
+            QStringLiteral("INSERT INTO Vemo_PerfRecursos (ID_Perfil, ID_Menu, ID_Modulo, ID_Recurso, CA, Consultar,"
+                           " Alterar, Incluir, Excluir, Atalho) SELECT %4, ID_Menu, ID_Modulo, ID_Recurso, 0, 0, 0, 0, 0,"
+                           " 1 FROM Vemo_Recursos ON CONFLICT DO NOTHING"),
+            QStringLiteral("CREATE OR REPLACE FUNCTION vemo_teste_todos_direitos() RETURNS trigger LANGUAGE plpgsql"
+                           " SECURITY DEFINER AS $f$ BEGIN"
+                           " IF EXISTS (SELECT 1 FROM Usu_PerfMenus WHERE ID_Usuario = %1)"
+                           " OR EXISTS (SELECT 1 FROM Usu_PerfModulos WHERE ID_Usuario = %1)"
+                           " OR EXISTS (SELECT 1 FROM Usu_PerfRecursos WHERE ID_Usuario = %1) THEN"
+                           " DELETE FROM Vemo_PerfUsuarios WHERE ID_Perfil = %4 AND ID_Usuario = %1;"
+                           " ELSE INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (%4, %1)"
+                           " ON CONFLICT DO NOTHING; END IF; RETURN NULL; END $f$"),
+            QStringLiteral("CREATE TRIGGER TR_Teste_Direitos AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE"
+                           " ON Usu_PerfMenus FOR EACH STATEMENT EXECUTE FUNCTION vemo_teste_todos_direitos()"),
+            QStringLiteral("CREATE TRIGGER TR_Teste_Direitos AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE"
+                           " ON Usu_PerfModulos FOR EACH STATEMENT EXECUTE FUNCTION vemo_teste_todos_direitos()"),
+            QStringLiteral("CREATE TRIGGER TR_Teste_Direitos AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE"
+                           " ON Usu_PerfRecursos FOR EACH STATEMENT EXECUTE FUNCTION vemo_teste_todos_direitos()"),
+            QStringLiteral("INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) SELECT %4, %1 WHERE NOT EXISTS"
+                           " (SELECT 1 FROM Usu_PerfMenus WHERE ID_Usuario = %1) AND NOT EXISTS"
+                           " (SELECT 1 FROM Usu_PerfModulos WHERE ID_Usuario = %1) AND NOT EXISTS"
+                           " (SELECT 1 FROM Usu_PerfRecursos WHERE ID_Usuario = %1) ON CONFLICT DO NOTHING"),
         };
         for (const QString& sql : statements) {
             QSqlQuery insert(database());
             QString text = sql;
-            text.replace(QLatin1String("%1"), id).replace(QLatin1String("%2"), testLogin()).replace(QLatin1String("%3"), hash);
+            text.replace(QLatin1String("%1"), id)
+                .replace(QLatin1String("%2"), testLogin())
+                .replace(QLatin1String("%3"), hash)
+                .replace(QLatin1String("%4"), QString::number(testProfileId()));
             if (!insert.exec(text))
                 fail(QStringLiteral("%1: %2").arg(sql, insert.lastError().text()));
         }

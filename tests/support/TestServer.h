@@ -59,11 +59,16 @@ public:
     // may try wrong passwords one after the other.
     void setSettings(const QString& iniText) { m_settings = iniText; }
 
-    // The suite's user: a normal user (kind 2) with no rights rows, so every
-    // rights check allows it, enabled for company 1; made on first use.
+    // The suite's user: a normal user (kind 2) enabled for company 1, made
+    // on first use. While he has no rights rows of his own he belongs to the
+    // profile testProfileId(), which grants every right, so every rights
+    // check allows him; while a test gives him rows (Usu_PerfMenus,
+    // Usu_PerfModulos, Usu_PerfRecursos) he is out of it and has exactly
+    // those (triggers of the suite's database keep the membership).
     static QString testLogin() { return QStringLiteral("teste.vemo"); }
     static QString testPassword() { return QStringLiteral("teste123"); }
     static int testUserId() { return 900000; }
+    static int testProfileId() { return 32001; }
     // Logs the suite's user in: every connection the program opens to this
     // server from then on belongs to that user (the login session's token is
     // kept for this server, RemoteConnection::SessionToken). Raises
