@@ -139,8 +139,8 @@ QString hhmm(int iHora)
 const QString kMsgIndisponivel = QStringLiteral("Horário indisponível. Escolha outro horário na grade.");
 
 // The day locks of the agenda, held to the end of the apply. Always taken in
-// this order (client, unit, doctor), so that two applies never wait for each
-// other: the client's day guards his daily cap and his employees' bookings,
+// this order (client, unit, doctor), so that two applies never wait on each
+// other in a circle: the client's day guards his daily cap and his employees' bookings,
 // the unit's day its block, the doctor's day his time at every unit.
 void pTravaDia(QSqlDatabase& db, const char* sQuem, const QDate& dia, const QVariant& id)
 {
@@ -148,11 +148,17 @@ void pTravaDia(QSqlDatabase& db, const char* sQuem, const QDate& dia, const QVar
            {QStringLiteral("Agendamento_%1;%2").arg(QLatin1String(sQuem), dia.toString(Qt::ISODate)), inteiro(id)});
 }
 
-// The span of a booking for the overlap tests: from its start to its end, a
-// booking without a later end taking its start minute.
-QString sqlFimAgendamento(const QString& sIni, const QString& sFim)
+// The condition that a stored booking's span overlaps the span from sIni to
+// sFim (two statement parameters). A span runs from the start up to the end;
+// a booking without a later end takes its start minute.
+QString sqlSobrepoe(const QString& sIni, const QString& sFim)
 {
-    return QStringLiteral("CASE WHEN %2 > %1 THEN %2 ELSE %1 + INTERVAL '1 minute' END").arg(sIni, sFim);
+    const auto fim = [](const QString& i, const QString& f) {
+        return QStringLiteral("CASE WHEN %2 > %1 THEN %2 ELSE %1 + INTERVAL '1 minute' END").arg(i, f);
+    };
+    return QStringLiteral("Hora_IniAgendamento < %1 AND %2 < %3")
+        .arg(fim(sIni + QStringLiteral("::time"), sFim + QStringLiteral("::time")), sIni + QStringLiteral("::time"),
+             fim(QStringLiteral("Hora_IniAgendamento"), QStringLiteral("Hora_FinAgendamento")));
 }
 
 // "nº 12 às 08:00, nº 15 às 08:15": the live consults a statement lists
@@ -210,11 +216,8 @@ void pVerificaBloqueios(QSqlDatabase& db, const LinhaDelta& l)
         raiseUserMessage(kMsgIndisponivel);
     const PgResult r = pgExec(db,
                               QStringLiteral("SELECT 1 FROM Agendamento WHERE ID_Medico = $1 AND Dta_Agendamento = $2"
-                                             " AND Tipo_Agendamento > 0 AND Status < 3 AND ID_Agendamento <> $3"
-                                             " AND Hora_IniAgendamento < %1 AND $4 < %2")
-                                  .arg(sqlFimAgendamento(QStringLiteral("$4::time"), QStringLiteral("$5::time")),
-                                       sqlFimAgendamento(QStringLiteral("Hora_IniAgendamento"),
-                                                         QStringLiteral("Hora_FinAgendamento"))),
+                                             " AND Tipo_Agendamento > 0 AND Status < 3 AND ID_Agendamento <> $3 AND %1")
+                                  .arg(sqlSobrepoe(QStringLiteral("$4"), QStringLiteral("$5"))),
                               {l.valor("ID_Medico"), dia, l.chave("ID_Agendamento"), ini, l.valor("Hora_FinAgendamento")});
     if (r.rowCount() > 0)
         raiseUserMessage(kMsgIndisponivel);
@@ -257,10 +260,8 @@ void pVerificaVagas(Session& s, const LinhaDelta& l, int iRemarcado)
         && pgExec(db,
                   QStringLiteral("SELECT 1 FROM Agendamento WHERE ID_Medico = $1 AND Dta_Agendamento = $2"
                                  " AND Tipo_Agendamento = 0 AND Status < 3 AND Encaixe = 1 AND ID_Agendamento <> $3"
-                                 " AND ID_Agendamento <> $4 AND Hora_IniAgendamento < %1 AND $5 < %2")
-                      .arg(sqlFimAgendamento(QStringLiteral("$5::time"), QStringLiteral("$6::time")),
-                           sqlFimAgendamento(QStringLiteral("Hora_IniAgendamento"),
-                                             QStringLiteral("Hora_FinAgendamento"))),
+                                 " AND ID_Agendamento <> $4 AND %1")
+                      .arg(sqlSobrepoe(QStringLiteral("$5"), QStringLiteral("$6"))),
                   {medico, dia, id, iRemarcado, hora, l.valor("Hora_FinAgendamento")})
                    .rowCount()
                > 0)
@@ -329,28 +330,15 @@ void pVerificaIntervalo(Session& s, const LinhaDelta& l)
     const PgResult r = pgExec(db,
                               QStringLiteral("SELECT ID_Agendamento, Hora_IniAgendamento FROM Agendamento"
                                              " WHERE ID_Medico = $1 AND Dta_Agendamento = $2 AND Tipo_Agendamento = 0"
-                                             " AND Status < 3 AND ID_Agendamento <> $3 AND Hora_IniAgendamento < %1"
-                                             " AND $4 < %2 ORDER BY Hora_IniAgendamento, ID_Agendamento")
-                                  .arg(sqlFimAgendamento(QStringLiteral("$4::time"), QStringLiteral("$5::time")),
-                                       sqlFimAgendamento(QStringLiteral("Hora_IniAgendamento"),
-                                                         QStringLiteral("Hora_FinAgendamento"))),
+                                             " AND Status < 3 AND ID_Agendamento <> $3 AND %1"
+                                             " ORDER BY Hora_IniAgendamento, ID_Agendamento")
+                                  .arg(sqlSobrepoe(QStringLiteral("$4"), QStringLiteral("$5"))),
                               {l.valor("ID_Medico"), dia, l.chave("ID_Agendamento"), ini.toTime(),
                                l.valor("Hora_FinAgendamento")});
     if (r.rowCount() > 0)
         raiseUserMessage(QStringLiteral("O intervalo cobre agendamentos já marcados do(a) médico(a): %1. Remarque ou"
                                         " cancele esses agendamentos e grave o intervalo novamente.")
                              .arg(fListaAgendamentos(r)));
-}
-
-std::optional<ComandoRemarcacao> comando(const QVariant& ownerData)
-{
-    return fLeComandoRemarcacao(ownerData.toString());
-}
-
-int remarcado(const QVariant& ownerData)
-{
-    const std::optional<ComandoRemarcacao> c = comando(ownerData);
-    return c ? c->iAntigo : 0;
 }
 
 void regraAgendamento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
@@ -395,7 +383,7 @@ void regraAgendamento(Session& s, const QVariant& ownerData, const Delta& delta,
             pVerificaIntervalo(s, l);
         return;
     }
-    const std::optional<ComandoRemarcacao> c = comando(ownerData);
+    const std::optional<ComandoRemarcacao> c = fLeComandoRemarcacao(ownerData.toString());
     const int iRemarcado = c ? c->iAntigo : 0;
     bool mudou = novaVaga;
     for (const char* campo : {"ID_UnidAtend", "ID_Medico", "Dta_Agendamento", "Hora_IniAgendamento",
