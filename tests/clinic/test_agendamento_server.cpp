@@ -421,6 +421,16 @@ TEST_F(AgendamentoServidor, TheEmployeeHasOneBookingADay)
     ds.Post();
     EXPECT_EQ(aplicaComComando({&ds}, QString()), QString());
     EXPECT_EQ(agenda(97267, QTime(15, 0), kCliente, kFuncionario3), duplicado(97265));
+
+    // A rescheduling moves the employee's booking within the day, but not
+    // next to another live one of his (two written before this rule).
+    sql(insere(97268, "16:00", kFuncionario4));
+    sql(insere(97269, "16:30", kFuncionario4));
+    EXPECT_EQ(agenda(97270, QTime(17, 0), kCliente, kFuncionario4, 1, QStringLiteral("R97268;97270;")),
+              duplicado(97269));
+    sql(QStringLiteral("UPDATE Agendamento SET Status = 5 WHERE ID_Agendamento = 97269"));
+    EXPECT_EQ(agenda(97270, QTime(17, 0), kCliente, kFuncionario4, 1, QStringLiteral("R97268;97270;")), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Agendamento WHERE ID_Agendamento = 97268")).toInt(), 3);
 }
 
 TEST_F(AgendamentoServidor, TheDoctorsTimeIsHisAtEveryUnit)
