@@ -88,7 +88,7 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
 {
     const bool bLocal = F.iLocal >= 0;
     const bool bCliente = F.iCliente != 0;
-    const QString sIdade = QStringLiteral("FLOOR((CAST(:Dta_Ate AS date) - PF.Dta_Nascimento) / 365.25)");
+    const QString sIdade = fSQLIdadeCompleta(QStringLiteral("PF.Dta_Nascimento"), QStringLiteral("CAST(:Dta_Ate AS date)"));
     const QString sPreco = QStringLiteral(
         "CASE WHEN CMRE.ID_Exame = 1 THEN"
         " CASE WHEN CC.Cobr_ServMed = 1 THEN"
@@ -102,13 +102,15 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         " CASE WHEN CCEC.Vlr_ExComplPer > 0 THEN CCEC.Vlr_ExComplPer WHEN TPPC.Vlr_Venda > 0 THEN TPPC.Vlr_Venda"
         " ELSE TPPP.Vlr_Venda END"
         " ELSE 0 END END");
-    // The last exam of each family: attendances up to change of function
-    // with a result, at the chosen site when asked.
-    QString sUltimo = QStringLiteral("SELECT A.ID_Cliente, A.ID_Funcionario, %1 AS ID_ExameAT,"
-                                     " MAX(A.ID_Atendimento) AS ID_Atendimento, MAX(AE.Dta_Exame) AS Dta_ExameAT"
+    // The last exam of each family: the latest exam date with a result, in
+    // attendances up to change of function, at the chosen site when asked
+    // (an older exam keyed in later is not the last one).
+    const QString sFamilia = fFamilia(QStringLiteral("AE.ID_Exame"));
+    QString sUltimo = QStringLiteral("SELECT DISTINCT ON (A.ID_Cliente, A.ID_Funcionario, %1) A.ID_Cliente,"
+                                     " A.ID_Funcionario, %1 AS ID_ExameAT, A.ID_Atendimento, AE.Dta_Exame AS Dta_ExameAT"
                                      " FROM Atendimentos A INNER JOIN Atend_Exames AE ON AE.ID_Atendimento = A.ID_Atendimento"
                                      " AND AE.Resultado > 1 WHERE ")
-                          .arg(fFamilia(QStringLiteral("AE.ID_Exame")));
+                          .arg(sFamilia);
     if (bCliente)
         sUltimo += QStringLiteral("A.ID_Cliente = :ID_Cliente AND ");
     if (bLocal && F.bUltimoNoLocal)
@@ -116,7 +118,9 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
     sUltimo += QStringLiteral("A.Tipo_Exame < 6");
     if (F.bSemRetorno)
         sUltimo += QStringLiteral(" AND A.Tipo_Exame <> 4");
-    sUltimo += QStringLiteral(" GROUP BY A.ID_Cliente, A.ID_Funcionario, %1").arg(fFamilia(QStringLiteral("AE.ID_Exame")));
+    sUltimo += QStringLiteral(" ORDER BY A.ID_Cliente, A.ID_Funcionario, %1, AE.Dta_Exame DESC NULLS LAST,"
+                              " A.ID_Atendimento DESC")
+                   .arg(sFamilia);
 
     QString t1 = QStringLiteral(
         "SELECT CF.ID_Cliente, FL.ID_Local, CMRE.ID_MapRisco, CMRE.ID_Lotacao, CMRE.ID_Exame, CMRE.ID_Cargo,"
@@ -147,10 +151,11 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         " LEFT JOIN Tab_PrecosProd TPPP ON TPPP.ID_Empresa = CC.ID_Empresa AND TPPP.ID_TabPreco = 1"
         " AND TPPP.ID_Produto = CMRE.ID_Exame"
         " LEFT JOIN (%6) AT ON AT.ID_Funcionario = CF.ID_Funcionario AND AT.ID_ExameAT = CMRE.ID_Exame AND %11"
-        // One validity per attendance and family: two clinical exams of one
-        // attendance must not double the employee's rows.
+        // One validity per attendance and family, from the exams with a
+        // result: two clinical exams of one attendance must not double the
+        // employee's rows.
         " LEFT JOIN (SELECT ID_Atendimento, %7 AS ID_ExameAT, MAX(Validade) AS Validade FROM Atend_Exames"
-        " GROUP BY ID_Atendimento, %7) AE ON AE.ID_Atendimento = AT.ID_Atendimento AND AE.ID_ExameAT = AT.ID_ExameAT"
+        " WHERE Resultado > 1 GROUP BY ID_Atendimento, %7) AE ON AE.ID_Atendimento = AT.ID_Atendimento AND AE.ID_ExameAT = AT.ID_ExameAT"
         " WHERE %8%9CMRE.Tipo_Convocacao > 0 AND %12")
                       .arg(QString::fromUtf8(kDescricoesPessoa), sIdade, sPreco, fFiltroUsuario(F),
                            bLocal ? QStringLiteral(" AND FL.ID_Local = :ID_Local") : QString(), sUltimo,

@@ -11,13 +11,22 @@ bool fIgual(std::optional<int> a, int b) { return a && *a == b; }
 
 } // namespace
 
-std::optional<int> fIdadeConvocacao(const QDate& dtNascimento, const QDate& dtAte)
+std::optional<int> fIdadeCompleta(const QDate& dtNascimento, const QDate& dtAte)
 {
     if (!dtNascimento.isValid() || !dtAte.isValid())
         return std::nullopt;
-    // floor(days / 365.25) in whole numbers: floor(4 * days / 1461).
-    const qint64 q = dtNascimento.daysTo(dtAte) * 4;
-    return int(q >= 0 ? q / 1461 : -((-q + 1460) / 1461));
+    int anos = dtAte.year() - dtNascimento.year();
+    if (dtAte.month() < dtNascimento.month()
+        || (dtAte.month() == dtNascimento.month() && dtAte.day() < dtNascimento.day()))
+        --anos;
+    return anos;
+}
+
+QString fSQLIdadeCompleta(const QString& sNascimento, const QString& sAte)
+{
+    // age() counts whole months by the calendar, so its years are the
+    // completed years of fIdadeCompleta.
+    return QStringLiteral("CAST(date_part('year', age(%2, %1)) AS integer)").arg(sNascimento, sAte);
 }
 
 bool fConvocaPelaIdade(const RegraConvocacao& R, std::optional<int> iIdade)

@@ -21,8 +21,13 @@ struct RegraConvocacao {
     std::optional<int> LimInfIdade3, RepLimInfIdade3, RepLimInterIdade3, LimSupIdade3, RepLimSupIdade3;
 };
 
-// Whole years from the birth date to the end date: floor(days / 365.25).
-std::optional<int> fIdadeConvocacao(const QDate& dtNascimento, const QDate& dtAte);
+// Completed years of life on dtAte, by the calendar: the year is counted
+// from the birthday on (a 29 February birthday from 1 March in other years).
+// The convocation, the opening of an attendance and the certificate count
+// ages with it; fSQLIdadeCompleta is the same count inside a statement.
+std::optional<int> fIdadeCompleta(const QDate& dtNascimento, const QDate& dtAte);
+// The statement text of fIdadeCompleta for two date expressions.
+QString fSQLIdadeCompleta(const QString& sNascimento, const QString& sAte);
 // Kind 1 keeps the exam only below its limit ("Até", mode 0) or from it on
 // ("a Partir", mode 1); the other kinds always.
 bool fConvocaPelaIdade(const RegraConvocacao& R, std::optional<int> iIdade);

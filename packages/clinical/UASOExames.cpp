@@ -79,24 +79,6 @@ int fLinhasExameASO(const QString& sNome)
     return sNome.size() > 46 ? 2 : 1;
 }
 
-int fIdadeAnosASO(const QDate& dNascimento, const QDate& dReferencia)
-{
-    if (!dNascimento.isValid() || !dReferencia.isValid())
-        return 0;
-    return static_cast<int>(static_cast<double>(dNascimento.daysTo(dReferencia)) / 365.25);
-}
-
-int fIdadeCompletaASO(const QDate& dNascimento, const QDate& dReferencia)
-{
-    if (!dNascimento.isValid() || !dReferencia.isValid())
-        return 0;
-    int anos = dReferencia.year() - dNascimento.year();
-    if (dReferencia.month() < dNascimento.month()
-        || (dReferencia.month() == dNascimento.month() && dReferencia.day() < dNascimento.day()))
-        --anos;
-    return anos;
-}
-
 int fValidadeFaixaIdade(const FaixasConvocacao& f, int iIdade, int iID_Exame, int iRetTrabConvoca)
 {
     if (iID_Exame == 4 && iRetTrabConvoca == 1)
@@ -202,7 +184,7 @@ QList<LinhaExameASO> ExamesVariantesASO::fConvocacao(int iID_MapRisco, int iID_L
     std::stable_partition(periodicos.begin(), periodicos.end(),
                           [](const ExameMapa* e) { return exameMedico(e->ID_Exame); });
 
-    const int idade = fIdadeAnosASO(dNascimento, dHoje);
+    const int idade = fIdadeCompleta(dNascimento, dHoje).value_or(0);
     const QString data = sDataExame.trimmed().isEmpty() ? kDataEmBranco : sDataExame.trimmed();
     QList<LinhaExameASO> linhas;
     for (const ExameMapa* e : periodicos)
@@ -219,7 +201,7 @@ QList<LinhaExameASO> ExamesVariantesASO::fAgendamento(ClientDataSet* CdsASOEmail
     const bool aproveita = campoInteiro(CdsASOEmail, "Aproveit_Exame") == 0; // 0: reuse, as on the slip
     const QDate nascimento = CdsASOEmail->FieldByName(QStringLiteral("Dta_Nascimento"))->AsDate();
     const QDate agendamento = CdsASOEmail->FieldByName(QStringLiteral("Dta_Agendamento"))->AsDate();
-    const int idade = fIdadeCompletaASO(nascimento, agendamento);
+    const int idade = fIdadeCompleta(nascimento, agendamento).value_or(0);
     const bool demissional = tipo == 6;
 
     // The exams the appointment's kind asks of the position, for the

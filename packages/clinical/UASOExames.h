@@ -29,10 +29,6 @@ struct LinhaExameASO {
 // characters, else 1.
 int fLinhasExameASO(const QString& sNome);
 
-// Whole years between the birth date and dReferencia (days / 365.25).
-int fIdadeAnosASO(const QDate& dNascimento, const QDate& dReferencia);
-// Completed years of life on dReferencia (the birthday counts).
-int fIdadeCompletaASO(const QDate& dNascimento, const QDate& dReferencia);
 // The exam's validity in months for an employee of iIdade years; exam 4
 // (the return-to-work exam) has none when the setting RetTrabConvoca is 1.
 int fValidadeFaixaIdade(const FaixasConvocacao& f, int iIdade, int iID_Exame, int iRetTrabConvoca);

@@ -136,11 +136,98 @@ QString hhmm(int iHora)
     return QStringLiteral("%1:%2:00").arg(iHora / 100, 2, 10, QChar(u'0')).arg(iHora % 100, 2, 10, QChar(u'0'));
 }
 
+const QString kMsgIndisponivel = QStringLiteral("Horário indisponível. Escolha outro horário na grade.");
+
+// The day locks of the agenda, held to the end of the apply. Always taken in
+// this order (client, unit, doctor), so that two applies never wait on each
+// other in a circle: the client's day guards his daily cap and his employees' bookings,
+// the unit's day its block, the doctor's day his time at every unit.
+void pTravaDia(QSqlDatabase& db, const char* sQuem, const QDate& dia, const QVariant& id)
+{
+    pgExec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext($1), $2)"),
+           {QStringLiteral("Agendamento_%1;%2").arg(QLatin1String(sQuem), dia.toString(Qt::ISODate)), inteiro(id)});
+}
+
+// The condition that a stored booking's span overlaps the span from sIni to
+// sFim (two statement parameters). A span runs from the start up to the end;
+// a booking without a later end takes its start minute.
+QString sqlSobrepoe(const QString& sIni, const QString& sFim)
+{
+    const auto fim = [](const QString& i, const QString& f) {
+        return QStringLiteral("CASE WHEN %2 > %1 THEN %2 ELSE %1 + INTERVAL '1 minute' END").arg(i, f);
+    };
+    return QStringLiteral("Hora_IniAgendamento < %1 AND %2 < %3")
+        .arg(fim(sIni + QStringLiteral("::time"), sFim + QStringLiteral("::time")), sIni + QStringLiteral("::time"),
+             fim(QStringLiteral("Hora_IniAgendamento"), QStringLiteral("Hora_FinAgendamento")));
+}
+
+// "nº 12 às 08:00, nº 15 às 08:15": the live consults a statement lists
+// (ID_Agendamento, Hora_IniAgendamento).
+QString fListaAgendamentos(const PgResult& r)
+{
+    QStringList l;
+    for (int i = 0; i < r.rowCount(); ++i)
+        l << QStringLiteral("nº %1 às %2").arg(r.text(i, 0), r.value(i, 1).toTime().toString(QStringLiteral("HH:mm")));
+    return l.join(QStringLiteral(", "));
+}
+
+// The employee has one booking a day at the client. A new booking finds any
+// other of the day, whatever its status; a rescheduling or a change of
+// employee only the live ones, the booking it replaces left out.
+void pVerificaDuplicado(Session& s, const LinhaDelta& l, bool bQualquerStatus, int iRemarcado)
+{
+    const QVariant cliente = l.valor("ID_Cliente");
+    const QVariant funcionario = l.valor("ID_Funcionario");
+    const QDate dia = l.valor("Dta_Agendamento").toDate();
+    if (vazio(cliente) || vazio(funcionario) || !dia.isValid())
+        return;
+    QSqlDatabase& db = s.database();
+    pTravaDia(db, "Cliente", dia, cliente);
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_Agendamento FROM Agendamento WHERE ID_Cliente = $1"
+                                             " AND ID_Funcionario = $2 AND Dta_Agendamento = $3 AND Tipo_Agendamento = 0"
+                                             " AND ID_Agendamento <> $4 AND ID_Agendamento <> $5 AND ($6 OR Status < 3)"
+                                             " ORDER BY ID_Agendamento LIMIT 1"),
+                              {cliente, funcionario, dia, l.chave("ID_Agendamento"), iRemarcado, bQualquerStatus});
+    if (r.rowCount() > 0)
+        raiseUserMessage(QStringLiteral("Já existe um agendamento para este funcionário nesta mesma data e empresa."
+                                        " Agendamento nº: %1")
+                             .arg(r.text(0, 0)));
+}
+
+// The unit's block of the day (Agendamento_Cfg) and the doctor's reserved
+// and blocked ranges at every unit leave no room for a consult: the block
+// takes the start times from its start to its end, a range the times from
+// its start up to its end.
+void pVerificaBloqueios(QSqlDatabase& db, const LinhaDelta& l)
+{
+    const QVariant hora = l.valor("Hora_IniAgendamento");
+    if (vazio(hora))
+        return;
+    const QTime ini = hora.toTime();
+    const QDate dia = l.valor("Dta_Agendamento").toDate();
+    const PgResult b = pgExec(db,
+                              QStringLiteral("SELECT 1 FROM Agendamento_Cfg WHERE ID_UnidAtend = $1"
+                                             " AND Dta_Agendamento = $2 AND Bloqueo_Horario = 0 AND (Bloqueo_DiaInteiro = 0"
+                                             " OR $3::time BETWEEN make_time(Hora_IniBloqueo / 100, Hora_IniBloqueo % 100, 0)"
+                                             " AND make_time(Hora_FinBloqueo / 100, Hora_FinBloqueo % 100, 0))"),
+                              {l.valor("ID_UnidAtend"), dia, ini});
+    if (b.rowCount() > 0)
+        raiseUserMessage(kMsgIndisponivel);
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT 1 FROM Agendamento WHERE ID_Medico = $1 AND Dta_Agendamento = $2"
+                                             " AND Tipo_Agendamento > 0 AND Status < 3 AND ID_Agendamento <> $3 AND %1")
+                                  .arg(sqlSobrepoe(QStringLiteral("$4"), QStringLiteral("$5"))),
+                              {l.valor("ID_Medico"), dia, l.chave("ID_Agendamento"), ini, l.valor("Hora_FinAgendamento")});
+    if (r.rowCount() > 0)
+        raiseUserMessage(kMsgIndisponivel);
+}
+
 // The slot and the caps of a live consult (Status below 3) the apply writes,
-// checked under the locks of the client's day and of the doctor's day at the
-// unit: a second workstation's apply waits for this one to end and then
-// counts what it wrote. iRemarcado: the booking a rescheduling replaces,
-// which still counts as live until the apply marks it.
+// checked under the locks of the client's, the unit's and the doctor's day:
+// a second workstation's apply waits for this one to end and then counts
+// what it wrote. iRemarcado: the booking a rescheduling replaces, which still
+// counts as live until the apply marks it.
 void pVerificaVagas(Session& s, const LinhaDelta& l, int iRemarcado)
 {
     QSqlDatabase& db = s.database();
@@ -151,14 +238,10 @@ void pVerificaVagas(Session& s, const LinhaDelta& l, int iRemarcado)
     const QVariant hora = l.valor("Hora_IniAgendamento");
     const QVariant cliente = l.valor("ID_Cliente");
     const int encaixe = l.inteiro("Encaixe", 1);
-    const QString sDia = dia.toString(Qt::ISODate);
-    // Always in this order (client, then doctor), so that two applies never
-    // wait for each other.
     if (!vazio(cliente))
-        pgExec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext($1), $2)"),
-               {QStringLiteral("Agendamento_Cliente;") + sDia, cliente.toInt()});
-    pgExec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext($1), $2)"),
-           {QStringLiteral("Agendamento;%1;%2").arg(inteiro(unidade)).arg(sDia), inteiro(medico)});
+        pTravaDia(db, "Cliente", dia, cliente);
+    pTravaDia(db, "Unidade", dia, unidade);
+    pTravaDia(db, "Medico", dia, medico);
 
     // The doctor's other bookings of the day, this one and the rescheduled
     // one left out.
@@ -170,8 +253,18 @@ void pVerificaVagas(Session& s, const LinhaDelta& l, int iRemarcado)
         return pgExec(db, outros + QStringLiteral(" AND ") + condicao, dia5 + mais).value(0, 0).toInt();
     };
 
+    pVerificaBloqueios(db, l);
+    // The doctor's regular consults at every unit: one whose time overlaps
+    // this one's holds it (also one booked on a slot of another length).
     if (encaixe == 1 && !vazio(hora)
-        && conta(QStringLiteral("Hora_IniAgendamento = $6 AND Status < 3 AND Encaixe = 1"), {hora}) > 0)
+        && pgExec(db,
+                  QStringLiteral("SELECT 1 FROM Agendamento WHERE ID_Medico = $1 AND Dta_Agendamento = $2"
+                                 " AND Tipo_Agendamento = 0 AND Status < 3 AND Encaixe = 1 AND ID_Agendamento <> $3"
+                                 " AND ID_Agendamento <> $4 AND %1")
+                      .arg(sqlSobrepoe(QStringLiteral("$5"), QStringLiteral("$6"))),
+                  {medico, dia, id, iRemarcado, hora, l.valor("Hora_FinAgendamento")})
+                   .rowCount()
+               > 0)
         raiseUserMessage(kMsgOcupado);
 
     const PgResult h = pgExec(db,
@@ -223,10 +316,29 @@ void pVerificaVagas(Session& s, const LinhaDelta& l, int iRemarcado)
     }
 }
 
-int remarcado(const QVariant& ownerData)
+// A reserved or blocked range of the doctor leaves his live consults of any
+// unit where they are: a range over one of them is refused, naming them.
+void pVerificaIntervalo(Session& s, const LinhaDelta& l)
 {
-    const std::optional<ComandoRemarcacao> c = fLeComandoRemarcacao(ownerData.toString());
-    return c ? c->iAntigo : 0;
+    QSqlDatabase& db = s.database();
+    const QDate dia = l.valor("Dta_Agendamento").toDate();
+    const QVariant ini = l.valor("Hora_IniAgendamento");
+    if (vazio(ini) || !dia.isValid())
+        return;
+    pTravaDia(db, "Unidade", dia, l.valor("ID_UnidAtend"));
+    pTravaDia(db, "Medico", dia, l.valor("ID_Medico"));
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_Agendamento, Hora_IniAgendamento FROM Agendamento"
+                                             " WHERE ID_Medico = $1 AND Dta_Agendamento = $2 AND Tipo_Agendamento = 0"
+                                             " AND Status < 3 AND ID_Agendamento <> $3 AND %1"
+                                             " ORDER BY Hora_IniAgendamento, ID_Agendamento")
+                                  .arg(sqlSobrepoe(QStringLiteral("$4"), QStringLiteral("$5"))),
+                              {l.valor("ID_Medico"), dia, l.chave("ID_Agendamento"), ini.toTime(),
+                               l.valor("Hora_FinAgendamento")});
+    if (r.rowCount() > 0)
+        raiseUserMessage(QStringLiteral("O intervalo cobre agendamentos já marcados do(a) médico(a): %1. Remarque ou"
+                                        " cancele esses agendamentos e grave o intervalo novamente.")
+                             .arg(fListaAgendamentos(r)));
 }
 
 void regraAgendamento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
@@ -259,15 +371,34 @@ void regraAgendamento(Session& s, const QVariant& ownerData, const Delta& delta,
                                  : QStringLiteral("Só é possível agendar funcionários das empresas do seu usuário."));
     }
 
-    if (l.inteiro("Tipo_Agendamento", 0) != 0 || l.inteiro("Status", 0) >= 3)
+    if (l.inteiro("Status", 0) >= 3)
         return;
     const bool novaVaga = row.state == RowState::Inserted || inteiro(g.status) >= 3;
+    if (l.inteiro("Tipo_Agendamento", 0) != 0) {
+        bool mudou = novaVaga;
+        for (const char* campo : {"ID_UnidAtend", "ID_Medico", "Dta_Agendamento", "Hora_IniAgendamento",
+                                  "Hora_FinAgendamento", "Tipo_Agendamento"})
+            mudou = mudou || l.alterado(campo);
+        if (mudou)
+            pVerificaIntervalo(s, l);
+        return;
+    }
+    const std::optional<ComandoRemarcacao> c = fLeComandoRemarcacao(ownerData.toString());
+    const int iRemarcado = c ? c->iAntigo : 0;
     bool mudou = novaVaga;
-    for (const char* campo :
-         {"ID_UnidAtend", "ID_Medico", "Dta_Agendamento", "Hora_IniAgendamento", "Encaixe", "ID_Cliente"})
+    for (const char* campo : {"ID_UnidAtend", "ID_Medico", "Dta_Agendamento", "Hora_IniAgendamento",
+                              "Hora_FinAgendamento", "Encaixe", "ID_Cliente"})
         mudou = mudou || l.alterado(campo);
     if (mudou)
-        pVerificaVagas(s, l, remarcado(ownerData));
+        pVerificaVagas(s, l, iRemarcado);
+    // One booking of the employee a day. The new booking of a rescheduling is
+    // checked once the command has marked the old one.
+    const bool novoDaRemarcacao = c && row.state == RowState::Inserted && (c->iNovo == 0 || c->iNovo == inteiro(id));
+    if (row.state == RowState::Inserted && !novoDaRemarcacao)
+        pVerificaDuplicado(s, l, true, 0);
+    else if (row.state == RowState::Modified
+             && (novaVaga || l.alterado("ID_Cliente") || l.alterado("ID_Funcionario") || l.alterado("Dta_Agendamento")))
+        pVerificaDuplicado(s, l, false, 0);
 }
 
 // The rescheduling command, once the new booking is written.
@@ -308,6 +439,13 @@ void pExecComandoRemarcacao(Session& s, const QVariant& ownerData, const Delta& 
     if (!r.value(0, 2).toBool())
         recusa(QStringLiteral("o novo agendamento deve ser do mesmo funcionário, empresa e unidade de atendimento."));
     pgExec(db, QStringLiteral("UPDATE Agendamento SET Status = 3 WHERE ID_Agendamento = $1"), {c->iAntigo});
+    // The employee's other live bookings of the day, the old one now marked.
+    const int iNovoDelta = novo;
+    for (const DeltaRow& row : delta.rows) {
+        const LinhaDelta l(delta, row);
+        if (row.state == RowState::Inserted && inteiro(l.chave("ID_Agendamento")) == iNovoDelta)
+            pVerificaDuplicado(s, l, false, c->iAntigo);
+    }
     if (!c->sObs.isEmpty())
         pgExec(db,
                QStringLiteral("INSERT INTO Agendamento_Ad (ID_Agendamento, Obs) VALUES ($1, $2)"
@@ -326,11 +464,39 @@ void regraNota(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
         raiseUserMessage(kMsgOcupado);
 }
 
-// The management of the agenda is the clinic's.
-void regraGerenciamento(Session& s, const QVariant&, const Delta&, DeltaRow&)
+// The management of the agenda is the clinic's. A block, new or changed, is
+// saved under the unit's day lock and leaves the live consults of the unit
+// where they are: a block over one of them is refused, naming them.
+void regraGerenciamento(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     if (usuarioCliente(s))
         raiseUserMessage(QStringLiteral("Somente a clínica pode gerenciar a agenda."));
+    if (row.state == RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    if (l.inteiro("Bloqueo_Horario", 1) != 0)
+        return;
+    bool mudou = row.state == RowState::Inserted;
+    for (const char* campo : {"ID_UnidAtend", "Dta_Agendamento", "Bloqueo_Horario", "Bloqueo_DiaInteiro",
+                              "Hora_IniBloqueo", "Hora_FinBloqueo"})
+        mudou = mudou || l.alterado(campo);
+    const QDate dia = l.valor("Dta_Agendamento").toDate();
+    if (!mudou || !dia.isValid())
+        return;
+    QSqlDatabase& db = s.database();
+    pTravaDia(db, "Unidade", dia, l.valor("ID_UnidAtend"));
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_Agendamento, Hora_IniAgendamento FROM Agendamento"
+                                             " WHERE ID_UnidAtend = $1 AND Dta_Agendamento = $2 AND Tipo_Agendamento = 0"
+                                             " AND Status < 3 AND ($3 = 0 OR Hora_IniAgendamento BETWEEN"
+                                             " make_time($4 / 100, $4 % 100, 0) AND make_time($5 / 100, $5 % 100, 0))"
+                                             " ORDER BY Hora_IniAgendamento, ID_Agendamento"),
+                              {l.valor("ID_UnidAtend"), dia, l.inteiro("Bloqueo_DiaInteiro", 1),
+                               l.inteiro("Hora_IniBloqueo"), l.inteiro("Hora_FinBloqueo")});
+    if (r.rowCount() > 0)
+        raiseUserMessage(QStringLiteral("O bloqueio cobre agendamentos já marcados: %1. Remarque ou cancele esses"
+                                        " agendamentos e bloqueie novamente.")
+                             .arg(fListaAgendamentos(r)));
 }
 
 ProviderDef provedor(const char* nome, const char* tabela, const QString& statement, const char* chave)

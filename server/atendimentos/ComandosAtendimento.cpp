@@ -401,7 +401,7 @@ HistoricoExames historicoExames(QSqlDatabase& db, const ComandoAbertura& c, cons
 {
     HistoricoExames h;
     h.hoje = pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0).toDate();
-    h.idade = fIdadeConvocacao(nascimento, h.hoje);
+    h.idade = fIdadeCompleta(nascimento, h.hoje);
     const PgResult cfg = pgExec(db,
                                 QStringLiteral("SELECT COALESCE(Val_ExCompl, 0), COALESCE(RetTrabConvoca, 0)"
                                                " FROM Vemo_Cfg WHERE ID_Empresa = 1"));

@@ -26,14 +26,39 @@ namespace {
 
 QDate d(const char* s) { return QDate::fromString(QString::fromLatin1(s), Qt::ISODate); }
 
-TEST(ConvocacaoRegras, AgeIsWholeYearsOfDaysOver365_25)
+TEST(ConvocacaoRegras, AgeCountsCompletedYearsByTheCalendar)
 {
-    EXPECT_EQ(fIdadeConvocacao(d("1985-01-01"), d("2025-01-01")), 40); // 14610 days: exactly 40.0
-    EXPECT_EQ(fIdadeConvocacao(d("1985-01-02"), d("2025-01-01")), 39);
-    // 10 leap days over 40 years: the birthday is not the bound.
-    EXPECT_EQ(fIdadeConvocacao(d("1984-06-15"), d("2024-06-15")), 40);
-    EXPECT_EQ(fIdadeConvocacao(d("1984-06-16"), d("2024-06-15")), 39);
-    EXPECT_EQ(fIdadeConvocacao(QDate(), d("2024-06-15")), std::nullopt);
+    RegraConvocacao ate45;
+    ate45.iTipo = 1;
+    ate45.LimIdade1 = 45;
+    ate45.Tipo_LimIdade1 = 0;
+    ate45.RepIdade1 = 12;
+    RegraConvocacao aPartir45 = ate45;
+    aPartir45.Tipo_LimIdade1 = 1;
+    // Birthdays whose span holds a number of leap days that is a multiple of
+    // four years and not: days / 365.25 put most of them a year low.
+    const struct {
+        const char *nascimento, *ate;
+        int idade;
+    } casos[] = {
+        {"1980-06-15", "2025-06-14", 44}, {"1980-06-15", "2025-06-15", 45}, {"1980-06-15", "2025-06-16", 45},
+        {"1981-06-15", "2026-06-14", 44}, {"1981-06-15", "2026-06-15", 45}, {"1982-03-10", "2027-03-10", 45},
+        {"1983-01-01", "2028-01-01", 45}, {"1983-12-31", "2028-12-30", 44}, {"1983-12-31", "2028-12-31", 45},
+        {"1985-01-01", "2025-01-01", 40}, {"1984-06-15", "2024-06-15", 40}, {"1984-06-16", "2024-06-15", 39},
+        {"1980-02-29", "2025-02-28", 44}, {"1980-02-29", "2025-03-01", 45}, {"1980-02-29", "2028-02-29", 48},
+        {"2000-03-01", "2045-02-28", 44}, {"2000-03-01", "2045-03-01", 45}, {"2025-06-15", "2025-06-15", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nascimento) + " -> " + c.ate);
+        const std::optional<int> idade = fIdadeCompleta(d(c.nascimento), d(c.ate));
+        EXPECT_EQ(idade, c.idade);
+        if (c.idade >= 44 && c.idade <= 45) {
+            // "Até 45" no longer convokes on the 45th birthday; "a Partir 45" does.
+            EXPECT_EQ(fConvocaPelaIdade(ate45, idade), c.idade < 45);
+            EXPECT_EQ(fConvocaPelaIdade(aPartir45, idade), c.idade >= 45);
+        }
+    }
+    EXPECT_EQ(fIdadeCompleta(QDate(), d("2024-06-15")), std::nullopt);
 }
 
 TEST(ConvocacaoRegras, AgeBandsOfTheThreeKindsAtTheirBounds)

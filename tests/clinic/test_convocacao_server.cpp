@@ -253,7 +253,8 @@ protected:
 
         const QDate ate = fAte();
         const QDate hoje = QDate::currentDate();
-        // Ages at the end date: 40 days-exact, 39, 19, 20, 45, 46 and more.
+        // Ages at the end date: 40 (born on that day 40 years before), 39,
+        // 19, 20, 45, 46 and more.
         funcionario(1, QStringLiteral("Adalberto Quarenta"), ate.addDays(-14610), 0, {0});
         funcionario(2, QStringLiteral("Bianca Trinta e Nove"), ate.addDays(-14610 + 1), 1, {0});
         funcionario(3, QStringLiteral("Caio Dezenove"), ate.addYears(-20).addDays(2), 0, {0});
@@ -265,6 +266,7 @@ protected:
         funcionario(9, QStringLiteral("Ivo Falecido"), QDate(1970, 1, 1), 0, {0}, false, true);
         funcionario(10, QStringLiteral("Joana Sem Lotação"), QDate(1992, 2, 2), 1, {});
         funcionario(11, QStringLiteral("Kleber Sem Nascimento"), QDate(), 0, {0});
+        funcionario(12, QStringLiteral("Lívia Trinta"), ate.addYears(-30).addDays(-40), 1, {0});
 
         // Last exams.
         atendimento(975501, 1, 3, 0, {{1, 2, hoje.addYears(-2), 0}, {kAudio, 2, hoje.addMonths(-11), 6}});
@@ -277,6 +279,12 @@ protected:
         atendimento(975507, 7, 3, kFilial, {{1, 2, hoje.addMonths(-13), 0}, {kAudio, 2, hoje, 0}});
         atendimento(975508, 7, 3, 0, {{1, 2, hoje.addDays(-380), 0}});
         atendimento(975509, 8, 3, 0, {{1, 2, hoje.addYears(-1).addDays(30), 0}});
+        // The last clinical exam, 8 months ago, valid for 6 months: due 2
+        // months ago. Neither the exam requested in it without a result
+        // (valid for 12) nor an older exam keyed in afterwards (valid for 24)
+        // moves that date.
+        atendimento(975511, 12, 3, 0, {{1, 2, hoje.addMonths(-8), 6}, {3, 0, hoje.addMonths(-8), 12}});
+        atendimento(975512, 12, 3, 0, {{1, 2, hoje.addYears(-3), 24}});
         // The first employee also works for another company: its attendance
         // is no last exam of this one (nor a second row of his).
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Status) VALUES"
@@ -420,7 +428,7 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
                     continue;
                 RegraConvocacao regra{m[2].toInt(), opc(m[3]), opc(m[4]),  opc(m[5]),  opc(m[6]),  opc(m[7]), opc(m[8]),
                                       opc(m[9]),    opc(m[10]), opc(m[11]), opc(m[12]), opc(m[13])};
-                const auto idade = fIdadeConvocacao(o[3].toDate(), f.dtAte);
+                const auto idade = fIdadeCompleta(o[3].toDate(), f.dtAte);
                 if (!fConvocaPelaIdade(regra, idade))
                     continue;
                 QDate ultimo;
@@ -429,13 +437,16 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
                     if (e[1].toInt() == func && fFamiliaExame(e[4].toInt()) == exame
                         && fContaComoUltimoExame(e[2].toInt(), e[5].toInt(), f.bSemRetorno)
                         && !(f.iLocal >= 0 && f.bUltimoNoLocal && e[3].toInt() != f.iLocal)) {
-                        ultimo = std::max(ultimo, e[6].toDate());
-                        idUltimo = std::max(idUltimo, e[0].toInt());
+                        // The latest exam date, then the latest attendance.
+                        if (std::pair(e[6].toDate(), e[0].toInt()) > std::pair(ultimo, idUltimo)) {
+                            ultimo = e[6].toDate();
+                            idUltimo = e[0].toInt();
+                        }
                     }
                 std::optional<int> validade;
                 for (const auto& e : exames)
                     if (ultimo.isValid() && e[0].toInt() == idUltimo && fFamiliaExame(e[4].toInt()) == exame
-                        && !e[7].isNull())
+                        && e[5].toInt() > 1 && !e[7].isNull())
                         validade = std::max(validade.value_or(e[7].toInt()), e[7].toInt());
                 const QDate proximo =
                     fProximoExame(ultimo, validade, fPeriodicidadeExame(regra, idade, validade), hoje);
@@ -547,6 +558,28 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
     EXPECT_TRUE(esperado(semRetorno).count({kFunc0 + 4, 0, 1}));  // ...unless left out
     EXPECT_FALSE(esperado(matrizQualquer).count({kFunc0 + 5, 0, 1})); // done at the branch
     EXPECT_TRUE(esperado(matriz).count({kFunc0 + 5, 0, 1}));
+    ASSERT_TRUE(tem(12, 0, 1));
+    EXPECT_EQ(e.at({kFunc0 + 12, 0, 1}).ultimo, hoje.addMonths(-8));
+    EXPECT_EQ(e.at({kFunc0 + 12, 0, 1}).proximo, hoje.addMonths(-8).addMonths(6));
+}
+
+// The statement's age is the rules' age on every day around birthdays of
+// 29 February and of other days, in leap years and not.
+TEST_F(ConvocacaoServidor, TheStatementCountsAgesAsTheRules)
+{
+    QStringList casos;
+    for (const QDate& nascimento : {QDate(1980, 2, 29), QDate(1981, 3, 1), QDate(1983, 12, 31), QDate(1982, 6, 15)})
+        for (int anos : {43, 44, 45, 46})
+            for (int dia = -2; dia <= 2; ++dia) {
+                const QDate ate = nascimento.addYears(anos).addDays(dia);
+                casos << QStringLiteral("('%1'::date, '%2'::date)").arg(iso(nascimento), iso(ate));
+            }
+    const auto linhas = ler(QStringLiteral("SELECT n, a, %1 FROM (VALUES %2) V(n, a)")
+                                .arg(fSQLIdadeCompleta(QStringLiteral("n"), QStringLiteral("a")), casos.join(u',')));
+    ASSERT_EQ(linhas.size(), casos.size());
+    for (const auto& l : linhas)
+        EXPECT_EQ(l[2].toInt(), fIdadeCompleta(l[0].toDate(), l[1].toDate()))
+            << iso(l[0].toDate()).toStdString() << " -> " << iso(l[1].toDate()).toStdString();
 }
 
 TEST_F(ConvocacaoServidor, TheFormConvokesCountsSelectsAndStartsOver)

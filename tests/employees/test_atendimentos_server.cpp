@@ -514,9 +514,9 @@ protected:
     {
         const QDate h = hoje();
         QDate nascimento = h.addYears(-anos);
-        while (*fIdadeConvocacao(nascimento, h) < anos)
+        while (*fIdadeCompleta(nascimento, h) < anos)
             nascimento = nascimento.addDays(-1);
-        while (*fIdadeConvocacao(nascimento.addDays(1), h) >= anos)
+        while (*fIdadeCompleta(nascimento.addDays(1), h) >= anos)
             nascimento = nascimento.addDays(1);
         sql(QStringLiteral("UPDATE Pess_Fisica SET Dta_Nascimento = '%1' WHERE ID_Pessoa = %2")
                 .arg(nascimento.toString(Qt::ISODate))

@@ -7,6 +7,8 @@
 
 #include "packages/clinical/UASOExames.h"
 
+#include "core/rules/UPeriodicidadeExames.h"
+
 #include <QDate>
 #include <QScopeGuard>
 
@@ -72,18 +74,8 @@ TEST(ASOExames, ValidityByAgeBand)
         EXPECT_EQ(fValidadeFaixaIdade(c.faixas, c.idade, c.exame, c.retTrab), c.meses) << c.caso;
 }
 
-TEST(ASOExames, AgesAndRowHeights)
+TEST(ASOExames, RowHeights)
 {
-    // Days / 365.25: a birthday after eleven leap days is not yet a full year.
-    EXPECT_EQ(fIdadeAnosASO(d("2000-03-01"), d("2045-02-28")), 44);
-    EXPECT_EQ(fIdadeAnosASO(d("2000-03-01"), d("2045-03-02")), 45);
-    EXPECT_EQ(fIdadeAnosASO(QDate(), d("2045-03-02")), 0);
-    // Completed years: the birthday counts.
-    EXPECT_EQ(fIdadeCompletaASO(d("1990-06-03"), d("2024-06-02")), 33);
-    EXPECT_EQ(fIdadeCompletaASO(d("1990-06-03"), d("2024-06-03")), 34);
-    EXPECT_EQ(fIdadeCompletaASO(d("2000-02-29"), d("2045-02-28")), 44);
-    EXPECT_EQ(fIdadeCompletaASO(d("2000-02-29"), d("2045-03-01")), 45);
-
     EXPECT_EQ(fLinhasExameASO(QString(46, QLatin1Char('x'))), 1);
     EXPECT_EQ(fLinhasExameASO(QString(47, QLatin1Char('x'))), 2);
 }
@@ -492,8 +484,8 @@ TEST_F(CertificadosASO, ConvocationPrintsOneCertificatePerSelectedEmployee)
 
     // Ages today: the older one above every upper limit, the younger one
     // within the middle band of the medical exam and below 40 for audiometry.
-    const int idadeOtto = fIdadeAnosASO(d("1960-01-01"), QDate::currentDate());
-    const int idadeRita = fIdadeAnosASO(d("1992-03-04"), QDate::currentDate());
+    const int idadeOtto = *fIdadeCompleta(d("1960-01-01"), QDate::currentDate());
+    const int idadeRita = *fIdadeCompleta(d("1992-03-04"), QDate::currentDate());
     ASSERT_GT(idadeOtto, 45);
     ASSERT_TRUE(idadeRita >= 18 && idadeRita <= 40) << "the fixture's bands assume it";
     const QString medico = QStringLiteral("(0295)    ") + QString::fromUtf8("Exame Médico");
