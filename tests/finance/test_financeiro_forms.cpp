@@ -51,7 +51,26 @@ QVariant moeda(const char* texto)
     return QVariant::fromValue(*Currency::parse(QString::fromLatin1(texto)));
 }
 
-class FormsFinanceiro : public FinanceiroServidor { };
+class FormsFinanceiro : public FinanceiroServidor {
+protected:
+    // The chart's window with the chart loaded; fn works in it.
+    void noPlano(const std::function<void(TFrmCadPla_Contas&)>& fn)
+    {
+        bool visto = false;
+        ModalScope modal([&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmCadPla_Contas*>(d);
+            if (!f)
+                return int(mrCancel);
+            visto = true;
+            f->LbTreeClick();
+            fn(*f);
+            f->reject();
+            return int(mrCancel);
+        });
+        Guard([] { pManutencaoModulo(23, acEditar); });
+        EXPECT_TRUE(visto);
+    }
+};
 
 // --- Accounts ---------------------------------------------------------------------------------
 
@@ -456,22 +475,7 @@ TEST_F(FormsFinanceiro, AnEmptyAccountListSaysWhyWhenTheProviderCompanyHasNoCNPJ
 TEST_F(FormsFinanceiro, TheChartProposesTheNextCodeOfEachLevelAndRefusesBeyondTheLast)
 {
     sql(QStringLiteral("DELETE FROM Pla_Contas"));
-    // Shows the chart loaded; fn works in it.
-    const auto plano = [&](const std::function<void(TFrmCadPla_Contas&)>& fn) {
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* f = dynamic_cast<TFrmCadPla_Contas*>(d);
-            if (!f)
-                return int(mrCancel);
-            visto = true;
-            f->LbTreeClick();
-            fn(*f);
-            f->reject();
-            return int(mrCancel);
-        });
-        Guard([] { pManutencaoModulo(23, acEditar); });
-        EXPECT_TRUE(visto);
-    };
+    const auto plano = [&](const std::function<void(TFrmCadPla_Contas&)>& fn) { noPlano(fn); };
     plano([&](TFrmCadPla_Contas& f) {
         const auto inclui = [&](const char* descricao) {
             log.clear();
@@ -583,31 +587,19 @@ TEST_F(FormsFinanceiro, TwoWorkstationsAddingUnderOneSubgroupGetCodesOfTheirOwn)
         return falhas;
     };
     QString mostrado;
-    bool visto = false;
-    {
-        ModalScope modal([&](QDialog* d) {
-            auto* f = dynamic_cast<TFrmCadPla_Contas*>(d);
-            if (!f)
-                return int(mrCancel);
-            visto = true;
-            f->LbTreeClick();
-            f->Tvex1->setCurrentItem(f->fNo(QStringLiteral("0101")));
-            f->BtnInPla_ContasClick();
-            EXPECT_EQ(texto(f->CdsPla_Contas, "Cod_PlaConta"), QStringLiteral("0101002"));
-            valores(f->CdsPla_Contas, {{"Descricao", "Exames"}});
-            for (const QString& falha : outrasEstacoes())
-                EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
-            log.clear();
-            Guard([&] { f->BtnConfirmarClick(f->BtnConfirmar); });
-            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
-            if (f->CdsPla_Contas->Active() && !f->CdsPla_Contas->IsEmpty())
-                mostrado = texto(f->CdsPla_Contas, "Cod_PlaConta");
-            f->reject();
-            return int(mrCancel);
-        });
-        Guard([] { pManutencaoModulo(23, acEditar); });
-    }
-    EXPECT_TRUE(visto);
+    noPlano([&](TFrmCadPla_Contas& f) {
+        f.Tvex1->setCurrentItem(f.fNo(QStringLiteral("0101")));
+        f.BtnInPla_ContasClick();
+        EXPECT_EQ(texto(f.CdsPla_Contas, "Cod_PlaConta"), QStringLiteral("0101002"));
+        valores(f.CdsPla_Contas, {{"Descricao", "Exames"}});
+        for (const QString& falha : outrasEstacoes())
+            EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+        log.clear();
+        Guard([&] { f.BtnConfirmarClick(f.BtnConfirmar); });
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        if (f.CdsPla_Contas->Active() && !f.CdsPla_Contas->IsEmpty())
+            mostrado = texto(f.CdsPla_Contas, "Cod_PlaConta");
+    });
     EXPECT_EQ(mostrado, QStringLiteral("0101012")) << "the form shows the code stored";
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Cod_PlaConta FROM Pla_Contas WHERE Descricao = 'Exames'")).toString(),
               QStringLiteral("0101012"));
