@@ -474,6 +474,8 @@ void TFrmCadPla_Contas::BtnInPla_ContasClick()
     CdsPla_Contas->FieldByName(QStringLiteral("Cod_PlaConta"))->SetEditMask(fMascaraPlano(nivel));
     CdsPla_Contas->Append();
     CdsPla_Contas->FieldByName(QStringLiteral("Cod_PlaConta"))->SetAsString(proximo.sCodigo);
+    m_codigoProposto = proximo.sCodigo;
+    m_paiProposto = pai;
     CdsPla_Contas->FieldByName(QStringLiteral("Nivel"))->SetAsInteger(nivel);
     CdsPla_Contas->FieldByName(QStringLiteral("Tipo_PlaConta"))->SetAsInteger(tipo);
     CdsPla_Contas->FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
@@ -621,7 +623,13 @@ void TFrmCadPla_Contas::pConfirmar()
         }
     }
     if (incluindo) {
-        fExisteCadastro(ds, QStringLiteral("Cod_PlaConta"), codigo, QStringLiteral("ID_PlaConta"), msgCadastrado);
+        // The code left as proposed is drawn by the server as it saves the
+        // entry (another user may take the proposed one first); a typed
+        // one must be free.
+        if (codigo == m_codigoProposto)
+            comando = fComandoNovoPlano(nivel, m_paiProposto);
+        else
+            fExisteCadastro(ds, QStringLiteral("Cod_PlaConta"), codigo, QStringLiteral("ID_PlaConta"), msgCadastrado);
         fExisteCadastro(ds, QStringLiteral("Descricao"), descricao, QStringLiteral("ID_PlaConta"), msgCadastrado);
         const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_PlaConta"));
         ds->FieldByName(QStringLiteral("ID_PlaConta"))->SetAsInteger(id);
@@ -642,7 +650,9 @@ void TFrmCadPla_Contas::pConfirmar()
         SetHint(LbID, comando);
     ds->Post();
     pAplica();
-    pVoltaArvore(codigo, !comando.isEmpty() || recarrega || incluindo);
+    // The code as stored (a new entry's drawn by the server).
+    pVoltaArvore(ds->FieldByName(QStringLiteral("Cod_PlaConta"))->AsString().trimmed(),
+                 !comando.isEmpty() || recarrega || incluindo);
 }
 
 void TFrmCadPla_Contas::pVoltaArvore(const QString& sCodigo, bool bRecarrega)

@@ -98,6 +98,10 @@ private:
     bool m_montando = false;
     QString m_selecionado; // the code of the chosen node (digits)
     QString m_descricao;   // the description when the edit began
+    // The code proposed for the entry being added, and its parent's: left
+    // as proposed, the server draws the code as it saves the entry.
+    QString m_codigoProposto;
+    QString m_paiProposto;
 };
 
 } // namespace vemo

@@ -717,6 +717,12 @@ void TFrmCta_ReceberParc::pAplicaComComando(const QString& sComando)
     if (m_bPagar && CdsTit_Cheques->Active() && !CdsTit_Cheques->IsEmpty()
         && fInteiroCampo(Parcela(), "ID_OperFinanceira") != kOperacaoCheque && fInteiroCampo(CdsTit_Cheques, "Status") == 0)
         CdsTit_Cheques->Delete();
+    // A new instalment takes its number on the server: it is saved first, and
+    // its observation and cheque then name the number it was stored under.
+    if (Parcela()->UpdateStatus() == RowState::Inserted) {
+        pAplicaJuntos({Parcela()});
+        pParcelaGravada();
+    }
     QList<ClientDataSet*> conjuntos;
     if (CdsTit_Cheques->Active())
         conjuntos << CdsTit_Cheques;
@@ -724,6 +730,26 @@ void TFrmCta_ReceberParc::pAplicaComComando(const QString& sComando)
     if (CdsTit_ParcObs->Active())
         conjuntos << CdsTit_ParcObs;
     pAplicaJuntos(conjuntos);
+}
+
+void TFrmCta_ReceberParc::pParcelaGravada()
+{
+    const int parcela = fInteiroCampo(Parcela(), "Parcela");
+    for (ClientDataSet* c : {CdsTit_ParcObs, CdsTit_Cheques}) {
+        if (!c->Active())
+            continue;
+        if (Param* p = c->params().FindParam(QStringLiteral("Parcela")))
+            p->value = parcela;
+        // Its one row, being typed or posted.
+        if ((c->IsEmpty() && !c->IsEditing()) || fInteiroCampo(c, "Parcela") == parcela)
+            continue;
+        const bool editando = c->IsEditing();
+        if (!editando)
+            c->Edit();
+        c->FieldByName(QStringLiteral("Parcela"))->SetAsInteger(parcela);
+        if (!editando)
+            c->Post();
+    }
 }
 
 void TFrmCta_ReceberParc::BtnEfet_BaixaClick()

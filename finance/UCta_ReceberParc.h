@@ -148,6 +148,9 @@ private:
     QPushButton* Holder() const;
     // Applies the instalment with the command in the holder, emptied after.
     void pAplicaComComando(const QString& sComando);
+    // The observation and cheque of a new instalment, and their lists, take
+    // the number the server stored it under.
+    void pParcelaGravada();
     void pNormalizaValores();
     // The wallets of the collecting account's bank; the one of the row
     // alone (iCarteira > 0) or all of them (0); none without an account.

@@ -5,6 +5,7 @@
 // accounts' codes, masks, next codes and commands.
 
 #include "platform/data/Currency.h"
+#include "platform/data/PlanoContas.h"
 
 #include <QDate>
 #include <QList>
@@ -99,28 +100,20 @@ QString fMsgTotalParcelas(int iParcelas, Currency vTotal);
 int fNivelPlano(const QString& sCodigo);
 // The edit mask of a level's code: "99;0; ", "99.99;0; ", "99.99.999;0; ".
 QString fMascaraPlano(int iNivel);
-// The code as shown: GG, GG.SS, GG.SS.NNN.
-QString fCodigoPlanoExibido(const QString& sCodigo);
 // A tree node's text: the shown code, " - " and the description.
 QString fTextoNoPlano(const QString& sCodigo, const QString& sDescricao);
 // The code of a node's text (the first 2, 5 or 9 characters by its depth 0,
 // 1, 2, without points).
 QString fCodigoDoNo(const QString& sTexto, int iProfundidade);
 
-// The code proposed for a new entry of the level under the parent (empty
-// for a group), after the highest code of that level there (empty: none
-// yet): the parent's code and the next number in 2 (groups, subgroups) or 3
-// (accounts) digits. sErro tells why there is none: the level's numbers are
-// used up (99 groups or subgroups, 999 accounts).
-struct ProximoCodigo {
-    QString sCodigo;
-    QString sErro;
-};
-ProximoCodigo fProximoCodigoPlano(int iNivel, const QString& sPai, const QString& sUltimo);
+// The shown code and the next code of a level: platform/data/PlanoContas.h.
 
 // The owner-data commands of the chart: a group (1) or subgroup (2)
 // recoded, "A1;01;05;"; deleted, "E2;0102;".
 QString fComandoRecodificaPlano(int iNivel, const QString& sAntigo, const QString& sNovo);
 QString fComandoExcluiPlano(int iNivel, const QString& sCodigo);
+// A new entry of the level under the parent (empty for a group) whose code
+// the server draws as it saves it, "N3;0102;".
+QString fComandoNovoPlano(int iNivel, const QString& sPai);
 
 } // namespace vemo::finance

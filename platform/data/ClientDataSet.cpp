@@ -1577,6 +1577,21 @@ int ClientDataSet::endApply(PendingApply& pending, const ApplyResult& result)
         if (e.row >= 0 && e.row < int(rows.size()))
             failed[size_t(e.row)] = true;
     if (result.committed) {
+        // The values the provider stored in place of the ones sent.
+        for (qsizetype k = 0; k < result.storedRows.size() && k < result.stored.rows.size(); ++k) {
+            const int i = result.storedRows[k];
+            if (i < 0 || i >= int(rows.size()) || failed[size_t(i)] || rows[size_t(i)]->state == RowState::Deleted)
+                continue;
+            Record* rec = rows[size_t(i)];
+            const Row& gravados = result.stored.rows[k].newValues;
+            for (qsizetype j = 0; j < result.stored.fields.size() && j < gravados.size(); ++j) {
+                const Field* f = FindField(result.stored.fields[j].name);
+                if (f && f->m_kind == FieldKind::Data && f->m_index < rec->values.size())
+                    rec->values[f->m_index] = gravados[j];
+            }
+            if (hasCalcFields())
+                calcRecord(*rec);
+        }
         for (size_t i = 0; i < rows.size(); ++i) {
             if (failed[i])
                 continue;

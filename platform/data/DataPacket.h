@@ -160,6 +160,12 @@ struct ReconcileError {
 struct ApplyResult {
     bool committed = true;           // false when the whole apply was rolled back
     QList<ReconcileError> errors;
+    // The rows whose values the provider changed as it wrote them (a number
+    // it drew in place of the client's), as stored: storedRows[i] is the
+    // index into the delta's rows of stored.rows[i], whose newValues follow
+    // stored.fields (the delta's). Only providers that send them back do.
+    QList<int> storedRows;
+    Delta stored;
     int errorCount() const { return int(errors.size()); }
 };
 

@@ -428,7 +428,10 @@ QByteArray encodeApplyResult(const ApplyResult& res)
 {
     QByteArray out;
     QCborStreamWriter w(&out);
-    w.startArray(2);
+    // The stored rows, when there are any, follow the errors: their indexes
+    // and the delta of their values.
+    const bool stored = !res.storedRows.isEmpty();
+    w.startArray(stored ? 4 : 2);
     w.append(res.committed);
     w.startArray(quint64(res.errors.size()));
     for (const ReconcileError& e : res.errors) {
@@ -439,6 +442,13 @@ QByteArray encodeApplyResult(const ApplyResult& res)
         w.endArray();
     }
     w.endArray();
+    if (stored) {
+        w.startArray(quint64(res.storedRows.size()));
+        for (int i : res.storedRows)
+            w.append(qint64(i));
+        w.endArray();
+        w.append(wire::encodeDelta(res.stored));
+    }
     w.endArray();
     return out;
 }
@@ -460,6 +470,15 @@ ApplyResult decodeApplyResult(const QByteArray& bytes)
         res.errors << e;
     }
     leaveArray(r);
+    if (r.hasNext()) {
+        enterArray(r);
+        while (r.hasNext())
+            res.storedRows << int(readInt(r));
+        leaveArray(r);
+        res.stored = wire::decodeDelta(readBytes(r));
+        if (res.stored.rows.size() != res.storedRows.size())
+            bad(QStringLiteral("linhas gravadas sem os seus valores"));
+    }
     leaveArray(r);
     checkEnd(r, bytes.size());
     return res;

@@ -583,6 +583,7 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
             savepoint(db, "SAVEPOINT vemo_apply_row");
         const qsizetype marcaLinha = s.afterCommitMark();
         QString error;
+        const Row enviados = row.newValues;
         try {
             if (def.beforeUpdateRow)
                 def.beforeUpdateRow(s, ownerData, delta, row);
@@ -595,6 +596,11 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
         if (error.isEmpty()) {
             if (rowSavepoints)
                 savepoint(db, "RELEASE SAVEPOINT vemo_apply_row");
+            if (def.returnsStoredRows && def.secretFields.isEmpty() && row.state != RowState::Deleted
+                && row.newValues != enviados) {
+                result.storedRows << int(i);
+                result.stored.rows << DeltaRow{row.state, {}, row.newValues};
+            }
             continue;
         }
         result.errors.append(ReconcileError{int(i), error, 1});
@@ -604,6 +610,8 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
             savepoint(db, "ROLLBACK TO SAVEPOINT vemo_apply");
             savepoint(db, "RELEASE SAVEPOINT vemo_apply");
             result.committed = false;
+            result.storedRows.clear();
+            result.stored = Delta();
             return result;
         }
         savepoint(db, "ROLLBACK TO SAVEPOINT vemo_apply_row");
@@ -614,6 +622,8 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
     if (def.afterApply)
         def.afterApply(s, ownerData, delta);
     savepoint(db, "RELEASE SAVEPOINT vemo_apply");
+    if (!result.storedRows.isEmpty())
+        result.stored.fields = delta.fields;
     return result;
 }
 
@@ -657,8 +667,11 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
         // The parts after the failing one were not tried; none was kept.
         while (results.size() < (params.size() - 1) / 2)
             results << ApplyResult{};
-        for (ApplyResult& r : results)
+        for (ApplyResult& r : results) {
             r.committed = false;
+            r.storedRows.clear();
+            r.stored = Delta();
+        }
     }
     savepoint(db, "RELEASE SAVEPOINT vemo_together");
     QList<remote::Value> out;

@@ -14,6 +14,7 @@
 #include "server/core/UserRights.h"
 #include "server/config/Vemo_Cfg.h"
 
+#include "platform/data/PlanoContas.h"
 #include "platform/data/Direitos.h"
 #include "platform/mail/SmtpClient.h"
 
@@ -210,6 +211,30 @@ bool planoUsado(Session& s, const QString& sCodigo)
         .toBool();
 }
 
+// The code of a new entry whose command asks the server to draw it: the
+// next of its level under its parent, drawn under the chart's lock, which
+// holds until the save's transaction ends, so that two users adding under
+// one parent at once get two codes.
+void codigoNovoPlano(Session& s, const LinhaDelta& l, DeltaRow& row, const ComandoPlanoContas& c)
+{
+    if (l.inteiro("Nivel") != c.iNivel)
+        raiseUserMessage(QStringLiteral("Comando do plano de contas recusado: o item incluído não é do nível %1.")
+                             .arg(c.iNivel));
+    const int iCodigo = l.indice("Cod_PlaConta");
+    if (iCodigo < 0)
+        raiseUserMessage(QStringLiteral("A inclusão no plano de contas não trouxe o campo Cod_PlaConta."));
+    QSqlDatabase& db = s.database();
+    pgExec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Pla_Contas'))"));
+    const PgResult ultimo = pgExec(db, QStringLiteral("SELECT Cod_PlaConta FROM Pla_Contas WHERE Nivel = $1"
+                                                      " AND Cod_PlaConta LIKE $2 ORDER BY Cod_PlaConta DESC LIMIT 1"),
+                                   {c.iNivel, c.sCodigo + u'%'});
+    const ProximoCodigo proximo =
+        fProximoCodigoPlano(c.iNivel, c.sCodigo, ultimo.rowCount() > 0 ? ultimo.text(0, 0) : QString());
+    if (!proximo.sErro.isEmpty())
+        raiseUserMessage(proximo.sErro);
+    row.newValues[iCodigo] = proximo.sCodigo;
+}
+
 // A group or subgroup changes its code, or goes, only with its command,
 // which carries the change to everything below it; an entry used by a
 // history is not deleted.
@@ -229,6 +254,10 @@ void conferePlano(Session& s, const QVariant& ownerData, const Delta& delta, Del
                                  .arg(codigo));
         return;
     }
+    if (row.state == RowState::Inserted && comando && comando->cOperacao == u'N') {
+        codigoNovoPlano(s, l, row, *comando);
+        return;
+    }
     if (row.state != RowState::Modified || !l.alterado("Cod_PlaConta"))
         return;
     const QString antigo = codigoPlano(l.chave("Cod_PlaConta"));
@@ -245,7 +274,8 @@ void conferePlano(Session& s, const QVariant& ownerData, const Delta& delta, Del
 void comandoPlano(Session& s, const QVariant& ownerData, const Delta& delta)
 {
     QSqlDatabase& db = s.database();
-    if (const std::optional<ComandoPlanoContas> c = fLeComandoPlanoContas(textoOwnerData(ownerData))) {
+    if (const std::optional<ComandoPlanoContas> c = fLeComandoPlanoContas(textoOwnerData(ownerData));
+        c && c->cOperacao != u'N') {
         bool gravado = false;
         for (const DeltaRow& row : delta.rows) {
             const LinhaDelta l(delta, row);
@@ -431,6 +461,8 @@ void registerFinanceiro(Registry& registry)
     plano.uniqueFields = {QStringLiteral("Cod_PlaConta"), QStringLiteral("Descricao")};
     plano.beforeUpdateRow = conferePlano;
     plano.afterApply = comandoPlano;
+    // The form shows the code the server drew for a new entry.
+    plano.returnsStoredRows = true;
     registry.addProvider(kPla_Contas, plano);
     registry.addProvider(kPla_Contas, detailProvider(QStringLiteral("DspPla_ContasEmp"), QStringLiteral("Pla_ContasEmp"),
                                                      QStringLiteral("SELECT * FROM Pla_ContasEmp"

@@ -52,6 +52,7 @@ std::optional<ComandoPlanoContas> fLeComandoPlanoContas(const QString& sOwnerDat
         return std::nullopt;
     static const QRegularExpression recodifica(QStringLiteral("^A([12]);([0-9]{2,4});([0-9]{2,4});$"));
     static const QRegularExpression exclui(QStringLiteral("^E([12]);([0-9]{2,4});$"));
+    static const QRegularExpression novo(QStringLiteral("^N([123]);([0-9]{0,4});$"));
     const auto recusa = [](const QString& motivo) {
         raiseUserMessage(QStringLiteral("Comando do plano de contas recusado: %1").arg(motivo));
     };
@@ -65,6 +66,13 @@ std::optional<ComandoPlanoContas> fLeComandoPlanoContas(const QString& sOwnerDat
         c.cOperacao = u'E';
         c.iNivel = e.captured(1).toInt();
         c.sCodigo = e.captured(2);
+    } else if (const QRegularExpressionMatch n = novo.match(sOwnerData); n.hasMatch()) {
+        c.cOperacao = u'N';
+        c.iNivel = n.captured(1).toInt();
+        c.sCodigo = n.captured(2);
+        if (c.sCodigo.size() != fDigitosNivelPlano(c.iNivel - 1))
+            recusa(QStringLiteral("o código acima do nível %1 tem %2 dígitos.").arg(c.iNivel).arg(fDigitosNivelPlano(c.iNivel - 1)));
+        return c;
     } else {
         recusa(QStringLiteral("formato inválido."));
     }

@@ -31,9 +31,9 @@ struct ComandoContaNova {
 std::optional<ComandoContaNova> fLeComandoContaNova(const QString& sOwnerData);
 
 struct ComandoPlanoContas {
-    QChar cOperacao;  // 'A' recode, 'E' delete
-    int iNivel = 0;   // 1 group, 2 subgroup
-    QString sCodigo;  // the code (before the change, for 'A')
+    QChar cOperacao;  // 'A' recode, 'E' delete, 'N' a new entry whose code the server draws
+    int iNivel = 0;   // 1 group, 2 subgroup ('N': 3 an account too)
+    QString sCodigo;  // the code (before the change, for 'A'); 'N': the parent's (empty for a group)
     QString sNovo;    // 'A': the new code
 };
 

@@ -44,7 +44,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QThread>
 
+#include <atomic>
 #include <thread>
 
 using namespace vemo;
@@ -447,6 +449,59 @@ TEST_F(CnabServidor, AShortLiquidationOpensARemainderInstalment)
     }
     EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_Titulo = 8501")), 5);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Titulos WHERE ID_Titulo = 8501")).toInt(), 0);
+}
+
+// A return that leaves a remainder while another workstation's save of a
+// new instalment of that title is in flight: the return waits for that save
+// (the title's row is locked by it), then numbers its remainder past the
+// instalment saved, and neither fails on the other's number nor is rolled
+// back. The other save is held open here as the server writes one: the
+// title's row locked, its number past the highest, the row inserted.
+TEST_F(CnabServidor, AReturnNumbersItsRemainderAfterASaveInFlightOnTheTitle)
+{
+    const QDate credito(2026, 4, 2);
+    const DataPacket p = retorno({{8501, 1, kLiquidacao, credito, QVariant::fromValue(Currency::fromInt(90))},
+                                  {8502, 1, kLiquidacao, credito, QVariant::fromValue(Currency::fromInt(90))}});
+    sql(QStringLiteral("BEGIN"));
+    auto desfaz = qScopeGuard([] { sql(QStringLiteral("ROLLBACK")); });
+    sql(QStringLiteral("SELECT 1 FROM Titulos WHERE ID_Titulo = 8501 FOR UPDATE"));
+    sql(QStringLiteral("UPDATE Titulos SET Ult_Parcela = 4 WHERE ID_Titulo = 8501"));
+    sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela, Vlr_Liquido,"
+                       " ID_CtaOrigem, Situacao, Status) VALUES (8501, 4, '2026-04-02', '2026-06-30', 10, 10, %1, 1, 0)")
+            .arg(kConta));
+    QString falha;
+    bool processou = false;
+    std::atomic<bool> terminou{false};
+    vemo::testing::TestServer::shared().logIn();
+    std::thread outraEstacao([&] {
+        try {
+            remote::RemoteConnection conexao;
+            abreConexao(conexao);
+            processou = TDMFinanceiroClient(&conexao).fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p));
+        } catch (const Exception& x) {
+            falha = x.message();
+        }
+        terminou = true;
+    });
+    // The return reaches the remainder of 8501 and waits there.
+    bool esperando = false;
+    for (int i = 0; i < 200 && !esperando && !terminou; ++i) {
+        QThread::msleep(50);
+        esperando = valorSql(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0;
+    }
+    EXPECT_TRUE(esperando) << "the return waited for the save in flight on the title";
+    desfaz.dismiss();
+    sql(QStringLiteral("COMMIT"));
+    outraEstacao.join();
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    EXPECT_TRUE(processou);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Titulo || '/' || Parcela || ':' || Status || ':' || Vlr_Liquido"
+                                      " || ':' || COALESCE(Parcela_Origem::text, '-'), ' ' ORDER BY ID_Titulo, Parcela)"
+                                      " FROM Tit_Parcelas WHERE ID_Titulo IN (8501, 8502) AND (Parcela IN (1, 4, 5)"
+                                      " OR Parcela_Origem IS NOT NULL)"))
+                  .toString(),
+              QStringLiteral("8501/1:1:100.00:- 8501/4:0:10.00:- 8501/5:0:11.00:1 8502/1:1:100.00:- 8502/4:0:11.00:1"))
+        << "both settled, the saved instalment kept, each remainder numbered past it";
 }
 
 // --- The screen ------------------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "finance/UFinanceiroRegras.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Direitos.h"
+#include "platform/remote/RemoteConnection.h"
+#include "platform/remote/RemoteProviderConnection.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
@@ -27,6 +29,9 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTreeWidget>
+
+#include <thread>
+#include <vector>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -46,7 +51,26 @@ QVariant moeda(const char* texto)
     return QVariant::fromValue(*Currency::parse(QString::fromLatin1(texto)));
 }
 
-class FormsFinanceiro : public FinanceiroServidor { };
+class FormsFinanceiro : public FinanceiroServidor {
+protected:
+    // The chart's window with the chart loaded; fn works in it.
+    void noPlano(const std::function<void(TFrmCadPla_Contas&)>& fn)
+    {
+        bool visto = false;
+        ModalScope modal([&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmCadPla_Contas*>(d);
+            if (!f)
+                return int(mrCancel);
+            visto = true;
+            f->LbTreeClick();
+            fn(*f);
+            f->reject();
+            return int(mrCancel);
+        });
+        Guard([] { pManutencaoModulo(23, acEditar); });
+        EXPECT_TRUE(visto);
+    }
+};
 
 // --- Accounts ---------------------------------------------------------------------------------
 
@@ -451,22 +475,7 @@ TEST_F(FormsFinanceiro, AnEmptyAccountListSaysWhyWhenTheProviderCompanyHasNoCNPJ
 TEST_F(FormsFinanceiro, TheChartProposesTheNextCodeOfEachLevelAndRefusesBeyondTheLast)
 {
     sql(QStringLiteral("DELETE FROM Pla_Contas"));
-    // Shows the chart loaded; fn works in it.
-    const auto plano = [&](const std::function<void(TFrmCadPla_Contas&)>& fn) {
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* f = dynamic_cast<TFrmCadPla_Contas*>(d);
-            if (!f)
-                return int(mrCancel);
-            visto = true;
-            f->LbTreeClick();
-            fn(*f);
-            f->reject();
-            return int(mrCancel);
-        });
-        Guard([] { pManutencaoModulo(23, acEditar); });
-        EXPECT_TRUE(visto);
-    };
+    const auto plano = [&](const std::function<void(TFrmCadPla_Contas&)>& fn) { noPlano(fn); };
     plano([&](TFrmCadPla_Contas& f) {
         const auto inclui = [&](const char* descricao) {
             log.clear();
@@ -529,6 +538,75 @@ TEST_F(FormsFinanceiro, TheChartProposesTheNextCodeOfEachLevelAndRefusesBeyondTh
     });
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Cod_PlaConta FROM Pla_Contas WHERE ID_PlaConta = 993")).toString(),
               QStringLiteral("0102999"));
+}
+
+// Two workstations adding under one subgroup at once each get a code of
+// their own: the code left as proposed is drawn by the server as the entry
+// is saved, and the form shows the one stored. Here the form has proposed
+// 0101002 when two other sessions add ten accounts under 0101 between its
+// proposal and its save.
+TEST_F(FormsFinanceiro, TwoWorkstationsAddingUnderOneSubgroupGetCodesOfTheirOwn)
+{
+    sql(QStringLiteral("DELETE FROM Pla_Contas"));
+    sql(QStringLiteral("INSERT INTO Pla_Contas (ID_PlaConta, Cod_PlaConta, Descricao, Nivel) VALUES"
+                       " (980, '01', 'Receitas', 1), (981, '0101', 'Serviços', 2), (982, '0101001', 'Consultas', 3)"));
+    constexpr int kEstacoes = 2;
+    constexpr int kContas = 5;
+    const auto outrasEstacoes = [] {
+        std::vector<QString> falhas(kEstacoes);
+        vemo::testing::TestServer::shared().logIn();
+        std::vector<std::thread> estacoes;
+        for (int e = 0; e < kEstacoes; ++e) {
+            estacoes.emplace_back([e, &falhas] {
+                try {
+                    remote::RemoteConnection conexao;
+                    abreConexao(conexao);
+                    remote::RemoteProviderConnection plano(&conexao, QStringLiteral("TDMPla_Contas"));
+                    for (int i = 0; i < kContas; ++i) {
+                        Delta d;
+                        d.fields = {FieldDef{"ID_PlaConta", FieldType::Integer},
+                                    FieldDef{"Cod_PlaConta", FieldType::String, 20},
+                                    FieldDef{"Descricao", FieldType::String, 100}, FieldDef{"Nivel", FieldType::SmallInt},
+                                    FieldDef{"Tipo_PlaConta", FieldType::SmallInt}};
+                        const int id = 9000 + e * 100 + i;
+                        // Each proposes what it saw last: 0101002.
+                        d.rows << DeltaRow{RowState::Inserted, {},
+                                           {id, QStringLiteral("0101002"), QStringLiteral("Conta %1").arg(id), 3, 1}};
+                        const ApplyResult r = plano.ApplyUpdates(QStringLiteral("DspPla_Contas"), d, 0,
+                                                                 QStringLiteral("N3;0101;"));
+                        if (!r.committed || r.errorCount() > 0)
+                            falhas[size_t(e)] = r.errors.value(0).message;
+                    }
+                } catch (const Exception& x) {
+                    falhas[size_t(e)] = x.message();
+                }
+            });
+        }
+        for (std::thread& t : estacoes)
+            t.join();
+        return falhas;
+    };
+    QString mostrado;
+    noPlano([&](TFrmCadPla_Contas& f) {
+        f.Tvex1->setCurrentItem(f.fNo(QStringLiteral("0101")));
+        f.BtnInPla_ContasClick();
+        EXPECT_EQ(texto(f.CdsPla_Contas, "Cod_PlaConta"), QStringLiteral("0101002"));
+        valores(f.CdsPla_Contas, {{"Descricao", "Exames"}});
+        for (const QString& falha : outrasEstacoes())
+            EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+        log.clear();
+        Guard([&] { f.BtnConfirmarClick(f.BtnConfirmar); });
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        if (f.CdsPla_Contas->Active() && !f.CdsPla_Contas->IsEmpty())
+            mostrado = texto(f.CdsPla_Contas, "Cod_PlaConta");
+    });
+    EXPECT_EQ(mostrado, QStringLiteral("0101012")) << "the form shows the code stored";
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cod_PlaConta FROM Pla_Contas WHERE Descricao = 'Exames'")).toString(),
+              QStringLiteral("0101012"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(DISTINCT Cod_PlaConta) || '/' || count(*) || ' ' || max(Cod_PlaConta)"
+                                      " FROM Pla_Contas WHERE Nivel = 3"))
+                  .toString(),
+              QStringLiteral("12/12 0101012"));
 }
 
 } // namespace

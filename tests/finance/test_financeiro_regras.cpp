@@ -124,6 +124,8 @@ TEST(RegrasPlanoContas, NextCodeOfEachLevelAndTheLevelsLimits)
     EXPECT_EQ(fMascaraPlano(3), QStringLiteral("99.99.999;0; "));
     EXPECT_EQ(fComandoRecodificaPlano(1, QStringLiteral("01"), QStringLiteral("05")), QStringLiteral("A1;01;05;"));
     EXPECT_EQ(fComandoExcluiPlano(2, QStringLiteral("0102 ")), QStringLiteral("E2;0102;"));
+    EXPECT_EQ(fComandoNovoPlano(3, QStringLiteral("0102 ")), QStringLiteral("N3;0102;"));
+    EXPECT_EQ(fComandoNovoPlano(1, QString()), QStringLiteral("N1;;"));
 }
 
 // The command of a new account is the same text whatever the workstation's
@@ -173,7 +175,8 @@ TEST(ComandosServidor, ReadStrictlyAndRefusedWhenMalformed)
         const char* codigo;
         const char* novo;
     } aceitos[] = {{"A1;01;05;", 'A', 1, "01", "05"}, {"A2;0102;0301;", 'A', 2, "0102", "0301"},
-                   {"E1;07;", 'E', 1, "07", ""}, {"E2;0102;", 'E', 2, "0102", ""}};
+                   {"E1;07;", 'E', 1, "07", ""}, {"E2;0102;", 'E', 2, "0102", ""}, {"N1;;", 'N', 1, "", ""},
+                   {"N2;01;", 'N', 2, "01", ""}, {"N3;0102;", 'N', 3, "0102", ""}};
     for (const Plano& p : aceitos) {
         SCOPED_TRACE(p.texto);
         const auto c = server::fLeComandoPlanoContas(QString::fromLatin1(p.texto));
@@ -184,7 +187,8 @@ TEST(ComandosServidor, ReadStrictlyAndRefusedWhenMalformed)
         EXPECT_EQ(c->sNovo, QString::fromLatin1(p.novo));
     }
     for (const char* texto : {"A3;0101001;0101002;", "E3;0101001;", "A1;1;5;", "A1;01;0105;", "A2;01;0105;",
-                              "A1;01;01;", "E2;01;", "A1;01;05", "E1;01;02;", "X1;01;", "I7;01/03/2025;10,00;"}) {
+                              "A1;01;01;", "E2;01;", "A1;01;05", "E1;01;02;", "X1;01;", "I7;01/03/2025;10,00;",
+                              "N1;01;", "N2;;", "N3;01;", "N4;010203;", "N3;0102"}) {
         SCOPED_TRACE(texto);
         const QString m = recusa([&] { server::fLeComandoPlanoContas(QString::fromLatin1(texto)); });
         EXPECT_TRUE(m.startsWith(QStringLiteral("INIComando do plano de contas recusado: "))) << m.toStdString();

@@ -14,6 +14,7 @@
 #include "finance/UCta_ReceberParc.h"
 #include "finance/UModMov_Financeiro.h"
 #include "finance/UMov_Financeiro.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/MaskEdit.h"
@@ -309,6 +310,58 @@ TEST_F(FormsTitulos, ASlipWithoutAValidBankReferenceStopsWithItsMessage)
                             .isNull());
         }
     }
+}
+
+// A new instalment takes the number the server stores it under, not the
+// title form's guess (one past the highest it lists): numbers 2 and 3 were
+// given and deleted, so it is 4, and the form's row, its observation and its
+// slip are of instalment 4.
+TEST_F(FormsTitulos, ANewInstalmentHoldsTheNumberTheServerStoredItUnder)
+{
+    sql(QStringLiteral("UPDATE Titulos SET Ult_Parcela = 3 WHERE ID_Titulo = %1").arg(kTitulo));
+    sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta));
+    ClientDataSet ds;
+    abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcelas"), {kTitulo});
+    ds.Append();
+    const std::pair<const char*, QVariant> valores[] = {
+        {"ID_Titulo", kTitulo}, {"Parcela", 2}, {"Dta_Emissao", QDate::currentDate()},
+        {"Dta_Vencimento", QDate::currentDate().addDays(30)}, {"Vlr_Parcela", QVariant::fromValue(Currency::fromInt(50))},
+        {"Vlr_Liquido", QVariant::fromValue(Currency::fromInt(50))}, {"ID_CtaOrigem", kConta}, {"ID_Carteira", 8391},
+        {"ID_EspecieDocumento", 13}, {"Orig_Registro", 0}, {"Situacao", 1}, {"Status", 0}, {"ID_Usu_Cad", 1}};
+    for (const auto& [campo, v] : valores)
+        ds.FieldByName(QString::fromLatin1(campo))->SetValue(v);
+    TFrmCta_ReceberParc f;
+    f.DsTit_Parcelas->SetDataSet(&ds);
+    QString parcelaMostrada;
+    QStringList previas;
+    SetHint(f.LbID, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    ModalScope modal([&](QDialog* d) -> int {
+        if (d != &f) {
+            previas << d->windowTitle();  // the slip's preview
+            return int(mrCancel);
+        }
+        f.CdsTit_ParcObs->Append();
+        f.CdsTit_ParcObs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Cobrar junto com a 1"));
+        f.BtnImpr_Boleto->click();
+        parcelaMostrada = f.DBEdParcela->text();
+        if (f.isVisible())
+            f.BtnCancelar->click();
+        return f.result();
+    });
+    ShowModal(&f);
+    EXPECT_EQ(previas.size(), 1) << "the slip was shown";
+    EXPECT_EQ(parcelaMostrada, QStringLiteral("4")) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Parcela"))->AsInteger(), 4);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || COALESCE(Nosso_Numero::text, '-'), ' '"
+                                      " ORDER BY Parcela) FROM Tit_Parcelas WHERE ID_Titulo = %1").arg(kTitulo))
+                  .toString(),
+              QStringLiteral("1:- 4:1"))
+        << "the slip numbered the instalment stored";
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Obs, ' ') FROM Tit_ParcObs"
+                                      " WHERE ID_Titulo = %1").arg(kTitulo))
+                  .toString(),
+              QStringLiteral("4:Cobrar junto com a 1"));
 }
 
 // The slip buttons follow the instalment's Situacao alone: a settled or

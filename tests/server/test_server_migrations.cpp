@@ -167,6 +167,32 @@ void keepLog(QtMsgType, const QMessageLogContext&, const QString& text)
     g_log << text;
 }
 
+// The compiled-in migrations older than iVersion.
+QList<Migration> migrationsBefore(int iVersion)
+{
+    QList<Migration> antes;
+    for (const Migration& m : loadMigrations()) {
+        if (m.version < iVersion)
+            antes << m;
+    }
+    return antes;
+}
+
+// Applies every compiled-in migration; what the server logged meanwhile
+// (a failure is the test's).
+QString applyAllLogged(QSqlDatabase& db)
+{
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+    try {
+        applyMigrations(db, loadMigrations());
+    } catch (const Exception& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    qInstallMessageHandler(previous);
+    return g_log.join(u'\n');
+}
+
 // The exams the clinic's forms know by id (8 audiometry, 10 visual acuity,
 // 17 toxicological) come with a new database, and the users' products are
 // numbered after them.
@@ -186,33 +212,18 @@ TEST_F(MigrationsTest, ANewDatabaseHasTheExamsTheClinicKnowsById)
 // and the log says so; what is free still comes.
 TEST_F(MigrationsTest, ExamsTheClinicKnowsByIdLeaveAnInstallationsOwnRows)
 {
-    QList<Migration> antes;
-    const QList<Migration> todas = loadMigrations();
-    for (const Migration& m : todas) {
-        if (m.version < 20720)
-            antes << m;
-    }
-    ASSERT_NO_THROW(applyMigrations(server->direct(), antes));
+    ASSERT_NO_THROW(applyMigrations(server->direct(), migrationsBefore(20720)));
     QSqlQuery q(server->direct());
     ASSERT_TRUE(q.exec(QStringLiteral(
         "INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (8, 'Hemograma', 0),"
         " (9, 'AVALIACAO DA ACUIDADE VISUAL', 0);"
         "UPDATE Nro_Seq SET ID_Campo = 9 WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")));
 
-    g_log.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepLog);
-    try {
-        applyMigrations(server->direct(), todas);
-    } catch (const Exception& e) {
-        qInstallMessageHandler(previous);
-        FAIL() << e.message().toStdString();
-    }
-    qInstallMessageHandler(previous);
+    const QString log = applyAllLogged(server->direct());
 
     EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || '|' || Descricao FROM Produtos WHERE ID_Produto BETWEEN 8 AND 17"
                                     " ORDER BY ID_Produto")),
               (QStringList{"8|Hemograma", "9|AVALIACAO DA ACUIDADE VISUAL", "17|Exame Toxicológico"}));
-    const QString log = g_log.join(u'\n');
     EXPECT_TRUE(log.contains(QStringLiteral("migration 20720_exames_sistema.sql: o produto 8 (\"Hemograma\") foi mantido;"
                                             " o sistema o trata como o exame \"Audiometria Ocupacional\"")))
         << log.toStdString();
@@ -221,6 +232,37 @@ TEST_F(MigrationsTest, ExamsTheClinicKnowsByIdLeaveAnInstallationsOwnRows)
         << log.toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT ID_Campo >= 17 FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")),
               QStringList{"true"});
+}
+
+// An installation holding two instalments of one account with one bank
+// reference number: the first that took it keeps it, the later one loses it
+// (nothing is renumbered) and the log names it, so that the unique index of
+// the numbers is built and the server starts.
+TEST_F(MigrationsTest, ABankReferenceTwoInstalmentsShareStaysWithTheFirst)
+{
+    ASSERT_NO_THROW(applyMigrations(server->direct(), migrationsBefore(21600)));
+    QSqlQuery q(server->direct());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "INSERT INTO Pessoas (ID_Pessoa, Nome, Empresa, Status) VALUES (9001, 'Clínica', 1, 0);"
+        "INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, ID_Correntista) VALUES (91, 1, 9001), (92, 1, 9001);"
+        "INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Vlr_Titulo) VALUES (9001, 701, 9001, 200),"
+        " (9001, 702, 9001, 100);"
+        "INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, ID_CtaOrigem, Nosso_Numero, Dta_Cad) VALUES"
+        " (702, 1, 91, 55, '2026-01-10'), (701, 1, 91, 55, '2026-02-10'), (701, 2, 91, 56, '2026-02-10'),"
+        " (701, 3, 92, 55, '2026-02-10'), (702, 2, NULL, 57, NULL), (702, 3, NULL, 57, NULL)")))
+        << q.lastError().text().toStdString();
+
+    const QString log = applyAllLogged(server->direct());
+
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Titulo || '/' || Parcela || ':' || COALESCE(Nosso_Numero::text, '-')"
+                                    " FROM Tit_Parcelas ORDER BY ID_Titulo, Parcela")),
+              (QStringList{"701/1:-", "701/2:56", "701/3:55", "702/1:55", "702/2:57", "702/3:57"}))
+        << "the later of account 91's two 55s loses it; another account's 55 and instalments without one stay";
+    EXPECT_TRUE(log.contains(QStringLiteral("migration 21600_nosso_numero_unico.sql: a parcela 1 do título 701 perdeu o"
+                                            " nosso número 55, que outra parcela da conta 91 já tinha")))
+        << log.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'uq_tit_parcelas_nossonumero'")),
+              QStringList{"1"});
 }
 
 TEST(MigrationFilesTest, AreReadByVersionAndBadNamesAreRefused)

@@ -97,6 +97,27 @@ TEST_F(Provider, ApplyUpdatesSendsDeltaMaxErrorsAndOwnerData)
     }
 }
 
+// The values the server stored in place of the ones sent (a number it
+// drew) come back with their rows; an answer without them reads as before.
+TEST_F(Provider, ApplyUpdatesReadsBackTheValuesTheServerStored)
+{
+    Delta delta;
+    delta.fields = clientes().fields;
+    delta.rows << DeltaRow{RowState::Inserted, {}, {3, QStringLiteral("Gama")}}
+               << DeltaRow{RowState::Inserted, {}, {4, QStringLiteral("Delta")}};
+    ApplyResult comGravados;
+    comGravados.storedRows = {1};
+    comGravados.stored.fields = delta.fields;
+    comGravados.stored.rows << DeltaRow{RowState::Inserted, {}, {9, QStringLiteral("Delta")}};
+    for (const ApplyResult& answer : {comGravados, ApplyResult{}}) {
+        server.setHandler([&](const Request&) { return FakeServer::ok({Value::bytes(encodeApplyResult(answer))}); });
+        const ApplyResult result = provider.ApplyUpdates(QStringLiteral("DspClientes"), delta, 0, QVariant());
+        EXPECT_TRUE(result.committed);
+        EXPECT_EQ(result.storedRows, answer.storedRows);
+        EXPECT_EQ(result.stored, answer.stored);
+    }
+}
+
 TEST_F(Provider, WithoutConnectionAsksForOne)
 {
     RemoteProviderConnection orphan(nullptr, QStringLiteral("TDMClientes"));
