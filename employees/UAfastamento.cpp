@@ -823,11 +823,16 @@ void TFrmAfastamento::BtnOkClick()
     }
     // A new absence is stored with its additional data, its certificates and
     // its S-2230 command in one transaction: nothing is kept unless all is.
+    // Typed with its end date it is stored ended in that same transaction,
+    // where the server makes the end's event after the start's.
     // A refused save keeps the id for the next Confirmar.
     if (Tag(this) == 0) {
+        if (!af->IsEditing())
+            af->Edit();
         Field* chave = af->FieldByName(QStringLiteral("ID_Afastamento"));
         if (chave->IsNull() || chave->AsInteger() <= 0)
             chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Afastamento")));
+        af->FieldByName(QStringLiteral("Status"))->SetAsInteger(registraFim ? 1 : 0);
         pCarimbaDetalhes(chave->AsInteger());
         try {
             pAplica(conjuntos, eSocial ? fComando(fInteiro("tpRegistro")) : QString());
@@ -838,10 +843,11 @@ void TFrmAfastamento::BtnOkClick()
             throw;
         }
         SetTag(this, 1);
+        if (registraFim)
+            SetTag(LbdtTermAfast, 1);
         pMarcaLotacaoFuncionario();
-    }
-    // The end of the absence, with what else changed, in one transaction.
-    if (registraFim) {
+    } else if (registraFim) {
+        // The end of a stored absence, with what else changed, in one transaction.
         if (!af->IsEditing())
             af->Edit();
         af->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
