@@ -10,6 +10,7 @@
 
 #include "clients/Clientes.h"
 #include "clients/UCadCli_ContrExCompl.h"
+#include "clients/UCadCli_ExMedPrePago.h"
 #include "core/UCadastro.h"
 #include "core/UFuncoes.h"
 #include "core/UServerClasses.h"
@@ -18,6 +19,8 @@
 
 #include <QPushButton>
 #include <QScopeGuard>
+
+#include <functional>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -144,6 +147,22 @@ protected:
                 .arg(id));
     }
 
+    // Shows a form of the contract (its data source fonte) as the contract
+    // form does; fn works it while shown and closes it.
+    template <class F>
+    void mostraNoContrato(DataSource& fonte, const std::function<void(F&)>& fn)
+    {
+        F form;
+        form.DsCli_Contrato = &fonte;
+        ModalScope modal([&](QDialog* d) {
+            if (d != &form)
+                return int(mrCancel);
+            fn(form);
+            return form.result();
+        });
+        ShowModal(&form);
+    }
+
     // Deletes the exam through the contract's provider; the server's
     // refusal, empty when the delete was kept.
     QString excluiExame(ClientDataSet& exames, int id)
@@ -234,11 +253,7 @@ TEST_F(Fornecedores, RemovingTheDefaultLaboratoryClearsIt)
     ClientDataSet contratos;
     abreProvedor(contratos, dm.DMClientes, QStringLiteral("DsplCli_Contratos"), {kCliente});
     DataSource fonte(&contratos);
-    TFrmCadCli_ContrExCompl form;
-    form.DsCli_Contrato = &fonte;
-    ModalScope modal([&](QDialog* d) {
-        if (d != &form)
-            return int(mrCancel);
+    mostraNoContrato<TFrmCadCli_ContrExCompl>(fonte, [&](TFrmCadCli_ContrExCompl& form) {
         form.PgcExame->setCurrentWidget(form.TbsLaboratorios);
         EXPECT_EQ(form.CdsCli_ExComplFor->RecordCount(), 2);
         // The other laboratory goes: the default stays.
@@ -258,9 +273,7 @@ TEST_F(Fornecedores, RemovingTheDefaultLaboratoryClearsIt)
                         .isNull());
         EXPECT_EQ(linhas(QStringLiteral("Cli_ExComplFor"), QStringLiteral("ID_Contrato = %1").arg(kContrato)), 0);
         form.BtnFechar->click();
-        return form.result();
     });
-    ShowModal(&form);
 }
 
 TEST_F(Fornecedores, APackageIsSavedWithItsTotalOrNotAtAll)
@@ -293,6 +306,74 @@ TEST_F(Fornecedores, APackageIsSavedWithItsTotalOrNotAtAll)
         EXPECT_EQ(linhas(QStringLiteral("Cli_ExMedPrePago"), QStringLiteral("ID_Contrato = %1").arg(kContrato)),
                   aceito ? 1 : 0);
     }
+}
+
+// "Criar Novo Pacote" replaces the package: the old row goes and the new one
+// is registered anew (date, time and user of its own), with nothing done of
+// it yet; cancelled, the old package stays as it was. Both packages: a
+// complementary exam's and the contract's clinical exams'.
+TEST_F(Fornecedores, ANewPackageReplacesTheCurrentOneAndIsRegisteredAnew)
+{
+    const int usuario = vemo::testing::TestServer::testUserId();
+    exame(kExameA, true);
+    sql(QStringLiteral("UPDATE Cli_ExComplPrePago SET Dta_Cad = '2020-01-02', Hora_Cad = '10:00', ID_Usu_Cad = NULL,"
+                       " Qtde_Realizado = 5 WHERE ID_Contrato = %1")
+            .arg(kContrato));
+    sql(QStringLiteral("UPDATE Cli_Contratos SET Qtde_ExMedPrePago = 12 WHERE ID_Contrato = %1").arg(kContrato));
+    sql(QStringLiteral("INSERT INTO Cli_ExMedPrePago (ID_Contrato, Vigencia, Qtde_Mes, Qtde_Realizado, Dta_IniVigencia,"
+                       " Dta_FinVigencia, Dta_FinMes, Dta_Cad, Hora_Cad) VALUES (%1, 12, 1, 7, '2020-01-02', '2021-01-01',"
+                       " '2020-02-01', '2020-01-02', '10:00')")
+            .arg(kContrato));
+    const auto registro = [&](const char* tabela) {
+        return valorSql(QStringLiteral("SELECT concat_ws('|', count(*), string_agg(concat_ws('|', Dta_Cad = CURRENT_DATE,"
+                                       " COALESCE(ID_Usu_Cad, 0) = %1, Qtde_Realizado, Qtde_Mes), ',')) FROM %2"
+                                       " WHERE ID_Contrato = %3")
+                            .arg(usuario)
+                            .arg(QString::fromLatin1(tabela))
+                            .arg(kContrato))
+            .toString();
+    };
+    ClientDataSet contratos;
+    abreProvedor(contratos, dm.DMClientes, QStringLiteral("DsplCli_Contratos"), {kCliente});
+    DataSource fonte(&contratos);
+    mostraNoContrato<TFrmCadCli_ContrExCompl>(fonte, [&](TFrmCadCli_ContrExCompl& form) {
+        form.PgcExame->setCurrentWidget(form.TbsPacote);
+        ClientDataSet* p = form.CdsCli_ExComplPrePago;
+        // Cancelled: the current package is back.
+        log.answer(mbYes);
+        form.BtnInPacote->click();
+        EXPECT_EQ(form.BtnInPacote->text(), QStringLiteral("Confirmar"));
+        form.BtnCancelaPacote->click();
+        EXPECT_EQ(p->RecordCount(), 1);
+        EXPECT_EQ(p->ChangeCount(), 0);
+        EXPECT_EQ(p->FieldByName(QStringLiteral("Qtde_Mes"))->AsInteger(), 2);
+        // Confirmed: the new one in its place.
+        log.answer(mbYes);
+        form.BtnInPacote->click();
+        form.CdsCli_ContrExCompl->FieldByName(QStringLiteral("Qtde_ExComplPrePago"))->SetAsInteger(12);
+        p->FieldByName(QStringLiteral("Qtde_Mes"))->SetAsInteger(1);
+        log.clear();
+        form.BtnInPacote->click();
+        EXPECT_EQ(form.BtnInPacote->text(), QStringLiteral("&Incluir")) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(form.EdDta_CadPacote->text().left(10), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        form.BtnFechar->click();
+    });
+    EXPECT_EQ(registro("Cli_ExComplPrePago"), QStringLiteral("1|t|t|0|1"));
+
+    mostraNoContrato<TFrmCadCli_ExMedPrePago>(fonte, [&](TFrmCadCli_ExMedPrePago& medicos) {
+        log.answer(mbYes);
+        medicos.BtnNovoPacote->click();
+        contratos.FieldByName(QStringLiteral("Qtde_ExMedPrePago"))->SetAsInteger(6);
+        ClientDataSet* p = medicos.CdsCli_ExMedPrePago;
+        EXPECT_TRUE(p->FieldByName(QStringLiteral("Dta_IniVigencia"))->IsNull());
+        p->FieldByName(QStringLiteral("Vigencia"))->SetAsInteger(6);
+        p->FieldByName(QStringLiteral("Dta_IniVigencia"))->SetValue(QDate::currentDate());
+        p->FieldByName(QStringLiteral("Qtde_Mes"))->SetAsInteger(1);
+        log.clear();
+        medicos.Painel.BtnOk->click();
+        EXPECT_EQ(medicos.result(), mrOk) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(registro("Cli_ExMedPrePago"), QStringLiteral("1|t|t|0|1"));
 }
 
 // --- Suppliers ----------------------------------------------------------------------------------
