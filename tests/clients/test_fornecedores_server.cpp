@@ -10,9 +10,11 @@
 
 #include "clients/Clientes.h"
 #include "clients/UCadCli_ContrExCompl.h"
+#include "clients/UCadCli_ExMedFor.h"
 #include "clients/UCadCli_ExMedPrePago.h"
 #include "core/UCadastro.h"
 #include "core/UFuncoes.h"
+#include "core/UPesquisa.h"
 #include "core/UServerClasses.h"
 #include "platform/data/Direitos.h"
 #include "platform/ui/DBGrid.h"
@@ -38,6 +40,7 @@ constexpr int kFornecedor = 990551;
 constexpr int kExameA = 990561;
 constexpr int kExameB = 990562;
 constexpr int kExameC = 990563;
+const int kClinicas[] = {990571, 990572, 990573};
 
 // A table that a later module creates, made for one test and dropped after
 // it (the server counts it only while it is there).
@@ -100,7 +103,8 @@ protected:
 
     static void limpa()
     {
-        for (const char* t : {"Cli_ExComplFor", "Cli_ExComplPrePago", "Cli_ContrExCompl", "Cli_ExMedPrePago"})
+        for (const char* t :
+             {"Cli_ExComplFor", "Cli_ExComplPrePago", "Cli_ContrExCompl", "Cli_ExMedPrePago", "Cli_ExMedFor"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Contrato = %2").arg(QString::fromLatin1(t)).arg(kContrato));
         sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco = %1").arg(kMapa));
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa));
@@ -110,6 +114,10 @@ protected:
         for (int p : {kLaboratorio, kLaboratorio2, kFornecedor}) {
             for (const char* t : {"For_Produtos", "For_Cfg", "For_Obs", "For_Profissionais"})
                 sql(QStringLiteral("DELETE FROM %1 WHERE ID_Fornecedor = %2").arg(QString::fromLatin1(t)).arg(p));
+        }
+        for (const int c : kClinicas) {
+            sql(QStringLiteral("DELETE FROM Parc_Cfg WHERE ID_Parceiro = %1").arg(c));
+            sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(c));
         }
         sql(QStringLiteral("DELETE FROM Pess_Juridica WHERE ID_Pessoa = %1").arg(kFornecedor));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2, %3, %4, %5)")
@@ -374,6 +382,56 @@ TEST_F(Fornecedores, ANewPackageReplacesTheCurrentOneAndIsRegisteredAnew)
         EXPECT_EQ(medicos.result(), mrOk) << log.texts().join(u'|').toStdString();
     });
     EXPECT_EQ(registro("Cli_ExMedPrePago"), QStringLiteral("1|t|t|0|1"));
+}
+
+// Accredited clinics added to the contract's clinical exam: the list lands
+// on the clinic current in the search, whichever was added last, also when
+// it was listed already; the values typed then are that clinic's.
+TEST_F(Fornecedores, AddedClinicsLeaveTheListOnTheClinicCurrentInTheSearch)
+{
+    for (int i = 0; i < 3; ++i) {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Parceiro, Status) VALUES (%1, 'Clínica Posição %2', 1, 0)")
+                .arg(kClinicas[i])
+                .arg(i + 1));
+        sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada) VALUES (%1, 0)").arg(kClinicas[i]));
+    }
+    // The search: every clinic chosen, the cursor left on the one of index atual.
+    const auto escolhe = [](int atual) {
+        return [atual](QDialog* d) {
+            auto* pesquisa = dynamic_cast<TFrmPesquisa*>(d);
+            if (!pesquisa)
+                return int(mrCancel);
+            pesquisa->EdTextoPesquisa->setText(QStringLiteral("Clínica Posição"));
+            pesquisa->BtnPesquisa->click();
+            pesquisa->DBGridPesquisa->SelectAll();
+            EXPECT_EQ(pesquisa->DBGridPesquisa->SelectedCount(), 3);
+            EXPECT_TRUE(DM1->CdsParceiros->Locate(QStringLiteral("ID_Pessoa"), kClinicas[atual]));
+            pesquisa->BtnOk->click();
+            return pesquisa->result();
+        };
+    };
+    ClientDataSet contratos;
+    abreProvedor(contratos, dm.DMClientes, QStringLiteral("DsplCli_Contratos"), {kCliente});
+    DataSource fonte(&contratos);
+    mostraNoContrato<TFrmCadCli_ExMedFor>(fonte, [&](TFrmCadCli_ExMedFor& form) {
+        ClientDataSet* lista = form.CdsCli_ExMedFor;
+        for (const int atual : {0, 1}) {
+            {
+                ModalScope pesquisa(escolhe(atual));
+                form.BtnIncluir->click();
+            }
+            EXPECT_EQ(lista->RecordCount(), 3);
+            EXPECT_EQ(lista->FieldByName(QStringLiteral("ID_Fornecedor"))->AsInteger(), kClinicas[atual]) << atual;
+        }
+        lista->Edit();
+        lista->FieldByName(QStringLiteral("Vlr_Venda"))->SetAsFloat(70.0);
+        form.BtnIncluir->click();
+        form.BtnFechar->click();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Fornecedor FROM Cli_ExMedFor WHERE ID_Contrato = %1 AND Vlr_Venda = 70")
+                           .arg(kContrato))
+                  .toInt(),
+              kClinicas[1]);
 }
 
 // --- Suppliers ----------------------------------------------------------------------------------
