@@ -838,6 +838,31 @@ TEST_F(FormsAfastamento, ANewAbsenceTypedWithItsEndIsStoredEndedWithBothEventsIn
         << "not on leave";
 }
 
+// An open absence stored with an end date whose end was never recorded (as
+// a refused second save left it) has its end recorded by the next Confirmar,
+// nothing else changed.
+TEST_F(FormsAfastamento, AnOpenAbsenceThatKeptAnEndDateHasItsEndRecordedOnConfirmar)
+{
+    const int id = absenceStored(QStringLiteral("fim pendente"));
+    sql(QStringLiteral("UPDATE Afastamento SET dtTermAfast = CURRENT_DATE - 1 WHERE ID_Afastamento = %1").arg(id));
+    ClientDataSet* af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        EXPECT_FALSE(f.SomenteLeitura());
+        EXPECT_EQ(Tag(f.LbdtTermAfast), 0);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT Status FROM Afastamento WHERE ID_Afastamento = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Afastado FROM Cli_Funcionarios WHERE ID_Cliente = %1 AND ID_Funcionario = %2")
+                        .arg(kCliente)
+                        .arg(kFuncionario))
+                  .toInt(),
+              1)
+        << "not on leave";
+}
+
 TEST_F(FormsAfastamento, AnAbsenceEndsOnTheDateTheEmptyPickerShowsWhenItIsPickedInTheCalendar)
 {
     const int id = absenceStored(QStringLiteral("fim hoje"));
