@@ -580,25 +580,23 @@ void TFrmCadCli_ContrExCompl::pPacote()
         pHabBotoes();
         return;
     }
-    if (!p->IsEmpty()) {
-        if (!Confirma(QStringLiteral("Informamos que essa opção irá zerar as informações do pacote atual e criará um "
-                                     "novo. Deseja realmente zerar essas infomações e criar um novo pacote?")))
-            return;
-        p->Edit();
+    const bool substitui = !p->IsEmpty();
+    if (substitui
+        && !Confirma(QStringLiteral("Informamos que essa opção irá zerar as informações do pacote atual e criará um "
+                                    "novo. Deseja realmente zerar essas infomações e criar um novo pacote?")))
+        return;
+    // The current package, if any, is replaced by the new one on Confirmar.
+    pNovoPacote(p);
+    try {
         ex->Edit();
-        ex->FieldByName(QStringLiteral("Qtde_ExComplPrePago"))->Clear();
-    } else {
-        p->Append();
-        ex->Edit();
+    } catch (...) {
+        pDescartaLinha(p);
+        throw;
     }
+    if (substitui)
+        ex->FieldByName(QStringLiteral("Qtde_ExComplPrePago"))->Clear();
     p->FieldByName(QStringLiteral("ID_Contrato"))->SetAsInteger(fID_Contrato());
     p->FieldByName(QStringLiteral("ID_Exame"))->SetAsInteger(fID_Exame());
-    for (const auto& [campo, valor] : {std::pair{"Tipo_Pacote", 0}, std::pair{"Vigencia", 12},
-                                       std::pair{"AcumulaMes", 1}, std::pair{"Qtde_Mes", 0},
-                                       std::pair{"Qtde_RestMes", 0}, std::pair{"Qtde_Realizado", 0},
-                                       std::pair{"Status", 0}})
-        p->FieldByName(QString::fromLatin1(campo))->SetAsInteger(valor);
-    p->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
     m_pacoteNovo = true;
     pMostraPacote();
     pHabBotoes();
@@ -607,8 +605,8 @@ void TFrmCadCli_ContrExCompl::pPacote()
 
 void TFrmCadCli_ContrExCompl::pCancelaPacote()
 {
-    if (CdsCli_ExComplPrePago->IsEditing())
-        CdsCli_ExComplPrePago->Cancel();
+    // The package replaced comes back.
+    pDescartaLinha(CdsCli_ExComplPrePago);
     if (CdsCli_ContrExCompl->IsEditing())
         CdsCli_ContrExCompl->Cancel();
     m_pacoteNovo = false;

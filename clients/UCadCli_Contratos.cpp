@@ -72,6 +72,21 @@ void clients::pAbreDetalhe(ClientDataSet* Cds, const QVariantList& Valores)
     Cds->Open();
 }
 
+void clients::pNovoPacote(ClientDataSet* Pacote)
+{
+    if (Pacote->IsEditing())
+        Pacote->Cancel();
+    if (!Pacote->IsEmpty())
+        Pacote->Delete();
+    Pacote->Append();
+    for (const auto& [campo, valor] : {std::pair{"Tipo_Pacote", 0}, std::pair{"Vigencia", 12},
+                                       std::pair{"AcumulaMes", 1}, std::pair{"Qtde_Mes", 0},
+                                       std::pair{"Qtde_RestMes", 0}, std::pair{"Qtde_Realizado", 0},
+                                       std::pair{"Status", 0}})
+        Pacote->FieldByName(QString::fromLatin1(campo))->SetAsInteger(valor);
+    Pacote->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
+}
+
 using namespace clients;
 
 namespace {

@@ -56,6 +56,12 @@ namespace clients {
 // sProvedor), and its opening with its parameters' values in their order.
 ClientDataSet* fDetalheContrato(QObject* Dono, const char* sNome, const char* sProvedor);
 void pAbreDetalhe(ClientDataSet* Cds, const QVariantList& Valores);
+// A new prepaid package in place of the current one: the current row, if
+// any, is deleted and a row appended with the new-package values and the
+// logged user, so that the apply replaces the package and the server
+// registers the new one anew. The caller sets the keys; Cancel and
+// CancelUpdates give the old package back.
+void pNovoPacote(ClientDataSet* Pacote);
 } // namespace clients
 
 class TFrmCadCli_Contratos : public FormBase {

@@ -144,8 +144,14 @@ void TFrmCadCli_ExMedFor::pIncluiCredenciadas()
                    QStringLiteral("Credenciadas"), 0, 1, 0)
         != mrOk)
         return;
+    // The list lands on the clinic current in the search, the one whose
+    // values the user goes on to type.
+    const int atual = fInteiroCampo(parceiros, "ID_Pessoa");
     ClientDataSet* lista = CdsCli_ExMedFor;
-    int ultima = 0;
+    const auto posiciona = [lista, atual] {
+        if (atual > 0)
+            lista->Locate(QStringLiteral("ID_Fornecedor"), atual);
+    };
     for (tmp->First(); !tmp->Eof(); tmp->Next()) {
         const int credenciada = fInteiroCampo(tmp, "ID_Pessoa");
         if (credenciada <= 0 || lista->Locate(QStringLiteral("ID_Fornecedor"), credenciada))
@@ -160,10 +166,11 @@ void TFrmCadCli_ExMedFor::pIncluiCredenciadas()
         lista->FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
         lista->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
         lista->Post();
-        ultima = credenciada;
     }
-    if (lista->ChangeCount() == 0)
+    if (lista->ChangeCount() == 0) {
+        posiciona();
         return;
+    }
     try {
         pAplicaJuntos({lista});
     } catch (...) {
@@ -172,8 +179,7 @@ void TFrmCadCli_ExMedFor::pIncluiCredenciadas()
     }
     pAbreDetalhe(lista, {fID_Contrato()});
     pColunas(lista, DBGridCredenciadas, {{"Nome_Fornecedor", "Nome"}, {"ID_Fornecedor", "ID"}});
-    if (ultima > 0)
-        lista->Locate(QStringLiteral("ID_Fornecedor"), ultima);
+    posiciona();
 }
 
 void TFrmCadCli_ExMedFor::pExcluiCredenciadas()

@@ -144,20 +144,10 @@ void TFrmCadCli_ExMedPrePago::FormClose()
 
 void TFrmCadCli_ExMedPrePago::pNovoPacote()
 {
+    // The current package, if any, is replaced by the new one on Confirmar.
     ClientDataSet* ds = CdsCli_ExMedPrePago;
-    if (ds->IsEmpty())
-        ds->Append();
-    else if (!ds->IsEditing())
-        ds->Edit();
+    clients::pNovoPacote(ds);
     ds->FieldByName(QStringLiteral("ID_Contrato"))->SetAsInteger(fInteiroCampo(Contrato(), "ID_Contrato"));
-    for (const auto& [campo, valor] : {std::pair{"Tipo_Pacote", 0}, std::pair{"Vigencia", 12},
-                                       std::pair{"AcumulaMes", 1}, std::pair{"Qtde_Mes", 0},
-                                       std::pair{"Qtde_RestMes", 0}, std::pair{"Qtde_Realizado", 0},
-                                       std::pair{"Status", 0}})
-        ds->FieldByName(QString::fromLatin1(campo))->SetAsInteger(valor);
-    for (const char* data : {"Dta_IniVigencia", "Dta_FinVigencia", "Dta_FinMes"})
-        ds->FieldByName(QString::fromLatin1(data))->Clear();
-    ds->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
 }
 
 void TFrmCadCli_ExMedPrePago::pTrava(bool bTravado)

@@ -581,6 +581,16 @@ void TFrmCadCli_TreiCap::BtnInProfissionalClick()
                    QStringLiteral("Nome"), QStringLiteral("Profissionais"), 0, 1, 0)
         != mrOk)
         return;
+    // Who gave the training follows from the person's kind, which the
+    // search gives: a person without it is not taken for an employee of the
+    // client, and nothing is added.
+    for (escolhidos->First(); !escolhidos->Eof(); escolhidos->Next()) {
+        if (!fTpProf(fValorCampo(escolhidos, "Profissional")))
+            MsgBoxAbort(QStringLiteral("Não foi possível saber se %1 é empregado do cliente ou profissional sem vínculo"
+                                       " de emprego: a pesquisa não trouxe essa informação. Nenhum profissional foi"
+                                       " incluído. Tente novamente e, se persistir, informe o Suporte Técnico.")
+                            .arg(fValorCampo(escolhidos, "Nome").toString()));
+    }
     ClientDataSet* p = CdsCli_TreiCapProf;
     for (escolhidos->First(); !escolhidos->Eof(); escolhidos->Next()) {
         const int id = fInteiroCampo(escolhidos, "ID_Pessoa");
@@ -590,7 +600,7 @@ void TFrmCadCli_TreiCap::BtnInProfissionalClick()
         p->FieldByName(QStringLiteral("ID_Profissional"))->SetAsInteger(id);
         p->FieldByName(QStringLiteral("Nome_Profissional"))->SetValue(fValorCampo(escolhidos, "Nome"));
         p->FieldByName(QStringLiteral("CPF"))->SetValue(fValorCampo(escolhidos, "Nro_Docto"));
-        p->FieldByName(QStringLiteral("tpProf"))->SetAsInteger(fTpProf(fInteiroCampo(escolhidos, "Profissional")));
+        p->FieldByName(QStringLiteral("tpProf"))->SetAsInteger(*fTpProf(fValorCampo(escolhidos, "Profissional")));
         p->Post();
     }
     pHabListas();

@@ -324,7 +324,7 @@ void TFrmCadFornecedores::pIncluiProdutos(bool bExames)
     pIncluiProdutosPesquisa(lista, bExames ? 4 : 17,
                             bExames ? QStringLiteral("ExamesComplementares") : QStringLiteral("Servicos"),
                             bExames ? QStringLiteral("Exames Complementares") : QStringLiteral("Serviços e Produtos"),
-                            bExames ? "DscExame" : "DscProduto", bExames ? 0 : 2);
+                            bExames ? "DscExame" : "DscProduto", bExames ? 0 : 2, true);
 }
 
 void TFrmCadFornecedores::pExcluiProdutos(bool bExames)

@@ -716,8 +716,9 @@ void TFrmCadParceiros::pIncluiExames(bool bCredenciada)
     fAbreLista(lista, true);
     fRecursoParceiro(bCredenciada ? kRecursoCredenciamento : kRecursoPrestadora, opIncluir, true);
     const auto fim = qScopeGuard([this] { pHabBotoes(); });
+    // The partner's prices are typed in the grid: none come from the catalogue.
     pIncluiProdutosPesquisa(lista, 4, QStringLiteral("ExamesParceiro"), QStringLiteral("Exames Complementares"),
-                            "DscExame", 0);
+                            "DscExame", 0, false);
 }
 
 void TFrmCadParceiros::pExcluiExames(bool bCredenciada)

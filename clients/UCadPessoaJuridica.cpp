@@ -420,7 +420,8 @@ void TFrmCadPessoaJuridica::pIncluiContato()
 }
 
 void TFrmCadPessoaJuridica::pIncluiProdutosPesquisa(ClientDataSet* Lista, qint16 iModulo, const QString& sFiltro,
-                                                    const QString& sTitulo, const char* sCampoDescricao, int iTipo)
+                                                    const QString& sTitulo, const char* sCampoDescricao, int iTipo,
+                                                    bool bPrecosProduto)
 {
     ClientDataSet* produtos = DM1->CdsProdutos;
     ClientDataSet* tmp = DM1->CdsTmp;
@@ -449,7 +450,7 @@ void TFrmCadPessoaJuridica::pIncluiProdutosPesquisa(ClientDataSet* Lista, qint16
         Lista->FieldByName(QStringLiteral("Coberto"))->SetAsInteger(1);
         Lista->FieldByName(QStringLiteral("Tipo_Produto"))->SetAsInteger(iTipo);
         for (const char* valor : {"Vlr_Venda", "Vlr_Custo"}) {
-            const Field* v = tmp->FindField(QString::fromLatin1(valor));
+            const Field* v = bPrecosProduto ? tmp->FindField(QString::fromLatin1(valor)) : nullptr;
             if (Field* f = Lista->FindField(QString::fromLatin1(valor)); f && v)
                 f->SetValue(v->Value());
         }

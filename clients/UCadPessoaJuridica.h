@@ -183,12 +183,13 @@ protected:
     // The product search's choice (module iModulo, its filter sFiltro, title
     // sTitulo; several rows) added to a price list: a product listed already
     // is skipped; a new row takes the product, its description in
-    // sCampoDescricao, Coberto 1, the kind iTipo and the product's values
-    // where the list has them. The list accepts the rows while it runs (its
-    // Tag holds the product added). The caller saves first and checks the
-    // right.
+    // sCampoDescricao, Coberto 1, the kind iTipo and, with bPrecosProduto,
+    // the product's values where the list has them (a supplier's list starts
+    // from the catalogue's prices; a partner's prices are left to be typed).
+    // The list accepts the rows while it runs (its Tag holds the product
+    // added). The caller saves first and checks the right.
     void pIncluiProdutosPesquisa(ClientDataSet* Lista, qint16 iModulo, const QString& sFiltro, const QString& sTitulo,
-                                 const char* sCampoDescricao, int iTipo);
+                                 const char* sCampoDescricao, int iTipo, bool bPrecosProduto);
     // A memos' row kept only while one of its memos holds text: a new one is
     // dropped, a stored one deleted.
     static void pDescartaMemosVazios(ClientDataSet* Cds, std::initializer_list<const char*> Campos);

@@ -38,9 +38,13 @@ QStringList fLinhasValidacaoTreinamento(const QStringList& CamposVazios, int iFu
     return linhas;
 }
 
-int fTpProf(int iProfissional)
+std::optional<int> fTpProf(const QVariant& Profissional)
 {
-    return iProfissional <= 0 ? 1 : 2;
+    bool numero = false;
+    const int profissional = Profissional.isNull() ? 0 : Profissional.toInt(&numero);
+    if (!numero)
+        return std::nullopt;
+    return profissional <= 0 ? 1 : 2;
 }
 
 } // namespace vemo::clients

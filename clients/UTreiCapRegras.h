@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <optional>
 
 namespace vemo::clients {
 
@@ -32,9 +35,11 @@ int fEventosPendentes(const QList<EventoFuncionario>& Eventos);
 // empty (by their display names, in order), then the two lists when empty.
 QStringList fLinhasValidacaoTreinamento(const QStringList& CamposVazios, int iFuncionarios, int iProfissionais);
 
-// "Ministrado Por" of a professional added: 1 "Empregado do Declarante" when
-// the person's role column Profissional is 0 or less, else 2 "Sem vínculo
-// de Emprego".
-int fTpProf(int iProfissional);
+// "Ministrado Por" of a professional added, from the person's role column
+// Profissional as the professionals' search gives it: 1 "Empregado do
+// Declarante" when it is 0 or less, else 2 "Sem vínculo de Emprego";
+// nullopt when the search gave no kind (no column, or null), which is not
+// taken for an employee.
+std::optional<int> fTpProf(const QVariant& Profissional);
 
 } // namespace vemo::clients

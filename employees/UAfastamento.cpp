@@ -560,7 +560,10 @@ void TFrmAfastamento::FormShow()
     EdUsu_Cad->setText(CdsDetalhes->Active() && CdsDetalhes->FindField(QStringLiteral("Usuario"))
                            ? CdsDetalhes->FieldByName(QStringLiteral("Usuario"))->AsString()
                            : QString());
-    SetTag(LbdtTermAfast, af->FieldByName(QStringLiteral("dtTermAfast"))->IsNull() ? 0 : 1);
+    // The end is recorded once the absence is ended (Status 1 or more): an
+    // open absence that kept an end date without its end being recorded has
+    // it recorded by the next Confirmar.
+    SetTag(LbdtTermAfast, af->FieldByName(QStringLiteral("dtTermAfast"))->IsNull() || fInteiro("Status") < 1 ? 0 : 1);
 
     const bool editavel = !SomenteLeitura();
     m_motivo->SetUltimoCodigo(fTexto("codMotAfast"));
@@ -792,15 +795,16 @@ void TFrmAfastamento::BtnOkClick()
 {
     ClientDataSet* af = Afastamento();
     const QList<ClientDataSet*> conjuntos{af, CdsAfast_Ad, CdsAfast_InfoAtestado};
-    // A save the server refused leaves its rows pending, for another try.
-    if (std::none_of(conjuntos.begin(), conjuntos.end(), pendente)) {
+    const Field* termino = af->FieldByName(QStringLiteral("dtTermAfast"));
+    const bool registraFim = Tag(LbdtTermAfast) == 0 && !termino->IsNull() && !SomenteLeitura();
+    // A save the server refused leaves its rows pending, for another try;
+    // an end date whose end is not recorded yet is recorded.
+    if (!registraFim && std::none_of(conjuntos.begin(), conjuntos.end(), pendente)) {
         done(mrOk);
         return;
     }
     pValida();
     const bool eSocial = fTexto("eSocial") == QLatin1String("0");
-    const Field* termino = af->FieldByName(QStringLiteral("dtTermAfast"));
-    const bool registraFim = Tag(LbdtTermAfast) == 0 && !termino->IsNull();
     if (registraFim) {
         const Field* inicio = af->FieldByName(QStringLiteral("dtIniAfast"));
         const auto erro = fErroTermino(inicio->AsDateTime().date(), termino->AsDateTime().date(), m_hoje);
@@ -823,11 +827,16 @@ void TFrmAfastamento::BtnOkClick()
     }
     // A new absence is stored with its additional data, its certificates and
     // its S-2230 command in one transaction: nothing is kept unless all is.
+    // Typed with its end date it is stored ended in that same transaction,
+    // where the server makes the end's event after the start's.
     // A refused save keeps the id for the next Confirmar.
     if (Tag(this) == 0) {
+        if (!af->IsEditing())
+            af->Edit();
         Field* chave = af->FieldByName(QStringLiteral("ID_Afastamento"));
         if (chave->IsNull() || chave->AsInteger() <= 0)
             chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Afastamento")));
+        af->FieldByName(QStringLiteral("Status"))->SetAsInteger(registraFim ? 1 : 0);
         pCarimbaDetalhes(chave->AsInteger());
         try {
             pAplica(conjuntos, eSocial ? fComando(fInteiro("tpRegistro")) : QString());
@@ -838,10 +847,11 @@ void TFrmAfastamento::BtnOkClick()
             throw;
         }
         SetTag(this, 1);
+        if (registraFim)
+            SetTag(LbdtTermAfast, 1);
         pMarcaLotacaoFuncionario();
-    }
-    // The end of the absence, with what else changed, in one transaction.
-    if (registraFim) {
+    } else if (registraFim) {
+        // The end of a stored absence, with what else changed, in one transaction.
         if (!af->IsEditing())
             af->Edit();
         af->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);

@@ -22,9 +22,10 @@ namespace {
     raiseUserMessage(QStringLiteral("Comando do evento eSocial recusado: %1").arg(motivo));
 }
 
-// The absence's checks by kind, and the receipt a rectification carries:
-// the rectified absence's S-2230 receipt as the server has it.
-QString fConfereAfastamento(Session& s, const ComandoEvento& c)
+// The absence's checks by kind, the receipt a rectification carries (the
+// rectified absence's S-2230 receipt as the server has it) and whether the
+// absence is stored ended.
+ConfereEvento fConfereAfastamento(Session& s, const ComandoEvento& c)
 {
     QSqlDatabase& db = s.database();
     const PgResult r = pgExec(db,
@@ -39,23 +40,24 @@ QString fConfereAfastamento(Session& s, const ComandoEvento& c)
     const int tpRegistro = r.value(0, 0).toInt();
     const int status = r.value(0, 1).toInt();
     const bool terminado = r.value(0, 2).toBool();
+    const bool encerrado = status == 1 && terminado;
     switch (c.iTipo) {
     case 1:
         if (tpRegistro != 1)
             recusa(QStringLiteral("o afastamento %1 é uma retificação.").arg(c.iRegistro));
-        return {};
+        return {QString(), encerrado};
     case 2: {
         if (tpRegistro != 2 || r.value(0, 3).isNull())
             recusa(QStringLiteral("o afastamento %1 não é uma retificação.").arg(c.iRegistro));
         const QString recibo = r.value(0, 4).toString();
         if (!c.sRecibo.isEmpty() && c.sRecibo != recibo)
             recusa(QStringLiteral("o recibo informado não é o do afastamento retificado."));
-        return recibo;
+        return {recibo, encerrado};
     }
     default:
-        if (status != 1 || !terminado)
+        if (!encerrado)
             recusa(QStringLiteral("o afastamento %1 não tem término registrado.").arg(c.iRegistro));
-        return {};
+        return {QString(), true};
     }
 }
 
@@ -201,21 +203,31 @@ void pExecComandoEvento(Session& s, const QString& sTabela, const QVariant& owne
                == 0)
         recusa(QStringLiteral("o estabelecimento %1 não é do cliente.").arg(c.iLocal));
 
-    const QString recibo = fonte->fConfere ? fonte->fConfere(s, c) : QString();
-    // A start and a rectification open the leave (operation 1); an end closes it (3).
-    const int operacao = c.iTipo == 3 ? 3 : 1;
+    const ConfereEvento conferido = fonte->fConfere ? fonte->fConfere(s, c) : ConfereEvento{};
+    // A record stored ended with its start or rectification: the end's event
+    // follows. Ending a record this apply inserts is part of the insert;
+    // ending a stored one is an edit.
+    const bool fimJunto = c.iTipo != 3 && conferido.bTerminado;
+    if (fimJunto && !fGravadoNoDelta(delta, fonte->sChave, c.iRegistro, true))
+        checkModuleRights(s, {fonte->iModulo}, {opAlterar});
     // A row that carries the receipt of the event it replaces is that
     // event's rectification; without a receipt (the rectified absence's
     // event was never received) there is nothing to rectify: a normal event.
-    const int retificacao = recibo.isEmpty() ? 1 : 2;
-    const int evento = fNovoID(db, 0, QStringLiteral("ID_EveSocial"));
-    pgExec(db,
-           QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, tpOperacao, Situacao, Status, indRetif,"
-                          " nrReciboRetif, Orig_Registro, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario, ID_Registro,"
-                          " ID_RegFilho, ID_Usu_Cad)"
-                          " VALUES ($1, $2, $3, 1, 1, $11, NULLIF($4, ''), 1, $5, $6, $7, $8, $9, 0, $10)"),
-           {evento, c.iCodEvento, operacao, recibo, c.iEmpresa, c.iCliente, c.iLocal, c.iFuncionario, c.iRegistro,
-            s.user().id, retificacao});
+    const auto novoEvento = [&](int iOperacao, const QString& sRecibo) {
+        const int evento = fNovoID(db, 0, QStringLiteral("ID_EveSocial"));
+        pgExec(db,
+               QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, tpOperacao, Situacao, Status,"
+                              " indRetif, nrReciboRetif, Orig_Registro, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario,"
+                              " ID_Registro, ID_RegFilho, ID_Usu_Cad)"
+                              " VALUES ($1, $2, $3, 1, 1, $11, NULLIF($4, ''), 1, $5, $6, $7, $8, $9, 0, $10)"),
+               {evento, c.iCodEvento, iOperacao, sRecibo, c.iEmpresa, c.iCliente, c.iLocal, c.iFuncionario,
+                c.iRegistro, s.user().id, sRecibo.isEmpty() ? 1 : 2});
+        return evento;
+    };
+    // A start and a rectification open the leave (operation 1); an end closes it (3).
+    int evento = novoEvento(c.iTipo == 3 ? 3 : 1, conferido.sRecibo);
+    if (fimJunto)
+        evento = novoEvento(3, QString());
     pgExec(db, QStringLiteral("UPDATE %1 SET %2 = $1 WHERE %3 = $2").arg(fonte->sTabela, fonte->sColunaEvento, fonte->sChave),
            {evento, c.iRegistro});
 }

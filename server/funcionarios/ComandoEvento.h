@@ -12,8 +12,11 @@
 // together (the record is the client's employee's, was written by this
 // apply, and the company and location are the client's), creates the event
 // row in eSocial_Eventos (available for the transmission component) and
-// links it to the record. Each event code names its source by one entry of
-// fFontesEvento().
+// links it to the record. A record stored already ended with its start or
+// rectification (an absence typed with its end date) gets the end's event
+// too, after the start's, in the same transaction: the end of a record this
+// apply inserts needs no edit right. Each event code names its source by one
+// entry of fFontesEvento().
 
 #include <QList>
 #include <QString>
@@ -56,6 +59,13 @@ std::optional<ComandoEvento> fLeComandoEvento(const QString& sOwnerData);
 // ID_Cliente, ID_Funcionario, ID_Usu_Cad; a source that takes none (its
 // events are derived by the server from the saved record: the trainings'
 // S-2245, server/clientes/Treinamentos.h) has no event column.
+// What a source's check finds of the record: the receipt the event carries
+// (empty: none) and whether the record is stored ended.
+struct ConfereEvento {
+    QString sRecibo;
+    bool bTerminado = false;
+};
+
 struct FonteEvento {
     int iCodEvento;
     QString sTabela;
@@ -65,8 +75,8 @@ struct FonteEvento {
     // The kinds of command this source takes.
     QList<int> tipos;
     // Checks that the record fits the kind (raising the refusal) and gives
-    // the receipt the event carries (empty: none); null: no checks.
-    std::function<QString(Session&, const ComandoEvento&)> fConfere;
+    // what it found of the record; null: no checks.
+    std::function<ConfereEvento(Session&, const ComandoEvento&)> fConfere;
 };
 const QList<FonteEvento>& fFontesEvento();
 const FonteEvento* fFonteEvento(int iCodEvento);

@@ -10,14 +10,19 @@
 
 #include "clients/Clientes.h"
 #include "clients/UCadCli_ContrExCompl.h"
+#include "clients/UCadCli_ExMedFor.h"
+#include "clients/UCadCli_ExMedPrePago.h"
 #include "core/UCadastro.h"
 #include "core/UFuncoes.h"
+#include "core/UPesquisa.h"
 #include "core/UServerClasses.h"
 #include "platform/data/Direitos.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
+
+#include <functional>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -35,6 +40,7 @@ constexpr int kFornecedor = 990551;
 constexpr int kExameA = 990561;
 constexpr int kExameB = 990562;
 constexpr int kExameC = 990563;
+const int kClinicas[] = {990571, 990572, 990573};
 
 // A table that a later module creates, made for one test and dropped after
 // it (the server counts it only while it is there).
@@ -97,7 +103,8 @@ protected:
 
     static void limpa()
     {
-        for (const char* t : {"Cli_ExComplFor", "Cli_ExComplPrePago", "Cli_ContrExCompl", "Cli_ExMedPrePago"})
+        for (const char* t :
+             {"Cli_ExComplFor", "Cli_ExComplPrePago", "Cli_ContrExCompl", "Cli_ExMedPrePago", "Cli_ExMedFor"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Contrato = %2").arg(QString::fromLatin1(t)).arg(kContrato));
         sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco = %1").arg(kMapa));
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa));
@@ -107,6 +114,10 @@ protected:
         for (int p : {kLaboratorio, kLaboratorio2, kFornecedor}) {
             for (const char* t : {"For_Produtos", "For_Cfg", "For_Obs", "For_Profissionais"})
                 sql(QStringLiteral("DELETE FROM %1 WHERE ID_Fornecedor = %2").arg(QString::fromLatin1(t)).arg(p));
+        }
+        for (const int c : kClinicas) {
+            sql(QStringLiteral("DELETE FROM Parc_Cfg WHERE ID_Parceiro = %1").arg(c));
+            sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(c));
         }
         sql(QStringLiteral("DELETE FROM Pess_Juridica WHERE ID_Pessoa = %1").arg(kFornecedor));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2, %3, %4, %5)")
@@ -142,6 +153,22 @@ protected:
                            " VALUES (%1, %2, 2, 12)")
                 .arg(kContrato)
                 .arg(id));
+    }
+
+    // Shows a form of the contract (its data source fonte) as the contract
+    // form does; fn works it while shown and closes it.
+    template <class F>
+    void mostraNoContrato(DataSource& fonte, const std::function<void(F&)>& fn)
+    {
+        F form;
+        form.DsCli_Contrato = &fonte;
+        ModalScope modal([&](QDialog* d) {
+            if (d != &form)
+                return int(mrCancel);
+            fn(form);
+            return form.result();
+        });
+        ShowModal(&form);
     }
 
     // Deletes the exam through the contract's provider; the server's
@@ -234,11 +261,7 @@ TEST_F(Fornecedores, RemovingTheDefaultLaboratoryClearsIt)
     ClientDataSet contratos;
     abreProvedor(contratos, dm.DMClientes, QStringLiteral("DsplCli_Contratos"), {kCliente});
     DataSource fonte(&contratos);
-    TFrmCadCli_ContrExCompl form;
-    form.DsCli_Contrato = &fonte;
-    ModalScope modal([&](QDialog* d) {
-        if (d != &form)
-            return int(mrCancel);
+    mostraNoContrato<TFrmCadCli_ContrExCompl>(fonte, [&](TFrmCadCli_ContrExCompl& form) {
         form.PgcExame->setCurrentWidget(form.TbsLaboratorios);
         EXPECT_EQ(form.CdsCli_ExComplFor->RecordCount(), 2);
         // The other laboratory goes: the default stays.
@@ -258,9 +281,7 @@ TEST_F(Fornecedores, RemovingTheDefaultLaboratoryClearsIt)
                         .isNull());
         EXPECT_EQ(linhas(QStringLiteral("Cli_ExComplFor"), QStringLiteral("ID_Contrato = %1").arg(kContrato)), 0);
         form.BtnFechar->click();
-        return form.result();
     });
-    ShowModal(&form);
 }
 
 TEST_F(Fornecedores, APackageIsSavedWithItsTotalOrNotAtAll)
@@ -293,6 +314,124 @@ TEST_F(Fornecedores, APackageIsSavedWithItsTotalOrNotAtAll)
         EXPECT_EQ(linhas(QStringLiteral("Cli_ExMedPrePago"), QStringLiteral("ID_Contrato = %1").arg(kContrato)),
                   aceito ? 1 : 0);
     }
+}
+
+// "Criar Novo Pacote" replaces the package: the old row goes and the new one
+// is registered anew (date, time and user of its own), with nothing done of
+// it yet; cancelled, the old package stays as it was. Both packages: a
+// complementary exam's and the contract's clinical exams'.
+TEST_F(Fornecedores, ANewPackageReplacesTheCurrentOneAndIsRegisteredAnew)
+{
+    const int usuario = vemo::testing::TestServer::testUserId();
+    exame(kExameA, true);
+    sql(QStringLiteral("UPDATE Cli_ExComplPrePago SET Dta_Cad = '2020-01-02', Hora_Cad = '10:00', ID_Usu_Cad = NULL,"
+                       " Qtde_Realizado = 5 WHERE ID_Contrato = %1")
+            .arg(kContrato));
+    sql(QStringLiteral("UPDATE Cli_Contratos SET Qtde_ExMedPrePago = 12 WHERE ID_Contrato = %1").arg(kContrato));
+    sql(QStringLiteral("INSERT INTO Cli_ExMedPrePago (ID_Contrato, Vigencia, Qtde_Mes, Qtde_Realizado, Dta_IniVigencia,"
+                       " Dta_FinVigencia, Dta_FinMes, Dta_Cad, Hora_Cad) VALUES (%1, 12, 1, 7, '2020-01-02', '2021-01-01',"
+                       " '2020-02-01', '2020-01-02', '10:00')")
+            .arg(kContrato));
+    const auto registro = [&](const char* tabela) {
+        return valorSql(QStringLiteral("SELECT concat_ws('|', count(*), string_agg(concat_ws('|', Dta_Cad = CURRENT_DATE,"
+                                       " COALESCE(ID_Usu_Cad, 0) = %1, Qtde_Realizado, Qtde_Mes), ',')) FROM %2"
+                                       " WHERE ID_Contrato = %3")
+                            .arg(usuario)
+                            .arg(QString::fromLatin1(tabela))
+                            .arg(kContrato))
+            .toString();
+    };
+    ClientDataSet contratos;
+    abreProvedor(contratos, dm.DMClientes, QStringLiteral("DsplCli_Contratos"), {kCliente});
+    DataSource fonte(&contratos);
+    mostraNoContrato<TFrmCadCli_ContrExCompl>(fonte, [&](TFrmCadCli_ContrExCompl& form) {
+        form.PgcExame->setCurrentWidget(form.TbsPacote);
+        ClientDataSet* p = form.CdsCli_ExComplPrePago;
+        // Cancelled: the current package is back.
+        log.answer(mbYes);
+        form.BtnInPacote->click();
+        EXPECT_EQ(form.BtnInPacote->text(), QStringLiteral("Confirmar"));
+        form.BtnCancelaPacote->click();
+        EXPECT_EQ(p->RecordCount(), 1);
+        EXPECT_EQ(p->ChangeCount(), 0);
+        EXPECT_EQ(p->FieldByName(QStringLiteral("Qtde_Mes"))->AsInteger(), 2);
+        // Confirmed: the new one in its place.
+        log.answer(mbYes);
+        form.BtnInPacote->click();
+        form.CdsCli_ContrExCompl->FieldByName(QStringLiteral("Qtde_ExComplPrePago"))->SetAsInteger(12);
+        p->FieldByName(QStringLiteral("Qtde_Mes"))->SetAsInteger(1);
+        log.clear();
+        form.BtnInPacote->click();
+        EXPECT_EQ(form.BtnInPacote->text(), QStringLiteral("&Incluir")) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(form.EdDta_CadPacote->text().left(10), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        form.BtnFechar->click();
+    });
+    EXPECT_EQ(registro("Cli_ExComplPrePago"), QStringLiteral("1|t|t|0|1"));
+
+    mostraNoContrato<TFrmCadCli_ExMedPrePago>(fonte, [&](TFrmCadCli_ExMedPrePago& medicos) {
+        log.answer(mbYes);
+        medicos.BtnNovoPacote->click();
+        contratos.FieldByName(QStringLiteral("Qtde_ExMedPrePago"))->SetAsInteger(6);
+        ClientDataSet* p = medicos.CdsCli_ExMedPrePago;
+        EXPECT_TRUE(p->FieldByName(QStringLiteral("Dta_IniVigencia"))->IsNull());
+        p->FieldByName(QStringLiteral("Vigencia"))->SetAsInteger(6);
+        p->FieldByName(QStringLiteral("Dta_IniVigencia"))->SetValue(QDate::currentDate());
+        p->FieldByName(QStringLiteral("Qtde_Mes"))->SetAsInteger(1);
+        log.clear();
+        medicos.Painel.BtnOk->click();
+        EXPECT_EQ(medicos.result(), mrOk) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(registro("Cli_ExMedPrePago"), QStringLiteral("1|t|t|0|1"));
+}
+
+// Accredited clinics added to the contract's clinical exam: the list lands
+// on the clinic current in the search, whichever was added last, also when
+// it was listed already; the values typed then are that clinic's.
+TEST_F(Fornecedores, AddedClinicsLeaveTheListOnTheClinicCurrentInTheSearch)
+{
+    for (int i = 0; i < 3; ++i) {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Parceiro, Status) VALUES (%1, 'Clínica Posição %2', 1, 0)")
+                .arg(kClinicas[i])
+                .arg(i + 1));
+        sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada) VALUES (%1, 0)").arg(kClinicas[i]));
+    }
+    // The search: every clinic chosen, the cursor left on the one of index atual.
+    const auto escolhe = [](int atual) {
+        return [atual](QDialog* d) {
+            auto* pesquisa = dynamic_cast<TFrmPesquisa*>(d);
+            if (!pesquisa)
+                return int(mrCancel);
+            pesquisa->EdTextoPesquisa->setText(QStringLiteral("Clínica Posição"));
+            pesquisa->BtnPesquisa->click();
+            pesquisa->DBGridPesquisa->SelectAll();
+            EXPECT_EQ(pesquisa->DBGridPesquisa->SelectedCount(), 3);
+            EXPECT_TRUE(DM1->CdsParceiros->Locate(QStringLiteral("ID_Pessoa"), kClinicas[atual]));
+            pesquisa->BtnOk->click();
+            return pesquisa->result();
+        };
+    };
+    ClientDataSet contratos;
+    abreProvedor(contratos, dm.DMClientes, QStringLiteral("DsplCli_Contratos"), {kCliente});
+    DataSource fonte(&contratos);
+    mostraNoContrato<TFrmCadCli_ExMedFor>(fonte, [&](TFrmCadCli_ExMedFor& form) {
+        ClientDataSet* lista = form.CdsCli_ExMedFor;
+        for (const int atual : {0, 1}) {
+            {
+                ModalScope pesquisa(escolhe(atual));
+                form.BtnIncluir->click();
+            }
+            EXPECT_EQ(lista->RecordCount(), 3);
+            EXPECT_EQ(lista->FieldByName(QStringLiteral("ID_Fornecedor"))->AsInteger(), kClinicas[atual]) << atual;
+        }
+        lista->Edit();
+        lista->FieldByName(QStringLiteral("Vlr_Venda"))->SetAsFloat(70.0);
+        form.BtnIncluir->click();
+        form.BtnFechar->click();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Fornecedor FROM Cli_ExMedFor WHERE ID_Contrato = %1 AND Vlr_Venda = 70")
+                           .arg(kContrato))
+                  .toInt(),
+              kClinicas[1]);
 }
 
 // --- Suppliers ----------------------------------------------------------------------------------

@@ -69,6 +69,10 @@ protected:
                                " ON CONFLICT DO NOTHING")
                     .arg(kExames[i])
                     .arg(QString::fromUtf8(nomes[i])));
+        // The catalogue's prices of the first exam, which the supplier's list starts from.
+        sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Custo) VALUES (1, %1, 7.00)").arg(kExames[0]));
+        sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES (1, 1, %1, 14.00)")
+                .arg(kExames[0]));
         sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES (990394,"
                            " 'Percurso Serviço Laudo de Ruído', 2, 0) ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Tipo_Pessoa, Profissional, Status)"
@@ -95,6 +99,8 @@ protected:
 
     static void limpa()
     {
+        for (const char* t : {"Prod_Emp", "Tab_PrecosProd"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Produto = %2").arg(QString::fromLatin1(t)).arg(kExames[0]));
         for (const char* t : {"Cli_ExComplFor", "Cli_ExComplPrePago", "Cli_ContrExCompl", "Cli_ExMedPrePago"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Contrato = %2").arg(QString::fromLatin1(t)).arg(kContrato));
         sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kCliente));
@@ -201,6 +207,10 @@ TEST_F(PercursoFornecedores, ALaboratoryAndAnEngineeringFirmPriceAContractsExams
         EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"));
         EXPECT_EQ(f->Modo(), 1) << log.texts().join(u'|').toStdString();
         EXPECT_EQ(f->CdsFor_Exames->RecordCount(), 3);
+        // A supplier's row starts from the catalogue's prices.
+        EXPECT_TRUE(f->CdsFor_Exames->Locate(QStringLiteral("ID_Produto"), kExames[0]));
+        EXPECT_EQ(f->CdsFor_Exames->FieldByName(QStringLiteral("Vlr_Custo"))->AsFloat(), 7.0);
+        EXPECT_EQ(f->CdsFor_Exames->FieldByName(QStringLiteral("Vlr_Venda"))->AsFloat(), 14.0);
         const double precos[] = {25.0, 18.5, 12.0};
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(f->CdsFor_Exames->Locate(QStringLiteral("ID_Produto"), kExames[i]));

@@ -83,6 +83,13 @@ protected:
                                " ON CONFLICT DO NOTHING")
                     .arg(kExames[i])
                     .arg(QString::fromUtf8(nomes[i])));
+        // The catalogue's prices of the exams, which the partner's list does not take.
+        for (const int exame : kExames) {
+            sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Custo) VALUES (1, %1, 99.90)").arg(exame));
+            sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda)"
+                               " VALUES (1, 1, %1, 199.90)")
+                    .arg(exame));
+        }
         sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = 940"));
         sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
                            " Cta_Numero, Cta_Digito, ID_Correntista, Status) VALUES (940, 1, '001', '4040', '4', '40001',"
@@ -114,6 +121,10 @@ protected:
 
     static void limpa()
     {
+        for (const int exame : kExames) {
+            for (const char* t : {"Prod_Emp", "Tab_PrecosProd"})
+                sql(QStringLiteral("DELETE FROM %1 WHERE ID_Produto = %2").arg(QString::fromLatin1(t)).arg(exame));
+        }
         sql(QStringLiteral("DELETE FROM Cli_ExMedFor WHERE ID_Contrato = %1").arg(kContrato));
         for (const char* t : {"Cli_Controle", "Cli_Contratos", "Cli_AD", "Cli_Obs"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Cliente IN ").arg(QString::fromLatin1(t)) + parceiros());
@@ -275,6 +286,9 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         const double precos[] = {45.0, 20.0};
         for (int i = 0; i < 2; ++i) {
             EXPECT_TRUE(f->CdsFor_Produtos->Locate(QStringLiteral("ID_Produto"), kExames[i]));
+            // The partner's prices are typed: the catalogue's are not taken.
+            for (const char* valor : {"Vlr_Custo", "Vlr_Venda"})
+                EXPECT_TRUE(f->CdsFor_Produtos->FieldByName(QString::fromLatin1(valor))->IsNull()) << valor;
             f->CdsFor_Produtos->Edit();
             f->CdsFor_Produtos->FieldByName(QStringLiteral("Vlr_Custo"))->SetAsFloat(precos[i] / 2);
             f->CdsFor_Produtos->FieldByName(QStringLiteral("Vlr_Venda"))->SetAsFloat(precos[i]);

@@ -57,10 +57,18 @@ TEST(TreiCapRegras, ValidationListsTheEmptyFieldsAndBothEmptyLists)
     EXPECT_TRUE(fLinhasValidacaoTreinamento({}, 3, 1).isEmpty());
 }
 
-TEST(TreiCapRegras, AnEmployeeOfTheClientGivesItAsEmployeeAProfessionalWithoutBond)
+TEST(TreiCapRegras, AnEmployeeOfTheClientGivesItAsEmployeeAProfessionalWithoutBondAndNoKindNeither)
 {
-    for (const auto& [profissional, tpProf] : {std::pair{0, 1}, std::pair{-1, 1}, std::pair{1, 2}})
-        EXPECT_EQ(fTpProf(profissional), tpProf) << profissional;
+    const struct {
+        QVariant profissional;
+        std::optional<int> tpProf;
+    } casos[] = {
+        {0, 1}, {-1, 1}, {1, 2}, {QStringLiteral("1"), 2},
+        // the search gave no kind: not an employee by default
+        {QVariant(), std::nullopt}, {QVariant(QMetaType::fromType<int>()), std::nullopt}, {QStringLiteral("x"), std::nullopt},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fTpProf(c.profissional), c.tpProf) << c.profissional.toString().toStdString();
 }
 
 } // namespace

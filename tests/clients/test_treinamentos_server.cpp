@@ -9,6 +9,16 @@
 #include "../config/CadastrosTestSupport.h"
 
 #include "clients/Clientes.h"
+#include "clients/UTreiCapRegras.h"
+#include "core/UControlesCadastro.h"
+#include "core/UDM1.h"
+#include "core/UPesquisa.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QScopeGuard>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -21,6 +31,7 @@ constexpr int kTreinamento = 94401;
 constexpr int kProfissional = 944010; // an employee marked as responsible for trainings
 constexpr int kEstranho = 944011;     // marked, but neither professional nor employee here
 constexpr int kDeOutro = 944012;      // an employee of the other client
+constexpr int kRegistrado = 944013;   // a registered professional, marked
 
 class Treinamentos : public CadastrosServidor {
 public:
@@ -144,6 +155,49 @@ public:
 
     ClientDataSet treino, funcs, profs;
 };
+
+// The professionals' search of a training gives each person's kind, from
+// which the form says who gave the training: the client's employee as
+// "Empregado do Declarante" (1), the registered professional as "Sem
+// vínculo de Emprego" (2); a marked person who is neither is not offered.
+TEST_F(Treinamentos, TheProfessionalsSearchGivesEachPersonsKind)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Profissional, Status) VALUES (%1, 'Instrutor Registrado',"
+                       " 1, 0)")
+            .arg(kRegistrado));
+    sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, indTreiCapProf) VALUES (%1, 0)").arg(kRegistrado));
+    sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional) VALUES (%1)").arg(kRegistrado));
+    const auto semRegistrado = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Prof_Cfg WHERE ID_Profissional = %1").arg(kRegistrado));
+    });
+    logado(vemo::testing::TestServer::testUserId(), 2);
+    ClientDataSet* escolhidos = DM1->CdsTmp;
+    {
+        ModalScope modal([this](QDialog* d) {
+            auto* p = dynamic_cast<TFrmPesquisa*>(d);
+            if (!p)
+                return int(mrCancel);
+            p->EdTextoPesquisa->setText(QStringLiteral("Instrutor"));
+            p->BtnPesquisa->click();
+            EXPECT_EQ(p->DsPesquisa->DataSet()->RecordCount(), 2) << log.texts().join(u'|').toStdString();
+            p->DBGridPesquisa->SelectAll();
+            p->BtnOk->click();
+            return p->result();
+        });
+        ASSERT_EQ(fPesquisar(117, DM1->CdsProfissionais, FiltroPesquisa{QStringLiteral("ResponsaveisTreinamento"), kCliente},
+                             QStringLiteral("Nome"), QStringLiteral("Profissionais"), 0, 1, 0),
+                  mrOk)
+            << log.texts().join(u'|').toStdString();
+    }
+    const auto fecha = qScopeGuard([escolhidos] {
+        escolhidos->Close();
+        DM1->CdsProfissionais->Close();
+    });
+    QMap<int, std::optional<int>> ministrado;
+    for (escolhidos->First(); !escolhidos->Eof(); escolhidos->Next())
+        ministrado.insert(fInteiroCampo(escolhidos, "ID_Pessoa"), clients::fTpProf(fValorCampo(escolhidos, "Profissional")));
+    EXPECT_EQ(ministrado, (QMap<int, std::optional<int>>{{kProfissional, 1}, {kRegistrado, 2}}));
+}
 
 TEST_F(Treinamentos, AReleaseGivesOneEventPerEmployeeAndAReleaseAfterReopeningRectifies)
 {

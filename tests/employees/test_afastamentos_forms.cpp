@@ -164,6 +164,29 @@ protected:
     }
 
     QVariant valor(const QString& sqlTexto) { return valorSql(sqlTexto); }
+
+    // The test user's rights on the absences (module 323): all but the edit
+    // right when alterar is 1; direitosPlenos gives him back his own.
+    void direitosAfastamento(int alterar)
+    {
+        const int usuario = vemo::testing::TestServer::testUserId();
+        direitosPlenos();
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 4, 0)").arg(usuario));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
+                           " Incluir, Excluir) VALUES (%1, 4, 323, 0, 0, %2, 0, 0)")
+                .arg(usuario)
+                .arg(alterar));
+        logado(usuario, 2);
+        reconecta();
+    }
+
+    void direitosPlenos()
+    {
+        const int usuario = vemo::testing::TestServer::testUserId();
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+        logado(usuario, 2);
+    }
 };
 
 TEST_F(FormsAfastamento, AnAbsenceWithACertificateIsRectifiedAndTheRectificationEnded)
@@ -727,28 +750,12 @@ int absenceStored(const QString& observacao)
 
 TEST_F(FormsAfastamento, AStoredAbsencesObservationChangesOnlyWithTheEditRightAndTakes255Characters)
 {
-    const int usuario = vemo::testing::TestServer::testUserId();
-    const auto direitos = [&](int alterar) {
-        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
-        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
-        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 4, 0)").arg(usuario));
-        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
-                           " Incluir, Excluir) VALUES (%1, 4, 323, 0, 0, %2, 0, 0)")
-                .arg(usuario)
-                .arg(alterar));
-        logado(usuario, 2);
-        reconecta();
-    };
-    const auto semDireitos = qScopeGuard([&] {
-        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
-        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
-        logado(usuario, 2);
-    });
     const int id = absenceStored(QStringLiteral("antes"));
     const QString semPermissao = fMsgSemPermissao();
 
+    const auto semDireitos = qScopeGuard([&] { direitosPlenos(); });
     // Without the edit right of the absences the memo keeps its text.
-    direitos(1);
+    direitosAfastamento(1);
     ClientDataSet* af = lista();
     ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
     mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
@@ -763,7 +770,7 @@ TEST_F(FormsAfastamento, AStoredAbsencesObservationChangesOnlyWithTheEditRightAn
     });
 
     // With it the text is taken, up to 255 characters, and saved.
-    direitos(0);
+    direitosAfastamento(0);
     af = lista();
     ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
     mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
@@ -786,6 +793,74 @@ TEST_F(FormsAfastamento, AStoredAbsencesObservationChangesOnlyWithTheEditRightAn
     });
     EXPECT_EQ(valor(QStringLiteral("SELECT length(observacao) FROM Afast_Ad WHERE ID_Afastamento = %1").arg(id)).toInt(),
               255);
+}
+
+// A new absence typed with its end is stored ended in the one save that
+// makes it, with its start's and its end's events, also by a user who may
+// add absences but not edit them: the employee is not left on leave.
+TEST_F(FormsAfastamento, ANewAbsenceTypedWithItsEndIsStoredEndedWithBothEventsInOneSave)
+{
+    const auto semDireitos = qScopeGuard([&] { direitosPlenos(); });
+    direitosAfastamento(1);
+    ClientDataSet* af = lista();
+    af->Append();
+    af->FieldByName(QStringLiteral("tpRegistro"))->SetAsInteger(1);
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(QDate::currentDate().addDays(-5));
+        af->FieldByName(QStringLiteral("dtTermAfast"))->SetValue(QDate::currentDate().addDays(-1));
+        af->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("21"));
+        Guard([&] { f.ParMotivo()->pSaiCodigo(); });
+        f.CdsAfast_Ad->FieldByName(QStringLiteral("observacao"))->SetAsString(QStringLiteral("Licença"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(Tag(f.LbdtTermAfast), 1);
+    });
+    const int id = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', A.Status, A.dtTermAfast IS NOT NULL, EE.tpOperacao)"
+                                   " FROM Afastamento A JOIN eSocial_Eventos EE ON EE.ID_EveSocial = A.ID_EvS2230"
+                                   " WHERE A.ID_Afastamento = %1")
+                        .arg(id))
+                  .toString(),
+              QStringLiteral("1|t|3"))
+        << "stored ended, linked to its end's event";
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(tpOperacao::text, ',' ORDER BY ID_EveSocial) FROM eSocial_Eventos"
+                                   " WHERE codEvento = 2230 AND ID_Registro = %1")
+                        .arg(id))
+                  .toString(),
+              QStringLiteral("1,3"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Afastado FROM Cli_Funcionarios WHERE ID_Cliente = %1 AND ID_Funcionario = %2")
+                        .arg(kCliente)
+                        .arg(kFuncionario))
+                  .toInt(),
+              1)
+        << "not on leave";
+}
+
+// An open absence stored with an end date whose end was never recorded (as
+// a refused second save left it) has its end recorded by the next Confirmar,
+// nothing else changed.
+TEST_F(FormsAfastamento, AnOpenAbsenceThatKeptAnEndDateHasItsEndRecordedOnConfirmar)
+{
+    const int id = absenceStored(QStringLiteral("fim pendente"));
+    sql(QStringLiteral("UPDATE Afastamento SET dtTermAfast = CURRENT_DATE - 1 WHERE ID_Afastamento = %1").arg(id));
+    ClientDataSet* af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        EXPECT_FALSE(f.SomenteLeitura());
+        EXPECT_EQ(Tag(f.LbdtTermAfast), 0);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT Status FROM Afastamento WHERE ID_Afastamento = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Afastado FROM Cli_Funcionarios WHERE ID_Cliente = %1 AND ID_Funcionario = %2")
+                        .arg(kCliente)
+                        .arg(kFuncionario))
+                  .toInt(),
+              1)
+        << "not on leave";
 }
 
 TEST_F(FormsAfastamento, AnAbsenceEndsOnTheDateTheEmptyPickerShowsWhenItIsPickedInTheCalendar)
