@@ -11,6 +11,12 @@
 #include "finance/UCta_ReceberRegras.h"
 #include "finance/UMov_FinanceiroRegras.h"
 
+#include <QScopeGuard>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
 using namespace vemo;
 using namespace vemo::test;
 using namespace vemo::finance;
@@ -225,6 +231,135 @@ TEST_F(MovimentosServidor, ATransferMovesBothAccountsAndItsReversalRestoresBoth)
     EXPECT_EQ(saldos(kConta), QStringLiteral("01/01=1000.00 10/02=1000.00"));
     EXPECT_EQ(saldos(kConta2), QStringLiteral("01/01=500.00 10/02=500.00"));
     EXPECT_EQ(movimentos(), QStringLiteral("71-200.00 73+200.00 71+200.00 73-200.00"));
+}
+
+// Workstations posting movements on one account at once, each on days of
+// its own, the ones walking forward and the others backward: each posting
+// makes a new balance row while another moves the rows after its day. Every
+// balance row ends as the opening balance plus the movements up to its day.
+TEST_F(MovimentosServidor, MovementsPostedAtOnceFromSeveralWorkstationsKeepTheBalanceTheSumOfTheMovements)
+{
+    constexpr int kEstacoes = 3;
+    constexpr int kLancamentos = 30;
+    std::vector<QString> falhas(kEstacoes);
+    vemo::testing::TestServer::shared().logIn();
+    std::vector<std::thread> estacoes;
+    for (int e = 0; e < kEstacoes; ++e) {
+        estacoes.emplace_back([e, &falhas] {
+            try {
+                remote::RemoteConnection conexao;
+                abreConexao(conexao);
+                RemoteProviderConnection provedores(&conexao, QStringLiteral("TDMFinanceiro"));
+                for (int i = 0; i < kLancamentos && falhas[size_t(e)].isEmpty(); ++i) {
+                    const int id = 2000 + e * kLancamentos + i;
+                    const int dia = kEstacoes * (e % 2 == 0 ? i : kLancamentos - 1 - i) + e;
+                    // Credits on the even days, debits on the odd ones.
+                    const int operacao = dia % 2 == 0 ? 1 : 0;
+                    ClientDataSet t;
+                    abreProvedor(t, &provedores, QStringLiteral("DspTitulos"), {-1, -1});
+                    t.Append();
+                    const std::pair<const char*, QVariant> valores[] = {
+                        {"ID_Empresa", 1}, {"ID_Titulo", id}, {"Tipo_Titulo", 2}, {"Operacao", operacao},
+                        {"Vlr_Titulo", QVariant::fromValue(reais("10"))}, {"Orig_Registro", 0}, {"Status", 1},
+                        {"ID_Usu_Cad", 1}};
+                    for (const auto& [campo, v] : valores)
+                        t.FieldByName(QString::fromLatin1(campo))->SetValue(v);
+                    t.Post();
+                    falhas[size_t(e)] = aplicaComComando(
+                        {&t}, fComandoI2(movimento(id, operacao, "10", kConta, QDate(2026, 3, 1).addDays(dia))));
+                }
+            } catch (const Exception& x) {
+                falhas[size_t(e)] = x.message();
+            }
+        });
+    }
+    for (std::thread& t : estacoes)
+        t.join();
+    for (const QString& f : falhas)
+        EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(),
+              kEstacoes * kLancamentos);
+    EXPECT_EQ(valorSql(QStringLiteral(
+                  "SELECT string_agg(to_char(S.Dta_Saldo, 'DD/MM') || '=' || S.Vlr_Saldo, ' ' ORDER BY S.Dta_Saldo)"
+                  " FROM Cta_BancSaldos S WHERE S.ID_CtaBancaria = %1 AND S.Vlr_Saldo <> 1000 + COALESCE((SELECT"
+                  " sum(CASE M.Operacao WHEN '+' THEN M.Vlr_Movimento ELSE -M.Vlr_Movimento END) FROM"
+                  " Cta_BancMovimentos M WHERE M.ID_CtaBancaria = S.ID_CtaBancaria AND M.Dta_Movimento <= S.Dta_Saldo),"
+                  " 0)").arg(kConta))
+                  .toString(),
+              QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(),
+              1 + kEstacoes * kLancamentos);
+}
+
+// A movement dated before the account's opening balance is refused with
+// that date: the opening balance already holds it.
+TEST_F(MovimentosServidor, AMovementBeforeTheAccountsOpeningBalanceIsRefused)
+{
+    sql(QStringLiteral("UPDATE Cta_Bancarias SET Dta_SaldoInicial = '2026-01-01' WHERE ID_CtaBancaria = %1").arg(kConta));
+    const auto volta = qScopeGuard([] {
+        sql(QStringLiteral("UPDATE Cta_Bancarias SET Dta_SaldoInicial = NULL WHERE ID_CtaBancaria = %1").arg(kConta));
+    });
+    const QString recusa = inclui(931, 2, 1, "10", fComandoI2(movimento(931, 1, "10", kConta, QDate(2025, 12, 31))));
+    EXPECT_TRUE(recusa.contains(QStringLiteral("(31/12/2025) é anterior à data do saldo inicial da conta 71 (01/01/2026)")))
+        << recusa.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Titulos")), 0);
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00"));
+    EXPECT_EQ(inclui(931, 2, 1, "10", fComandoI2(movimento(931, 1, "10", kConta, QDate(2026, 1, 1)))), QString());
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1010.00"));
+}
+
+// A hand-made request reaches a leg's instalment as the instalment form
+// reaches a receivable's: the reversal of the credit leg alone, a changed
+// amount or account, a new or deleted instalment are each refused, and both
+// accounts keep the transfer.
+TEST_F(MovimentosServidor, ALegsInstalmentIsNotReversedNorChangedByHand)
+{
+    ASSERT_EQ(inclui(921, 3, 0, "200", fComandoI3(transferencia(921, 922, "200"))), QString());
+    const auto altera = [this](const std::function<void(ClientDataSet&)>& muda, const QString& comando) {
+        ClientDataSet p;
+        abreProvedor(p, dm.DMFinanceiro, QStringLiteral("DspTit_Parcelas"), {922});
+        muda(p);
+        return aplicaComComando({&p}, comando);
+    };
+    const struct {
+        const char* caso;
+        std::function<void(ClientDataSet&)> muda;
+        QString comando;
+    } casos[] = {
+        {"estorno da ponta de crédito",
+         [](ClientDataSet& p) {
+             p.Edit();
+             p.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+             p.FieldByName(QStringLiteral("ID_CtaOperacao"))->Clear();
+             p.FieldByName(QStringLiteral("Dta_Baixa"))->Clear();
+             p.FieldByName(QStringLiteral("Vlr_Operacao"))->SetValue(QVariant::fromValue(Currency()));
+             p.Post();
+         },
+         fComandoEstorno(922, 1, kConta2, reais("200"), kDia, std::nullopt, false)},
+        {"valor alterado",
+         [](ClientDataSet& p) {
+             p.Edit();
+             p.FieldByName(QStringLiteral("Vlr_Operacao"))->SetValue(QVariant::fromValue(reais("20")));
+             p.Post();
+         },
+         QString()},
+        {"conta alterada",
+         [](ClientDataSet& p) {
+             p.Edit();
+             p.FieldByName(QStringLiteral("ID_CtaOperacao"))->SetAsInteger(kConta);
+             p.Post();
+         },
+         QString()},
+        {"parcela excluída", [](ClientDataSet& p) { p.Delete(); }, QString()},
+    };
+    for (const auto& c : casos) {
+        const QString recusa = altera(c.muda, c.comando);
+        EXPECT_FALSE(recusa.isEmpty()) << c.caso;
+        EXPECT_EQ(perna(922), QStringLiteral("922:3:1:1|73:10/02:200.00:1:921")) << c.caso;
+        EXPECT_EQ(saldos(kConta2), QStringLiteral("01/01=500.00 10/02=700.00")) << c.caso;
+        EXPECT_EQ(saldos(kConta), QStringLiteral("01/01=1000.00 10/02=800.00")) << c.caso;
+    }
+    EXPECT_EQ(movimentos(), QStringLiteral("71-200.00 73+200.00"));
 }
 
 // A refused include writes nothing (no title, no observation, no balance);
