@@ -310,8 +310,9 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
 // A cancelled receipt voids its payment in the cancellation's transaction:
 // the attendance's exams go back to the desk (the receipt keeps the list of
 // what it paid) and the open instalments of the payment's title are
-// cancelled; a settled instalment stays as it is, and so does the invoice of
-// a billed payment, which has its own cancellation.
+// cancelled; the invoice of a billed payment stays, it has its own
+// cancellation. A payment with a settled instalment is not cancelled
+// (regrasCancelamento).
 void pAnulaPagamento(QSqlDatabase& db, const QVariant& empresa, const QVariant& pedido, qint64 usuario)
 {
     pgExec(db, QStringLiteral("UPDATE Ped_Caixa SET Situacao = 1 WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
@@ -371,6 +372,21 @@ void regrasCancelamento(Session& s, const QVariant&, const Delta& delta, DeltaRo
             raiseUserMessage(QStringLiteral("O cancelamento do recibo não trouxe o campo %1.").arg(QLatin1String(campo)));
         row.newValues[i] = v;
     };
+    // The money of a slip already paid at the bank and settled is in the
+    // account: the receipt stays until that settlement is reversed, or the
+    // attendance would go back to the desk to be charged again.
+    const PgResult baixada = pgExec(
+        db,
+        QStringLiteral("SELECT TP.ID_Titulo, TP.Parcela FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
+                       " WHERE T.ID_Empresa = $1 AND T.Tipo_Titulo = 1 AND TP.Status = 1 AND TP.ID_LoteFatura IN"
+                       " (SELECT PF.ID_LoteFatura FROM Ped_Fatura PF WHERE PF.ID_Empresa = $1 AND PF.ID_Pedido = $2)"
+                       " ORDER BY TP.ID_Titulo, TP.Parcela LIMIT 1"),
+        {l.chave("ID_Empresa"), l.chave("ID_Pedido")});
+    if (baixada.rowCount() > 0)
+        raiseUserMessage(QStringLiteral("O recibo nº %1 não pode ser cancelado: a parcela %2 do título %3, deste pagamento,"
+                                        " já foi paga e baixada. Estorne a baixa da parcela em Contas a Receber e cancele"
+                                        " o recibo de novo.")
+                             .arg(r.text(0, 1), baixada.text(0, 1), baixada.text(0, 0)));
     define("ID_Usu_Canc", s.user().id);
     define("Dta_Canc", pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0));
     pAnulaPagamento(db, l.chave("ID_Empresa"), l.chave("ID_Pedido"), s.user().id);

@@ -545,7 +545,7 @@ TEST_F(CaixaServidor, ACancelledReceiptVoidsItsPayment)
     } casos[] = {
         {"cash", 0, "", 0, false, "", 0},
         {"slip", 1, "", 0, false, "2", 0},
-        {"slip already paid at the bank", 1, "", 0, true, "1", 0},
+        {"slip already paid at the bank: refused", 1, "", 0, true, "1", 0},
         {"billed card", 2, "6;0;3;004512;", 1, false, "2", 1},
     };
     for (const Caso& c : casos) {
@@ -565,6 +565,21 @@ TEST_F(CaixaServidor, ACancelledReceiptVoidsItsPayment)
                     .arg(kCliente));
         ASSERT_EQ(aPagar().rows.size(), 1u);
 
+        if (c.quitada) {
+            // The slip's money is in the account: the receipt stays, and the
+            // attendance is not charged again.
+            const QString recusa = cancelaRecibo(ped);
+            EXPECT_TRUE(recusa.contains(QStringLiteral("já foi paga e baixada. Estorne a baixa"))) << recusa.toStdString();
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(P.Situacao, '|', PC.Situacao) FROM Pedidos P JOIN Ped_Caixa PC"
+                                              " ON PC.ID_Empresa = P.ID_Empresa AND PC.ID_Pedido = P.ID_Pedido"
+                                              " WHERE P.ID_Pedido = %1")
+                                   .arg(ped))
+                          .toString(),
+                      QStringLiteral("0|0"));
+            EXPECT_EQ(aPagar().rows.size(), 1u);
+            EXPECT_EQ(linhas(QStringLiteral("Atend_Exames"), QStringLiteral("ID_Pedido = %1").arg(ped)), 2);
+            continue;
+        }
         ASSERT_EQ(cancelaRecibo(ped), QString());
         EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(P.Situacao, '|', PC.Situacao) FROM Pedidos P JOIN Ped_Caixa PC"
                                           " ON PC.ID_Empresa = P.ID_Empresa AND PC.ID_Pedido = P.ID_Pedido"
