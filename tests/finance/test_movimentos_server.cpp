@@ -233,11 +233,14 @@ TEST_F(MovimentosServidor, ATransferMovesBothAccountsAndItsReversalRestoresBoth)
     EXPECT_EQ(movimentos(), QStringLiteral("71-200.00 73+200.00 71+200.00 73-200.00"));
 }
 
-// Workstations posting movements on one account at once, each on days of
-// its own, the ones walking forward and the others backward: each posting
-// makes a new balance row while another moves the rows after its day. Every
-// balance row ends as the opening balance plus the movements up to its day.
-TEST_F(MovimentosServidor, MovementsPostedAtOnceFromSeveralWorkstationsKeepTheBalanceTheSumOfTheMovements)
+// Workstations posting at once, each on days of its own, the ones walking
+// forward and the others backward, so that each posting makes a new balance
+// row while another moves the rows after its day: movements on the first
+// account, and transfers between the two accounts, the even workstations
+// from the first to the second and the odd ones back. Every balance row of
+// both accounts ends as its opening balance plus the movements up to its
+// day, and no transfer waits on another for good.
+TEST_F(MovimentosServidor, PostingsAtOnceFromSeveralWorkstationsKeepEachBalanceTheSumOfItsMovements)
 {
     constexpr int kEstacoes = 3;
     constexpr int kLancamentos = 30;
@@ -251,22 +254,31 @@ TEST_F(MovimentosServidor, MovementsPostedAtOnceFromSeveralWorkstationsKeepTheBa
                 abreConexao(conexao);
                 RemoteProviderConnection provedores(&conexao, QStringLiteral("TDMFinanceiro"));
                 for (int i = 0; i < kLancamentos && falhas[size_t(e)].isEmpty(); ++i) {
-                    const int id = 2000 + e * kLancamentos + i;
-                    const int dia = kEstacoes * (e % 2 == 0 ? i : kLancamentos - 1 - i) + e;
-                    // Credits on the even days, debits on the odd ones.
-                    const int operacao = dia % 2 == 0 ? 1 : 0;
+                    const int id = 2000 + 2 * (e * kLancamentos + i);
+                    const QDate dia = QDate(2026, 3, 1).addDays(kEstacoes * (e % 2 == 0 ? i : kLancamentos - 1 - i) + e);
+                    const bool transfere = i % 2 == 1;
+                    // Movements: credits on the even days, debits on the odd ones.
+                    const int operacao = transfere ? 0 : dia.day() % 2 == 0 ? 1 : 0;
+                    QString comando;
+                    if (transfere) {
+                        Transferencia t = transferencia(id, id + 1, "10", e % 2 == 0 ? kConta2 : kConta);
+                        t.iID_CtaDebito = e % 2 == 0 ? kConta : kConta2;
+                        t.dData = dia;
+                        comando = fComandoI3(t);
+                    } else {
+                        comando = fComandoI2(movimento(id, operacao, "10", kConta, dia));
+                    }
                     ClientDataSet t;
                     abreProvedor(t, &provedores, QStringLiteral("DspTitulos"), {-1, -1});
                     t.Append();
                     const std::pair<const char*, QVariant> valores[] = {
-                        {"ID_Empresa", 1}, {"ID_Titulo", id}, {"Tipo_Titulo", 2}, {"Operacao", operacao},
-                        {"Vlr_Titulo", QVariant::fromValue(reais("10"))}, {"Orig_Registro", 0}, {"Status", 1},
-                        {"ID_Usu_Cad", 1}};
+                        {"ID_Empresa", 1}, {"ID_Titulo", id}, {"Tipo_Titulo", transfere ? 3 : 2},
+                        {"Operacao", operacao}, {"Vlr_Titulo", QVariant::fromValue(reais("10"))}, {"Orig_Registro", 0},
+                        {"Status", 1}, {"ID_Usu_Cad", 1}};
                     for (const auto& [campo, v] : valores)
                         t.FieldByName(QString::fromLatin1(campo))->SetValue(v);
                     t.Post();
-                    falhas[size_t(e)] = aplicaComComando(
-                        {&t}, fComandoI2(movimento(id, operacao, "10", kConta, QDate(2026, 3, 1).addDays(dia))));
+                    falhas[size_t(e)] = aplicaComComando({&t}, comando);
                 }
             } catch (const Exception& x) {
                 falhas[size_t(e)] = x.message();
@@ -277,14 +289,14 @@ TEST_F(MovimentosServidor, MovementsPostedAtOnceFromSeveralWorkstationsKeepTheBa
         t.join();
     for (const QString& f : falhas)
         EXPECT_TRUE(f.isEmpty()) << f.toStdString();
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(),
-              kEstacoes * kLancamentos);
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos")), kEstacoes * kLancamentos * 3 / 2);
     EXPECT_EQ(valorSql(QStringLiteral(
-                  "SELECT string_agg(to_char(S.Dta_Saldo, 'DD/MM') || '=' || S.Vlr_Saldo, ' ' ORDER BY S.Dta_Saldo)"
-                  " FROM Cta_BancSaldos S WHERE S.ID_CtaBancaria = %1 AND S.Vlr_Saldo <> 1000 + COALESCE((SELECT"
-                  " sum(CASE M.Operacao WHEN '+' THEN M.Vlr_Movimento ELSE -M.Vlr_Movimento END) FROM"
-                  " Cta_BancMovimentos M WHERE M.ID_CtaBancaria = S.ID_CtaBancaria AND M.Dta_Movimento <= S.Dta_Saldo),"
-                  " 0)").arg(kConta))
+                  "SELECT string_agg(S.ID_CtaBancaria || ' ' || to_char(S.Dta_Saldo, 'DD/MM') || '=' || S.Vlr_Saldo, ' '"
+                  " ORDER BY S.ID_CtaBancaria, S.Dta_Saldo) FROM Cta_BancSaldos S WHERE S.ID_CtaBancaria IN (%1, %2)"
+                  " AND S.Vlr_Saldo <> (SELECT A.Vlr_Saldo FROM Cta_BancSaldos A WHERE A.ID_CtaBancaria = S.ID_CtaBancaria"
+                  " AND A.Dta_Saldo = '2026-01-01') + COALESCE((SELECT sum(CASE M.Operacao WHEN '+' THEN M.Vlr_Movimento"
+                  " ELSE -M.Vlr_Movimento END) FROM Cta_BancMovimentos M WHERE M.ID_CtaBancaria = S.ID_CtaBancaria"
+                  " AND M.Dta_Movimento <= S.Dta_Saldo), 0)").arg(kConta).arg(kConta2))
                   .toString(),
               QString());
     EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(),
