@@ -395,21 +395,24 @@ void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, D
 // moves already hold every posting committed before it. Accounts are locked
 // in ascending order, so that two transfers between the same accounts in
 // opposite ways wait for each other instead of deadlocking.
-void travaSaldos(Session& s, QList<int> contas)
+void travaSaldos(QSqlDatabase& db, QList<int> contas)
 {
     std::sort(contas.begin(), contas.end());
     for (const int conta : contas)
-        pgExec(s.database(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Cta_BancSaldos'), $1)"), {conta});
+        pgExec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Cta_BancSaldos'), $1)"), {conta});
+}
+void travaSaldos(Session& s, const QList<int>& contas)
+{
+    travaSaldos(s.database(), contas);
 }
 
 // The balance of the account moves by the amount from the date on: the
 // balance row of that date is made from the one before it when missing. A
 // posting dated before the account's opening balance is refused: that
 // balance already holds what happened before its date.
-void moveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
+void moveSaldoConta(QSqlDatabase& db, qint64 iUsuario, int iConta, const QDate& d, Currency v)
 {
-    QSqlDatabase& db = s.database();
-    travaSaldos(s, {iConta});
+    travaSaldos(db, {iConta});
     const PgResult abertura = pgExec(db, QStringLiteral("SELECT Dta_SaldoInicial FROM Cta_Bancarias"
                                                         " WHERE ID_CtaBancaria = $1"),
                                      {iConta});
@@ -424,10 +427,14 @@ void moveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
                               " ID_Usu_Cad) SELECT $1, $2, COALESCE((SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE"
                               " ID_CtaBancaria = $1 AND Dta_Saldo < $2 ORDER BY Dta_Saldo DESC LIMIT 1), 0),"
                               " CURRENT_DATE, LOCALTIME(0), $3 ON CONFLICT (ID_CtaBancaria, Dta_Saldo) DO NOTHING"),
-           {iConta, d, s.user().id});
+           {iConta, d, iUsuario});
     pgExec(db, QStringLiteral("UPDATE Cta_BancSaldos SET Vlr_Saldo = Vlr_Saldo + $3 WHERE ID_CtaBancaria = $1"
                               " AND Dta_Saldo >= $2"),
            {iConta, d, QVariant::fromValue(v)});
+}
+void moveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
+{
+    moveSaldoConta(s.database(), s.user().id, iConta, d, v);
 }
 
 int proximoNumeroEmpresa(Session& s, qint64 iEmpresa, const QString& sCampo)
@@ -1205,6 +1212,11 @@ qint64 fProximoNossoNumero(QSqlDatabase& db, int iConta)
 void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
 {
     moveSaldoConta(s, iConta, d, v);
+}
+
+void pMoveSaldoConta(QSqlDatabase& db, qint64 iUsuario, int iConta, const QDate& d, Currency v)
+{
+    moveSaldoConta(db, iUsuario, iConta, d, v);
 }
 
 void pAbreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vOperacao,
