@@ -254,8 +254,10 @@ struct LinhaRetorno {
     QVariant dCredito, vCredito, iOcorrencia, nNosso;
 };
 
-// The returned titles: every reading of an instalment of the company on
-// this account is logged; the instalment keeps its last occurrence; the first
+// The returned titles: every reading of an instalment of the company is
+// logged (Baixou 0 when it settled nothing: an instalment not open, one
+// collected on another account, another slip's bank reference); an
+// instalment of this account keeps its last occurrence; the first
 // liquidation of an open instalment settles it on the credit date (the
 // server's date when the file gives none) with the credited amount (else the
 // net value with interest, less discount and fee); what it paid short of the
@@ -301,13 +303,13 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
     const PgResult base = pgExec(
         db,
         QStringLiteral("SELECT L.Ordem, TP.Status, TP.Vlr_Liquido, O.ID_BancOcorrencia, COALESCE(O.Tipo_Operacao, 0),"
-                       " CURRENT_DATE, COALESCE(TP.Nosso_Numero, 0)"
+                       " CURRENT_DATE, COALESCE(TP.Nosso_Numero, 0), TP.ID_CtaOrigem IS NOT DISTINCT FROM $6"
                        " FROM unnest($1::integer[], $2::integer[], $3::integer[]) WITH ORDINALITY AS L (Tit, Parc, Ocor, Ordem)"
                        " JOIN Tit_Parcelas TP ON TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"
                        " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo AND T.ID_Empresa = $4 AND T.Tipo_Titulo = 1"
                        " LEFT JOIN Banc_Ocorrencias O ON O.ID_BancOcorrencia = L.Ocor AND O.Cod_Banco = $5"
                        " AND O.Tipo_Ocorrencia = 2"
-                       " WHERE TP.ID_CtaOrigem = $6 ORDER BY L.Ordem FOR UPDATE OF TP"),
+                       " ORDER BY L.Ordem FOR UPDATE OF TP"),
         {textoArray(tits), textoArray(parcs), textoArray(ocors), empresa, banco, conta});
     QList<QVariant> lTit, lParc, lOcor, lOper, lNosso, lDCred, lVCred, lTx, lJuros, lDesc, lBaixou;
     QList<QVariant> bTit, bParc, bData, bValor, bTx, bJuros, bDesc;
@@ -330,7 +332,11 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         // paid another slip: it is logged and settles nothing.
         const qint64 nossoLido = l.nNosso.isNull() ? 0 : l.nNosso.toLongLong();
         const bool confere = nossoLido == 0 || nossoLido == base.value(i, 6).toLongLong();
-        const bool baixa = oper == 2 && base.value(i, 1).toInt() == 0 && !baixadas.contains(chave) && confere;
+        // An instalment the company collects on another account is logged
+        // with this account and keeps its own occurrence: this return
+        // settles nothing of it.
+        const bool naConta = base.value(i, 7).toBool();
+        const bool baixa = oper == 2 && base.value(i, 1).toInt() == 0 && !baixadas.contains(chave) && confere && naConta;
         lTit << l.iTitulo;
         lParc << l.iParcela;
         lOcor << base.value(i, 3);
@@ -342,7 +348,7 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         lJuros << QVariant::fromValue(l.vJuros);
         lDesc << QVariant::fromValue(l.vDesconto);
         lBaixou << (baixa ? 1 : 0);
-        if (!base.isNull(i, 3))
+        if (!base.isNull(i, 3) && naConta)
             ultimaOcorrencia.insert(chave, base.value(i, 3));
         if (!baixa)
             continue;

@@ -8,6 +8,7 @@
 #include "server/core/UserRights.h"
 
 #include "server/comercial/RegrasFaturamento.h"
+#include "server/financeiro/Financeiro.h"
 
 #include "platform/data/Direitos.h"
 
@@ -80,6 +81,39 @@ QVariant contaCobranca(QSqlDatabase& db, qint64 iEmpresa)
                                         "boleto emitido pela empresa, e sem ela o boleto não pode ser impresso. "
                                         "Cadastre a conta em Contas Bancárias ou escolha outra forma de pagamento."));
     return r.value(0, 0);
+}
+
+// The desk's account, where the money taken at the desk enters: the
+// company's first active cash account ("Conta Caixa").
+QVariant contaCaixa(QSqlDatabase& db, qint64 iEmpresa)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_CtaBancaria FROM Cta_Bancarias WHERE ID_Correntista = $1"
+                                             " AND Status = 0 AND Tipo_CtaBancaria = 0 ORDER BY ID_CtaBancaria LIMIT 1"),
+                              {iEmpresa});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("A unidade de atendimento não tem conta caixa ativa, e sem ela o dinheiro recebido"
+                                        " no caixa não entra no saldo. Cadastre a conta do tipo \"Conta Caixa\" em Contas"
+                                        " Bancárias ou receba por boleto."));
+    return r.value(0, 0);
+}
+
+// The desk's receivable settled at once with the money taken: its
+// instalment on the desk's account and the day, a receipt number of the
+// company, the movement and the balance of the account.
+void baixaNoCaixa(QSqlDatabase& db, qint64 iEmpresa, int iTitulo, const QVariant& conta, const QDate& dia,
+                  Currency valor, qint64 iUsuario)
+{
+    const int recibo = proximoNumero(db, iEmpresa, QStringLiteral("ID_Recibo"));
+    pgExec(db, QStringLiteral("UPDATE Tit_Parcelas SET Status = 1, Dta_Baixa = $2, Vlr_Operacao = $3,"
+                              " ID_CtaOperacao = $4, ID_Recibo = $5, ID_Usu_Baixa = $6 WHERE ID_Titulo = $1"),
+           {iTitulo, dia, QVariant::fromValue(valor), conta, recibo, iUsuario});
+    pgExec(db, QStringLiteral("UPDATE Titulos SET Status = 1 WHERE ID_Titulo = $1"), {iTitulo});
+    pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
+                              " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad)"
+                              " VALUES ($1, $2, $3, '+', $4, $5, 1, $6, $7)"),
+           {iEmpresa, conta, dia, QVariant::fromValue(valor), iTitulo, recibo, iUsuario});
+    pMoveSaldoConta(db, iUsuario, conta.toInt(), dia, valor);
 }
 
 QList<Value> fAbri_CaixaRecepcao(Session& s, const QList<Value>& args)
@@ -235,7 +269,7 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
                              .arg(atendimento)
                              .arg(reais(total), reais(*valor)));
 
-    const QVariant conta = tipoPgto == 1 ? contaCobranca(db, empresa) : QVariant();
+    const QVariant conta = tipoPgto == 1 ? contaCobranca(db, empresa) : contaCaixa(db, empresa);
 
     const int pedido = proximoNumero(db, empresa, QStringLiteral("ID_Pedido"));
     const int recibo = proximoNumero(db, empresa, QStringLiteral("ID_ReciboCaixa"));
@@ -288,10 +322,12 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
                {empresa, fatura, idNF});
         vTitulo = textoValor(impostos.Vlr_Liquido);
     }
-    if (tipoPgto == 1 || tipoFatura == 1) {
-        // The receivable title of the slip or the invoice, due today, in the
-        // batch of the order's billing (the slip is found through Ped_Fatura);
-        // a slip's instalment is drawn on the company's collecting account.
+    {
+        // The receivable title of the payment, due today, in the batch of the
+        // order's billing (the slip is found through Ped_Fatura): a slip's
+        // instalment is drawn on the company's collecting account; the money
+        // taken at the desk (cash, card, cheque) settles it at once on the
+        // desk's account.
         const QDate hoje = pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0).toDate();
         TituloReceber t;
         t.ID_Empresa = empresa;
@@ -302,7 +338,9 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
         t.ID_CtaBancaria = conta;
         t.ID_LoteFatura = lote;
         t.parcelas = {{1, hoje, Currency::parse(vTitulo).value_or(Currency())}};
-        fGravaTituloReceber(db, t, int(usuario));
+        const int titulo = fGravaTituloReceber(db, t, int(usuario));
+        if (tipoPgto != 1)
+            baixaNoCaixa(db, empresa, titulo, conta, hoje, Currency::fromRaw(total * 100), usuario);
     }
     return {Value::int32(pedido)};
 }
@@ -310,8 +348,9 @@ QList<Value> fPgto_Caixa(Session& s, const QList<Value>& args)
 // A cancelled receipt voids its payment in the cancellation's transaction:
 // the attendance's exams go back to the desk (the receipt keeps the list of
 // what it paid) and the open instalments of the payment's title are
-// cancelled; a settled instalment stays as it is, and so does the invoice of
-// a billed payment, which has its own cancellation.
+// cancelled; the invoice of a billed payment stays, it has its own
+// cancellation. A slip already paid and settled is not cancelled, and the
+// settlement of money taken at the desk is reversed first (regrasCancelamento).
 void pAnulaPagamento(QSqlDatabase& db, const QVariant& empresa, const QVariant& pedido, qint64 usuario)
 {
     pgExec(db, QStringLiteral("UPDATE Ped_Caixa SET Situacao = 1 WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
@@ -337,6 +376,34 @@ void pAnulaPagamento(QSqlDatabase& db, const QVariant& empresa, const QVariant& 
                                   " WHERE ID_Titulo = $1 AND Status = 0) THEN 0 ELSE 1 END WHERE ID_Titulo = $1"),
                {t});
     }
+}
+
+// The reversal of a settlement of a desk payment's instalment: the
+// movement that booked it is answered by its opposite on the same account
+// and day, the balance moves back, and the instalment is open again (the
+// payment's cancellation then cancels it).
+void estornaBaixaDoCaixa(QSqlDatabase& db, qint64 iEmpresa, int iTitulo, int iParcela, const QVariant& recibo,
+                         qint64 iUsuario)
+{
+    const PgResult m = pgExec(db, QStringLiteral("SELECT ID_CtaBancaria, Dta_Movimento, Vlr_Movimento FROM Cta_BancMovimentos"
+                                                 " WHERE ID_Titulo = $1 AND Parcela = $2 AND ID_Recibo = $3"
+                                                 " AND Operacao = '+' ORDER BY ID_Movimento DESC LIMIT 1"),
+                              {iTitulo, iParcela, recibo});
+    if (m.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("A baixa da parcela %1 do título %2 não foi encontrada nos movimentos da conta."
+                                        " Estorne a baixa em Contas a Receber e cancele o recibo de novo.")
+                             .arg(iParcela)
+                             .arg(iTitulo));
+    const Currency valor = m.value(0, 2).value<Currency>();
+    pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
+                              " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad)"
+                              " VALUES ($1, $2, $3, '-', $4, $5, $6, $7, $8)"),
+           {iEmpresa, m.value(0, 0), m.value(0, 1), QVariant::fromValue(valor), iTitulo, iParcela, recibo, iUsuario});
+    pMoveSaldoConta(db, iUsuario, m.value(0, 0).toInt(), m.value(0, 1).toDate(), -valor);
+    pgExec(db, QStringLiteral("UPDATE Tit_Parcelas SET Status = 0, ID_Recibo = NULL, ID_Usu_Baixa = NULL,"
+                              " ID_CtaOperacao = NULL, Dta_Baixa = NULL, Vlr_Operacao = 0 WHERE ID_Titulo = $1"
+                              " AND Parcela = $2"),
+           {iTitulo, iParcela});
 }
 
 // The day's receipts: only the cancellation of an issued receipt is written.
@@ -371,6 +438,28 @@ void regrasCancelamento(Session& s, const QVariant&, const Delta& delta, DeltaRo
             raiseUserMessage(QStringLiteral("O cancelamento do recibo não trouxe o campo %1.").arg(QLatin1String(campo)));
         row.newValues[i] = v;
     };
+    // The money of a slip already paid at the bank and settled is in the
+    // account: the receipt stays until that settlement is reversed, or the
+    // attendance would go back to the desk to be charged again. The money a
+    // desk payment took leaves the desk's account with the cancellation.
+    const PgResult baixadas = pgExec(
+        db,
+        QStringLiteral("SELECT TP.ID_Titulo, TP.Parcela, TP.ID_Recibo, PC.Tipo_Pgto FROM Tit_Parcelas TP"
+                       " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
+                       " JOIN Ped_Caixa PC ON PC.ID_Empresa = T.ID_Empresa AND PC.ID_Pedido = $2"
+                       " WHERE T.ID_Empresa = $1 AND T.Tipo_Titulo = 1 AND TP.Status = 1 AND TP.ID_LoteFatura IN"
+                       " (SELECT PF.ID_LoteFatura FROM Ped_Fatura PF WHERE PF.ID_Empresa = $1 AND PF.ID_Pedido = $2)"
+                       " ORDER BY TP.ID_Titulo, TP.Parcela FOR UPDATE OF TP"),
+        {l.chave("ID_Empresa"), l.chave("ID_Pedido")});
+    for (int i = 0; i < baixadas.rowCount(); ++i) {
+        if (baixadas.value(i, 3).toInt() == 1)
+            raiseUserMessage(QStringLiteral("O recibo nº %1 não pode ser cancelado: a parcela %2 do título %3, deste"
+                                            " pagamento, já foi paga e baixada. Estorne a baixa da parcela em Contas a"
+                                            " Receber e cancele o recibo de novo.")
+                                 .arg(r.text(0, 1), baixadas.text(i, 1), baixadas.text(i, 0)));
+        estornaBaixaDoCaixa(db, l.chave("ID_Empresa").toLongLong(), baixadas.value(i, 0).toInt(),
+                            baixadas.value(i, 1).toInt(), baixadas.value(i, 2), s.user().id);
+    }
     define("ID_Usu_Canc", s.user().id);
     define("Dta_Canc", pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0));
     pAnulaPagamento(db, l.chave("ID_Empresa"), l.chave("ID_Pedido"), s.user().id);

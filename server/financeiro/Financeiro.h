@@ -45,6 +45,9 @@ void registerTitulos(Registry& registry);
 // The balance of an account moved by an amount from a date on (Titulos.cpp):
 // the settlements of the CNAB returns book their credits through it.
 void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v);
+// The same on a connection of the caller's (the cash desk writes through the
+// server's role), booked by the user.
+void pMoveSaldoConta(QSqlDatabase& db, qint64 iUsuario, int iConta, const QDate& d, Currency v);
 // The next bank reference number of an account's sequence (Cta_BancCfg),
 // inside the caller's transaction (Titulos.cpp): the one way the instalment
 // form (fProx_NossoNumero) and every slip (Boletos.h) take their number.

@@ -20,7 +20,10 @@
 #include "platform/data/Direitos.h"
 
 #include <QRegularExpression>
+#include <QList>
 #include <QSet>
+
+#include <algorithm>
 
 namespace vemo::server {
 
@@ -278,6 +281,23 @@ void confereNossoNumero(const LinhaDelta& l, DeltaRow& row, const PgResult& grav
         raiseUserMessage(fMsgNossoNumeroDoSistema());
 }
 
+// A settled instalment keeps the values its settlement booked and the ones
+// the settlement was checked against: its account's movement and balance
+// hold them, and its reversal undoes exactly them.
+void confereParcelaBaixada(const LinhaDelta& l, int iParcela, int iTitulo)
+{
+    static const char* const campos[] = {"Vlr_Parcela", "Vlr_Juros", "Vlr_Multa", "Vlr_TxAdm", "Vlr_Desconto",
+                                         "Vlr_Liquido", "Vlr_Operacao", "Vlr_JurosBx", "Vlr_MultaBx", "Vlr_DescontoBx",
+                                         "Vlr_TxBancoBx", "Dta_Baixa", "ID_CtaOperacao"};
+    for (const char* campo : campos) {
+        if (l.indice(campo) >= 0 && l.alterado(campo))
+            raiseUserMessage(QStringLiteral("A parcela %1 do título %2 está baixada: os seus valores, a data e a conta da"
+                                            " baixa não podem ser alterados. Estorne a baixa antes de alterá-los.")
+                                 .arg(iParcela)
+                                 .arg(iTitulo));
+    }
+}
+
 void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     LinhaDelta l(delta, row);
@@ -287,6 +307,11 @@ void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, D
     QSqlDatabase& db = s.database();
     const int iParcela = delta.fieldIndex(QStringLiteral("Parcela"));
     const int iStatus = delta.fieldIndex(QStringLiteral("Status"));
+    // The one instalment of a movement or transfer leg is written with it
+    // and undone by its reversal, from the debit leg for a transfer.
+    if (t.iTipo >= 2 && (row.state != RowState::Modified || l.alterado("Status")))
+        raiseUserMessage(QStringLiteral("A parcela de um movimento financeiro ou de uma transferência só é alterada pelo"
+                                        " seu movimento: use o botão Estornar Valor do módulo de movimento financeiro."));
     if (row.state == RowState::Inserted) {
         if (l.inteiro("Status") != 0)
             raiseUserMessage(QStringLiteral("Uma parcela nova é incluída em aberto."));
@@ -328,6 +353,8 @@ void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, D
     if (l.alterado("ID_CtaOrigem") && !l.valor("ID_CtaOrigem").isNull())
         contaDaEmpresaTitulo(s, l.inteiro("ID_CtaOrigem"), t.iEmpresa);
     const int depois = l.inteiro("Status", gravado);
+    if (gravado == 1 && depois == 1)
+        confereParcelaBaixada(l, parcela, idTitulo);
     if (depois == gravado)
         return;
     const std::optional<ComandoBaixa> c = fLeComandoBaixa(textoComandoTitulo(ownerData));
@@ -363,19 +390,51 @@ void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, D
     }
 }
 
-// The balance of the account moves by the amount from the date on: the
-// balance row of that date is made from the one before it when missing.
-void moveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
+// The postings of an account are booked one at a time: the lock is held
+// until the transaction ends, so that the balance rows a posting copies and
+// moves already hold every posting committed before it. Accounts are locked
+// in ascending order, so that two transfers between the same accounts in
+// opposite ways wait for each other instead of deadlocking.
+void travaSaldos(QSqlDatabase& db, QList<int> contas)
 {
-    QSqlDatabase& db = s.database();
+    std::sort(contas.begin(), contas.end());
+    for (const int conta : contas)
+        pgExec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Cta_BancSaldos'), $1)"), {conta});
+}
+void travaSaldos(Session& s, const QList<int>& contas)
+{
+    travaSaldos(s.database(), contas);
+}
+
+// The balance of the account moves by the amount from the date on: the
+// balance row of that date is made from the one before it when missing. A
+// posting dated before the account's opening balance is refused: that
+// balance already holds what happened before its date.
+void moveSaldoConta(QSqlDatabase& db, qint64 iUsuario, int iConta, const QDate& d, Currency v)
+{
+    travaSaldos(db, {iConta});
+    const PgResult abertura = pgExec(db, QStringLiteral("SELECT Dta_SaldoInicial FROM Cta_Bancarias"
+                                                        " WHERE ID_CtaBancaria = $1"),
+                                     {iConta});
+    const QDate inicio = abertura.rowCount() > 0 ? abertura.value(0, 0).toDate() : QDate();
+    if (inicio.isValid() && d < inicio)
+        raiseUserMessage(QStringLiteral("A data do lançamento (%1) é anterior à data do saldo inicial da conta %2 (%3)."
+                                        " Informe uma data a partir de %3.")
+                             .arg(d.toString(QStringLiteral("dd/MM/yyyy")))
+                             .arg(iConta)
+                             .arg(inicio.toString(QStringLiteral("dd/MM/yyyy"))));
     pgExec(db, QStringLiteral("INSERT INTO Cta_BancSaldos (ID_CtaBancaria, Dta_Saldo, Vlr_Saldo, Dta_Cad, Hora_Cad,"
                               " ID_Usu_Cad) SELECT $1, $2, COALESCE((SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE"
                               " ID_CtaBancaria = $1 AND Dta_Saldo < $2 ORDER BY Dta_Saldo DESC LIMIT 1), 0),"
                               " CURRENT_DATE, LOCALTIME(0), $3 ON CONFLICT (ID_CtaBancaria, Dta_Saldo) DO NOTHING"),
-           {iConta, d, s.user().id});
+           {iConta, d, iUsuario});
     pgExec(db, QStringLiteral("UPDATE Cta_BancSaldos SET Vlr_Saldo = Vlr_Saldo + $3 WHERE ID_CtaBancaria = $1"
                               " AND Dta_Saldo >= $2"),
            {iConta, d, QVariant::fromValue(v)});
+}
+void moveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
+{
+    moveSaldoConta(s.database(), s.user().id, iConta, d, v);
 }
 
 int proximoNumeroEmpresa(Session& s, qint64 iEmpresa, const QString& sCampo)
@@ -473,6 +532,7 @@ void incluiMovimento(Session& s, const ComandoMovimento& c, const Delta& delta)
            {titular, c.iTituloCredito, QVariant::fromValue(c.vValor), s.user().id});
     if (!c.sObs.trimmed().isEmpty())
         pgExec(db, QStringLiteral("INSERT INTO Tit_Obs (ID_Titulo, Obs) VALUES ($1, $2)"), {c.iTituloCredito, c.sObs});
+    travaSaldos(s, {c.iConta, c.iContaCredito});
     parcelaMovimento(s, c.iTitulo, c.iConta, c.dData, c.vValor, c.iTituloCredito);
     parcelaMovimento(s, c.iTituloCredito, c.iContaCredito, c.dData, c.vValor, c.iTitulo);
     lancaNaConta(s, empresa, c.iConta, c.dData, u'-', c.vValor, c.iTitulo, c.iTituloCredito);
@@ -531,6 +591,7 @@ void estornaMovimento(Session& s, const QVariant& ownerData, int iTitulo)
         recusaComandoMovimento(QStringLiteral("a ponta de crédito não confere com a da transferência."));
     const qint64 titular = k.value(0, 0).toLongLong();
     checkCompanyAccess(s, {titular});
+    travaSaldos(s, {conta, c->iContaCredito});
     lancaNaConta(s, empresa, conta, data, u'+', valor, iTitulo, credito);
     lancaNaConta(s, titular, c->iContaCredito, data, u'-', valor, credito, iTitulo);
     pgExec(db, QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = $1"), {credito});
@@ -752,10 +813,21 @@ void confereCheque(Session& s, const QVariant& ownerData, const Delta& delta, De
 {
     conferePorTitulo(s, ownerData, delta, row);
     const LinhaDelta l(delta, row);
-    if (row.state == RowState::Deleted)
-        return;
     const TituloGravado t = tituloGravado(s, l.chave("ID_Titulo").toInt());
     if (t.iTipo != 0)
+        return;
+    // The cheque of a paid instalment paid it: it stays as the payment left
+    // it until the payment is reversed.
+    if (row.state != RowState::Inserted && (row.state == RowState::Deleted || l.alterado("Status"))
+        && pgExec(s.database(), QStringLiteral("SELECT 1 FROM Tit_Parcelas WHERE ID_Titulo = $1 AND Parcela = $2"
+                                               " AND Status = 1"),
+                  {l.chave("ID_Titulo"), l.chave("Parcela")})
+               .rowCount())
+        raiseUserMessage(QStringLiteral("O cheque pagou a parcela %1 do título %2, que está baixada: estorne a baixa antes"
+                                        " de cancelar ou excluir o cheque.")
+                             .arg(l.chave("Parcela").toInt())
+                             .arg(l.chave("ID_Titulo").toInt()));
+    if (row.state == RowState::Deleted)
         return;
     const int status = l.inteiro("Status", 1);  // the table's default: issued
     if (row.state == RowState::Inserted ? status != 0 : l.alterado("Status"))
@@ -1140,6 +1212,11 @@ qint64 fProximoNossoNumero(QSqlDatabase& db, int iConta)
 void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
 {
     moveSaldoConta(s, iConta, d, v);
+}
+
+void pMoveSaldoConta(QSqlDatabase& db, qint64 iUsuario, int iConta, const QDate& d, Currency v)
+{
+    moveSaldoConta(db, iUsuario, iConta, d, v);
 }
 
 void pAbreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vOperacao,

@@ -57,6 +57,7 @@ constexpr int kAtend2 = 8622;
 constexpr int kAtendOutraEmpresa = 8623;
 constexpr int kConta = 86;       // company 1's collecting account
 constexpr int kCarteira = 8631;  // its wallet, the slip issued by the company
+constexpr int kContaCaixa = 87;  // company 1's cash account, the desk's
 
 struct Pagamento {
     int atendimento = kAtend1;
@@ -88,6 +89,11 @@ protected:
                            " WHERE ID_CtaBancaria = %1")
                 .arg(kConta)
                 .arg(kCarteira));
+        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, ID_Correntista) VALUES (%1, 0, 1)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kContaCaixa));
+        sql(QStringLiteral("UPDATE Cta_Bancarias SET Status = 0, Tipo_CtaBancaria = 0 WHERE ID_CtaBancaria = %1")
+                .arg(kContaCaixa));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Tipo_Pessoa, Nro_Docto, Status) VALUES"
                            " (%1, 'Metalúrgica D''Ávila Ltda', 1, 1, '11222333000181', 0),"
                            " (%2, 'Ana Souza', 0, 0, '52998224725', 0), (%3, 'Outra Cliente', 1, 1, NULL, 0)"
@@ -139,6 +145,8 @@ protected:
         sql(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
         sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Nro_Seq WHERE Campo = 'ID_ReciboCaixa'"));
+        sql(QStringLiteral("DELETE FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kContaCaixa));
+        sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kContaCaixa));
     }
 
     // The payment's order, or the server's refusal as text.
@@ -248,13 +256,14 @@ TEST_F(CaixaServidor, EachKindOfPaymentWritesItsOrderAndReceipt)
         const char* nome;
         qint16 tipo;
         const char* texto;
-        const char* linha;  // Ped_Caixa's kind columns as text
-        bool titulo;
+        const char* linha;    // Ped_Caixa's kind columns as text
+        const char* parcela;  // the title's instalment: status|drawn on|settled on|amount taken
+        const char* caixa;    // the desk account's balance today after it
     } casos[] = {
-        {"cash", 0, "", "0|||||", false},
-        {"credit card in 3 instalments", 2, "6;0;3;004512;", "2|||6|0|3", false},
-        {"cheque", 3, "237;850011;", "3|237|850011|||", false},
-        {"slip", 1, "", "1|||||", true},
+        {"cash", 0, "", "0|||||", "1|87|87|125.50", "125.50"},
+        {"credit card in 3 instalments", 2, "6;0;3;004512;", "2|||6|0|3", "1|87|87|125.50", "251.00"},
+        {"cheque", 3, "237;850011;", "3|237|850011|||", "1|87|87|125.50", "376.50"},
+        {"slip", 1, "", "1|||||", "0|86||0.00", "376.50"},
     };
     int recibo = 0;
     for (const Caso& c : casos) {
@@ -287,16 +296,46 @@ TEST_F(CaixaServidor, EachKindOfPaymentWritesItsOrderAndReceipt)
                                                              .arg(kAtend2)),
                   2);
         EXPECT_EQ(linhas(QStringLiteral("Ped_Fatura"), onde), 1);
-        EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"),
-                         QStringLiteral("T.ID_Pessoa = %1 AND TP.Vlr_Parcela = 125.50 AND TP.ID_LoteFatura ="
-                                        " (SELECT ID_LoteFatura FROM Ped_Fatura WHERE %2)")
-                             .arg(kCliente)
-                             .arg(onde)),
-                  c.titulo ? 1 : 0);
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(concat(TP.Status, '|', TP.ID_CtaOrigem, '|', TP.ID_CtaOperacao,"
+                                          " '|', TP.Vlr_Operacao), ' ') FROM Tit_Parcelas TP JOIN Titulos T"
+                                          " ON T.ID_Titulo = TP.ID_Titulo WHERE T.ID_Pessoa = %1 AND TP.Vlr_Parcela = 125.50"
+                                          " AND TP.ID_LoteFatura = (SELECT ID_LoteFatura FROM Ped_Fatura WHERE %2)")
+                               .arg(kCliente)
+                               .arg(onde))
+                      .toString(),
+                  QString::fromLatin1(c.parcela));
+        // The money taken at the desk is in the desk's account.
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Saldo::text FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1"
+                                          " AND Dta_Saldo = CURRENT_DATE").arg(kContaCaixa))
+                      .toString(),
+                  QString::fromLatin1(c.caixa));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT sum(Vlr_Movimento)::text FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1"
+                                          " AND Operacao = '+'").arg(kContaCaixa))
+                      .toString(),
+                  QString::fromLatin1(c.caixa));
         if (c.tipo == 2) {
             EXPECT_EQ(valorSql(QStringLiteral("SELECT Cartao_Aut FROM Ped_Caixa WHERE %1").arg(onde)).toDouble(), 4512.0);
         }
     }
+}
+
+// Without an active cash account the money taken at the desk would reach no
+// account: cash, card and cheque are refused with what to do, nothing is
+// written, and a slip is still taken.
+TEST_F(CaixaServidor, WithoutACashAccountOnlyASlipIsTaken)
+{
+    sql(QStringLiteral("UPDATE Cta_Bancarias SET Status = 1 WHERE ID_CtaBancaria = %1").arg(kContaCaixa));
+    for (const auto& [tipo, texto] : {std::pair<qint16, const char*>{0, ""}, {2, "6;0;3;004512;"}, {3, "237;850011;"}}) {
+        Pagamento p;
+        p.tipo = tipo;
+        p.texto = texto;
+        EXPECT_TRUE(recusa(paga(p)).contains(QStringLiteral("não tem conta caixa ativa"))) << tipo;
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Ped_Caixa")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa = %1").arg(kCliente)), 0);
+    Pagamento boleto;
+    boleto.tipo = 1;
+    EXPECT_GT(pedido(paga(boleto)), 0);
 }
 
 // A billed payment issues its service invoice with the invoicing's taxes
@@ -542,11 +581,12 @@ TEST_F(CaixaServidor, ACancelledReceiptVoidsItsPayment)
         bool quitada;        // the instalment settled before the cancellation
         const char* parcela; // the title's instalment after it: Status (empty: no title)
         int notas;           // issued invoices left
+        const char* caixa;   // the desk account's movements after it
     } casos[] = {
-        {"cash", 0, "", 0, false, "", 0},
-        {"slip", 1, "", 0, false, "2", 0},
-        {"slip already paid at the bank", 1, "", 0, true, "1", 0},
-        {"billed card", 2, "6;0;3;004512;", 1, false, "2", 1},
+        {"cash: its settlement reversed", 0, "", 0, false, "2", 0, "+125.50 -125.50"},
+        {"slip", 1, "", 0, false, "2", 0, ""},
+        {"slip already paid at the bank: refused", 1, "", 0, true, "1", 0, ""},
+        {"billed card: its settlement reversed", 2, "6;0;3;004512;", 1, false, "2", 1, "+125.50 -125.50"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -565,6 +605,21 @@ TEST_F(CaixaServidor, ACancelledReceiptVoidsItsPayment)
                     .arg(kCliente));
         ASSERT_EQ(aPagar().rows.size(), 1u);
 
+        if (c.quitada) {
+            // The slip's money is in the account: the receipt stays, and the
+            // attendance is not charged again.
+            const QString recusa = cancelaRecibo(ped);
+            EXPECT_TRUE(recusa.contains(QStringLiteral("já foi paga e baixada. Estorne a baixa"))) << recusa.toStdString();
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(P.Situacao, '|', PC.Situacao) FROM Pedidos P JOIN Ped_Caixa PC"
+                                              " ON PC.ID_Empresa = P.ID_Empresa AND PC.ID_Pedido = P.ID_Pedido"
+                                              " WHERE P.ID_Pedido = %1")
+                                   .arg(ped))
+                          .toString(),
+                      QStringLiteral("0|0"));
+            EXPECT_EQ(aPagar().rows.size(), 1u);
+            EXPECT_EQ(linhas(QStringLiteral("Atend_Exames"), QStringLiteral("ID_Pedido = %1").arg(ped)), 2);
+            continue;
+        }
         ASSERT_EQ(cancelaRecibo(ped), QString());
         EXPECT_EQ(valorSql(QStringLiteral("SELECT concat(P.Situacao, '|', PC.Situacao) FROM Pedidos P JOIN Ped_Caixa PC"
                                           " ON PC.ID_Empresa = P.ID_Empresa AND PC.ID_Pedido = P.ID_Pedido"
@@ -582,6 +637,18 @@ TEST_F(CaixaServidor, ACancelledReceiptVoidsItsPayment)
                                .arg(titulos, doCliente))
                       .toString(),
                   QString::fromLatin1(c.parcela));
+        // The money taken at the desk left the desk's account with the
+        // cancellation; the account's history keeps both movements.
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT COALESCE(string_agg(Operacao || Vlr_Movimento, ' ' ORDER BY ID_Movimento),"
+                                          " '') FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kContaCaixa))
+                      .toString(),
+                  QString::fromLatin1(c.caixa));
+        if (*c.caixa) {
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Saldo::text FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1"
+                                              " AND Dta_Saldo = CURRENT_DATE").arg(kContaCaixa))
+                          .toString(),
+                      QStringLiteral("0.00"));
+        }
         if (QByteArray(c.parcela) == "2") {
             EXPECT_EQ(linhas(titulos, doCliente + QStringLiteral(" AND TP.Dta_Canc = CURRENT_DATE AND TP.ID_Usu_Canc = %1"
                                                                  " AND T.Status = 1")

@@ -404,6 +404,26 @@ TEST_F(CnabServidor, ALiquidationOfAnotherBankReferenceSettlesNothing)
               QStringLiteral("99999:0"));
 }
 
+// Liquidations that settle nothing are each logged as read: an instalment
+// the company collects on another account (its own occurrence kept) and a
+// cancelled one; neither moves the account.
+TEST_F(CnabServidor, ALiquidationThatSettlesNothingIsLoggedAsRead)
+{
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 2 WHERE ID_Titulo = 8502 AND Parcela = 3"));
+    const DataPacket p = retorno({{8505, 1, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))},
+                                  {8502, 3, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))}});
+    EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p)));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Titulo || '/' || Parcela || ':' || ID_CtaBancaria || ':'"
+                                      " || Vlr_Credito || ':' || Baixou, ' ' ORDER BY ID_Titulo) FROM Tit_ParcOcorrencias"))
+                  .toString(),
+              QStringLiteral("8502/3:%1:101.00:0 8505/1:%1:101.00:0").arg(kConta));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ':' || COALESCE(ID_BancOcorrencia, 0) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8505 AND Parcela = 1")).toString(),
+              QStringLiteral("0:0"));
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_CtaBancaria IN (%1, %2)").arg(kConta).arg(kConta748)),
+              0);
+}
+
 TEST_F(CnabServidor, AShortLiquidationOpensARemainderInstalment)
 {
     const QDate credito(2026, 4, 2);

@@ -11,6 +11,12 @@
 #include "finance/UCta_ReceberRegras.h"
 #include "finance/UMov_FinanceiroRegras.h"
 
+#include <QScopeGuard>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
 using namespace vemo;
 using namespace vemo::test;
 using namespace vemo::finance;
@@ -225,6 +231,147 @@ TEST_F(MovimentosServidor, ATransferMovesBothAccountsAndItsReversalRestoresBoth)
     EXPECT_EQ(saldos(kConta), QStringLiteral("01/01=1000.00 10/02=1000.00"));
     EXPECT_EQ(saldos(kConta2), QStringLiteral("01/01=500.00 10/02=500.00"));
     EXPECT_EQ(movimentos(), QStringLiteral("71-200.00 73+200.00 71+200.00 73-200.00"));
+}
+
+// Workstations posting at once, each on days of its own, the ones walking
+// forward and the others backward, so that each posting makes a new balance
+// row while another moves the rows after its day: movements on the first
+// account, and transfers between the two accounts, the even workstations
+// from the first to the second and the odd ones back. Every balance row of
+// both accounts ends as its opening balance plus the movements up to its
+// day, and no transfer waits on another for good.
+TEST_F(MovimentosServidor, PostingsAtOnceFromSeveralWorkstationsKeepEachBalanceTheSumOfItsMovements)
+{
+    constexpr int kEstacoes = 3;
+    constexpr int kLancamentos = 30;
+    std::vector<QString> falhas(kEstacoes);
+    vemo::testing::TestServer::shared().logIn();
+    std::vector<std::thread> estacoes;
+    for (int e = 0; e < kEstacoes; ++e) {
+        estacoes.emplace_back([e, &falhas] {
+            try {
+                remote::RemoteConnection conexao;
+                abreConexao(conexao);
+                RemoteProviderConnection provedores(&conexao, QStringLiteral("TDMFinanceiro"));
+                for (int i = 0; i < kLancamentos && falhas[size_t(e)].isEmpty(); ++i) {
+                    const int id = 2000 + 2 * (e * kLancamentos + i);
+                    const QDate dia = QDate(2026, 3, 1).addDays(kEstacoes * (e % 2 == 0 ? i : kLancamentos - 1 - i) + e);
+                    const bool transfere = i % 2 == 1;
+                    // Movements: credits on the even days, debits on the odd ones.
+                    const int operacao = transfere ? 0 : dia.day() % 2 == 0 ? 1 : 0;
+                    QString comando;
+                    if (transfere) {
+                        Transferencia t = transferencia(id, id + 1, "10", e % 2 == 0 ? kConta2 : kConta);
+                        t.iID_CtaDebito = e % 2 == 0 ? kConta : kConta2;
+                        t.dData = dia;
+                        comando = fComandoI3(t);
+                    } else {
+                        comando = fComandoI2(movimento(id, operacao, "10", kConta, dia));
+                    }
+                    ClientDataSet t;
+                    abreProvedor(t, &provedores, QStringLiteral("DspTitulos"), {-1, -1});
+                    t.Append();
+                    const std::pair<const char*, QVariant> valores[] = {
+                        {"ID_Empresa", 1}, {"ID_Titulo", id}, {"Tipo_Titulo", transfere ? 3 : 2},
+                        {"Operacao", operacao}, {"Vlr_Titulo", QVariant::fromValue(reais("10"))}, {"Orig_Registro", 0},
+                        {"Status", 1}, {"ID_Usu_Cad", 1}};
+                    for (const auto& [campo, v] : valores)
+                        t.FieldByName(QString::fromLatin1(campo))->SetValue(v);
+                    t.Post();
+                    falhas[size_t(e)] = aplicaComComando({&t}, comando);
+                }
+            } catch (const Exception& x) {
+                falhas[size_t(e)] = x.message();
+            }
+        });
+    }
+    for (std::thread& t : estacoes)
+        t.join();
+    for (const QString& f : falhas)
+        EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos")), kEstacoes * kLancamentos * 3 / 2);
+    EXPECT_EQ(valorSql(QStringLiteral(
+                  "SELECT string_agg(S.ID_CtaBancaria || ' ' || to_char(S.Dta_Saldo, 'DD/MM') || '=' || S.Vlr_Saldo, ' '"
+                  " ORDER BY S.ID_CtaBancaria, S.Dta_Saldo) FROM Cta_BancSaldos S WHERE S.ID_CtaBancaria IN (%1, %2)"
+                  " AND S.Vlr_Saldo <> (SELECT A.Vlr_Saldo FROM Cta_BancSaldos A WHERE A.ID_CtaBancaria = S.ID_CtaBancaria"
+                  " AND A.Dta_Saldo = '2026-01-01') + COALESCE((SELECT sum(CASE M.Operacao WHEN '+' THEN M.Vlr_Movimento"
+                  " ELSE -M.Vlr_Movimento END) FROM Cta_BancMovimentos M WHERE M.ID_CtaBancaria = S.ID_CtaBancaria"
+                  " AND M.Dta_Movimento <= S.Dta_Saldo), 0)").arg(kConta).arg(kConta2))
+                  .toString(),
+              QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(),
+              1 + kEstacoes * kLancamentos);
+}
+
+// A movement dated before the account's opening balance is refused with
+// that date: the opening balance already holds it.
+TEST_F(MovimentosServidor, AMovementBeforeTheAccountsOpeningBalanceIsRefused)
+{
+    sql(QStringLiteral("UPDATE Cta_Bancarias SET Dta_SaldoInicial = '2026-01-01' WHERE ID_CtaBancaria = %1").arg(kConta));
+    const auto volta = qScopeGuard([] {
+        sql(QStringLiteral("UPDATE Cta_Bancarias SET Dta_SaldoInicial = NULL WHERE ID_CtaBancaria = %1").arg(kConta));
+    });
+    const QString recusa = inclui(931, 2, 1, "10", fComandoI2(movimento(931, 1, "10", kConta, QDate(2025, 12, 31))));
+    EXPECT_TRUE(recusa.contains(QStringLiteral("(31/12/2025) é anterior à data do saldo inicial da conta 71 (01/01/2026)")))
+        << recusa.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Titulos")), 0);
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00"));
+    EXPECT_EQ(inclui(931, 2, 1, "10", fComandoI2(movimento(931, 1, "10", kConta, QDate(2026, 1, 1)))), QString());
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1010.00"));
+}
+
+// A hand-made request reaches a leg's instalment as the instalment form
+// reaches a receivable's: the reversal of the credit leg alone, a changed
+// amount or account, a new or deleted instalment are each refused, and both
+// accounts keep the transfer.
+TEST_F(MovimentosServidor, ALegsInstalmentIsNotReversedNorChangedByHand)
+{
+    ASSERT_EQ(inclui(921, 3, 0, "200", fComandoI3(transferencia(921, 922, "200"))), QString());
+    const auto altera = [this](const std::function<void(ClientDataSet&)>& muda, const QString& comando) {
+        ClientDataSet p;
+        abreProvedor(p, dm.DMFinanceiro, QStringLiteral("DspTit_Parcelas"), {922});
+        muda(p);
+        return aplicaComComando({&p}, comando);
+    };
+    const struct {
+        const char* caso;
+        std::function<void(ClientDataSet&)> muda;
+        QString comando;
+    } casos[] = {
+        {"estorno da ponta de crédito",
+         [](ClientDataSet& p) {
+             p.Edit();
+             p.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+             p.FieldByName(QStringLiteral("ID_CtaOperacao"))->Clear();
+             p.FieldByName(QStringLiteral("Dta_Baixa"))->Clear();
+             p.FieldByName(QStringLiteral("Vlr_Operacao"))->SetValue(QVariant::fromValue(Currency()));
+             p.Post();
+         },
+         fComandoEstorno(922, 1, kConta2, reais("200"), kDia, std::nullopt, false)},
+        {"valor alterado",
+         [](ClientDataSet& p) {
+             p.Edit();
+             p.FieldByName(QStringLiteral("Vlr_Operacao"))->SetValue(QVariant::fromValue(reais("20")));
+             p.Post();
+         },
+         QString()},
+        {"conta alterada",
+         [](ClientDataSet& p) {
+             p.Edit();
+             p.FieldByName(QStringLiteral("ID_CtaOperacao"))->SetAsInteger(kConta);
+             p.Post();
+         },
+         QString()},
+        {"parcela excluída", [](ClientDataSet& p) { p.Delete(); }, QString()},
+    };
+    for (const auto& c : casos) {
+        const QString recusa = altera(c.muda, c.comando);
+        EXPECT_FALSE(recusa.isEmpty()) << c.caso;
+        EXPECT_EQ(perna(922), QStringLiteral("922:3:1:1|73:10/02:200.00:1:921")) << c.caso;
+        EXPECT_EQ(saldos(kConta2), QStringLiteral("01/01=500.00 10/02=700.00")) << c.caso;
+        EXPECT_EQ(saldos(kConta), QStringLiteral("01/01=1000.00 10/02=800.00")) << c.caso;
+    }
+    EXPECT_EQ(movimentos(), QStringLiteral("71-200.00 73+200.00"));
 }
 
 // A refused include writes nothing (no title, no observation, no balance);

@@ -410,11 +410,12 @@ TEST_F(TitulosServidor, TwoWorkstationsSettlingTheSameInstalmentBookItOnce)
     EXPECT_TRUE(segunda.contains(QStringLiteral("foi baixada, estornada ou cancelada por outro usuário")))
         << segunda.toStdString();
     // Sent again from a row read after the settlement (another date, so the
-    // row goes): the status did not move, so nothing is booked.
+    // row goes): the settled instalment's date does not move, and nothing is
+    // booked.
     ClientDataSet denovo;
     abreProvedor(denovo, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {851, 1});
     const QString terceira = baixa(denovo, {nullptr, QDate(2026, 2, 21)});
-    EXPECT_TRUE(terceira.contains(QStringLiteral("não foi baixada com o comando"))) << terceira.toStdString();
+    EXPECT_TRUE(terceira.contains(QStringLiteral("está baixada"))) << terceira.toStdString();
     EXPECT_EQ(movimentos(), QStringLiteral("+100.00#1"));
     EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00 20/02=1100.00"));
 }
@@ -694,6 +695,21 @@ TEST_F(PagarServidor, AnIssuedChequeCarriesItsNumberAndPaysTheInstalment)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Operacao || Vlr_Movimento || '#' || ID_Cheque FROM Cta_BancMovimentos"
                                       " WHERE ID_Titulo = 881")).toString(),
               QStringLiteral("-100.00#9201"));
+    // The cheque that paid the instalment is neither cancelled nor deleted
+    // while the payment stands.
+    const std::function<void(ClientDataSet&)> cancela = [](ClientDataSet& c) {
+        c.Edit();
+        c.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+        c.Post();
+    };
+    const std::function<void(ClientDataSet&)> exclui = [](ClientDataSet& c) { c.Delete(); };
+    for (const auto& muda : {cancela, exclui}) {
+        const QString recusa = gravaCheque(881, 1, muda);
+        EXPECT_TRUE(recusa.contains(QStringLiteral("estorne a baixa antes de cancelar"))) << recusa.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Cheques WHERE ID_Cheque = 9201")).toInt(), 1);
+    }
+    EXPECT_EQ(estorno(881, 1, true, 9201), QString());
+    EXPECT_EQ(gravaCheque(881, 1, cancela), QString());
 }
 
 TEST_F(PagarServidor, IssuingAChequeNeedsTheChequeResource)
@@ -959,4 +975,60 @@ TEST_F(TitulosServidor, AReversalCarriesOnlyTheChequeItsSettlementBooked)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || Operacao || COALESCE(ID_Cheque::text, '-'), ' '"
                                       " ORDER BY ID_Movimento) FROM Cta_BancMovimentos WHERE ID_Titulo = 893")).toString(),
               QStringLiteral("1+9101 2+- 3+9103 1-9101 2-- 3-9103"));
+}
+
+// The opening balance holds what happened before its date: a settlement
+// dated before it is refused with that date, one on it is booked.
+TEST_F(TitulosServidor, ASettlementBeforeTheAccountsOpeningBalanceIsRefused)
+{
+    sql(QStringLiteral("UPDATE Cta_Bancarias SET Dta_SaldoInicial = '2026-02-01' WHERE ID_CtaBancaria = %1").arg(kConta));
+    sql(QStringLiteral("UPDATE Cta_BancSaldos SET Dta_Saldo = '2026-02-01' WHERE ID_CtaBancaria = %1").arg(kConta));
+    const auto volta = qScopeGuard([] {
+        sql(QStringLiteral("UPDATE Cta_Bancarias SET Dta_SaldoInicial = NULL WHERE ID_CtaBancaria = %1").arg(kConta));
+    });
+    ASSERT_EQ(novoTitulo(1140, "100", fComandoI1(geracao(1140, "100", 2))), QString());
+    const QString antes = baixa(1140, 1, {nullptr, QDate(2026, 1, 31)});
+    EXPECT_TRUE(antes.contains(QStringLiteral("anterior à data do saldo inicial da conta 71 (01/02/2026)")))
+        << antes.toStdString();
+    EXPECT_EQ(movimentos(), QString());
+    EXPECT_EQ(parcelas(1140).left(14), QStringLiteral("1:0:15/01/2026"));
+    EXPECT_EQ(baixa(1140, 1, {nullptr, QDate(2026, 2, 1)}), QString());
+    EXPECT_EQ(saldos(), QStringLiteral("01/02=1050.00"));
+}
+
+// A settled instalment keeps what its settlement booked: a hand-made save
+// changing the amount received, the date or the account of the settlement,
+// or the instalment's amount, is refused and the balance stays.
+TEST_F(TitulosServidor, ASettledInstalmentsAmountDateAndAccountAreNotChangedByHand)
+{
+    ASSERT_EQ(novoTitulo(1150, "100", fComandoI1(geracao(1150, "100", 1))), QString());
+    ASSERT_EQ(baixa(1150, 1), QString());
+    const std::pair<const char*, QVariant> mudancas[] = {
+        {"Vlr_Operacao", QVariant::fromValue(reais("10"))},
+        {"Dta_Baixa", QDate(2026, 2, 10)},
+        {"ID_CtaOperacao", kContaOutra},
+        {"Vlr_Liquido", QVariant::fromValue(reais("90"))},
+    };
+    for (const auto& [campo, valor] : mudancas) {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {1150, 1});
+        ds.Edit();
+        ds.FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+        ds.Post();
+        const QString recusa = aplicaComComando({&ds}, QString());
+        EXPECT_TRUE(recusa.contains(QStringLiteral("está baixada"))) << campo << ": " << recusa.toStdString();
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Operacao || ' ' || to_char(Dta_Baixa, 'DD/MM') || ' ' || ID_CtaOperacao"
+                                      " || ' ' || Vlr_Liquido FROM Tit_Parcelas WHERE ID_Titulo = 1150")).toString(),
+              QStringLiteral("100.00 20/02 71 100.00"));
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00 20/02=1100.00"));
+    // What does not touch the settlement is still saved.
+    ClientDataSet ds;
+    abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {1150, 1});
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Dta_Vencimento"))->SetValue(QDate(2026, 1, 20));
+    ds.Post();
+    EXPECT_EQ(aplicaComComando({&ds}, QString()), QString());
+    EXPECT_EQ(estorno(1150, 1), QString());
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00 20/02=1000.00"));
 }

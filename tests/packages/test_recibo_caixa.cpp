@@ -38,6 +38,9 @@ protected:
         s.exec(QStringLiteral("DELETE FROM Pedidos WHERE Orig_Registro = 2"));
         s.exec(QStringLiteral("DELETE FROM Titulos WHERE ID_Pessoa = %1").arg(kCliente));
         s.exec(QStringLiteral("DELETE FROM Nro_Seq WHERE Campo = 'ID_ReciboCaixa'"));
+        // The company's cash account, where the desk's money enters.
+        s.exec(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, ID_Correntista) VALUES (88, 0, 1)"
+                              " ON CONFLICT DO NOTHING"));
         s.exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Tipo_Pessoa, Nro_Docto, Fantasia, Endereco,"
                               " End_Nro, Bairro, UF, Status) VALUES (%1, 'Metalúrgica D''Ávila Ltda', 1, 1,"
                               " '11222333000181', 'D''Ávila', 'Rua das Forjas', '100', 'Centro', 'SP', 0),"
