@@ -623,6 +623,14 @@ public:
     {
         return call<bool>("fCNAB_ProcRetorno", iID_Empresa, iID_CtaBancaria, iID_Usu_Cad, dTitulos);
     }
+    // The same, with the liquidations that settled nothing ("title/instalment").
+    bool fCNAB_ProcRetorno(qint32 iID_Empresa, qint32 iID_CtaBancaria, qint32 iID_Usu_Cad, const WirePacket& dTitulos,
+                           QStringList& sSemBaixa)
+    {
+        const QList<remote::Value> r = callResults("fCNAB_ProcRetorno", iID_Empresa, iID_CtaBancaria, iID_Usu_Cad, dTitulos);
+        sSemBaixa = r.size() > 1 && !r[1].isNull() ? r[1].toText().split(u';', Qt::SkipEmptyParts) : QStringList();
+        return !r.isEmpty() && r[0].toBool();
+    }
     // The remittance's counters and marking, taken on the server: the
     // account's next file number; bank reference numbers for the listed
     // instalments the company issues that have none (ID_Titulo, Parcela,

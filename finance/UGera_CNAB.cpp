@@ -223,7 +223,7 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
                 s = f->AsString();
         };
     }
-    Band* resumo = r.AddBand(BandType::Summary, QStringLiteral("BandResumo"), 64);
+    Band* resumo = r.AddBand(BandType::Summary, QStringLiteral("BandResumo"), 100);
     const char* const somas[] = {"Quantidade:", "Valor Total:", "Despesas Cobrança:", "Valor à Receber:",
                                  "Valor Crédito:"};
     for (int i = 0; i < 5; ++i) {
@@ -241,6 +241,13 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
     }
     auto* aviso = rotulo(resumo, QStringLiteral("QRLabelOcorrenciasDesconhecidas"), 0, 46, largura, QString(), negrito);
     aviso->OnPrint = [this](TextControl&, QString& s) { s = fAvisoOcorrenciasDesconhecidas(Totais().sOcorrenciasDesconhecidas); };
+    auto* semBaixa = rotulo(resumo, QStringLiteral("QRLabelCreditosSemBaixa"), 0, 64, largura, QString(), negrito);
+    semBaixa->SetHeight(32);
+    semBaixa->SetWordWrap(true);
+    semBaixa->OnPrint = [this](TextControl&, QString& s) {
+        const TotaisCNAB t = Totais();
+        s = fAvisoCreditosSemBaixa(t.sSemBaixa, t.vSemBaixa);
+    };
     Band* rod = r.AddBand(BandType::PageFooter, QStringLiteral("BandRodape"), 18);
     auto* pagina = rod->Add<ReportLabel>(QStringLiteral("QRLabelPagina"), largura - 200, 0, 200, 16);
     pagina->SetFont(normal);
@@ -261,6 +268,9 @@ TotaisCNAB TQRFrmCNABProcessamento::Totais() const
     const Field* ocorrencia = m_dados->FindField(QStringLiteral("ID_BancOcorrencia"));
     const Field* codigo = m_dados->FindField(QStringLiteral("Cod_Ocorrencia"));
     const Field* comando = m_dados->FindField(QStringLiteral("Cod_Comando"));
+    const Field* semBaixa = m_dados->FindField(QStringLiteral("Sem_Baixa"));
+    const Field* documento = m_dados->FindField(QStringLiteral("Nro_Docto"));
+    const Field* parcela = m_dados->FindField(QStringLiteral("Parcela"));
     for (int i = 0; i < m_dados->RecordCount(); ++i) {
         const auto moeda = [this, i](const Field* f) {
             const QVariant v = f ? m_dados->valueAt(i, f->Index()) : QVariant();
@@ -277,6 +287,10 @@ TotaisCNAB TQRFrmCNABProcessamento::Totais() const
         const QVariant id = ocorrencia ? m_dados->valueAt(i, ocorrencia->Index()) : QVariant();
         if (!cod.isEmpty() && (!id.isValid() || id.isNull()))
             t.sOcorrenciasDesconhecidas << cod;
+        if (semBaixa && m_dados->valueAt(i, semBaixa->Index()).toInt() == 1) {
+            t.sSemBaixa << texto(documento).trimmed() + u'-' + texto(parcela);
+            t.vSemBaixa += moeda(credito);
+        }
     }
     return t;
 }
@@ -1073,6 +1087,8 @@ void TFrmGera_CNAB::pProcessarArquivo()
     campo("Cod_Comando", FieldType::String, 3);
     campo("Tipo_Operacao", FieldType::SmallInt);
     campo("Com_Registro", FieldType::SmallInt);
+    // 1: a liquidation the server settled nothing with.
+    campo("Sem_Baixa", FieldType::SmallInt);
     DataPacket baixas;
     baixas.fields = {FieldDef{QStringLiteral("ID_Titulo"), FieldType::Integer, 0, true},
                      FieldDef{QStringLiteral("Parcela"), FieldType::SmallInt, 0, true},
@@ -1169,7 +1185,7 @@ void TFrmGera_CNAB::pProcessarArquivo()
             QVariant::fromValue(l.vVlr_DescontoBx), QVariant::fromValue(l.vVlr_Credito), nulo(credito, l.dDta_Credito),
             fTextoOperacao(oper), l.ocorrencia ? l.ocorrencia->sDescricao.left(100) : QString(), l.sCNPJ.left(15),
             nulo(bool(l.ocorrencia), l.ocorrencia ? l.ocorrencia->iID_BancOcorrencia : 0), l.sCod_Ocorrencia.left(3),
-            l.sCod_Comando.left(3), oper, QVariant()});
+            l.sCod_Comando.left(3), oper, QVariant(), QVariant()});
         if (!l.parcela)
             continue;
         baixas.rows.push_back(Row{l.parcela->iID_Titulo, l.parcela->iParcela, QVariant::fromValue(l.vVlr_TxBancoBx),
@@ -1187,10 +1203,11 @@ void TFrmGera_CNAB::pProcessarArquivo()
     }
     if (!baixas.rows.empty()) {
         bool aceito = false;
+        QStringList semBaixa;
         try {
             aceito = TDMFinanceiroClient(DM1->SQLConn)
                          .fCNAB_ProcRetorno(fEmpresaLogada(), conta.iID_CtaBancaria, fIdUsuarioLogado(),
-                                            WirePacket::of(baixas));
+                                            WirePacket::of(baixas), semBaixa);
         } catch (const Exception& e) {
             SetTag(BtnProcArquivo, 1);
             MsgBoxAbort(QStringLiteral("O servidor não processou o arquivo de retorno; nenhum título foi baixado. Processe o"
@@ -1202,6 +1219,15 @@ void TFrmGera_CNAB::pProcessarArquivo()
             SetTag(BtnProcArquivo, 1);
             MsgBoxAbort(QStringLiteral("O servidor não aceitou os títulos do arquivo de retorno; nenhum título foi baixado."
                                        " Processe o arquivo novamente."));
+        }
+        // The liquidations that settled nothing are marked for the report.
+        if (!semBaixa.isEmpty()) {
+            const int cSem = lista.fieldIndex(QStringLiteral("Sem_Baixa"));
+            for (Row& r : lista.rows) {
+                if (!r.value(0).isNull() && semBaixa.contains(QStringLiteral("%1/%2").arg(r.value(0).toInt()).arg(r.value(1).toInt())))
+                    r[cSem] = 1;
+            }
+            mostra();
         }
     }
     BtnResultadoRetorno->show();

@@ -1,4 +1,5 @@
 #include "UGera_CNABRegras.h"
+#include "UFinanceiroRegras.h"
 
 #include "bankcollection/cobranca/bkCampos.h"
 
@@ -426,6 +427,17 @@ QString fAvisoOcorrenciasDesconhecidas(const QStringList& sCodigos)
                           " baixados. Cadastre as ocorrências de retorno do banco e processe o arquivo de novo.")
         .arg(sCodigos.size())
         .arg(distintos.join(QStringLiteral(", ")));
+}
+
+QString fAvisoCreditosSemBaixa(const QStringList& sTitulos, const Currency& vCredito)
+{
+    if (sTitulos.isEmpty())
+        return QString();
+    return QStringLiteral("Atenção: %1 crédito(s) do banco, somando %2, não baixaram nenhuma parcela (documento(s) %3):"
+                          " a parcela já estava baixada ou cancelada, é cobrada em outra conta ou não é da empresa."
+                          " Confira esses pagamentos com o banco e com o cliente.")
+        .arg(sTitulos.size())
+        .arg(fTextoMoeda(vCredito), sTitulos.join(QStringLiteral(", ")));
 }
 
 } // namespace vemo::finance

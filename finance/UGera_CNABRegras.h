@@ -203,6 +203,10 @@ struct TotaisCNAB {
     // Return: the codes of the titles whose occurrence the bank's catalogue
     // does not have, one per title, in the file's order.
     QStringList sOcorrenciasDesconhecidas;
+    // Return: the liquidations that settled nothing ("document-instalment")
+    // and the credit they carry: money received that nothing took.
+    QStringList sSemBaixa;
+    Currency vSemBaixa;
     Currency vReceber() const { return vTotal - vDespesas; }
 };
 
@@ -217,6 +221,9 @@ QString fTextoOcorrenciaRelatorio(int iTipo_Operacao, bool bCadastrada, const QS
 // The report's warning about titles whose occurrence is not in the bank's
 // catalogue (none when every one is): how many, their codes and what to do.
 QString fAvisoOcorrenciasDesconhecidas(const QStringList& sCodigos);
+// The report's notice of the liquidations that settled nothing; empty when
+// there is none.
+QString fAvisoCreditosSemBaixa(const QStringList& sTitulos, const Currency& vCredito);
 
 // The operation that settles an instalment.
 constexpr int kOperacaoLiquidacao = 2;

@@ -149,6 +149,14 @@ protected:
         return resultAt<R>(results, int(sizeof...(O)), method);
     }
 
+    // The whole answer, for a method whose later results an older program
+    // does not read.
+    template <typename... A>
+    QList<Value> callResults(const char* method, const A&... args)
+    {
+        return execute(method, {detail::toValue(args)...});
+    }
+
 private:
     QList<Value> execute(const char* method, const QList<Value>& params);
     ServerCommand& command(const QString& method);

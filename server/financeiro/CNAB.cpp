@@ -324,7 +324,14 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         Currency vOperacao, vTaxa, vDesconto, vLiquido;
     };
     QList<Restante> restantes;
+    // The liquidations that settled nothing (an instalment not open, of
+    // another account or of nobody in the company, another slip's bank
+    // reference, the same instalment twice): money received that nothing
+    // took, which the result report lists.
+    QStringList semBaixa;
+    QSet<int> lidas;
     for (int i = 0; i < base.rowCount(); ++i) {
+        lidas.insert(int(base.value(i, 0).toLongLong()));
         const LinhaRetorno& l = linhas[int(base.value(i, 0).toLongLong() - 1)];
         const QPair<int, int> chave(l.iTitulo, l.iParcela);
         const int oper = base.value(i, 4).toInt();
@@ -350,6 +357,8 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         lBaixou << (baixa ? 1 : 0);
         if (!base.isNull(i, 3) && naConta)
             ultimaOcorrencia.insert(chave, base.value(i, 3));
+        if (!baixa && oper == 2)
+            semBaixa << QStringLiteral("%1/%2").arg(l.iTitulo).arg(l.iParcela);
         if (!baixa)
             continue;
         baixadas.insert(chave);
@@ -366,6 +375,27 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         bDesc << QVariant::fromValue(l.vDesconto);
         porDia[data] += valor;
         restantes.append({l.iTitulo, l.iParcela, data, valor - l.vJuros, l.vTx, l.vDesconto, moeda(base.value(i, 2))});
+    }
+    // Lines of no instalment of the company: a liquidation by the bank's
+    // catalogue is listed too.
+    QList<QVariant> fora, foraOcor;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (!lidas.contains(i + 1) && ocors.value(i).isValid() && !ocors.value(i).isNull()) {
+            fora << i + 1;
+            foraOcor << ocors.value(i);
+        }
+    }
+    if (!fora.isEmpty()) {
+        const PgResult liquidacoes = pgExec(
+            db,
+            QStringLiteral("SELECT L.Ordem FROM unnest($1::integer[], $2::integer[]) AS L (Ordem, Ocor)"
+                           " JOIN Banc_Ocorrencias O ON O.ID_BancOcorrencia = L.Ocor AND O.Cod_Banco = $3"
+                           " AND O.Tipo_Ocorrencia = 2 AND O.Tipo_Operacao = 2 ORDER BY L.Ordem"),
+            {textoArray(fora), textoArray(foraOcor), banco});
+        for (int i = 0; i < liquidacoes.rowCount(); ++i) {
+            const LinhaRetorno& l = linhas[liquidacoes.value(i, 0).toInt() - 1];
+            semBaixa << QStringLiteral("%1/%2").arg(l.iTitulo).arg(l.iParcela);
+        }
     }
     if (!lTit.isEmpty())
         pgExec(db, QStringLiteral("INSERT INTO Tit_ParcOcorrencias (ID_Titulo, Parcela, ID_CtaBancaria, ID_BancOcorrencia,"
@@ -428,7 +458,9 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
                                   " WHERE T.ID_Titulo = ANY ($1::integer[])"),
                {textoArray(bTit)});
     }
-    return {Value::boolean(true)};
+    // After the answer an older program reads, the liquidations that settled
+    // nothing, "title/instalment" separated by ";".
+    return {Value::boolean(true), Value::text(semBaixa.join(u';'))};
 }
 
 } // namespace

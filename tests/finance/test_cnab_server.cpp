@@ -14,6 +14,7 @@
 #include "config/PercursoTestSupport.h"
 #include "platform/report/ReportPreview.h"
 
+#include "finance/UFinanceiroRegras.h"
 #include "finance/UGera_CNAB.h"
 
 #include "bankcollection/bancos/bkCob033.h"
@@ -412,7 +413,14 @@ TEST_F(CnabServidor, ALiquidationThatSettlesNothingIsLoggedAsRead)
     sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 2 WHERE ID_Titulo = 8502 AND Parcela = 3"));
     const DataPacket p = retorno({{8505, 1, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))},
                                   {8502, 3, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(101))}});
-    EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p)));
+    QStringList semBaixa;
+    DataPacket comOutraEmpresa = p;
+    // A liquidation of a title the company does not have settles nothing either.
+    comOutraEmpresa.rows.push_back(
+        retorno({{8599, 1, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromInt(50))}}).rows.front());
+    EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(comOutraEmpresa), semBaixa));
+    // The answer lists them for the result report: money received that nothing took.
+    EXPECT_EQ(semBaixa, (QStringList{QStringLiteral("8505/1"), QStringLiteral("8502/3"), QStringLiteral("8599/1")}));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Titulo || '/' || Parcela || ':' || ID_CtaBancaria || ':'"
                                       " || Vlr_Credito || ':' || Baixou, ' ' ORDER BY ID_Titulo) FROM Tit_ParcOcorrencias"))
                   .toString(),
@@ -927,6 +935,21 @@ TEST_F(CnabTela, AReturnOnTheShippedCatalogueSettlesAndTheReportNamesAnUnknownOc
         const QString pagina = rel->QRCNAB->Dump();
         EXPECT_TRUE(pagina.contains(QStringLiteral("Desconhecida: 77"))) << pagina.toStdString();
         EXPECT_TRUE(pagina.contains(fAvisoOcorrenciasDesconhecidas({QStringLiteral("77")}))) << pagina.toStdString();
+        EXPECT_TRUE(rel->Totais().sSemBaixa.isEmpty());
+        // The same file again: its two liquidations settle nothing now, and
+        // the report lists them as money received that nothing took.
+        f.pNovoArquivo();
+        f.EdArquivo_Retorno->setText(QDir::toNativeSeparators(arquivoRetorno341(f.PastaConta(QStringLiteral("RETORNO")))));
+        log.answer(mbYes);
+        Guard([&] { f.pProcessarArquivo(); });
+        const auto novo = f.fRelatorio(1);
+        const TotaisCNAB t = novo->Totais();
+        EXPECT_EQ(t.sSemBaixa, (QStringList{QStringLiteral("4506-1"), QStringLiteral("4506-2")}));
+        EXPECT_EQ(fTextoMoeda(t.vSemBaixa), QStringLiteral("R$ 200,00"));
+        const QString segunda = novo->QRCNAB->Dump();
+        EXPECT_TRUE(segunda.contains(QStringLiteral("Atenção: 2 crédito(s) do banco, somando R$ 200,00, não baixaram nenhuma"
+                                                    " parcela (documento(s) 4506-1, 4506-2)")))
+            << segunda.toStdString();
     });
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
                                       " WHERE ID_Titulo = 8506"))
