@@ -178,6 +178,11 @@ Cliente novoCliente()
     env->exec(("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status)"
                " SELECT " + base + " + c, " + s + ", 'Cargo ' || c, 'CG-' || c, 0 FROM generate_series(0, 49) c")
                   .c_str());
+    // Every pair in the map: the upload places employees only where the map has them.
+    env->exec(("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) SELECT " + m + ", " + base
+               + " + a FROM generate_series(0, 19) a").c_str());
+    env->exec(("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo) SELECT " + m + ", " + base + " + a, "
+               + base + " + c FROM generate_series(0, 19) a, generate_series(0, 49) c").c_str());
     const int cpf = aceitas.fieldIndex(QStringLiteral("CPF"));
     for (std::size_t i = 0; i < aceitas.rows.size(); ++i)
         aceitas.rows[i][cpf] = cpfValido(qint64(iUpload) * 1000000 + qint64(i));

@@ -102,13 +102,23 @@ QList<Campo> camposFuncionarios()
             {"S2240", T::Integer, 0}};
 }
 
-// The row's values in the dataset's column order.
+QString textoValor(const QVariant& v);
+
+// The row's values in the dataset's column order; a text column gets dates
+// and numbers as the rules read them.
 QVariantList valoresDe(ClientDataSet* ds, const QVariantMap& valores, const QString& erro = QString())
 {
     QVariantList v;
     for (int i = 0; i < ds->FieldCount(); ++i) {
-        const QString nome = ds->FieldByIndex(i)->FieldName();
-        v << (nome == u"Erro" ? QVariant(erro) : valores.value(nome));
+        Field* f = ds->FieldByIndex(i);
+        const QString nome = f->FieldName();
+        const QVariant valor = valores.value(nome);
+        if (nome == u"Erro")
+            v << QVariant(erro);
+        else if (f->DataType() == FieldType::String && valor.isValid() && valor.typeId() != QMetaType::QString)
+            v << QVariant(textoValor(valor));
+        else
+            v << valor;
     }
     return v;
 }
@@ -324,7 +334,13 @@ void TFrmPrinc_Upload::criaDatasets()
     CdsFuncionariosOK = novo("CdsFuncionariosOK");
     defineCampos(CdsFuncionariosOK, camposFuncionarios());
     CdsFuncionariosErro = novo("CdsFuncionariosErro");
+    // A rejected row shows what the cell held: the columns that a refused
+    // value can reach are text wide enough for it (a date that is none, a
+    // number that is too long); the coded columns keep their numbers.
     QList<Campo> erro = camposFuncionarios();
+    for (Campo& c : erro)
+        if (c.tipo != T::SmallInt || QByteArray(c.nome) == "CodCateg")
+            c = Campo{c.nome, T::String, 255};
     erro << Campo{"Erro", T::String, 80};
     defineCampos(CdsFuncionariosErro, erro);
 }
@@ -785,6 +801,7 @@ void TFrmPrinc_Upload::pUpload()
     const int local = qMax(0, iID_LocalEscolhido());
     const int mapa = localEscolhido("ID_MapRisco").toInt();
     bool ok = false;
+    QString relato;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -795,11 +812,15 @@ void TFrmPrinc_Upload::pUpload()
         case fuEstrutura:
             ok = proxy.fUpload_EstrOrganizacionalPlanilha(1, m_idCliente, local, mapa, m_idUsuario, 0, dados);
             break;
-        default: ok = proxy.fUpload_FuncionariosPlanilha(1, m_idCliente, local, mapa, m_idUsuario, 0, dados); break;
+        default:
+            ok = proxy.fUpload_FuncionariosPlanilha(1, m_idCliente, local, mapa, m_idUsuario, 0, dados, relato);
+            break;
         }
     }
+    // The employees' upload says what it did with each row.
     if (ok)
-        MsgBox(QStringLiteral("Operação concluida com sucesso."));
+        MsgBox(relato.isEmpty() ? QStringLiteral("Operação concluida com sucesso.")
+                                : QStringLiteral("Operação concluida com sucesso.\n") + relato);
     else
         MsgBox(QStringLiteral("Erro durante o processo. Contate o nosso suporte técnico."));
     // The defined name must be opened again before another validation.

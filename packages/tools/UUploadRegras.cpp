@@ -90,6 +90,21 @@ LinhaValidada fim(LinhaValidada r, const QString& lista, bool bTiraFinal, int ta
 
 } // namespace
 
+int fCodigoEstadoCivil(const QString& sValor)
+{
+    // The feminine and the "(A)" forms, "união estável" among the others.
+    QString t = palavras(sValor);
+    t.remove(QStringLiteral("(A)"));
+    t.remove(QStringLiteral("/A"));
+    t = t.simplified();
+    return tabela({{"1", 1},           {"2", 2},          {"3", 3},          {"4", 4},
+                   {"5", 5},           {"6", 6},          {"SOLTEIRO", 1},   {"SOLTEIRA", 1},
+                   {"CASADO", 2},      {"CASADA", 2},     {"VIUVO", 3},      {"VIUVA", 3},
+                   {"SEPARADO", 4},    {"SEPARADA", 4},   {"DIVORCIADO", 5}, {"DIVORCIADA", 5},
+                   {"OUTRO", 6},       {"OUTROS", 6},     {"UNIAO ESTAVEL", 6}},
+                  t);
+}
+
 QStringList fItensFaseUpload()
 {
     return {QStringLiteral("1ª Lotações da Empresa"), QStringLiteral("2ª Cargos da Empresa"),
@@ -386,12 +401,18 @@ LinhaValidada fValidaFuncionario(const LinhaPlanilha& L, const ContextoUpload& C
     QVariantMap& V = r.valores;
     QString erros;
     auto falta = [&erros](const char* rotulo) { erros += QString::fromUtf8(rotulo) + kEnd; };
+    // A value refused keeps what the cell held, so that the rejected row
+    // shows it and a revalidation without retyping refuses it again.
+    auto recusa = [&](const char* col, const QString& celula, const char* rotulo) {
+        falta(rotulo);
+        V[QString::fromUtf8(col)] = celula;
+    };
     // An optional text stored when it fits its column, else the fault.
     auto texto = [&](const char* cab, const char* col, int tam, const char* rotulo) {
         const QString t = v(cab);
         if (t.size() > tam) {
             if (rotulo)
-                falta(rotulo);
+                recusa(col, t, rotulo);
         } else {
             V[QString::fromUtf8(col)] = t;
         }
@@ -405,17 +426,19 @@ LinhaValidada fValidaFuncionario(const LinhaPlanilha& L, const ContextoUpload& C
         if (d.isValid())
             V[QString::fromUtf8(col)] = d;
         else
-            falta(rotulo);
+            recusa(col, t, rotulo);
     };
 
-    // CPF: padded to 11 digits; a CPF of zeros is a fault of its row.
+    // CPF: padded to 11 digits on the left (a number cell loses its leading
+    // zeros). A CPF of one digit repeated (000..., 111.111.111-11) passes the
+    // check digits but is nobody's: a fault of its row.
     QString cpf = digitos(v("CPF_FUNCIONARIO"));
     if (!cpf.isEmpty()) {
         if (cpf.size() < 11)
             cpf = cpf.rightJustified(11, u'0');
         if (C.Aceitas.contains(cpf))
             falta("Duplicidade");
-        else if (!fCPFValido(cpf))
+        else if (!fCPFValido(cpf) || cpf.count(cpf.at(0)) == cpf.size())
             falta("CPF inválido");
         V[QStringLiteral("CPF")] = cpf.left(15);
     } else {
@@ -445,35 +468,37 @@ LinhaValidada fValidaFuncionario(const LinhaPlanilha& L, const ContextoUpload& C
             return falta(rotVazio);
         const QDate d = fDataPlanilha(t);
         if (!d.isValid())
-            return falta(rotInvalida);
+            return recusa(col, t, rotInvalida);
         V[QString::fromUtf8(col)] = d;
     };
     dataObrig("DATA_NASCIMENTO_FUNCIONARIO", "Dta_Nascimento", "Data Nascimento", "Data Nascimento inválida");
     dataObrig("DATA_ADMISSAO_FUNCIONARIO", "Dta_Admissao", "Data Admissão", "Data Admissão inválida");
-    if (V.contains(QStringLiteral("Dta_Nascimento")) && V.contains(QStringLiteral("Dta_Admissao"))
-        && V.value(QStringLiteral("Dta_Admissao")).toDate() < V.value(QStringLiteral("Dta_Nascimento")).toDate())
+    // Both dates stored (a refused one holds the cell's text).
+    const QVariant nascimento = V.value(QStringLiteral("Dta_Nascimento")), admissao = V.value(QStringLiteral("Dta_Admissao"));
+    if (nascimento.typeId() == QMetaType::QDate && admissao.typeId() == QMetaType::QDate
+        && admissao.toDate() < nascimento.toDate())
         falta("Data Nascimento é maior que a Data Admissão");
 
     const bool exigeESocial = C.bCPFObrig && C.bESocial;
     const QString matricula = v("MATRICULA_FUNCIONARIO");
     if ((exigeESocial && matricula.isEmpty()) || matricula.size() > 15)
-        falta("Matrícula");
+        recusa("Matricula", matricula, "Matrícula");
     else
         V[QStringLiteral("Matricula")] = matricula;
     const QString nit = digitos(v("NIT(PIS/PASEP)_FUNCIONARIO"));
     if ((exigeESocial && nit.isEmpty()) || nit.size() > 15)
-        falta("NIT (PIS/PASEP)");
+        recusa("NIT", nit, "NIT (PIS/PASEP)");
     else
         V[QStringLiteral("NIT")] = nit;
 
     const QString amb = v("CODIGO_AMBIENTE");
     if (vazioOuZero(amb) || amb.size() > 30)
-        falta("Código Ambiente");
+        recusa("codAmb", amb, "Código Ambiente");
     else
         V[QStringLiteral("codAmb")] = amb;
     const QString cargo = v("CODIGO_CARGO");
     if (vazioOuZero(cargo) || cargo.size() > 30)
-        falta("Código Cargo");
+        recusa("Cod_Cargo", cargo, "Código Cargo");
     else
         V[QStringLiteral("Cod_Cargo")] = cargo;
 
@@ -481,7 +506,7 @@ LinhaValidada fValidaFuncionario(const LinhaPlanilha& L, const ContextoUpload& C
     if (!s2240.isEmpty()) {
         const auto n = inteiro(s2240);
         if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
-            falta("S2240");
+            recusa("S2240", s2240, "S2240");
         else
             V[QStringLiteral("S2240")] = int(*n);
     }
@@ -501,7 +526,7 @@ LinhaValidada fValidaFuncionario(const LinhaPlanilha& L, const ContextoUpload& C
         if (const auto n = numero(ric))
             V[QStringLiteral("Nro_RIC")] = *n;
         else
-            falta("RIC");
+            recusa("Nro_RIC", ric, "RIC");
         texto("ORGAO_EMISSOR_RIC_FUNCIONARIO", "Orgao_EmissorRIC", 5, "RIC Orgão Emissor");
         data("DATA_EXPEDICAO_RIC_FUNCIONARIO", "Dta_ExpedicaoRIC", "RIC Data Expedicão inválida");
     }
@@ -510,7 +535,7 @@ LinhaValidada fValidaFuncionario(const LinhaPlanilha& L, const ContextoUpload& C
         if (const auto n = numero(cnh))
             V[QStringLiteral("Nro_CNH")] = *n;
         else
-            falta("CNH");
+            recusa("Nro_CNH", cnh, "CNH");
         texto("ORGAO_EMISSOR_CNH_FUNCIONARIO", "Orgao_EmissorCNH", 5, "CNH Orgao Emissor");
         data("DATA_EXPEDICAO_CNH_FUNCIONARIO", "Dta_ExpedicaoCNH", "CNH Data Expedição inválida");
         data("DATA_VALIDADE_CNH_FUNCIONARIO", "Dta_ValidadeCNH", "CNH Data Validade inválida");
@@ -521,31 +546,37 @@ LinhaValidada fValidaFuncionario(const LinhaPlanilha& L, const ContextoUpload& C
                 {"A", 1}, {"B", 2}, {"A,B", 3}, {"C", 4}, {"A,C", 5}, {"D", 6}, {"A,D", 6}, {"E", 6}, {"A,E", 6}},
                palavras(v("CATEGORIA_CNH_FUNCIONARIO")));
 
+    // Sex: the codes and the words they stand for. Any other value ("X",
+    // "2", "H", "Mulher") is nobody's sex: the column stays empty (the
+    // server stores none and says so), never male by its first letter.
     const QString sexo = palavras(v("SEXO_FUNCIONARIO"));
-    if (sexo.isEmpty()) {
+    static const QSet<QString> feminino{QStringLiteral("F"), QStringLiteral("FEMININO"), QStringLiteral("1")};
+    static const QSet<QString> masculino{QStringLiteral("M"), QStringLiteral("MASCULINO"), QStringLiteral("0")};
+    if (sexo.isEmpty())
         falta("Sexo");
-    } else {
-        const QChar c = sexo.at(0);
-        if (c == u'F' || c == u'1')
-            V[QStringLiteral("Sexo")] = 1;
-        else if (c == u'M' || c == u'0')
-            V[QStringLiteral("Sexo")] = 0;
-    }
+    else if (feminino.contains(sexo))
+        V[QStringLiteral("Sexo")] = 1;
+    else if (masculino.contains(sexo))
+        V[QStringLiteral("Sexo")] = 0;
 
-    V[QStringLiteral("Est_Civil")] = tabela({{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6},
-                                             {"SOLTEIRO", 1}, {"CASADO", 2}, {"VIUVO", 3}, {"SEPARADO", 4},
-                                             {"DIVORCIADO", 5}, {"OUTRO", 6}},
-                                            palavras(v("ESTADO_CIVIL_FUNCIONARIO")));
+    V[QStringLiteral("Est_Civil")] = fCodigoEstadoCivil(v("ESTADO_CIVIL_FUNCIONARIO"));
 
     const QString pais = digitos(v("NACIONALIDADE_FUNCIONARIO"));
     if (!vazioOuZero(pais))
         if (const auto n = inteiro(pais); n && *n <= std::numeric_limits<qint16>::max())
             V[QStringLiteral("Cod_Pais")] = int(*n);
 
-    const QString cep = digitos(v("CEP_FUNCIONARIO"));
+    // A CEP typed as a number lost its leading zero (01310-100 reads
+    // 1310100): seven digits are padded on the left. Any other length is
+    // no CEP and a fault of the row, not dropped in silence.
+    QString cep = digitos(v("CEP_FUNCIONARIO"));
     if (!cep.isEmpty()) {
-        if (cep.size() <= 8)
+        if (cep.size() == 7)
+            cep.prepend(u'0');
+        if (cep.size() == 8)
             V[QStringLiteral("Cep")] = cep;
+        else
+            recusa("Cep", v("CEP_FUNCIONARIO"), "CEP inválido");
         texto("Nº_LOGRADOURO_FUNCIONARIO", "End_Nro", 5, nullptr);
         texto("COMPLEMENTO_LOGRADOURO_FUNCIONARIO", "Complemento", 20, nullptr);
     }
@@ -570,7 +601,7 @@ LinhaValidada fValidaFuncionario(const LinhaPlanilha& L, const ContextoUpload& C
         if (bVinculo) {
             const auto n = inteiro(categ);
             if (!n || *n < 0 || *n > std::numeric_limits<qint16>::max())
-                falta("Codigo Catergoria");
+                recusa("CodCateg", categ, "Codigo Catergoria");
             else
                 V[QStringLiteral("CodCateg")] = int(*n);
         } else {

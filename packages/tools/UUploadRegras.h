@@ -87,6 +87,10 @@ QHash<QString, QString> fColunasRevalidacao(int iFase);
 QStringList fColunasAceitas(int iFase);
 QStringList fColunasRejeitadas(int iFase);
 
+// The marital-status code of a cell (0: not informed): the codes 1 to 6 and
+// the words, masculine, feminine or "(A)".
+int fCodigoEstadoCivil(const QString& sValor);
+
 // A date typed as dd/MM/yyyy; invalid when it is not one.
 QDate fDataPlanilha(const QString& sTexto);
 

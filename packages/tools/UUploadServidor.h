@@ -31,6 +31,17 @@ public:
         return call<bool>("fUpload_FuncionariosPlanilha", iID_Empresa, iID_Cliente, iID_Local, iID_MapRisco,
                           iID_Usu_Cad, iOpc, dFuncionarios);
     }
+    // The same, with what the server did with each row (the counts, then one
+    // line per row).
+    bool fUpload_FuncionariosPlanilha(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Local, qint32 iID_MapRisco,
+                                      qint32 iID_Usu_Cad, qint16 iOpc, const WirePacket& dFuncionarios,
+                                      QString& sRelato)
+    {
+        const QList<remote::Value> r = callResults("fUpload_FuncionariosPlanilha", iID_Empresa, iID_Cliente, iID_Local,
+                                                   iID_MapRisco, iID_Usu_Cad, iOpc, dFuncionarios);
+        sRelato = r.size() > 1 && !r[1].isNull() ? r[1].toText() : QString();
+        return !r.isEmpty() && r[0].toBool();
+    }
 };
 
 } // namespace vemo::packs

@@ -1,6 +1,8 @@
 #include "UploadPlanilha.h"
 
 #include "server/core/DbErrors.h"
+#include "server/funcionarios/Admissoes.h"
+#include "server/funcionarios/ComandosAdmissao.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -10,12 +12,16 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
 
+#include "core/rules/UTextos.h"
+
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 #include <QTime>
+
+#include <algorithm>
 
 namespace vemo::server {
 
@@ -212,6 +218,82 @@ Args fUpload_EstrOrganizacionalPlanilha(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
+// What the employees' upload does with one row of the packet.
+struct Plano {
+    enum Acao { Inclui, Vincula, Readmite, Atualiza, Ignora };
+    Acao acao = Inclui;
+    QVariant lotacao, cargo;
+    int pessoa = 0;      // the person found; 0 for a new one
+    int admissao = 0;    // Atualiza: the open admission
+    int ocupacao = 0;    // Atualiza: its open occupation (0 none)
+    bool novaOcupacao = false;
+    QString como;        // how the person was found, or why the row is skipped
+};
+
+QString dataBR(const QVariant& d)
+{
+    return d.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// A name as it identifies a person: no accents, no case, single spaces.
+QString chaveNome(const QString& nome)
+{
+    return fRemoveAcentos(nome).toUpper().simplified();
+}
+
+// The person's record with the row's values: what the sheet leaves empty
+// (or at the rules' default: no licence category, marital status not
+// informed, country 105, no disability) keeps what the record holds.
+void gravaPessoa(QSqlDatabase& db, const Linhas& L, int i, int pessoa)
+{
+    const auto codigo = [&](const char* coluna, int padrao) {
+        const QVariant v = L.valor(i, coluna);
+        return !v.isValid() || v.toInt() == padrao ? QVariant() : QVariant(v.toInt());
+    };
+    pgExec(db,
+           QStringLiteral("UPDATE Pessoas SET Nome = $2, Nro_Docto = COALESCE($3, Nro_Docto), IE_RG = COALESCE($4,"
+                          " IE_RG), CCM_NIT = COALESCE($5, CCM_NIT), Cep = COALESCE($6, Cep), End_Nro = COALESCE($7,"
+                          " End_Nro), Complemento = COALESCE($8, Complemento), Fone1 = COALESCE($9, Fone1),"
+                          " Email = COALESCE($10, Email), Funcionario = 1 WHERE ID_Pessoa = $1"),
+           {pessoa, L.texto(i, "Nome"), L.textoOuNulo(i, "CPF"), L.textoOuNulo(i, "RG"), L.textoOuNulo(i, "NIT"),
+            L.textoOuNulo(i, "Cep"), L.textoOuNulo(i, "End_Nro"), L.textoOuNulo(i, "Complemento"),
+            L.textoOuNulo(i, "Fone"), L.textoOuNulo(i, "Email")});
+    // A sex the sheet did not say stays empty on a new record.
+    pgExec(db,
+           QStringLiteral("INSERT INTO Pess_Fisica AS PF (ID_Pessoa, Dta_Nascimento, Dta_ExpedicaoRG, Orgao_EmissorRG,"
+                          " UF_RG, Nro_CTPS, Serie_CTPS, UF_CTPS, Dta_ExpedicaoCTPS, Nro_RIC, Orgao_EmissorRIC,"
+                          " Dta_ExpedicaoRIC, Nro_CNH, Orgao_EmissorCNH, Dta_ExpedicaoCNH, Dta_ValidadeCNH, CategoriaCNH,"
+                          " Sexo, Est_Civil, Cod_Pais) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13,"
+                          " $14, $15, $16, COALESCE($17, 0), $18, COALESCE($19, 0), COALESCE($20, 105))"
+                          " ON CONFLICT (ID_Pessoa) DO UPDATE SET Dta_Nascimento = COALESCE($2, PF.Dta_Nascimento),"
+                          " Dta_ExpedicaoRG = COALESCE($3, PF.Dta_ExpedicaoRG), Orgao_EmissorRG = COALESCE($4,"
+                          " PF.Orgao_EmissorRG), UF_RG = COALESCE($5, PF.UF_RG), Nro_CTPS = COALESCE($6, PF.Nro_CTPS),"
+                          " Serie_CTPS = COALESCE($7, PF.Serie_CTPS), UF_CTPS = COALESCE($8, PF.UF_CTPS),"
+                          " Dta_ExpedicaoCTPS = COALESCE($9, PF.Dta_ExpedicaoCTPS), Nro_RIC = COALESCE($10, PF.Nro_RIC),"
+                          " Orgao_EmissorRIC = COALESCE($11, PF.Orgao_EmissorRIC), Dta_ExpedicaoRIC = COALESCE($12,"
+                          " PF.Dta_ExpedicaoRIC), Nro_CNH = COALESCE($13, PF.Nro_CNH), Orgao_EmissorCNH = COALESCE($14,"
+                          " PF.Orgao_EmissorCNH), Dta_ExpedicaoCNH = COALESCE($15, PF.Dta_ExpedicaoCNH),"
+                          " Dta_ValidadeCNH = COALESCE($16, PF.Dta_ValidadeCNH), CategoriaCNH = COALESCE($17,"
+                          " PF.CategoriaCNH), Sexo = COALESCE($18, PF.Sexo), Est_Civil = COALESCE($19, PF.Est_Civil),"
+                          " Cod_Pais = COALESCE($20, PF.Cod_Pais)"),
+           {pessoa, L.valor(i, "Dta_Nascimento"), L.valor(i, "Dta_ExpedicaoRG"), L.textoOuNulo(i, "Orgao_EmissorRG"),
+            L.textoOuNulo(i, "UF_RG"), L.textoOuNulo(i, "Nro_CTPS"), L.textoOuNulo(i, "Serie_CTPS"),
+            L.textoOuNulo(i, "UF_CTPS"), L.valor(i, "Dta_ExpedicaoCTPS"), L.valor(i, "Nro_RIC"),
+            L.textoOuNulo(i, "Orgao_EmissorRIC"), L.valor(i, "Dta_ExpedicaoRIC"), L.valor(i, "Nro_CNH"),
+            L.textoOuNulo(i, "Orgao_EmissorCNH"), L.valor(i, "Dta_ExpedicaoCNH"), L.valor(i, "Dta_ValidadeCNH"),
+            codigo("CategoriaCNH", 0), L.valor(i, "Sexo").isValid() ? QVariant(L.valor(i, "Sexo").toInt()) : QVariant(),
+            codigo("Est_Civil", 0), codigo("Cod_Pais", 105)});
+    // The disability: a kind only with a disability.
+    const QVariant deficiencia = codigo("Deficiencia", 0);
+    const QVariant tipo = deficiencia.isValid() ? QVariant(L.valor(i, "Enq_Deficiencia").toInt()) : QVariant();
+    pgExec(db,
+           QStringLiteral("INSERT INTO Func_Ad AS FAd (ID_Funcionario, Deficiencia, Enq_Deficiencia)"
+                          " VALUES ($1, COALESCE($2, 0), COALESCE($3, 0)) ON CONFLICT (ID_Funcionario) DO UPDATE"
+                          " SET Deficiencia = COALESCE($2, FAd.Deficiencia), Enq_Deficiencia = COALESCE($3,"
+                          " FAd.Enq_Deficiencia)"),
+           {pessoa, deficiencia, tipo});
+}
+
 Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
 {
     checkModuleRights(s, {kModuloFuncionarios}, {opIncluir});
@@ -236,21 +318,19 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
     // row per employee left as many versions of it within the transaction,
     // and a 20,000-row upload took minutes). Environments and positions
     // repeat over the rows: each code is looked up once.
-    struct Plano {
-        QVariant lotacao, cargo;
-        int pessoa = 0;       // the person who has the CPF; 0: a new one
-        bool pula = false;    // already an employee of the client
-    };
     std::vector<Plano> planos(size_t(L.count()));
     QHash<QString, QVariant> lotacoes, cargos;
+    QSet<QString> pares;
 
     // The people of the packet's CPFs, in one statement (the CPFs bound as
-    // one JSON array): the first person of each CPF and whether he is an
-    // employee of the client already.
+    // one JSON array): for each CPF the client's employee when one holds it
+    // (two people may share a CPF), else the first person.
     QSet<QString> cpfs;
     QJsonArray lista;
+    bool semCPF = false;
     for (int i = 0; i < L.count(); ++i) {
         const QString cpf = L.texto(i, "CPF");
+        semCPF = semCPF || cpf.isEmpty();
         if (!cpf.isEmpty() && !cpfs.contains(cpf)) {
             cpfs.insert(cpf);
             lista.append(cpf);
@@ -260,22 +340,48 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
     if (!lista.isEmpty()) {
         const PgResult r = pgExec(db,
                                   QStringLiteral("SELECT DISTINCT ON (P.Nro_Docto) P.Nro_Docto, P.ID_Pessoa,"
-                                                 " EXISTS (SELECT 1 FROM Cli_Funcionarios CF WHERE CF.ID_Cliente = $1"
-                                                 " AND CF.ID_Funcionario = P.ID_Pessoa) FROM Pessoas P"
+                                                 " CF.ID_Funcionario IS NOT NULL FROM Pessoas P"
+                                                 " LEFT JOIN Cli_Funcionarios CF ON CF.ID_Cliente = $1"
+                                                 " AND CF.ID_Funcionario = P.ID_Pessoa"
                                                  " WHERE P.Tipo_Pessoa = 0 AND P.Nro_Docto IN"
                                                  " (SELECT jsonb_array_elements_text(CAST($2 AS jsonb)))"
-                                                 " ORDER BY P.Nro_Docto, P.ID_Pessoa"),
+                                                 " ORDER BY P.Nro_Docto, CF.ID_Funcionario IS NULL, P.ID_Pessoa"),
                                   {cliente, QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact))});
         for (int k = 0; k < r.rowCount(); ++k)
             pessoas.insert(r.value(k, 0).toString(), {r.value(k, 1).toInt(), r.value(k, 2).toBool()});
     }
+    // Rows without a CPF (allowed when the CPF is not compulsory) are the
+    // client's employees of the same registration number, else of the same
+    // name and birth date.
+    QHash<QString, int> porMatricula, porNome;
+    if (semCPF) {
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("SELECT CF.ID_Funcionario, P.Nome, PF.Dta_Nascimento,"
+                                                 " (SELECT string_agg(btrim(FA.Matricula), chr(31) ORDER BY"
+                                                 " FA.ID_Admissao DESC) FROM Func_Admissoes FA"
+                                                 " WHERE FA.ID_Cliente = CF.ID_Cliente AND FA.ID_Funcionario ="
+                                                 " CF.ID_Funcionario AND btrim(COALESCE(FA.Matricula, '')) <> '')"
+                                                 " FROM Cli_Funcionarios CF JOIN Pessoas P ON P.ID_Pessoa = CF.ID_Funcionario"
+                                                 " LEFT JOIN Pess_Fisica PF ON PF.ID_Pessoa = CF.ID_Funcionario"
+                                                 " WHERE CF.ID_Cliente = $1 ORDER BY CF.ID_Funcionario"),
+                                  {cliente});
+        for (int k = 0; k < r.rowCount(); ++k) {
+            const int id = r.value(k, 0).toInt();
+            for (const QString& m : r.value(k, 3).toString().split(QChar(31), Qt::SkipEmptyParts))
+                if (!porMatricula.contains(m))
+                    porMatricula.insert(m, id);
+            if (!r.isNull(k, 2))
+                porNome.insert(chaveNome(r.value(k, 1).toString()) + u'|' + dataBR(r.value(k, 2)), id);
+        }
+    }
 
-    cpfs.clear();
-    int novasPessoas = 0, novasAdmissoes = 0;
+    QHash<QString, QString> vistos; // the packet's person keys, with the name of their first row
+    int novasPessoas = 0, novasAdmissoes = 0, novasOcupacoes = 0;
     for (int i = 0; i < L.count(); ++i) {
         Plano& p = planos[size_t(i)];
         const QString nome = L.texto(i, "Nome");
         const QString cpf = L.texto(i, "CPF");
+        const QString matricula = L.texto(i, "Matricula");
         const QString amb = L.texto(i, "codAmb");
         const QString codCargo = L.texto(i, "Cod_Cargo");
         const auto recusa = [&](const QString& motivo) {
@@ -285,11 +391,14 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
         auto lot = lotacoes.find(amb);
         if (lot == lotacoes.end()) {
             const PgResult r = pgExec(db,
-                                      QStringLiteral("SELECT ID_Lotacao FROM Cli_Lotacoes WHERE ID_Cliente = $1"
+                                      QStringLiteral("SELECT ID_Lotacao, Status FROM Cli_Lotacoes WHERE ID_Cliente = $1"
                                                      " AND Tipo_Lotacao = 2 AND COALESCE(ID_Estabelecimento, 0) = $2"
                                                      " AND vemo_chave_texto(codAmb) = vemo_chave_texto($3)"
-                                                     " ORDER BY ID_Lotacao LIMIT 1"),
+                                                     " ORDER BY Status <> 0, ID_Lotacao LIMIT 1"),
                                       {cliente, local, amb});
+            if (r.rowCount() > 0 && r.value(0, 1).toInt() != 0)
+                recusa(QStringLiteral("o ambiente de código %1 está inativo. Reative-o ou corrija o código na planilha.")
+                           .arg(amb));
             lot = lotacoes.insert(amb, r.rowCount() > 0 ? r.value(0, 0) : QVariant());
         }
         if (!lot->isValid())
@@ -297,97 +406,234 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
         auto car = cargos.find(codCargo);
         if (car == cargos.end()) {
             const PgResult r = pgExec(db,
-                                      QStringLiteral("SELECT ID_Cargo FROM Cli_Cargos WHERE ID_Cliente = $1"
+                                      QStringLiteral("SELECT ID_Cargo, Status FROM Cli_Cargos WHERE ID_Cliente = $1"
                                                      " AND vemo_chave_texto(Cod_Cargo) = vemo_chave_texto($2)"
-                                                     " ORDER BY ID_Cargo LIMIT 1"),
+                                                     " ORDER BY Status <> 0, ID_Cargo LIMIT 1"),
                                       {cliente, codCargo});
+            if (r.rowCount() > 0 && r.value(0, 1).toInt() != 0)
+                recusa(QStringLiteral("o cargo de código %1 está inativo. Reative-o ou corrija o código na planilha.")
+                           .arg(codCargo));
             car = cargos.insert(codCargo, r.rowCount() > 0 ? r.value(0, 0) : QVariant());
         }
         if (!car->isValid())
             recusa(QStringLiteral("o cargo de código %1 não está cadastrado.").arg(codCargo));
+        // The pair must be in the risk map the employee is placed in: without
+        // it he would have no risks and no exams.
+        const QString par = lot->toString() + u'|' + car->toString();
+        if (!pares.contains(par)) {
+            const PgResult r = pgExec(db,
+                                      QStringLiteral("SELECT 1 FROM Cli_MRCargos WHERE ID_MapRisco = $1"
+                                                     " AND ID_Lotacao = $2 AND ID_Cargo = $3"),
+                                      {mapa, *lot, *car});
+            if (r.rowCount() == 0)
+                recusa(QStringLiteral("o ambiente %1 com o cargo %2 não está no mapeamento de riscos do local escolhido."
+                                      " Inclua-os na Estrutura Organizacional (3ª fase) antes.")
+                           .arg(amb, codCargo));
+            pares.insert(par);
+        }
         p.lotacao = *lot;
         p.cargo = *car;
 
-        // The person: the one with this CPF, else a new one. A CPF seen on an
-        // earlier row is that row's employee already.
+        // The person: by CPF; without one, the client's employee of the same
+        // registration number, else of the same name and birth date.
+        QString chave;
         if (!cpf.isEmpty()) {
-            if (cpfs.contains(cpf)) {
-                p.pula = true;
-                continue;
-            }
-            cpfs.insert(cpf);
-            const auto achada = pessoas.constFind(cpf);
-            if (achada != pessoas.cend()) {
+            chave = QStringLiteral("CPF ") + cpf;
+            if (const auto achada = pessoas.constFind(cpf); achada != pessoas.cend()) {
                 p.pessoa = achada->first;
-                p.pula = achada->second;
+                p.acao = achada->second ? Plano::Atualiza : Plano::Vincula;
+                p.como = QStringLiteral("encontrado pelo CPF %1").arg(cpf);
+            }
+        } else if (!matricula.isEmpty() && porMatricula.contains(matricula)) {
+            chave = QStringLiteral("matrícula ") + matricula;
+            p.pessoa = porMatricula.value(matricula);
+            p.acao = Plano::Atualiza;
+            p.como = QStringLiteral("sem CPF, encontrado pela matrícula %1").arg(matricula);
+        } else {
+            const QString nascimento = dataBR(L.valor(i, "Dta_Nascimento"));
+            chave = matricula.isEmpty() ? chaveNome(nome) + u'|' + nascimento : QStringLiteral("matrícula ") + matricula;
+            if (const int id = porNome.value(chaveNome(nome) + u'|' + nascimento)) {
+                p.pessoa = id;
+                p.acao = Plano::Atualiza;
+                p.como = QStringLiteral("sem CPF, encontrado pelo nome e data de nascimento (%1)").arg(nascimento);
+            }
+        }
+        const auto repetida = vistos.constFind(chave);
+        if (repetida != vistos.cend()) {
+            p.acao = Plano::Ignora;
+            p.como = QStringLiteral("repete o funcionário %1 (%2) da mesma planilha.").arg(*repetida, chave);
+            continue;
+        }
+        vistos.insert(chave, nome);
+        // The sheet has no dismissal date: a dismissed employee cannot be
+        // stored as one.
+        if (L.valor(i, "Status").toInt() == 1) {
+            p.acao = Plano::Ignora;
+            p.como = QStringLiteral("inativo ou demitido na planilha, que não traz a data de demissão. Registre a"
+                                    " demissão na admissão do funcionário.");
+            continue;
+        }
+        if (p.acao == Plano::Atualiza) {
+            // The employment as it is: the current admission and its open occupation.
+            const PgResult r = pgExec(db,
+                                      QStringLiteral("SELECT FA.ID_Admissao, FA.Status, FA.Dta_Demissao, FL.ID_Ocupacao,"
+                                                     " FL.ID_Local, FL.ID_Lotacao, FL.ID_Cargo FROM Cli_Funcionarios CF"
+                                                     " LEFT JOIN Func_Admissoes FA ON FA.ID_Admissao = CF.ID_Admissao"
+                                                     " LEFT JOIN LATERAL (SELECT * FROM Func_Lotacoes L"
+                                                     " WHERE L.ID_Admissao = FA.ID_Admissao AND L.Status = 0"
+                                                     " ORDER BY L.Dta_Inicio DESC, L.ID_Ocupacao DESC LIMIT 1) FL ON true"
+                                                     " WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"),
+                                      {cliente, p.pessoa});
+            if (r.isNull(0, 0)) {
+                p.acao = Plano::Readmite;
+            } else if (r.value(0, 1).toInt() == 1) {
+                if (r.isNull(0, 2) || L.valor(i, "Dta_Admissao").toDate() <= r.value(0, 2).toDate()) {
+                    p.acao = Plano::Ignora;
+                    p.como = QStringLiteral("demitido no cadastro em %1; a admissão da planilha (%2) não é posterior à"
+                                            " demissão. Corrija a admissão na planilha ou no cadastro.")
+                                 .arg(dataBR(r.value(0, 2)), dataBR(L.valor(i, "Dta_Admissao")));
+                    continue;
+                }
+                p.acao = Plano::Readmite;
+            } else {
+                p.admissao = r.value(0, 0).toInt();
+                p.ocupacao = r.isNull(0, 3) ? 0 : r.value(0, 3).toInt();
+                p.novaOcupacao = p.ocupacao == 0 || r.value(0, 4).toLongLong() != local
+                                 || r.value(0, 5).toLongLong() != p.lotacao.toLongLong()
+                                 || r.value(0, 6).toLongLong() != p.cargo.toLongLong();
+                if (p.novaOcupacao)
+                    ++novasOcupacoes;
             }
         }
         if (p.pessoa == 0)
             ++novasPessoas;
-        if (!p.pula)
+        if (p.acao != Plano::Atualiza) {
             ++novasAdmissoes;
+            ++novasOcupacoes;
+        }
     }
     int proximaPessoa = novasPessoas > 0 ? fNovosIDs(db, 0, QStringLiteral("ID_Pessoa"), novasPessoas) : 0;
     int proximaAdmissao = novasAdmissoes > 0 ? fNovosIDs(db, 0, QStringLiteral("ID_Admissao"), novasAdmissoes) : 0;
-    int proximaOcupacao = novasAdmissoes > 0 ? fNovosIDs(db, 0, QStringLiteral("ID_Ocupacao"), novasAdmissoes) : 0;
+    int proximaOcupacao = novasOcupacoes > 0 ? fNovosIDs(db, 0, QStringLiteral("ID_Ocupacao"), novasOcupacoes) : 0;
 
-    for (int i = 0; i < L.count(); ++i) {
-        const Plano& p = planos[size_t(i)];
-        if (p.pula)
-            continue;
-        const QString nome = L.texto(i, "Nome");
-        int pessoa = p.pessoa;
-        if (pessoa > 0) {
-            pgExec(db, QStringLiteral("UPDATE Pessoas SET Funcionario = 1 WHERE ID_Pessoa = $1"), {pessoa});
-        } else {
-            pessoa = proximaPessoa++;
-            pgExec(db,
-                   QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, IE_RG, CCM_NIT, Cep,"
-                                  " End_Nro, Complemento, Fone1, Email, Funcionario, Status, Dta_Cad, Hora_Cad,"
-                                  " ID_Usu_Cad) VALUES ($1, $2, 0, $3, $4, $5, $6, $7, $8, $9, $10, 1, 0,"
-                                  " CURRENT_DATE, LOCALTIME(0), $11)"),
-                   {pessoa, nome, L.textoOuNulo(i, "CPF"), L.textoOuNulo(i, "RG"), L.textoOuNulo(i, "NIT"),
-                    L.textoOuNulo(i, "Cep"), L.textoOuNulo(i, "End_Nro"), L.textoOuNulo(i, "Complemento"),
-                    L.textoOuNulo(i, "Fone"), L.textoOuNulo(i, "Email"), usuario});
-            pgExec(db,
-                   QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Dta_ExpedicaoRG,"
-                                  " Orgao_EmissorRG, UF_RG, Nro_CTPS, Serie_CTPS, UF_CTPS, Dta_ExpedicaoCTPS, Nro_RIC,"
-                                  " Orgao_EmissorRIC, Dta_ExpedicaoRIC, Nro_CNH, Orgao_EmissorCNH, Dta_ExpedicaoCNH,"
-                                  " Dta_ValidadeCNH, CategoriaCNH, Sexo, Est_Civil, Cod_Pais) VALUES ($1, $2, $3,"
-                                  " $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20)"),
-                   {pessoa, L.valor(i, "Dta_Nascimento"), L.valor(i, "Dta_ExpedicaoRG"),
-                    L.textoOuNulo(i, "Orgao_EmissorRG"), L.textoOuNulo(i, "UF_RG"), L.textoOuNulo(i, "Nro_CTPS"),
-                    L.textoOuNulo(i, "Serie_CTPS"), L.textoOuNulo(i, "UF_CTPS"), L.valor(i, "Dta_ExpedicaoCTPS"),
-                    L.valor(i, "Nro_RIC"), L.textoOuNulo(i, "Orgao_EmissorRIC"), L.valor(i, "Dta_ExpedicaoRIC"),
-                    L.valor(i, "Nro_CNH"), L.textoOuNulo(i, "Orgao_EmissorCNH"), L.valor(i, "Dta_ExpedicaoCNH"),
-                    L.valor(i, "Dta_ValidadeCNH"), L.valor(i, "CategoriaCNH").toInt(), L.valor(i, "Sexo").toInt(),
-                    L.valor(i, "Est_Civil").toInt(),
-                    L.valor(i, "Cod_Pais").isValid() ? L.valor(i, "Cod_Pais").toInt() : 105});
-        }
-        const int admissao = proximaAdmissao++;
+    const auto novaOcupacao = [&](int i, const Plano& p, int admissao, const QVariant& inicio) {
         const int ocupacao = proximaOcupacao++;
-        pgExec(db,
-               QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Status,"
-                              " Vinculo, codCateg, Nome_Funcionario, CPF, RG, NIT, Dta_Nascimento, ID_Admissao,"
-                              " ID_Ocupacao, ID_Usu_Cad) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12,"
-                              " $13, $14)"),
-               {cliente, pessoa, L.valor(i, "Cod_Funcionario"), L.valor(i, "Status").toInt(),
-                L.valor(i, "Vinculo").toInt(), L.valor(i, "CodCateg"), nome, L.textoOuNulo(i, "CPF"),
-                L.textoOuNulo(i, "RG"), L.textoOuNulo(i, "NIT"), L.valor(i, "Dta_Nascimento"), admissao, ocupacao,
-                usuario});
-        pgExec(db,
-               QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao,"
-                              " Matricula, ID_Ocupacao, Status, ID_Usu_Cad) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"),
-               {admissao, cliente, pessoa, L.valor(i, "Dta_Admissao"), L.texto(i, "Matricula"), ocupacao,
-                L.valor(i, "Status").toInt(), usuario});
         pgExec(db,
                QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
                               " ID_MapRisco, Dta_Inicio, Status, GFIP, S2240, ID_Usu_Cad) VALUES ($1, $2, $3, $4,"
                               " $5, $6, $7, 0, $8, $9, $10)"),
-               {admissao, ocupacao, local, p.lotacao, p.cargo, mapa, L.valor(i, "Dta_Admissao"),
+               {admissao, ocupacao, local, p.lotacao, p.cargo, mapa, inicio,
                 L.valor(i, "GFIP").isValid() ? L.valor(i, "GFIP").toInt() : 99, L.valor(i, "S2240"), usuario});
+        return ocupacao;
+    };
+
+    // The copies the client's employee row keeps, and its bond.
+    const auto atualizaVinculo = [&](int i, int pessoa) {
+        pgExec(db,
+               QStringLiteral("UPDATE Cli_Funcionarios SET Nome_Funcionario = $3, CPF = COALESCE($4, CPF),"
+                              " RG = COALESCE($5, RG), NIT = COALESCE($6, NIT), Dta_Nascimento = $7, Vinculo = $8,"
+                              " codCateg = $9 WHERE ID_Cliente = $1 AND ID_Funcionario = $2"),
+               {cliente, pessoa, L.texto(i, "Nome"), L.textoOuNulo(i, "CPF"), L.textoOuNulo(i, "RG"),
+                L.textoOuNulo(i, "NIT"), L.valor(i, "Dta_Nascimento"), L.valor(i, "Vinculo").toInt(),
+                L.valor(i, "CodCateg")});
+    };
+
+    QStringList relato;
+    int incluidos = 0, atualizados = 0, ignorados = 0;
+    QList<int> mudados;
+    for (int i = 0; i < L.count(); ++i) {
+        const Plano& p = planos[size_t(i)];
+        const QString nome = L.texto(i, "Nome");
+        if (p.acao == Plano::Ignora) {
+            ++ignorados;
+            relato << QStringLiteral("%1: não gravado: %2").arg(nome, p.como);
+            continue;
+        }
+        QStringList notas;
+        if (!p.como.isEmpty())
+            notas << p.como;
+        if (!L.valor(i, "Sexo").isValid())
+            notas << QStringLiteral("o sexo da planilha não é F nem M e ficou em branco");
+        int pessoa = p.pessoa;
+        if (pessoa == 0) {
+            pessoa = proximaPessoa++;
+            pgExec(db,
+                   QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Funcionario, Status, Dta_Cad,"
+                                  " Hora_Cad, ID_Usu_Cad) VALUES ($1, $2, 0, 1, 0, CURRENT_DATE, LOCALTIME(0), $3)"),
+                   {pessoa, nome, usuario});
+        }
+        gravaPessoa(db, L, i, pessoa);
+
+        if (p.acao == Plano::Atualiza) {
+            ++atualizados;
+            atualizaVinculo(i, pessoa);
+            pgExec(db,
+                   QStringLiteral("UPDATE Func_Admissoes SET Matricula = COALESCE($2, Matricula) WHERE ID_Admissao = $1"),
+                   {p.admissao, L.textoOuNulo(i, "Matricula")});
+            if (p.novaOcupacao) {
+                // The occupation changes from today: the open one ends the day
+                // before (or on its own start), with its open risk factors.
+                const PgResult r = pgExec(db,
+                                          QStringLiteral("SELECT GREATEST(CURRENT_DATE - 1, COALESCE((SELECT Dta_Inicio"
+                                                         " FROM Func_Lotacoes WHERE ID_Ocupacao = $1), CURRENT_DATE)),"
+                                                         " GREATEST(CURRENT_DATE, (SELECT Dta_Admissao FROM"
+                                                         " Func_Admissoes WHERE ID_Admissao = $2))"),
+                                          {p.ocupacao, p.admissao});
+                const QVariant fim = r.value(0, 0), inicio = r.value(0, 1);
+                if (p.ocupacao > 0) {
+                    pgExec(db,
+                           QStringLiteral("UPDATE Func_Lotacoes SET Status = 1, Dta_Final = $2 WHERE ID_Ocupacao = $1"),
+                           {p.ocupacao, fim});
+                    pEncerraRiscosOcupacao(s, p.ocupacao, fim.toDate());
+                }
+                novaOcupacao(i, p, p.admissao, inicio);
+                mudados << pessoa;
+                notas << QStringLiteral("nova ocupação no ambiente %1, cargo %2, desde %3")
+                             .arg(L.texto(i, "codAmb"), L.texto(i, "Cod_Cargo"), dataBR(inicio));
+            }
+            relato << QStringLiteral("%1: atualizado (%2).").arg(nome, notas.join(QStringLiteral("; ")));
+            continue;
+        }
+
+        ++incluidos;
+        const int admissao = proximaAdmissao++;
+        if (p.acao == Plano::Readmite) {
+            atualizaVinculo(i, pessoa);
+            notas << QStringLiteral("já era funcionário do cliente; nova admissão em %1")
+                         .arg(dataBR(L.valor(i, "Dta_Admissao")));
+        } else {
+            if (p.acao == Plano::Vincula)
+                notas << QStringLiteral("pessoa já cadastrada, agora funcionário deste cliente");
+            pgExec(db,
+                   QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Status,"
+                                  " Vinculo, codCateg, Nome_Funcionario, CPF, RG, NIT, Dta_Nascimento, ID_Admissao,"
+                                  " ID_Ocupacao, ID_Usu_Cad) VALUES ($1, $2, $3, 0, $4, $5, $6, $7, $8, $9, $10, $11,"
+                                  " $12, $13)"),
+                   {cliente, pessoa, L.valor(i, "Cod_Funcionario"), L.valor(i, "Vinculo").toInt(),
+                    L.valor(i, "CodCateg"), nome, L.textoOuNulo(i, "CPF"), L.textoOuNulo(i, "RG"),
+                    L.textoOuNulo(i, "NIT"), L.valor(i, "Dta_Nascimento"), admissao, proximaOcupacao, usuario});
+        }
+        pgExec(db,
+               QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao,"
+                              " Matricula, ID_Ocupacao, Status, ID_Usu_Cad) VALUES ($1, $2, $3, $4, $5, $6, 0, $7)"),
+               {admissao, cliente, pessoa, L.valor(i, "Dta_Admissao"), L.texto(i, "Matricula"), proximaOcupacao,
+                usuario});
+        novaOcupacao(i, p, admissao, L.valor(i, "Dta_Admissao"));
+        if (p.acao == Plano::Readmite)
+            mudados << pessoa;
+        relato << (notas.isEmpty() ? QStringLiteral("%1: incluído.").arg(nome)
+                                   : QStringLiteral("%1: incluído (%2).").arg(nome, notas.join(QStringLiteral("; "))));
     }
-    return {Value::boolean(true)};
+    // The current admission and occupation of those whose employment changed.
+    pAtualizaVinculos(db, cliente, mudados);
+
+    // After the answer an older program reads, what was done with each row:
+    // the counts, then one line per row.
+    relato.prepend(QStringLiteral("Funcionários incluídos: %1; atualizados: %2; não gravados: %3.")
+                       .arg(incluidos)
+                       .arg(atualizados)
+                       .arg(ignorados));
+    return {Value::boolean(true), Value::text(relato.join(u'\n'))};
 }
 
 } // namespace

@@ -102,6 +102,23 @@ QVariantList funcionario(const QList<std::pair<const char*, QVariant>>& celulas)
     return l;
 }
 
+// A client company with its contract and its risk map (not being drawn up) at the head office.
+void novoCliente(int id, const char* nome, const char* cnpj, int contrato, int mapa)
+{
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Cod_Cliente, Status)"
+                        " VALUES (%1, '%2', 1, '%3', 1, %1, 0)")
+             .arg(id)
+             .arg(QString::fromUtf8(nome), QString::fromLatin1(cnpj)));
+    exec(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente) VALUES (%1, %2)").arg(contrato).arg(id));
+    exec(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status_PPRA) VALUES (%1, %2, 0, 2)")
+             .arg(mapa)
+             .arg(id));
+    exec(QStringLiteral("INSERT INTO Cli_Ad (ID_Cliente, ID_Contrato, ID_MapRisco, eSocial) VALUES (%1, %2, %3, 0)")
+             .arg(id)
+             .arg(contrato)
+             .arg(mapa));
+}
+
 class Upload : public packagetest::ServidorPacote {
 protected:
     static void SetUpTestSuite()
@@ -229,7 +246,7 @@ TEST_F(Upload, FourPhasesInOrderThenTheClientKeepsItsStructureAndEmployees)
                          {"DATA_ADMISSAO_FUNCIONARIO", "01/06/2020"}, {"MATRICULA_FUNCIONARIO", "M2"},
                          {"CPF_FUNCIONARIO", "111.444.777-00"}, {"NIT(PIS/PASEP)_FUNCIONARIO", "12054878983"},
                          {"CODIGO_AMBIENTE", "ADM"}, {"CODIGO_CARGO", "AUX"}, {"SEXO_FUNCIONARIO", "M"},
-                         {"STATUS_FUNCIONARIO", "Inativo"}}),
+                         {"STATUS_FUNCIONARIO", "Ativo"}}),
             funcionario({{"NOME_FUNCIONARIO", "Caio Zero"}, {"DATA_NASCIMENTO_FUNCIONARIO", "03/03/1985"},
                          {"DATA_ADMISSAO_FUNCIONARIO", "01/06/2020"}, {"MATRICULA_FUNCIONARIO", "M3"},
                          {"CPF_FUNCIONARIO", 0.0}, {"NIT(PIS/PASEP)_FUNCIONARIO", "12054878983"},
@@ -255,7 +272,9 @@ TEST_F(Upload, FourPhasesInOrderThenTheClientKeepsItsStructureAndEmployees)
         ASSERT_EQ(erro->RecordCount(), 1);
         EXPECT_EQ(erro->FieldByName("Nome")->AsString(), QStringLiteral("Caio Zero"));
         EXPECT_EQ(erro->FieldByName("Erro")->AsString(), QStringLiteral("CPF inválido, "));
-        EXPECT_EQ(envia(f), QStringList{QStringLiteral("Operação concluida com sucesso.")});
+        EXPECT_EQ(envia(f), QStringList{QStringLiteral("Operação concluida com sucesso.\n"
+                                                       "Funcionários incluídos: 2; atualizados: 0; não gravados: 0.\n"
+                                                       "Ana Souza: incluído.\nBruno Lima: incluído.")});
     }
     EXPECT_EQ(linhas(QStringLiteral("SELECT CF.Nome_Funcionario || '|' || CF.CPF || '|' || CF.Status || '|' || PF.Sexo"
                                     " || '|' || FA.Matricula || '|' || CL.codAmb || '|' || CG.Cod_Cargo || '|' ||"
@@ -268,7 +287,7 @@ TEST_F(Upload, FourPhasesInOrderThenTheClientKeepsItsStructureAndEmployees)
                                     " WHERE CF.ID_Cliente = %1 ORDER BY 1")
                          .arg(kCliente)),
               (QStringList{QStringLiteral("Ana Souza|52998224725|0|1|M1|PRD|SOL|%1").arg(kMapa),
-                           QStringLiteral("Bruno Lima|11144477735|1|0|M2|ADM|AUX|%1").arg(kMapa)}));
+                           QStringLiteral("Bruno Lima|11144477735|0|0|M2|ADM|AUX|%1").arg(kMapa)}));
 }
 
 TEST_F(Upload, AWrongRangeIsRefusedWithThePhasesMessage)
@@ -282,27 +301,22 @@ TEST_F(Upload, AWrongRangeIsRefusedWithThePhasesMessage)
 }
 
 // The server takes the employees' rows as they come: a CPF repeated in the
-// packet is stored once, a person already employed by the client is left as
-// he is, a person of another client becomes this client's employee too.
-TEST_F(Upload, TheServerStoresEachCpfOnceAndKeepsThoseAlreadyEmployed)
+// packet is stored once and the repetition reported, a person already
+// employed by the client is updated (here given the admission he lacked), a
+// person of another client becomes this client's employee too.
+TEST_F(Upload, TheServerStoresEachCpfOnceAndUpdatesThoseAlreadyEmployed)
 {
     constexpr int kOutro = 962101, kMapaOutro = 962120;
-    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Cod_Cliente, Status)"
-                        " VALUES (%1, 'Laboratório Upload Ltda', 1, '11444777000161', 1, %1, 0)")
-             .arg(kOutro));
-    exec(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente) VALUES (962110, %1)").arg(kOutro));
-    exec(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status_PPRA) VALUES (%1, %2, 0, 2)")
-             .arg(kMapaOutro)
-             .arg(kOutro));
-    exec(QStringLiteral("INSERT INTO Cli_Ad (ID_Cliente, ID_Contrato, ID_MapRisco, eSocial) VALUES (%1, 962110, %2, 0)")
-             .arg(kOutro)
-             .arg(kMapaOutro));
+    novoCliente(kOutro, "Laboratório Upload Ltda", "11444777000161", 962110, kMapaOutro);
     exec(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao, codAmb, Status)"
                         " VALUES (962130, %1, 2, 'Laboratório', 'LAB', 0)")
              .arg(kOutro));
     exec(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status)"
                         " VALUES (962140, %1, 'Técnico', 'TEC', 0)")
              .arg(kOutro));
+    exec(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, 962130)").arg(kMapaOutro));
+    exec(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo) VALUES (%1, 962130, 962140)")
+             .arg(kMapaOutro));
     // Two people on file: one of no client of ours yet, one already employed here.
     exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Funcionario, Status) VALUES"
                         " (962150, 'Carla Antiga', 0, '98765432100', 0, 0), (962151, 'Davi Empregado', 0,"
@@ -333,7 +347,14 @@ TEST_F(Upload, TheServerStoresEachCpfOnceAndKeepsThoseAlreadyEmployed)
     copia[ok->FieldByName("Nome")->Index()] = QStringLiteral("Alice Repetida");
     ok->AppendRecord(copia);
     const int pessoasAntes = valor(QStringLiteral("SELECT COUNT(*) FROM Pessoas")).toInt();
-    EXPECT_EQ(envia(f), QStringList{QStringLiteral("Operação concluida com sucesso.")});
+    const QStringList relato = envia(f).value(0).split(u'\n');
+    EXPECT_EQ(relato.value(1), QStringLiteral("Funcionários incluídos: 3; atualizados: 0; não gravados: 1."));
+    EXPECT_TRUE(relato.contains(QStringLiteral("Alice Repetida: não gravado: repete o funcionário Alice Nova"
+                                               " (CPF 12345678909) da mesma planilha.")))
+        << relato.join(u'\n').toStdString();
+    EXPECT_TRUE(relato.contains(QStringLiteral("Davi Outra Vez: incluído (encontrado pelo CPF 24681357928; já era"
+                                               " funcionário do cliente; nova admissão em 01/02/2015).")))
+        << relato.join(u'\n').toStdString();
 
     EXPECT_EQ(linhas(QStringLiteral("SELECT Nome_Funcionario || '|' || ID_Funcionario FROM Cli_Funcionarios"
                                     " WHERE ID_Cliente = %1 ORDER BY 1")
@@ -341,7 +362,7 @@ TEST_F(Upload, TheServerStoresEachCpfOnceAndKeepsThoseAlreadyEmployed)
               (QStringList{QStringLiteral("Alice Nova|%1")
                                .arg(valor(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '12345678909'"))
                                         .toInt()),
-                           QStringLiteral("Carla Nova Ficha|962150"), QStringLiteral("Davi Empregado|962151")}));
+                           QStringLiteral("Carla Nova Ficha|962150"), QStringLiteral("Davi Outra Vez|962151")}));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Pessoas")).toInt(), pessoasAntes + 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT Funcionario FROM Pessoas WHERE ID_Pessoa = 962150")).toInt(), 1);
     // Each new employment has its admission and occupation.
@@ -352,7 +373,7 @@ TEST_F(Upload, TheServerStoresEachCpfOnceAndKeepsThoseAlreadyEmployed)
                         .arg(kOutro)
                         .arg(kMapaOutro))
                   .toInt(),
-              2);
+              3);
 }
 
 // The establishment list loads in full when a phase is chosen and when it
@@ -412,4 +433,176 @@ TEST_F(Upload, TheEstablishmentListLoadsOnDropDownAndAClickedTitleIsMarked)
                       c == clicada ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x00, 0x80))
                 << "clicked " << clicada << ", title " << c;
     }
+}
+
+// The employees' sheet uploaded twice, the CPF not compulsory: the first
+// upload stores every field the sheet gives, recognises the client's current
+// employees (by CPF, registration number, or name and birth date; a CPF two
+// people share goes to the client's employee) and moves one to his new
+// environment and position; a dismissed employee is not stored as a
+// pre-registration but left out and reported. The second upload makes
+// nothing new and says it updated each one.
+TEST_F(Upload, AnEmployeeSheetUploadedTwiceStoresEveryFieldDuplicatesNothingAndReports)
+{
+    constexpr int kCli = 962301, kMapaCli = 962320;
+    novoCliente(kCli, "Fiação Percurso Ltda", "11222333000343", 962310, kMapaCli);
+    exec(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao, codAmb, Status)"
+                        " VALUES (962330, %1, 2, 'Fiação', 'FIA', 0), (962331, %1, 2, 'Tecelagem', 'TEC', 0)")
+             .arg(kCli));
+    exec(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status)"
+                        " VALUES (962340, %1, 'Fiandeiro', 'FIA1', 0), (962341, %1, 'Tecelão', 'TEC1', 0)")
+             .arg(kCli));
+    exec(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, 962330), (%1, 962331)")
+             .arg(kMapaCli));
+    exec(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo) VALUES (%1, 962330, 962340),"
+                        " (%1, 962331, 962341)")
+             .arg(kMapaCli));
+    // On file: Eva, a person of no client yet, with nothing but her name; Fabio
+    // and Gil, employees of this client in FIA/FIA1 since 2010; Gil's CPF is
+    // also on an older record of somebody else.
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Funcionario, Status) VALUES"
+                        " (962350, 'Eva Cadastrada', 0, '32165498791', 0, 0),"
+                        " (962351, 'Fabio Antigo', 0, '45612378955', 1, 0),"
+                        " (962349, 'Outro Gil', 0, '71428793860', 0, 0),"
+                        " (962352, 'Gil Atual', 0, '71428793860', 1, 0)"));
+    exec(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo) VALUES (962351, '1980-01-01', 0),"
+                        " (962352, '1981-01-01', 0)"));
+    for (const auto& [pessoa, nome, admissao] : {std::tuple{962351, "Fabio Antigo", 962361}, {962352, "Gil Atual", 962362}}) {
+        exec(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Status,"
+                            " ID_Admissao, ID_Ocupacao) VALUES (%1, %2, '%3', 0, NULL, NULL)")
+                 .arg(kCli)
+                 .arg(pessoa)
+                 .arg(QString::fromUtf8(nome)));
+        exec(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Matricula,"
+                            " Status) VALUES (%1, %2, %3, '2010-01-01', 'X%3', 0)")
+                 .arg(admissao)
+                 .arg(kCli)
+                 .arg(pessoa));
+        exec(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                            " ID_MapRisco, Dta_Inicio, Status) VALUES (%1, %1, 0, 962330, 962340, %2, '2010-01-01', 0)")
+                 .arg(admissao)
+                 .arg(kMapaCli));
+        exec(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = %1 WHERE ID_Admissao = %1").arg(admissao));
+        exec(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = %1, ID_Ocupacao = %1 WHERE ID_Cliente = %2"
+                            " AND ID_Funcionario = %3")
+                 .arg(admissao)
+                 .arg(kCli)
+                 .arg(pessoa));
+    }
+    exec(QStringLiteral("UPDATE Vemo_CFG SET NroCPF_Obrig = 1 WHERE ID_Empresa = 1"));
+    const auto cpfObrigatorio = qScopeGuard([] { exec(QStringLiteral("UPDATE Vemo_CFG SET NroCPF_Obrig = 0 WHERE ID_Empresa = 1")); });
+
+    const auto linha = [](const char* nome, const char* nascimento, QList<std::pair<const char*, QVariant>> outras) {
+        outras << std::pair<const char*, QVariant>{"NOME_FUNCIONARIO", nome}
+               << std::pair<const char*, QVariant>{"DATA_NASCIMENTO_FUNCIONARIO", nascimento}
+               << std::pair<const char*, QVariant>{"DATA_ADMISSAO_FUNCIONARIO", "01/02/2015"};
+        bool temAmbiente = false, temSexo = false;
+        for (const auto& [c, v] : outras) {
+            temAmbiente = temAmbiente || QByteArray(c) == "CODIGO_AMBIENTE";
+            temSexo = temSexo || QByteArray(c) == "SEXO_FUNCIONARIO";
+        }
+        if (!temAmbiente)
+            outras << std::pair<const char*, QVariant>{"CODIGO_AMBIENTE", "FIA"}
+                   << std::pair<const char*, QVariant>{"CODIGO_CARGO", "FIA1"};
+        if (!temSexo)
+            outras << std::pair<const char*, QVariant>{"SEXO_FUNCIONARIO", "M"};
+        return funcionario(outras);
+    };
+    const QList<QVariantList> planilha = {
+        // Every person field, the CPF and the CEP as number cells that lost their leading zero.
+        linha("Ana Completa", "10/05/1990",
+              {{"CPF_FUNCIONARIO", 1234567890.0}, {"MATRICULA_FUNCIONARIO", "A1"},
+               {"NIT(PIS/PASEP)_FUNCIONARIO", "12054878983"}, {"SEXO_FUNCIONARIO", "Feminino"},
+               {"ESTADO_CIVIL_FUNCIONARIO", "CASADA"}, {"Nº_RG_FUNCIONARIO", "123456"},
+               {"ORGAO_RG_FUNCIONARIO", "SSP"}, {"UF_RG_FUNCIONARIO", "SP"}, {"CEP_FUNCIONARIO", 1310100.0},
+               {"Nº_LOGRADOURO_FUNCIONARIO", "12"}, {"COMPLEMENTO_LOGRADOURO_FUNCIONARIO", "ap 3"},
+               {"DEFICIENTE_FUNCIONARIO", "BR"}, {"TIPO_PCD_FUNCIONARIO", "Visual"}}),
+        // No CPF: found again by the registration number, then by name and birth date.
+        linha("Bia Sem CPF", "02/02/1992", {{"MATRICULA_FUNCIONARIO", "B1"}, {"SEXO_FUNCIONARIO", "X"}}),
+        linha("Caio Sem Nada", "03/03/1993", {}),
+        linha("Dino Demitido", "04/04/1994", {{"CPF_FUNCIONARIO", "111.444.777-35"}, {"STATUS_FUNCIONARIO", "DEMITIDO"}}),
+        linha("Eva Cadastrada", "05/05/1995",
+              {{"CPF_FUNCIONARIO", "32165498791"}, {"SEXO_FUNCIONARIO", "F"}, {"ESTADO_CIVIL_FUNCIONARIO", "SOLTEIRA"},
+               {"Nº_RG_FUNCIONARIO", "777"}, {"NIT(PIS/PASEP)_FUNCIONARIO", "12345678919"},
+               {"CEP_FUNCIONARIO", "04567-000"}}),
+        linha("Fabio Corrigido", "01/01/1980",
+              {{"CPF_FUNCIONARIO", "45612378955"}, {"CODIGO_AMBIENTE", "TEC"}, {"CODIGO_CARGO", "TEC1"}}),
+        linha("Gil Atual", "01/01/1981", {{"CPF_FUNCIONARIO", "71428793860"}, {"MATRICULA_FUNCIONARIO", "G1"}}),
+    };
+    const QString arquivo = pasta(m_planilhas, 4, planilha);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+
+    QStringList relatos;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        TFrmPrinc_Upload f;
+        abre(f, arquivo, fuFuncionarios, kCli);
+        ASSERT_EQ(f.CdsFuncionariosErro->RecordCount(), 0) << f.CdsFuncionariosErro->FieldByName("Erro")->AsString().toStdString();
+        const QStringList r = envia(f);
+        ASSERT_EQ(r.size(), 1);
+        relatos << r[0];
+    }
+    const QStringList primeiro = relatos[0].split(u'\n');
+    EXPECT_EQ(primeiro.value(0), QStringLiteral("Operação concluida com sucesso."));
+    EXPECT_EQ(primeiro.value(1), QStringLiteral("Funcionários incluídos: 4; atualizados: 2; não gravados: 1."));
+    const QStringList esperadas1 = {
+        QStringLiteral("Ana Completa: incluído."),
+        QStringLiteral("Bia Sem CPF: incluído (o sexo da planilha não é F nem M e ficou em branco)."),
+        QStringLiteral("Caio Sem Nada: incluído."),
+        QStringLiteral("Dino Demitido: não gravado: inativo ou demitido na planilha, que não traz a data de demissão."
+                       " Registre a demissão na admissão do funcionário."),
+        QStringLiteral("Eva Cadastrada: incluído (encontrado pelo CPF 32165498791; pessoa já cadastrada, agora"
+                       " funcionário deste cliente)."),
+        QStringLiteral("Fabio Corrigido: atualizado (encontrado pelo CPF 45612378955; nova ocupação no ambiente TEC,"
+                       " cargo TEC1, desde %1).")
+            .arg(hoje),
+        QStringLiteral("Gil Atual: atualizado (encontrado pelo CPF 71428793860)."),
+    };
+    for (const QString& l : esperadas1)
+        EXPECT_TRUE(primeiro.contains(l)) << l.toStdString() << "\n" << relatos[0].toStdString();
+
+    const QStringList segundo = relatos[1].split(u'\n');
+    EXPECT_EQ(segundo.value(1), QStringLiteral("Funcionários incluídos: 0; atualizados: 6; não gravados: 1."));
+    for (const QString& l : {QStringLiteral("Bia Sem CPF: atualizado (sem CPF, encontrado pela matrícula B1; o sexo da"
+                                            " planilha não é F nem M e ficou em branco)."),
+                             QStringLiteral("Caio Sem Nada: atualizado (sem CPF, encontrado pelo nome e data de"
+                                            " nascimento (03/03/1993))."),
+                             QStringLiteral("Fabio Corrigido: atualizado (encontrado pelo CPF 45612378955).")})
+        EXPECT_TRUE(segundo.contains(l)) << l.toStdString() << "\n" << relatos[1].toStdString();
+
+    // Each employee once, with one admission; Fabio's old occupation ended yesterday.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT CF.Nome_Funcionario || '|' || CF.Status || '|' || (SELECT COUNT(*) FROM"
+                                    " Func_Admissoes FA WHERE FA.ID_Cliente = CF.ID_Cliente AND FA.ID_Funcionario ="
+                                    " CF.ID_Funcionario) || '|' || CL.codAmb || '|' || CG.Cod_Cargo"
+                                    " FROM Cli_Funcionarios CF JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = CF.ID_Ocupacao"
+                                    " JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = FL.ID_Lotacao"
+                                    " JOIN Cli_Cargos CG ON CG.ID_Cargo = FL.ID_Cargo WHERE CF.ID_Cliente = %1 ORDER BY 1")
+                         .arg(kCli)),
+              (QStringList{"Ana Completa|0|1|FIA|FIA1", "Bia Sem CPF|0|1|FIA|FIA1", "Caio Sem Nada|0|1|FIA|FIA1",
+                           "Eva Cadastrada|0|1|FIA|FIA1", "Fabio Corrigido|0|1|TEC|TEC1", "Gil Atual|0|1|FIA|FIA1"}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Status || '|' || (Dta_Final = CURRENT_DATE - 1) FROM Func_Lotacoes"
+                                    " WHERE ID_Ocupacao = 962361")),
+              QStringList{"1|true"});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Func_Lotacoes WHERE ID_Admissao = 962361")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Pessoas WHERE Nome IN ('Ana Completa', 'Bia Sem CPF',"
+                                   " 'Caio Sem Nada', 'Dino Demitido')"))
+                  .toInt(),
+              3);
+    // Gil is the client's employee: the older record of his CPF is left alone.
+    EXPECT_EQ(valor(QStringLiteral("SELECT Funcionario FROM Pessoas WHERE ID_Pessoa = 962349")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Matricula FROM Func_Admissoes WHERE ID_Admissao = 962362")).toString(), "G1");
+
+    // What the sheet says reaches the person's record.
+    const auto pessoa = [](const char* nome) {
+        return linhas(QStringLiteral("SELECT concat_ws('|', P.Nro_Docto, P.IE_RG, P.CCM_NIT, P.Cep, P.End_Nro,"
+                                     " P.Complemento, PF.Dta_Nascimento, COALESCE(PF.Sexo::text, 'vazio'), PF.Est_Civil,"
+                                     " PF.Orgao_EmissorRG, PF.UF_RG, FAd.Deficiencia, FAd.Enq_Deficiencia)"
+                                     " FROM Pessoas P JOIN Pess_Fisica PF ON PF.ID_Pessoa = P.ID_Pessoa"
+                                     " LEFT JOIN Func_Ad FAd ON FAd.ID_Funcionario = P.ID_Pessoa WHERE P.Nome = '%1'")
+                          .arg(QString::fromUtf8(nome)))
+            .value(0);
+    };
+    EXPECT_EQ(pessoa("Ana Completa"), "01234567890|123456|12054878983|01310100|12|ap 3|1990-05-10|1|2|SSP|SP|1|2");
+    EXPECT_EQ(pessoa("Bia Sem CPF"), "1992-02-02|vazio|0|0|0");
+    EXPECT_EQ(pessoa("Eva Cadastrada"), "32165498791|777|12345678919|04567000|1995-05-05|1|1|0|0");
 }

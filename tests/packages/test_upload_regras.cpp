@@ -26,6 +26,19 @@ LinhaPlanilha funcionarioBom()
     return L;
 }
 
+// A rejected row's values (by dataset column) as revalidation reads them
+// back through the header map.
+LinhaPlanilha linhaRejeitada(const QVariantMap& rejeitada)
+{
+    LinhaPlanilha R;
+    const QHash<QString, QString> mapa = fColunasRevalidacao(fuFuncionarios);
+    for (auto it = mapa.begin(); it != mapa.end(); ++it) {
+        const QVariant v = rejeitada.value(it.value());
+        R.insert(it.key(), v.typeId() == QMetaType::QDate ? v.toDate().toString("dd/MM/yyyy") : v.toString());
+    }
+    return R;
+}
+
 ContextoUpload cpfObrigatorio()
 {
     ContextoUpload c;
@@ -233,6 +246,14 @@ TEST(UploadFuncionarios, FaultsTable)
         {"same CPF accepted before", {{"CPF_FUNCIONARIO", "111.444.777-35"}}, true, true, "Duplicidade, "},
         {"three-digit CPF padded then refused", {{"CPF_FUNCIONARIO", "123"}}, true, true, "CPF inválido, "},
         {"CPF of zeros is the row's fault", {{"CPF_FUNCIONARIO", "0"}}, true, true, "CPF inválido, "},
+        // One digit repeated passes the check digits but is nobody's CPF.
+        {"placeholder CPF 111.111.111-11", {{"CPF_FUNCIONARIO", "111.111.111-11"}}, true, true, "CPF inválido, "},
+        {"placeholder CPF 99999999999", {{"CPF_FUNCIONARIO", "99999999999"}}, true, true, "CPF inválido, "},
+        // A number cell drops the leading zero of 012.345.678-90; padded on
+        // the right it would read 12345678900, which fails.
+        {"CPF that lost its leading zero", {{"CPF_FUNCIONARIO", "1234567890"}}, true, true, ""},
+        {"CEP too short to be one", {{"CEP_FUNCIONARIO", "13101"}}, true, true, "CEP inválido, "},
+        {"CEP too long to be one", {{"CEP_FUNCIONARIO", "013101000"}}, true, true, "CEP inválido, "},
         {"empty CPF with the rule on", {{"CPF_FUNCIONARIO", ""}}, true, true, "CPF, "},
         {"empty CPF with the rule off", {{"CPF_FUNCIONARIO", ""}}, false, true, ""},
         {"registration and NIT required", {{"MATRICULA_FUNCIONARIO", ""}, {"NIT(PIS/PASEP)_FUNCIONARIO", ""}},
@@ -296,11 +317,25 @@ TEST(UploadFuncionarios, CodedValuesTable)
         {"SEXO_FUNCIONARIO", "Masculino", "Sexo", 0},
         {"SEXO_FUNCIONARIO", "X", "Sexo", QVariant()},
         {"SEXO_FUNCIONARIO", "1", "Sexo", 1},
+        {"SEXO_FUNCIONARIO", "0", "Sexo", 0},
+        {"SEXO_FUNCIONARIO", "FEMININO", "Sexo", 1},
+        // Not a code and not one of its words: empty, never male by the first letter.
+        {"SEXO_FUNCIONARIO", "Mulher", "Sexo", QVariant()},
+        {"SEXO_FUNCIONARIO", "2", "Sexo", QVariant()},
+        {"SEXO_FUNCIONARIO", "H", "Sexo", QVariant()},
+        {"SEXO_FUNCIONARIO", "Fem.", "Sexo", QVariant()},
         {"CATEGORIA_CNH_FUNCIONARIO", "a,b", "CategoriaCNH", 3},
         {"CATEGORIA_CNH_FUNCIONARIO", "AB", "CategoriaCNH", 0},
         {"CATEGORIA_CNH_FUNCIONARIO", "8", "CategoriaCNH", 6},
         {"ESTADO_CIVIL_FUNCIONARIO", "Viúvo", "Est_Civil", 3},
         {"ESTADO_CIVIL_FUNCIONARIO", "noivo", "Est_Civil", 0},
+        {"ESTADO_CIVIL_FUNCIONARIO", "CASADA", "Est_Civil", 2},
+        {"ESTADO_CIVIL_FUNCIONARIO", "Solteira", "Est_Civil", 1},
+        {"ESTADO_CIVIL_FUNCIONARIO", "VIÚVA", "Est_Civil", 3},
+        {"ESTADO_CIVIL_FUNCIONARIO", "casado(a)", "Est_Civil", 2},
+        {"ESTADO_CIVIL_FUNCIONARIO", "Divorciada", "Est_Civil", 5},
+        {"ESTADO_CIVIL_FUNCIONARIO", "SEPARADO/A", "Est_Civil", 4},
+        {"ESTADO_CIVIL_FUNCIONARIO", "UNIÃO ESTÁVEL", "Est_Civil", 6},
         {"STATUS_FUNCIONARIO", "Inativo", "Status", 1},
         {"STATUS_FUNCIONARIO", "demitido", "Status", 1},
         {"STATUS_FUNCIONARIO", "Ativo", "Status", 0},
@@ -315,6 +350,10 @@ TEST(UploadFuncionarios, CodedValuesTable)
         {"CODIGO_FUNCIONARIO", "F-0042", "Cod_Funcionario", 42},
         {"TELEFONE_FUNCIONARIO", "(11) 98765-4321", "Fone", "11987654321"},
         {"CPF_FUNCIONARIO", "5299822472-5", "CPF", "52998224725"},
+        {"CPF_FUNCIONARIO", "1234567890", "CPF", "01234567890"},
+        // A CEP typed as a number lost its leading zero.
+        {"CEP_FUNCIONARIO", "1310100", "Cep", "01310100"},
+        {"CEP_FUNCIONARIO", "01310-100", "Cep", "01310100"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.cabecalho) + " " + c.valor);
@@ -368,13 +407,8 @@ TEST(UploadFuncionarios, RevalidationOfACorrectedRow)
     // The rejected row as the dataset keeps it, the CPF corrected by the user.
     QVariantMap rejeitada = primeira.valores;
     rejeitada["CPF"] = "52998224725";
-    LinhaPlanilha R;
-    const QHash<QString, QString> mapa = fColunasRevalidacao(fuFuncionarios);
-    ASSERT_EQ(mapa.size(), 40);
-    for (auto it = mapa.begin(); it != mapa.end(); ++it) {
-        const QVariant v = rejeitada.value(it.value());
-        R.insert(it.key(), v.typeId() == QMetaType::QDate ? v.toDate().toString("dd/MM/yyyy") : v.toString());
-    }
+    ASSERT_EQ(fColunasRevalidacao(fuFuncionarios).size(), 40);
+    LinhaPlanilha R = linhaRejeitada(rejeitada);
     ContextoUpload ctx = cpfObrigatorio();
     ctx.bRevalida = true;
     const LinhaValidada segunda = fValidaFuncionario(R, ctx);
@@ -397,4 +431,47 @@ TEST(UploadFuncionarios, LongFaultListIsCutToTheColumn)
     EXPECT_EQ(r.resultado, LinhaValidada::Rejeitada);
     EXPECT_EQ(r.erro.size(), 80);
     EXPECT_TRUE(r.erro.startsWith(QStringLiteral("CPF inválido, Nome Funcionário, Data Nascimento, ")));
+}
+
+// A refused value keeps what the cell held: the rejected row shows it, and a
+// revalidation without retyping refuses the row again instead of accepting
+// it with the field empty (and the work card's details with it).
+TEST(UploadFuncionarios, ARefusedCellIsKeptAndRefusedAgainOnRevalidation)
+{
+    LinhaPlanilha L = funcionarioBom();
+    L["Nº_CTPS_FUNCIONARIO"] = "123456789012345";
+    L["SERIE_CTPS_FUNCIONARIO"] = "0012";
+    L["UF_CTPS_FUNCIONARIO"] = "SP";
+    L["DATA_EXPEDICAO_CTPS_FUNCIONARIO"] = "01/02/2010";
+    L["Nº_RG_FUNCIONARIO"] = "55";
+    L["DATA_EXPEDICAO_RG_FUNCIONARIO"] = "31/13/2010";
+    L["CEP_FUNCIONARIO"] = "123";
+    L["DATA_ADMISSAO_FUNCIONARIO"] = "ontem";
+    const LinhaValidada primeira = fValidaFuncionario(L, cpfObrigatorio());
+    ASSERT_EQ(primeira.resultado, LinhaValidada::Rejeitada);
+    EXPECT_EQ(primeira.erro, QStringLiteral("Data Admissão inválida, Cpts, Rg Data Expedição inválida, CEP inválido, "));
+    const QVariantMap& V = primeira.valores;
+    EXPECT_EQ(V.value("Nro_CTPS").toString(), "123456789012345");
+    EXPECT_EQ(V.value("Serie_CTPS").toString(), "0012");
+    EXPECT_EQ(V.value("Dta_ExpedicaoCTPS").toDate(), QDate(2010, 2, 1));
+    EXPECT_EQ(V.value("Dta_ExpedicaoRG").toString(), "31/13/2010");
+    EXPECT_EQ(V.value("Dta_Admissao").toString(), "ontem");
+    EXPECT_EQ(V.value("Cep").toString(), "123");
+
+    // Revalidated as the rejected row holds it: the same faults.
+    LinhaPlanilha R = linhaRejeitada(V);
+    ContextoUpload ctx = cpfObrigatorio();
+    ctx.bRevalida = true;
+    EXPECT_EQ(fValidaFuncionario(R, ctx).erro,
+              QStringLiteral("Data Admissão inválida, Cpts, Rg Data Expedição inválida, CEP inválido"));
+    // Corrected, it passes with the work card's details.
+    R["Nº_CTPS_FUNCIONARIO"] = "1234567";
+    R["DATA_EXPEDICAO_RG_FUNCIONARIO"] = "31/12/2010";
+    R["CEP_FUNCIONARIO"] = "01310100";
+    R["DATA_ADMISSAO_FUNCIONARIO"] = "01/02/2015";
+    const LinhaValidada segunda = fValidaFuncionario(R, ctx);
+    ASSERT_EQ(segunda.resultado, LinhaValidada::Aceita) << segunda.erro.toStdString();
+    EXPECT_EQ(segunda.valores.value("Serie_CTPS").toString(), "0012");
+    EXPECT_EQ(segunda.valores.value("UF_CTPS").toString(), "SP");
+    EXPECT_EQ(segunda.valores.value("Dta_ExpedicaoCTPS").toDate(), QDate(2010, 2, 1));
 }
