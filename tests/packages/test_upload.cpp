@@ -606,3 +606,99 @@ TEST_F(Upload, AnEmployeeSheetUploadedTwiceStoresEveryFieldDuplicatesNothingAndR
     EXPECT_EQ(pessoa("Bia Sem CPF"), "1992-02-02|vazio|0|0|0");
     EXPECT_EQ(pessoa("Eva Cadastrada"), "32165498791|777|12345678919|04567000|1995-05-05|1|1|0|0");
 }
+
+// An environment / position pair outside the risk map of the chosen place, or
+// an inactive environment, would leave the employee with no risks and no
+// exams: the upload is refused naming the row, and nothing is stored.
+TEST_F(Upload, APairOutsideTheMapOrAnInactiveEnvironmentIsRefused)
+{
+    constexpr int kCli = 962401, kMapaCli = 962420;
+    novoCliente(kCli, "Olaria Mapa Ltda", "11222333000424", 962410, kMapaCli);
+    exec(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao, codAmb, Status)"
+                        " VALUES (962430, %1, 2, 'Forno', 'FOR', 0), (962431, %1, 2, 'Pátio', 'PAT', 0),"
+                        " (962432, %1, 2, 'Velho', 'VEL', 1)")
+             .arg(kCli));
+    exec(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status)"
+                        " VALUES (962440, %1, 'Forneiro', 'FO1', 0)")
+             .arg(kCli));
+    exec(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, 962430), (%1, 962432)")
+             .arg(kMapaCli));
+    exec(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo) VALUES (%1, 962430, 962440),"
+                        " (%1, 962432, 962440)")
+             .arg(kMapaCli));
+    const auto linha = [](const char* nome, const char* cpf, const char* amb) {
+        return funcionario({{"NOME_FUNCIONARIO", nome}, {"DATA_NASCIMENTO_FUNCIONARIO", "10/05/1990"},
+                            {"DATA_ADMISSAO_FUNCIONARIO", "01/02/2015"}, {"MATRICULA_FUNCIONARIO", "M"},
+                            {"CPF_FUNCIONARIO", cpf}, {"NIT(PIS/PASEP)_FUNCIONARIO", "12054878983"},
+                            {"CODIGO_AMBIENTE", amb}, {"CODIGO_CARGO", "FO1"}, {"SEXO_FUNCIONARIO", "M"}});
+    };
+    struct Caso {
+        const char* amb;
+        const char* motivo;
+    };
+    for (const Caso& c : {Caso{"PAT", "o ambiente PAT com o cargo FO1 não está no mapeamento de riscos do local escolhido."
+                                      " Inclua-os na Estrutura Organizacional (3ª fase) antes."},
+                          Caso{"VEL", "o ambiente de código VEL está inativo. Reative-o ou corrija o código na"
+                                      " planilha."}}) {
+        SCOPED_TRACE(c.amb);
+        TFrmPrinc_Upload f;
+        abre(f, pasta(m_planilhas, 4, {linha("Ok Forno", "32165498791", "FOR"), linha("Zé Fora", "45612378955", c.amb)}),
+             fuFuncionarios, kCli);
+        ASSERT_EQ(f.CdsFuncionariosOK->RecordCount(), 2);
+        vemo::testing::MessageLog log({mbYes});
+        f.PgcDados->setCurrentWidget(f.TbsValidados);
+        try {
+            f.pUpload();
+            ADD_FAILURE() << "the upload was not refused";
+        } catch (const Exception& e) {
+            // The server's message to the user, between its markers.
+            EXPECT_EQ(QString::fromUtf8(e.what()).toStdString(),
+                      QStringLiteral("INIFuncionário Zé Fora (linha 2): %1 Nenhum funcionário foi gravado.FIM")
+                          .arg(QString::fromUtf8(c.motivo))
+                          .toStdString());
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCli)).toInt(), 0);
+    }
+}
+
+// A rejected row shows what the cell held (a work-card number too long, an
+// issue date that is none), not a blank; revalidated without retyping it is
+// refused again, and once corrected it is accepted with the work card's
+// series and state, which the sheet gave.
+TEST_F(Upload, ARejectedRowShowsTheCellAndIsRefusedAgainUntilCorrected)
+{
+    TFrmPrinc_Upload f;
+    abre(f,
+         pasta(m_planilhas, 4,
+               {funcionario({{"NOME_FUNCIONARIO", "Rui Carteira"}, {"DATA_NASCIMENTO_FUNCIONARIO", "10/05/1990"},
+                             {"DATA_ADMISSAO_FUNCIONARIO", "01/02/2015"}, {"MATRICULA_FUNCIONARIO", "R1"},
+                             {"CPF_FUNCIONARIO", "32165498791"}, {"NIT(PIS/PASEP)_FUNCIONARIO", "12054878983"},
+                             {"CODIGO_AMBIENTE", "PRD"}, {"CODIGO_CARGO", "SOL"}, {"SEXO_FUNCIONARIO", "M"},
+                             {"Nº_CTPS_FUNCIONARIO", "123456789012345"}, {"SERIE_CTPS_FUNCIONARIO", "0012"},
+                             {"UF_CTPS_FUNCIONARIO", "SP"}, {"DATA_EXPEDICAO_CTPS_FUNCIONARIO", "31/02/2010"}})}),
+         fuFuncionarios);
+    ClientDataSet* erro = f.CdsFuncionariosErro;
+    ASSERT_EQ(erro->RecordCount(), 1);
+    EXPECT_EQ(erro->FieldByName("Erro")->AsString(), QStringLiteral("Cpts, Cpts Data Expedição inválida, "));
+    EXPECT_EQ(erro->FieldByName("Nro_CTPS")->AsString(), QStringLiteral("123456789012345"));
+    EXPECT_EQ(erro->FieldByName("Dta_ExpedicaoCTPS")->AsString(), QStringLiteral("31/02/2010"));
+    {
+        vemo::testing::MessageLog log;
+        f.pRevalida(false);
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Existem inconsistências, por favor verifique.")});
+    }
+    ASSERT_EQ(erro->RecordCount(), 1);
+    EXPECT_EQ(erro->FieldByName("Erro")->AsString(), QStringLiteral("Cpts, Cpts Data Expedição inválida"));
+    erro->Edit();
+    erro->FieldByName("Nro_CTPS")->SetValue(QStringLiteral("1234567"));
+    erro->FieldByName("Dta_ExpedicaoCTPS")->SetValue(QStringLiteral("28/02/2010"));
+    erro->Post();
+    f.pRevalida(false);
+    EXPECT_EQ(erro->RecordCount(), 0);
+    ClientDataSet* ok = f.CdsFuncionariosOK;
+    ASSERT_EQ(ok->RecordCount(), 1);
+    EXPECT_EQ(ok->FieldByName("Nro_CTPS")->AsString(), QStringLiteral("1234567"));
+    EXPECT_EQ(ok->FieldByName("Serie_CTPS")->AsString(), QStringLiteral("0012"));
+    EXPECT_EQ(ok->FieldByName("UF_CTPS")->AsString(), QStringLiteral("SP"));
+    EXPECT_EQ(ok->FieldByName("Dta_ExpedicaoCTPS")->Value().toDate(), QDate(2010, 2, 28));
+}
