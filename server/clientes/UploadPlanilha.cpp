@@ -244,20 +244,36 @@ QString chaveNome(const QString& nome)
 // The person's record with the row's values: what the sheet leaves empty
 // (or at the rules' default: no licence category, marital status not
 // informed, country 105, no disability) keeps what the record holds.
-void gravaPessoa(QSqlDatabase& db, const Linhas& L, int i, int pessoa)
+void gravaPessoa(QSqlDatabase& db, const Linhas& L, int i, int pessoa, bool bNova, int usuario)
 {
     const auto codigo = [&](const char* coluna, int padrao) {
         const QVariant v = L.valor(i, coluna);
         return !v.isValid() || v.toInt() == padrao ? QVariant() : QVariant(v.toInt());
     };
-    pgExec(db,
-           QStringLiteral("UPDATE Pessoas SET Nome = $2, Nro_Docto = COALESCE($3, Nro_Docto), IE_RG = COALESCE($4,"
-                          " IE_RG), CCM_NIT = COALESCE($5, CCM_NIT), Cep = COALESCE($6, Cep), End_Nro = COALESCE($7,"
-                          " End_Nro), Complemento = COALESCE($8, Complemento), Fone1 = COALESCE($9, Fone1),"
-                          " Email = COALESCE($10, Email), Funcionario = 1 WHERE ID_Pessoa = $1"),
-           {pessoa, L.texto(i, "Nome"), L.textoOuNulo(i, "CPF"), L.textoOuNulo(i, "RG"), L.textoOuNulo(i, "NIT"),
-            L.textoOuNulo(i, "Cep"), L.textoOuNulo(i, "End_Nro"), L.textoOuNulo(i, "Complemento"),
-            L.textoOuNulo(i, "Fone"), L.textoOuNulo(i, "Email")});
+    const QList<QVariant> pessoas = {pessoa,
+                                     L.texto(i, "Nome"),
+                                     L.textoOuNulo(i, "CPF"),
+                                     L.textoOuNulo(i, "RG"),
+                                     L.textoOuNulo(i, "NIT"),
+                                     L.textoOuNulo(i, "Cep"),
+                                     L.textoOuNulo(i, "End_Nro"),
+                                     L.textoOuNulo(i, "Complemento"),
+                                     L.textoOuNulo(i, "Fone"),
+                                     L.textoOuNulo(i, "Email")};
+    if (bNova)
+        pgExec(db,
+               QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, IE_RG, CCM_NIT, Cep,"
+                              " End_Nro, Complemento, Fone1, Email, Funcionario, Status, Dta_Cad, Hora_Cad,"
+                              " ID_Usu_Cad) VALUES ($1, $2, 0, $3, $4, $5, $6, $7, $8, $9, $10, 1, 0,"
+                              " CURRENT_DATE, LOCALTIME(0), $11)"),
+               pessoas + QList<QVariant>{usuario});
+    else
+        pgExec(db,
+               QStringLiteral("UPDATE Pessoas SET Nome = $2, Nro_Docto = COALESCE($3, Nro_Docto), IE_RG = COALESCE($4,"
+                              " IE_RG), CCM_NIT = COALESCE($5, CCM_NIT), Cep = COALESCE($6, Cep), End_Nro = COALESCE($7,"
+                              " End_Nro), Complemento = COALESCE($8, Complemento), Fone1 = COALESCE($9, Fone1),"
+                              " Email = COALESCE($10, Email), Funcionario = 1 WHERE ID_Pessoa = $1"),
+               pessoas);
     // A sex the sheet did not say stays empty on a new record.
     pgExec(db,
            QStringLiteral("INSERT INTO Pess_Fisica AS PF (ID_Pessoa, Dta_Nascimento, Dta_ExpedicaoRG, Orgao_EmissorRG,"
@@ -283,9 +299,11 @@ void gravaPessoa(QSqlDatabase& db, const Linhas& L, int i, int pessoa)
             L.textoOuNulo(i, "Orgao_EmissorCNH"), L.valor(i, "Dta_ExpedicaoCNH"), L.valor(i, "Dta_ValidadeCNH"),
             codigo("CategoriaCNH", 0), L.valor(i, "Sexo").isValid() ? QVariant(L.valor(i, "Sexo").toInt()) : QVariant(),
             codigo("Est_Civil", 0), codigo("Cod_Pais", 105)});
-    // The disability: a kind only with a disability.
+    // The disability, when the sheet gives one (with its kind).
     const QVariant deficiencia = codigo("Deficiencia", 0);
-    const QVariant tipo = deficiencia.isValid() ? QVariant(L.valor(i, "Enq_Deficiencia").toInt()) : QVariant();
+    if (!deficiencia.isValid())
+        return;
+    const QVariant tipo = L.valor(i, "Enq_Deficiencia").toInt();
     pgExec(db,
            QStringLiteral("INSERT INTO Func_Ad AS FAd (ID_Funcionario, Deficiencia, Enq_Deficiencia)"
                           " VALUES ($1, COALESCE($2, 0), COALESCE($3, 0)) ON CONFLICT (ID_Funcionario) DO UPDATE"
@@ -554,15 +572,8 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
             notas << p.como;
         if (!L.valor(i, "Sexo").isValid())
             notas << QStringLiteral("o sexo da planilha não é F nem M e ficou em branco");
-        int pessoa = p.pessoa;
-        if (pessoa == 0) {
-            pessoa = proximaPessoa++;
-            pgExec(db,
-                   QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Funcionario, Status, Dta_Cad,"
-                                  " Hora_Cad, ID_Usu_Cad) VALUES ($1, $2, 0, 1, 0, CURRENT_DATE, LOCALTIME(0), $3)"),
-                   {pessoa, nome, usuario});
-        }
-        gravaPessoa(db, L, i, pessoa);
+        const int pessoa = p.pessoa > 0 ? p.pessoa : proximaPessoa++;
+        gravaPessoa(db, L, i, pessoa, p.pessoa == 0, usuario);
 
         if (p.acao == Plano::Atualiza) {
             ++atualizados;

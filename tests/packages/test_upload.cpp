@@ -603,8 +603,8 @@ TEST_F(Upload, AnEmployeeSheetUploadedTwiceStoresEveryFieldDuplicatesNothingAndR
             .value(0);
     };
     EXPECT_EQ(pessoa("Ana Completa"), "01234567890|123456|12054878983|01310100|12|ap 3|1990-05-10|1|2|SSP|SP|1|2");
-    EXPECT_EQ(pessoa("Bia Sem CPF"), "1992-02-02|vazio|0|0|0");
-    EXPECT_EQ(pessoa("Eva Cadastrada"), "32165498791|777|12345678919|04567000|1995-05-05|1|1|0|0");
+    EXPECT_EQ(pessoa("Bia Sem CPF"), "1992-02-02|vazio|0"); // no disability row: none given
+    EXPECT_EQ(pessoa("Eva Cadastrada"), "32165498791|777|12345678919|04567000|1995-05-05|1|1");
 }
 
 // An environment / position pair outside the risk map of the chosen place, or
