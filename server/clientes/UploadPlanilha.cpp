@@ -274,14 +274,17 @@ void gravaPessoa(QSqlDatabase& db, const Linhas& L, int i, int pessoa, bool bNov
                               " End_Nro), Complemento = COALESCE($8, Complemento), Fone1 = COALESCE($9, Fone1),"
                               " Email = COALESCE($10, Email), Funcionario = 1 WHERE ID_Pessoa = $1"),
                pessoas);
-    // A sex the sheet did not say stays empty on a new record.
-    pgExec(db,
-           QStringLiteral("INSERT INTO Pess_Fisica AS PF (ID_Pessoa, Dta_Nascimento, Dta_ExpedicaoRG, Orgao_EmissorRG,"
-                          " UF_RG, Nro_CTPS, Serie_CTPS, UF_CTPS, Dta_ExpedicaoCTPS, Nro_RIC, Orgao_EmissorRIC,"
-                          " Dta_ExpedicaoRIC, Nro_CNH, Orgao_EmissorCNH, Dta_ExpedicaoCNH, Dta_ValidadeCNH, CategoriaCNH,"
-                          " Sexo, Est_Civil, Cod_Pais) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13,"
-                          " $14, $15, $16, COALESCE($17, 0), $18, COALESCE($19, 0), COALESCE($20, 105))"
-                          " ON CONFLICT (ID_Pessoa) DO UPDATE SET Dta_Nascimento = COALESCE($2, PF.Dta_Nascimento),"
+    // A sex the sheet did not say stays empty on a new record. A new person
+    // has no row yet (a plain insert, as quick as the upload of thousands of
+    // new employees needs); a person on file may have one.
+    QString sql = QStringLiteral("INSERT INTO Pess_Fisica AS PF (ID_Pessoa, Dta_Nascimento, Dta_ExpedicaoRG,"
+                                 " Orgao_EmissorRG, UF_RG, Nro_CTPS, Serie_CTPS, UF_CTPS, Dta_ExpedicaoCTPS, Nro_RIC,"
+                                 " Orgao_EmissorRIC, Dta_ExpedicaoRIC, Nro_CNH, Orgao_EmissorCNH, Dta_ExpedicaoCNH,"
+                                 " Dta_ValidadeCNH, CategoriaCNH, Sexo, Est_Civil, Cod_Pais) VALUES ($1, $2, $3, $4, $5,"
+                                 " $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, COALESCE($17, 0), $18,"
+                                 " COALESCE($19, 0), COALESCE($20, 105))");
+    if (!bNova)
+        sql += QStringLiteral(" ON CONFLICT (ID_Pessoa) DO UPDATE SET Dta_Nascimento = COALESCE($2, PF.Dta_Nascimento),"
                           " Dta_ExpedicaoRG = COALESCE($3, PF.Dta_ExpedicaoRG), Orgao_EmissorRG = COALESCE($4,"
                           " PF.Orgao_EmissorRG), UF_RG = COALESCE($5, PF.UF_RG), Nro_CTPS = COALESCE($6, PF.Nro_CTPS),"
                           " Serie_CTPS = COALESCE($7, PF.Serie_CTPS), UF_CTPS = COALESCE($8, PF.UF_CTPS),"
@@ -291,7 +294,8 @@ void gravaPessoa(QSqlDatabase& db, const Linhas& L, int i, int pessoa, bool bNov
                           " PF.Orgao_EmissorCNH), Dta_ExpedicaoCNH = COALESCE($15, PF.Dta_ExpedicaoCNH),"
                           " Dta_ValidadeCNH = COALESCE($16, PF.Dta_ValidadeCNH), CategoriaCNH = COALESCE($17,"
                           " PF.CategoriaCNH), Sexo = COALESCE($18, PF.Sexo), Est_Civil = COALESCE($19, PF.Est_Civil),"
-                          " Cod_Pais = COALESCE($20, PF.Cod_Pais)"),
+                          " Cod_Pais = COALESCE($20, PF.Cod_Pais)");
+    pgExec(db, sql,
            {pessoa, L.valor(i, "Dta_Nascimento"), L.valor(i, "Dta_ExpedicaoRG"), L.textoOuNulo(i, "Orgao_EmissorRG"),
             L.textoOuNulo(i, "UF_RG"), L.textoOuNulo(i, "Nro_CTPS"), L.textoOuNulo(i, "Serie_CTPS"),
             L.textoOuNulo(i, "UF_CTPS"), L.valor(i, "Dta_ExpedicaoCTPS"), L.valor(i, "Nro_RIC"),
@@ -571,7 +575,8 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
         if (!p.como.isEmpty())
             notas << p.como;
         if (!L.valor(i, "Sexo").isValid())
-            notas << QStringLiteral("o sexo da planilha não é F nem M e ficou em branco");
+            notas << (p.pessoa == 0 ? QStringLiteral("o sexo da planilha não é F nem M e ficou em branco")
+                                    : QStringLiteral("o sexo da planilha não é F nem M; ficou o do cadastro"));
         const int pessoa = p.pessoa > 0 ? p.pessoa : proximaPessoa++;
         gravaPessoa(db, L, i, pessoa, p.pessoa == 0, usuario);
 

@@ -564,7 +564,7 @@ TEST_F(Upload, AnEmployeeSheetUploadedTwiceStoresEveryFieldDuplicatesNothingAndR
     const QStringList segundo = relatos[1].split(u'\n');
     EXPECT_EQ(segundo.value(1), QStringLiteral("Funcionários incluídos: 0; atualizados: 6; não gravados: 1."));
     for (const QString& l : {QStringLiteral("Bia Sem CPF: atualizado (sem CPF, encontrado pela matrícula B1; o sexo da"
-                                            " planilha não é F nem M e ficou em branco)."),
+                                            " planilha não é F nem M; ficou o do cadastro)."),
                              QStringLiteral("Caio Sem Nada: atualizado (sem CPF, encontrado pelo nome e data de"
                                             " nascimento (03/03/1993))."),
                              QStringLiteral("Fabio Corrigido: atualizado (encontrado pelo CPF 45612378955).")})
