@@ -68,8 +68,12 @@ std::optional<QByteArray> juntaBlocos(const QByteArray& origem, qint64 base, int
                                       qint64 tamanho = -1)
 {
     QByteArray out;
-    for (const quint32 b : blocos)
-        out += origem.mid(base + qint64(b) * tam, tam);
+    out.reserve(qMin(qint64(blocos.size()) * tam, qint64(origem.size())));
+    for (const quint32 b : blocos) {
+        const qint64 at = base + qint64(b) * tam;
+        if (at < origem.size())
+            out.append(origem.constData() + at, qMin<qint64>(tam, origem.size() - at));
+    }
     if (tamanho < 0)
         return out;
     if (out.size() < tamanho)
