@@ -151,8 +151,11 @@ TEST(PlanilhaXls, RefusesDamagedFiles)
     const QList<xlsteste::NomeXls> nomes = {{"Cargos", 0, 2, 0, 1}, {"Outros", 0, 1, 0, 1, 1}};
     const QByteArray fluxo = xlsteste::detalhe::fluxoWorkbook(kPlanilhasCargos, nomes);
     const qsizetype nome = registroXls(fluxo, 0x0018) + 4, referencias = registroXls(fluxo, 0x0017) + 4;
+    const qsizetype dimensao = registroXls(fluxo, 0x0200) + 4, texto = registroXls(fluxo, 0x0204) + 4;
     ASSERT_GT(nome, 4);
     ASSERT_GT(referencias, 4);
+    ASSERT_GT(dimensao, 4);
+    ASSERT_GT(texto, 4);
     // The fixture's layout: the header, the FAT in sector 0 (at 512), the
     // directory in sector 1 (its second entry the stream's) and the
     // stream from sector 2 on.
@@ -195,6 +198,11 @@ TEST(PlanilhaXls, RefusesDamagedFiles)
         {"a name over columns past IV", noFluxo([&](QByteArray& f) { poeU16(f, nome + 15 + 6 + 9, 0x3FFF); })},
         {"a name of a missing reference", noFluxo([&](QByteArray& f) { poeU16(f, nome + 15 + 6 + 1, 7); })},
         {"references past their record", noFluxo([&](QByteArray& f) { poeU16(f, referencias, 60000); })},
+        // What the cell reader takes on trust: a sheet's size, its cells'
+        // places, their texts' lengths.
+        {"a sheet wider than IV", noFluxo([&](QByteArray& f) { poeU16(f, dimensao + 10, 300); })},
+        {"a cell below the sheet's last row", noFluxo([&](QByteArray& f) { poeU16(f, texto, 500); })},
+        {"a text longer than its record", noFluxo([&](QByteArray& f) { poeU16(f, texto + 6, 4000); })},
     };
     QTemporaryDir pasta;
     for (const auto& c : casos) {
