@@ -154,15 +154,15 @@ std::optional<QByteArray> fluxoComposto(const QByteArray& f, const QString& nome
     if (d.at(0x42) != 5)
         return std::nullopt;
     for (qint64 e = 0; e + 128 <= d.size(); e += 128) {
-        const char tipo = d.at(e + 0x42);
+        const quint8 tipo = quint8(d.at(e + 0x42));
         const int bytesNome = u16(d, e + 0x40);
-        if (tipo < 0 || tipo > 5 || bytesNome > 64 || bytesNome % 2 != 0
+        if (tipo > 5 || bytesNome > 64 || bytesNome % 2 != 0
             || ((tipo == 2 || tipo == 5) && u32(d, e + 0x78) > f.size()))
             return std::nullopt;
     }
     for (qint64 e = 0; e + 128 <= d.size(); e += 128) {
         const int bytesNome = u16(d, e + 0x40);
-        if (d.at(e + 0x42) != 2 || bytesNome < 2 || bytesNome > 64 || bytesNome % 2 != 0)
+        if (d.at(e + 0x42) != 2 || bytesNome < 2)
             continue;
         if (textoUtf16(d, e, bytesNome / 2 - 1).compare(nome, Qt::CaseInsensitive) != 0)
             continue;
