@@ -2,11 +2,15 @@
 // An Excel 97-2003 workbook (.xls) read by a defined name: the cells through
 // FreeXL, the names' ranges from the workbook's own name records (FreeXL does
 // not give them). Text as the upload reads it: whole numbers without
-// decimals, dates as dd/MM/yyyy.
+// decimals, dates as dd/MM/yyyy. Every position, length and count read from
+// the file is checked against what the file holds before it is used: a
+// damaged file is refused, never read past its end.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace vemo::packs {
 
@@ -15,13 +19,23 @@ struct IntervaloXls {
     int linhaIni = 0, linhaFim = 0, colunaIni = 0, colunaFim = 0; // zero-based, both ends included
 };
 
+struct NomeDefinidoXls {
+    QString nome;
+    int escopo = -1; // the worksheet (by position) the name is local to; -1: the workbook's
+    IntervaloXls intervalo;
+};
+
 // The defined names of the workbook's bytes and their ranges (names of
-// single cells included); empty when the bytes are not a workbook.
-QList<QPair<QString, IntervaloXls>> fNomesDefinidosXls(const QByteArray& arquivo);
+// single cells included; built-in names and names of other formulas left
+// out); nothing when the bytes are not an Excel 97-2003 workbook or are
+// damaged.
+std::optional<QList<NomeDefinidoXls>> fNomesDefinidosXls(const QByteArray& arquivo);
 
 // The range of a defined name (compared without letter case): the first row
-// gives the column headers, every other row one record. False with the
-// reason when the file cannot be read or has no such name.
+// gives the column headers, every other row one record. The workbook's name
+// is the one read; a name local to a worksheet only when no other has its
+// text. False with the reason when the file cannot be read, is damaged, has
+// no such name or has it only in several worksheets.
 struct TabelaXls {
     QStringList cabecalhos;
     QList<QStringList> linhas;

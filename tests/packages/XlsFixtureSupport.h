@@ -1,7 +1,8 @@
 #pragma once
-// Writes small Excel 97-2003 workbooks (.xls) for the upload's tests: one
-// worksheet of text and number cells and defined names over ranges of it,
-// in a compound file of 512-byte sectors.
+// Writes small Excel 97-2003 workbooks (.xls) for the upload's tests:
+// worksheets of text and number cells and defined names over ranges of them,
+// each of the workbook or local to one worksheet, in a compound file of
+// 512-byte sectors.
 
 #include <QByteArray>
 #include <QFile>
@@ -16,7 +17,12 @@ namespace xlsteste {
 struct NomeXls {
     QString nome;
     int linhaIni, linhaFim, colunaIni, colunaFim; // zero-based
+    int planilha = 0; // the worksheet of the range
+    int escopo = -1; // the worksheet the name is local to; -1: the workbook's
 };
+
+// One worksheet's cells, row by row.
+using PlanilhaXls = QList<QVariantList>;
 
 namespace detalhe {
 
@@ -51,7 +57,7 @@ inline QByteArray bof(quint16 tipo)
 }
 
 // The BIFF8 workbook stream.
-inline QByteArray fluxoWorkbook(const QList<QVariantList>& celulas, const QList<NomeXls>& nomes)
+inline QByteArray fluxoWorkbook(const QList<PlanilhaXls>& planilhas, const QList<NomeXls>& nomes)
 {
     QByteArray w;
     registro(w, 0x0809, bof(0x0005));
@@ -61,24 +67,31 @@ inline QByteArray fluxoWorkbook(const QList<QVariantList>& celulas, const QList<
     QByteArray dm;
     u16(dm, 0);
     registro(w, 0x0022, dm);
-    const int posBoundSheet = int(w.size()) + 4;
-    QByteArray bs;
-    u32(bs, 0); // the sheet's offset, set below
-    bs.append(char(0)); // visible
-    bs.append(char(0)); // worksheet
-    bs.append(char(5));
-    bs.append(char(0));
-    bs.append("Plan1", 5);
-    registro(w, 0x0085, bs);
+    QList<int> posBoundSheet;
+    for (int p = 0; p < planilhas.size(); ++p) {
+        posBoundSheet << int(w.size()) + 4;
+        const QByteArray nome = QStringLiteral("Plan%1").arg(p + 1).toLatin1();
+        QByteArray bs;
+        u32(bs, 0); // the sheet's offset, set below
+        bs.append(char(0)); // visible
+        bs.append(char(0)); // worksheet
+        bs.append(char(nome.size()));
+        bs.append(char(0));
+        bs += nome;
+        registro(w, 0x0085, bs);
+    }
     QByteArray sb;
-    u16(sb, 1);
+    u16(sb, quint16(planilhas.size()));
     u16(sb, 0x0401);
     registro(w, 0x01AE, sb);
+    // One reference per worksheet, in their order.
     QByteArray es;
-    u16(es, 1);
-    u16(es, 0);
-    u16(es, 0);
-    u16(es, 0);
+    u16(es, quint16(planilhas.size()));
+    for (int p = 0; p < planilhas.size(); ++p) {
+        u16(es, 0);
+        u16(es, quint16(p));
+        u16(es, quint16(p));
+    }
     registro(w, 0x0017, es);
     for (const NomeXls& n : nomes) {
         const QByteArray latin = n.nome.toLatin1();
@@ -88,12 +101,12 @@ inline QByteArray fluxoWorkbook(const QList<QVariantList>& celulas, const QList<
         r.append(char(latin.size()));
         u16(r, 11);
         u16(r, 0);
-        u16(r, 0);
+        u16(r, quint16(n.escopo + 1));
         r.append(QByteArray(4, '\0'));
         r.append(char(0));
         r += latin;
         r.append(char(0x3B));
-        u16(r, 0);
+        u16(r, quint16(n.planilha));
         u16(r, quint16(n.linhaIni));
         u16(r, quint16(n.linhaFim));
         u16(r, quint16(n.colunaIni));
@@ -102,54 +115,58 @@ inline QByteArray fluxoWorkbook(const QList<QVariantList>& celulas, const QList<
     }
     registro(w, 0x000A, {});
 
-    const quint32 inicioPlanilha = quint32(w.size());
-    qToLittleEndian(inicioPlanilha, w.data() + posBoundSheet);
-    registro(w, 0x0809, bof(0x0010));
-    int colunas = 0;
-    for (const QVariantList& l : celulas)
-        colunas = qMax(colunas, int(l.size()));
-    QByteArray dim;
-    u32(dim, 0);
-    u32(dim, quint32(celulas.size()));
-    u16(dim, 0);
-    u16(dim, quint16(colunas));
-    u16(dim, 0);
-    registro(w, 0x0200, dim);
-    for (int l = 0; l < celulas.size(); ++l) {
-        for (int c = 0; c < celulas[l].size(); ++c) {
-            const QVariant& v = celulas[l][c];
-            if (!v.isValid() || v.isNull())
-                continue;
-            QByteArray r;
-            u16(r, quint16(l));
-            u16(r, quint16(c));
-            u16(r, 0);
-            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-                char d[8];
-                qToLittleEndian(v.toDouble(), d);
-                r.append(d, 8);
-                registro(w, 0x0203, r);
-            } else {
-                const QString t = v.toString();
-                u16(r, quint16(t.size()));
-                r.append(char(1));
-                r.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
-                registro(w, 0x0204, r);
+    for (int p = 0; p < planilhas.size(); ++p) {
+        const PlanilhaXls& celulas = planilhas[p];
+        qToLittleEndian(quint32(w.size()), w.data() + posBoundSheet[p]);
+        registro(w, 0x0809, bof(0x0010));
+        int colunas = 0;
+        for (const QVariantList& l : celulas)
+            colunas = qMax(colunas, int(l.size()));
+        QByteArray dim;
+        u32(dim, 0);
+        u32(dim, quint32(celulas.size()));
+        u16(dim, 0);
+        u16(dim, quint16(colunas));
+        u16(dim, 0);
+        registro(w, 0x0200, dim);
+        for (int l = 0; l < celulas.size(); ++l) {
+            for (int c = 0; c < celulas[l].size(); ++c) {
+                const QVariant& v = celulas[l][c];
+                if (!v.isValid() || v.isNull())
+                    continue;
+                QByteArray r;
+                u16(r, quint16(l));
+                u16(r, quint16(c));
+                u16(r, 0);
+                if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
+                    || v.typeId() == QMetaType::LongLong) {
+                    char d[8];
+                    qToLittleEndian(v.toDouble(), d);
+                    r.append(d, 8);
+                    registro(w, 0x0203, r);
+                } else {
+                    const QString t = v.toString();
+                    u16(r, quint16(t.size()));
+                    r.append(char(1));
+                    r.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+                    registro(w, 0x0204, r);
+                }
             }
         }
+        registro(w, 0x000A, {});
     }
-    registro(w, 0x000A, {});
     return w;
 }
 
 } // namespace detalhe
 
-// The compound file holding the workbook stream (in regular sectors: the
-// stream is padded to at least 4096 bytes).
-inline QByteArray fPastaXls(const QList<QVariantList>& celulas, const QList<NomeXls>& nomes)
+// The compound file holding a workbook stream (in regular sectors: the
+// stream is padded to at least 4096 bytes). Sector 0 holds the FAT, the
+// DIFAT (only past 109 FAT sectors) follows it, then one sector of
+// directory, then the stream's sectors in order.
+inline QByteArray fArquivoComposto(QByteArray fluxo)
 {
     using namespace detalhe;
-    QByteArray fluxo = fluxoWorkbook(celulas, nomes);
     const quint32 tamanho = quint32(qMax<qsizetype>(fluxo.size(), 4096));
     fluxo.append(QByteArray(qsizetype(tamanho) - fluxo.size(), '\0'));
     const int setoresDados = int((tamanho + 511) / 512);
@@ -235,12 +252,27 @@ inline QByteArray fPastaXls(const QList<QVariantList>& celulas, const QList<Nome
     return cab + fat + difat + dir + fluxo;
 }
 
-inline bool fGravaPastaXls(const QString& arquivo, const QList<QVariantList>& celulas, const QList<NomeXls>& nomes)
+// A workbook of several worksheets (Plan1, Plan2 ...).
+inline QByteArray fPastaXlsPlanilhas(const QList<PlanilhaXls>& planilhas, const QList<NomeXls>& nomes)
+{
+    return fArquivoComposto(detalhe::fluxoWorkbook(planilhas, nomes));
+}
+
+// A workbook of one worksheet.
+inline QByteArray fPastaXls(const PlanilhaXls& celulas, const QList<NomeXls>& nomes)
+{
+    return fPastaXlsPlanilhas({celulas}, nomes);
+}
+
+inline bool fGravaBytes(const QString& arquivo, const QByteArray& bytes)
 {
     QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    return f.write(fPastaXls(celulas, nomes)) > 0;
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline bool fGravaPastaXls(const QString& arquivo, const PlanilhaXls& celulas, const QList<NomeXls>& nomes)
+{
+    return fGravaBytes(arquivo, fPastaXls(celulas, nomes));
 }
 
 } // namespace xlsteste
