@@ -532,8 +532,9 @@ void TFrmPrinc_Upload::pAbreNomeDefinido()
     if (EdNome_Definido->text().trimmed().isEmpty())
         MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento do nome definido dentro da planilha."));
     TabelaXls t;
-    if (!fLeNomeDefinidoXls(EdNome_Arquivo->text(), EdNome_Definido->text(), t))
-        MsgBoxAbort(QStringLiteral("Não foi possível abrir a planilha com esse nome definido."));
+    QString erro;
+    if (!fLeNomeDefinidoXls(EdNome_Arquivo->text(), EdNome_Definido->text(), t, &erro))
+        MsgBoxAbort(erro);
     m_tabela = t;
     m_tabelaAberta = true;
     GrdPlanilha->setColumnCount(int(t.cabecalhos.size()));

@@ -300,6 +300,34 @@ TEST_F(Upload, AWrongRangeIsRefusedWithThePhasesMessage)
     EXPECT_EQ(f.BtnValidar->text(), QStringLiteral("Validar Dados"));
 }
 
+// A damaged workbook is named in the reader's own words, and nothing is read.
+TEST_F(Upload, ADamagedWorkbookIsNamedAndNothingIsRead)
+{
+    QFile original(pasta(m_planilhas, 2, {{"Soldador", "SOL"}}));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray bytes = original.readAll();
+    bytes.truncate(bytes.size() / 3);
+    const QString arquivo = m_planilhas.filePath(QStringLiteral("danificada.xls"));
+    QFile danificada(arquivo);
+    ASSERT_TRUE(danificada.open(QIODevice::WriteOnly));
+    danificada.write(bytes);
+    danificada.close();
+
+    TFrmPrinc_Upload f;
+    SetHint(&f, QStringLiteral("1;%1;").arg(usuario()));
+    f.RunFormShow();
+    f.EdCod_Empresa->setText(QString::number(kCliente));
+    f.pSaiCodEmpresa();
+    f.pEscolheArquivo(arquivo);
+    f.EdNome_Definido->setText(QStringLiteral("Dados"));
+    vemo::testing::MessageLog log;
+    EXPECT_THROW(f.pAbreNomeDefinido(), AbortException);
+    ASSERT_EQ(log.texts().size(), 1);
+    EXPECT_TRUE(log.texts().constFirst().startsWith(QStringLiteral("O arquivo %1 está danificado ou em formato não suportado.").arg(arquivo)))
+        << log.texts().constFirst().toStdString();
+    EXPECT_EQ(f.GrdPlanilha->rowCount(), 0);
+}
+
 // The server takes the employees' rows as they come: a CPF repeated in the
 // packet is stored once and the repetition reported, a person already
 // employed by the client is updated (here given the admission he lacked), a
