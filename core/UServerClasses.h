@@ -623,12 +623,21 @@ public:
     {
         return call<bool>("fCNAB_ProcRetorno", iID_Empresa, iID_CtaBancaria, iID_Usu_Cad, dTitulos);
     }
-    // The same, with the liquidations that settled nothing ("title/instalment").
+    // The same, with the liquidations that settled nothing ("title/instalment")
+    // and, where the server gives them, their rows in dTitulos (1 the first;
+    // empty from a server that does not).
     bool fCNAB_ProcRetorno(qint32 iID_Empresa, qint32 iID_CtaBancaria, qint32 iID_Usu_Cad, const WirePacket& dTitulos,
-                           QStringList& sSemBaixa)
+                           QStringList& sSemBaixa, QList<int>* iLinhasSemBaixa = nullptr)
     {
         const QList<remote::Value> r = callResults("fCNAB_ProcRetorno", iID_Empresa, iID_CtaBancaria, iID_Usu_Cad, dTitulos);
         sSemBaixa = r.size() > 1 && !r[1].isNull() ? r[1].toText().split(u';', Qt::SkipEmptyParts) : QStringList();
+        if (iLinhasSemBaixa) {
+            iLinhasSemBaixa->clear();
+            if (r.size() > 2 && !r[2].isNull()) {
+                for (const QString& n : r[2].toText().split(u';', Qt::SkipEmptyParts))
+                    iLinhasSemBaixa->append(n.toInt());
+            }
+        }
         return !r.isEmpty() && r[0].toBool();
     }
     // The remittance's counters and marking, taken on the server: the

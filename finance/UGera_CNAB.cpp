@@ -1173,6 +1173,7 @@ void TFrmGera_CNAB::pProcessarArquivo()
             leitura.sErro = e.message();
     }
     const auto nulo = [](bool tem, const QVariant& v) { return tem ? v : QVariant(); };
+    QList<int> enviadas; // the list's row of each title sent, in the order sent
     for (const LinhaRetorno& l : leitura.linhas) {
         const int oper = l.ocorrencia ? l.ocorrencia->iTipo_Operacao : 0;
         const bool credito = l.dDta_Credito.isValid();
@@ -1188,6 +1189,7 @@ void TFrmGera_CNAB::pProcessarArquivo()
             l.sCod_Comando.left(3), oper, QVariant(), QVariant()});
         if (!l.parcela)
             continue;
+        enviadas << int(lista.rows.size()) - 1;
         baixas.rows.push_back(Row{l.parcela->iID_Titulo, l.parcela->iParcela, QVariant::fromValue(l.vVlr_TxBancoBx),
                                   QVariant::fromValue(l.vVlr_JurosBx), QVariant::fromValue(l.vVlr_DescontoBx),
                                   nulo(credito, l.dDta_Credito), nulo(credito, QVariant::fromValue(l.vVlr_Credito)),
@@ -1204,10 +1206,11 @@ void TFrmGera_CNAB::pProcessarArquivo()
     if (!baixas.rows.empty()) {
         bool aceito = false;
         QStringList semBaixa;
+        QList<int> linhasSemBaixa;
         try {
             aceito = TDMFinanceiroClient(DM1->SQLConn)
                          .fCNAB_ProcRetorno(fEmpresaLogada(), conta.iID_CtaBancaria, fIdUsuarioLogado(),
-                                            WirePacket::of(baixas), semBaixa);
+                                            WirePacket::of(baixas), semBaixa, &linhasSemBaixa);
         } catch (const Exception& e) {
             SetTag(BtnProcArquivo, 1);
             MsgBoxAbort(QStringLiteral("O servidor não processou o arquivo de retorno; nenhum título foi baixado. Processe o"
@@ -1220,12 +1223,22 @@ void TFrmGera_CNAB::pProcessarArquivo()
             MsgBoxAbort(QStringLiteral("O servidor não aceitou os títulos do arquivo de retorno; nenhum título foi baixado."
                                        " Processe o arquivo novamente."));
         }
-        // The liquidations that settled nothing are marked for the report.
+        // The liquidations that settled nothing are marked for the report: by
+        // their lines (of an instalment read twice, the one that did not
+        // settle), or, from a server that does not give them, by title.
         if (!semBaixa.isEmpty()) {
             const int cSem = lista.fieldIndex(QStringLiteral("Sem_Baixa"));
-            for (Row& r : lista.rows) {
-                if (!r.value(0).isNull() && semBaixa.contains(QStringLiteral("%1/%2").arg(r.value(0).toInt()).arg(r.value(1).toInt())))
-                    r[cSem] = 1;
+            if (!linhasSemBaixa.isEmpty()) {
+                for (int n : std::as_const(linhasSemBaixa)) {
+                    if (n >= 1 && n <= enviadas.size())
+                        lista.rows[enviadas[n - 1]][cSem] = 1;
+                }
+            } else {
+                for (Row& r : lista.rows) {
+                    if (!r.value(0).isNull()
+                        && semBaixa.contains(QStringLiteral("%1/%2").arg(r.value(0).toInt()).arg(r.value(1).toInt())))
+                        r[cSem] = 1;
+                }
             }
             mostra();
         }

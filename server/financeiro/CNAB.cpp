@@ -329,6 +329,7 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
     // reference, the same instalment twice): money received that nothing
     // took, which the result report lists.
     QStringList semBaixa;
+    QStringList linhasSemBaixa; // their lines in the packet (1 the first), as semBaixa lists them
     QSet<int> lidas;
     for (int i = 0; i < base.rowCount(); ++i) {
         lidas.insert(int(base.value(i, 0).toLongLong()));
@@ -357,8 +358,10 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         lBaixou << (baixa ? 1 : 0);
         if (!base.isNull(i, 3) && naConta)
             ultimaOcorrencia.insert(chave, base.value(i, 3));
-        if (!baixa && oper == 2)
+        if (!baixa && oper == 2) {
             semBaixa << QStringLiteral("%1/%2").arg(l.iTitulo).arg(l.iParcela);
+            linhasSemBaixa << base.text(i, 0);
+        }
         if (!baixa)
             continue;
         baixadas.insert(chave);
@@ -395,6 +398,7 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         for (int i = 0; i < liquidacoes.rowCount(); ++i) {
             const LinhaRetorno& l = linhas[liquidacoes.value(i, 0).toInt() - 1];
             semBaixa << QStringLiteral("%1/%2").arg(l.iTitulo).arg(l.iParcela);
+            linhasSemBaixa << liquidacoes.text(i, 0);
         }
     }
     if (!lTit.isEmpty())
@@ -459,8 +463,9 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
                {textoArray(bTit)});
     }
     // After the answer an older program reads, the liquidations that settled
-    // nothing, "title/instalment" separated by ";".
-    return {Value::boolean(true), Value::text(semBaixa.join(u';'))};
+    // nothing, "title/instalment" separated by ";", and their lines in the
+    // packet: an instalment named twice is settled by one line only.
+    return {Value::boolean(true), Value::text(semBaixa.join(u';')), Value::text(linhasSemBaixa.join(u';'))};
 }
 
 } // namespace

@@ -40,6 +40,14 @@ TEST_F(Banco422, WorkedValues)
     } casos[] = {
         {"12345", "5", "7123412345678900000123452", "000012345-5"},
         {"1", "9", "7123412345678900000000012", "000000001-9"},
+        // Modulo 11 over the eight digits, weights 2 to 9 from the right. Up to six
+        // digits the weights never pass 7, so these two reach the weights 8 and 9:
+        // 01234567: 7*2+6*3+5*4+4*5+3*6+2*7+1*8+0*9 = 112, 112 mod 11 = 2, 11-2 = 9
+        //           (weights restarting after 7 would give 106, rest 7, digit 4).
+        // 87654321: 1*2+2*3+3*4+4*5+5*6+6*7+7*8+8*9 = 240, 240 mod 11 = 9, 11-9 = 2
+        //           (weights restarting after 7 would give 150, rest 7, digit 4).
+        {"1234567", "9", "7123412345678900012345672", "001234567-9"},
+        {"87654321", "2", "7123412345678900876543212", "087654321-2"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nosso);

@@ -348,6 +348,17 @@ protected:
     }
     QDate fim() const { return diaDoMes(hoje(), 20); }
 
+    // The lines of kCliMensal's invoice of a batch, "product=subtotal" in order.
+    static QString itensDoLote(const QString& lote)
+    {
+        return valorSql(QStringLiteral("SELECT string_agg(I.ID_Produto || '=' || I.Vlr_SubTotal, ',' ORDER BY I.ID_Item)"
+                                       " FROM NF INNER JOIN NF_Itens I ON I.ID_NF = NF.ID_NF WHERE NF.ID_Cliente = %1"
+                                       " AND NF.ID_LoteFatura = %2")
+                            .arg(kCliMensal)
+                            .arg(lote))
+            .toString();
+    }
+
     // What a batch wrote for the fixture's clients, table by table.
     static QString escrito()
     {
@@ -473,6 +484,31 @@ TEST_F(FaturamentoContratos, ExamsBilledBecomeCharged)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Cobrado FROM Atend_Exames WHERE ID_Atendimento = 990991")).toInt(), 0);
 }
 
+// The next period's bill charges the exams done since, never again those the
+// bill before charged (the exam rule reaches back to them by date).
+TEST_F(FaturamentoContratos, TheNextPeriodsBillLeavesOutTheExamsAlreadyCharged)
+{
+    exameNoPeriodo(990991);
+    const QString primeiro = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(primeiro.toInt(), 0) << primeiro.toStdString();
+    EXPECT_EQ(itensDoLote(primeiro), QStringLiteral("30=360.00,990962=25.00"));
+    // An exam of the next period, in an attendance of its own.
+    const QDate inicio = fim().addDays(1);
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario,"
+                       " Tipo_Exame) VALUES (990993, 1, %1, 0, 990981, 0)")
+            .arg(kCliMensal));
+    sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame, Resultado, Status, Pgto, Cobrado,"
+                       " Vlr_Exame, Tipo_UnidAtend) VALUES (990993, 990962, '%1', 2, 0, 2, 1, 25.00, 0)")
+            .arg(inicio.addDays(1).toString(Qt::ISODate)));
+    const QString segundo = fatura(cobrancas({{kCliMensal, 0, inicio, diaDoMes(fim().addMonths(1), 20)}}));
+    ASSERT_GT(segundo.toInt(), 0) << segundo.toStdString();
+    EXPECT_EQ(itensDoLote(segundo), QStringLiteral("30=360.00,990962=25.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Atendimento || ':' || Cobrado, ',' ORDER BY ID_Atendimento)"
+                                      " FROM Atend_Exames WHERE ID_Atendimento IN (990991, 990993)"))
+                  .toString(),
+              QStringLiteral("990991:0,990993:0"));
+}
+
 // An order linked to the contract is charged per instalment of its payment
 // condition, one a period, and no more once its instalments are billed.
 TEST_F(FaturamentoContratos, ALinkedOrderIsChargedOncePerInstalment)
@@ -489,14 +525,6 @@ TEST_F(FaturamentoContratos, ALinkedOrderIsChargedOncePerInstalment)
             .arg(kCliMensal));
     sql(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Unitario,"
                        " Vlr_SubTotal, Tipo_Item) VALUES (1, 990975, 1, 990963, 1, 200, 200, 1)"));
-    const auto itens = [&](const QString& lote) {
-        return valorSql(QStringLiteral("SELECT string_agg(I.ID_Produto || '=' || I.Vlr_SubTotal, ',' ORDER BY I.ID_Item)"
-                                       " FROM NF INNER JOIN NF_Itens I ON I.ID_NF = NF.ID_NF WHERE NF.ID_Cliente = %1"
-                                       " AND NF.ID_LoteFatura = %2")
-                            .arg(kCliMensal)
-                            .arg(lote))
-            .toString();
-    };
     const auto pedido = [] {
         return valorSql(QStringLiteral("SELECT Status || ' ' || Parc_Faturada || '/' || Parcelas FROM Pedidos"
                                        " WHERE ID_Empresa = 1 AND ID_Pedido = 990975"))
@@ -510,7 +538,7 @@ TEST_F(FaturamentoContratos, ALinkedOrderIsChargedOncePerInstalment)
     for (const auto& [linhas, estado] : esperado) {
         const QString lote = fatura(cobrancas({{kCliMensal, 0, inicio, final_}}));
         ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
-        EXPECT_EQ(itens(lote), QString::fromLatin1(linhas)) << inicio.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(itensDoLote(lote), QString::fromLatin1(linhas)) << inicio.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(pedido(), QString::fromLatin1(estado)) << inicio.toString(Qt::ISODate).toStdString();
         inicio = final_.addDays(1);
         final_ = diaDoMes(final_.addMonths(1), 20);

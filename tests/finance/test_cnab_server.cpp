@@ -380,6 +380,42 @@ TEST_F(CnabServidor, AReturnProcessedTwiceSettlesOnce)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 8504 AND Parcela = 1")).toInt(), 0);
 }
 
+// One instalment named by two liquidations of the same file settles once, by
+// the first line: one receipt, one movement, the balance and the title as
+// after one payment; the second line is logged as read and comes back as
+// money received that nothing took.
+TEST_F(CnabServidor, AnInstalmentTwiceInOneFileSettlesOnceByItsFirstLine)
+{
+    const QDate credito(2026, 4, 2);
+    const auto reais = [](int v) { return QVariant::fromValue(Currency::fromInt(v)); };
+    const DataPacket p = retorno({{8502, 1, kLiquidacao, credito, reais(101)},
+                                  {8502, 2, kLiquidacao, credito, reais(101)},
+                                  {8502, 1, kLiquidacao, credito, reais(120)},
+                                  {8502, 3, kLiquidacao, credito, reais(101)}});
+    QStringList semBaixa;
+    QList<int> linhasSemBaixa;
+    EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p), semBaixa, &linhasSemBaixa));
+    EXPECT_EQ(semBaixa, QStringList{QStringLiteral("8502/1")});
+    EXPECT_EQ(linhasSemBaixa, QList<int>{3});
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status || ':' || Vlr_Operacao, ' ' ORDER BY"
+                                      " Parcela) FROM Tit_Parcelas WHERE ID_Titulo = 8502"))
+                  .toString(),
+              QStringLiteral("1:1:101.00 2:1:101.00 3:1:101.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Titulos WHERE ID_Titulo = 8502")).toInt(), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Vlr_Movimento, ' ' ORDER BY Parcela)"
+                                      " FROM Cta_BancMovimentos WHERE ID_Titulo = 8502"))
+                  .toString(),
+              QStringLiteral("1:101.00 2:101.00 3:101.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(DISTINCT ID_Recibo) FROM Tit_Parcelas WHERE ID_Titulo = 8502")).toInt(), 3);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1 AND Dta_Saldo ="
+                                      " '2026-04-02'").arg(kConta)).toDouble(),
+              303.0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Vlr_Credito || ':' || Baixou, ' ' ORDER BY Vlr_Credito)"
+                                      " FROM Tit_ParcOcorrencias WHERE ID_Titulo = 8502 AND Parcela = 1"))
+                  .toString(),
+              QStringLiteral("101.00:1 120.00:0"));
+}
+
 // A liquidation that paid less than the net value (the credit without the
 // bank's interest, plus its fee and discount) leaves the difference in a new
 // open instalment, as a settlement at the instalment form does; reading the
@@ -885,8 +921,9 @@ void conta341ComTitulo()
 
 // The bank's return file (CNAB 400 of bank 341) in the folder: instalment 1
 // settled (06), 2 settled at a notary (08), 3 under an occurrence the
-// catalogue lacks (77).
-QString arquivoRetorno341(const QString& pasta)
+// catalogue lacks (77); with primeiraDuasVezes, instalment 1's liquidation
+// comes again after the others.
+QString arquivoRetorno341(const QString& pasta, bool primeiraDuasVezes = false)
 {
     QString header = linhaRetorno({{1, "02RETORNO01COBRANCA"}, {27, "1572"}, {33, "12345"}, {47, "CLINICA EXEMPLO"},
                                    {95, "020426"}, {109, "00042"}});
@@ -898,8 +935,11 @@ QString arquivoRetorno341(const QString& pasta)
                              {254, "0000000010000"}, {267, "0000000000000"}, {296, "020426"},
                              {325, "METALURGICA D AVILA"}});
     };
-    const QStringList linhas = {header, detalhe("06", "Q8506-1", "00085061"), detalhe("08", "Q8506-2", "00085062"),
-                                detalhe("77", "Q8506-3", "00085063"), QStringLiteral("9") + QString(399, u' ')};
+    QStringList linhas = {header, detalhe("06", "Q8506-1", "00085061"), detalhe("08", "Q8506-2", "00085062"),
+                          detalhe("77", "Q8506-3", "00085063")};
+    if (primeiraDuasVezes)
+        linhas << detalhe("06", "Q8506-1", "00085061");
+    linhas << QStringLiteral("9") + QString(399, u' ');
     QDir().mkpath(pasta);
     const QString nome = QDir(pasta).filePath(QStringLiteral("ITAU0204.RET"));
     QFile f(nome);
@@ -955,6 +995,35 @@ TEST_F(CnabTela, AReturnOnTheShippedCatalogueSettlesAndTheReportNamesAnUnknownOc
                                       " WHERE ID_Titulo = 8506"))
                   .toString(),
               QStringLiteral("1:1 2:1 3:0"));
+}
+
+// A file that names instalment 1 twice: the first liquidation settles it,
+// and the report names the second alone as money received that nothing
+// took, not the one that settled.
+TEST_F(CnabTela, AnInstalmentTwiceInTheFileIsReportedOnceAsSettlingNothing)
+{
+    conta341ComTitulo();
+    mostra(1, [&](TFrmGera_CNAB& f) {
+        f.pEscolheConta(kConta341);
+        f.EdArquivo_Retorno->setText(
+            QDir::toNativeSeparators(arquivoRetorno341(f.PastaConta(QStringLiteral("RETORNO")), true)));
+        log.clear();
+        log.answer(mbYes);
+        Guard([&] { f.pProcessarArquivo(); });
+        ASSERT_EQ(f.CdsRetorno->RecordCount(), 4);
+        QStringList marcadas;
+        for (f.CdsRetorno->First(); !f.CdsRetorno->Eof(); f.CdsRetorno->Next())
+            marcadas << f.CdsRetorno->FieldByName(QStringLiteral("Sem_Baixa"))->AsString();
+        EXPECT_EQ(marcadas, (QStringList{QString(), QString(), QString(), QStringLiteral("1")}));
+        const TotaisCNAB t = f.fRelatorio(1)->Totais();
+        EXPECT_EQ(t.sSemBaixa, QStringList{QStringLiteral("4506-1")});
+        EXPECT_EQ(fTextoMoeda(t.vSemBaixa), QStringLiteral("R$ 100,00"));
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8506"))
+                  .toString(),
+              QStringLiteral("1:1 2:1 3:0"));
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8506")), 2);
 }
 
 // --- From the main window ---------------------------------------------------------------------------

@@ -78,6 +78,9 @@ TEST(PlanoParcelas, AmountsDatesAndNonWorkingDays)
          "23/04/2029=10,00 02/05/2029=10,00"},
         {"20 November is a holiday from 2024 on", "I1100;10/11/2023;20,00;2;10;0;;1;;;1;1;",
          "20/11/2023=10,00 20/12/2023=10,00"},
+        {"20 November 2024, its first year, a Wednesday, forward", "I1100;10/11/2024;10,00;1;10;1;;1;;;1;1;",
+         "21/11/2024=10,00"},
+        {"20 November 2025, a Thursday, back", "I1100;10/11/2025;10,00;1;10;1;;1;;;2;1;", "19/11/2025=10,00"},
         {"20 November 2026, a Friday, forward", "I1100;10/11/2026;10,00;1;10;1;;1;;;1;1;", "23/11/2026=10,00"},
     };
     for (const Caso& c : casos) {

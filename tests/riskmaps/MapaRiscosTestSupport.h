@@ -160,6 +160,47 @@ protected:
                 .arg(kSemFormacao));
     }
 
+    // The catalogues a risk's lists name (column of the item, column of its
+    // text): the sources, the means of propagation, the routes of entry, the
+    // health damages, the personal and the collective protections.
+    static inline const char* const kCatalogosListasRisco[][3] = {
+        {"Fon_Geradoras", "ID_FonGeradora", "Cli_MRFonGeradoras"},
+        {"Mei_Propagacao", "ID_MeiPropagacao", "Cli_MRMeiPropagacao"},
+        {"Via_Penetracao", "ID_ViaPenetracao", "Cli_MRViaPenetracao"},
+        {"Pos_DanSaude", "ID_PosDanSaude", "Cli_MRPosDanSaude"},
+        {"EPI", "ID_EPI", "Cli_MREPI"},
+        {"EPC", "ID_EPC", "Cli_MREPC"},
+    };
+
+    // One row of each list of a risk that names a catalogue item (item, of
+    // each catalogue, made here; the protections "Eficaz" 0) and an
+    // illumination point "Bancada" at 300, on the risk of survey 0.
+    static void listasDoRisco(int mapa, int lotacao, int cargo, int agente, int item)
+    {
+        const QString chaves = QStringLiteral("ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento");
+        const QString risco = QStringLiteral("%1, %2, %3, %4, 0").arg(mapa).arg(lotacao).arg(cargo).arg(agente);
+        for (const auto& c : kCatalogosListasRisco) {
+            sql(QStringLiteral("INSERT INTO %1 (%2, Descricao) VALUES (%3, 'Item da cópia') ON CONFLICT DO NOTHING")
+                    .arg(QLatin1String(c[0]), QLatin1String(c[1]))
+                    .arg(item));
+            const bool eficaz = QLatin1String(c[0]).startsWith(QLatin1String("EP"));
+            sql(QStringLiteral("INSERT INTO %1 (%2, %3%4) VALUES (%5, %6%7)")
+                    .arg(QLatin1String(c[2]), chaves, QLatin1String(c[1]),
+                         eficaz ? QStringLiteral(", Eficaz") : QString(), risco)
+                    .arg(item)
+                    .arg(eficaz ? QStringLiteral(", 0") : QString()));
+        }
+        sql(QStringLiteral("INSERT INTO Cli_MRIluminamento (%1, Descricao, Nivel_Obtido) VALUES (%2, 'Bancada', 300)")
+                .arg(chaves, risco));
+    }
+
+    // The catalogue items of listasDoRisco, once no map names them.
+    static void limpaItensListas(int item)
+    {
+        for (const auto& c : kCatalogosListasRisco)
+            sql(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(QLatin1String(c[0]), QLatin1String(c[1])).arg(item));
+    }
+
     // The ids (in the column chave, sorted) a module's search over ds offers
     // for the text anywhere in the field, under the named filter.
     static QList<int> fIdsPesquisa(int modulo, ClientDataSet* ds, const QString& campo, const FiltroPesquisa& filtro,

@@ -225,6 +225,46 @@ TEST_F(CopiarExposicoes, ExposuresGoWithTheirListsToEachDestinationThatLacksTheA
     EXPECT_EQ(linhas("Cli_MRExames", kExpedicao, kMoldador, "ID_Exame", "Status"), QString());
 }
 
+// Each of the ten lists that hang on a risk goes with the noise to the
+// destination, on the destination's position, agent and survey.
+TEST_F(CopiarExposicoes, EveryListHangingOnTheRiskGoesWithIt)
+{
+    constexpr int kItem = 9483; // one item of each catalogue a risk's lists name
+    const auto semItens = qScopeGuard([] {
+        limpa();
+        limpaCatalogo();
+        limpaItensListas(kItem);
+    });
+    listasDoRisco(kMapa, kFundicao, kForneiro, kRuido, kItem);
+
+    ASSERT_EQ(copia(0, {{kExpedicao, kMoldador}}), QString());
+    const struct {
+        const char* tabela;
+        const char* valor; // what the destination's row keeps of the source's
+        QString esperado;
+    } listas[] = {
+        {"Cli_MRRiscosAd", "Conc_PPRA", QStringLiteral("Ruído acima do nível de ação")},
+        {"Cli_MRPontosAvaliacao", "Descricao", QStringLiteral("Forno")},
+        {"Cli_MRIluminamento", "Descricao || '/' || Nivel_Obtido", QStringLiteral("Bancada/300")},
+        {"Cli_MRFonGeradoras", "ID_FonGeradora", QString::number(kItem)},
+        {"Cli_MRMeiPropagacao", "ID_MeiPropagacao", QString::number(kItem)},
+        {"Cli_MRViaPenetracao", "ID_ViaPenetracao", QString::number(kItem)},
+        {"Cli_MRPosDanSaude", "ID_PosDanSaude", QString::number(kItem)},
+        {"Cli_MREPI", "ID_EPI || '/' || Eficaz", QStringLiteral("%1/0").arg(kItem)},
+        {"Cli_MREPC", "ID_EPC || '/' || Eficaz", QStringLiteral("%1/0").arg(kItem)},
+        {"Cli_MRMedControle", "ID_MedControle || '/' || MR_Nivel", QStringLiteral("%1/4").arg(kMedida)},
+    };
+    for (const auto& l : listas) {
+        EXPECT_EQ(linhas(l.tabela, kExpedicao, kMoldador, "ID_Agente || '/' || ID_Levantamento", l.valor),
+                  QStringLiteral("%1/0:").arg(kRuido) + l.esperado)
+            << l.tabela;
+        // The origin keeps its own row.
+        EXPECT_EQ(linhas(l.tabela, kFundicao, kForneiro, "ID_Agente", l.valor).count(u','),
+                  QString::fromLatin1(l.tabela) == QLatin1String("Cli_MRMedControle") ? 1 : 0)
+            << l.tabela;
+    }
+}
+
 TEST_F(CopiarExposicoes, ExamsGoToTheDestinationsThatLackThem)
 {
     exame(kFundicao, kForneiro, kEspirometria);

@@ -7,6 +7,7 @@
 #include "MapaRiscosTestSupport.h"
 
 #include "core/UServerClasses.h"
+#include "server/clientes/CopiaMapas.h"
 #include "platform/data/Direitos.h"
 #include "platform/ui/TagHint.h"
 
@@ -230,6 +231,87 @@ TEST_F(NovoMapa, EachKindMakesAnOpenMapOfTheSiteWithItsPeriodAndTheActiveRowsAsI
     EXPECT_EQ(conta("Cli_MRRiscos", kOrigem), 5);
     EXPECT_EQ(linha(QStringLiteral("SELECT Status FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kOrigem)),
               QStringLiteral("1"));
+}
+
+// Every table the copy takes gets the source's rows under the new map, each
+// on its copied environment, position and risk: the position's additional
+// data and activities, every list of the active noise, its exams. The list
+// below is the copy's own, table by table.
+TEST_F(NovoMapa, EveryTableTheCopyTakesGetsItsRowsUnderTheNewMap)
+{
+    constexpr int kItem = 9643; // one item of each catalogue a risk's lists name
+    constexpr int kExame = 963445;
+    const auto semItens = qScopeGuard([] {
+        limpa();
+        limpaItensListas(kItem);
+        sql(QStringLiteral("DELETE FROM AtivPericInsal WHERE ID_AtivPericInsal = %1").arg(kItem));
+        sql(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto = %1").arg(kExame));
+    });
+    sql(QStringLiteral("INSERT INTO AtivPericInsal (ID_AtivPericInsal, Descricao_Abrev) VALUES (%1, 'Item da cópia')")
+            .arg(kItem));
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES (%1, 'Exame da cópia', 0, 0)")
+            .arg(kExame));
+    // The position's rows, and one row of each list of its active noise.
+    const QString cargo = QStringLiteral("%1, %2, %3").arg(kOrigem).arg(kAmbiente1).arg(kCargo1);
+    sql(QStringLiteral("INSERT INTO Cli_MRCargosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, Ativ_Lev) VALUES (%1, 'Vazar')").arg(cargo));
+    sql(QStringLiteral("INSERT INTO Cli_MRCargosAtivPI (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_AtivPericInsal) VALUES (%1, %2)")
+            .arg(cargo)
+            .arg(kItem));
+    sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Status, Opc_Adendo,"
+                       " ID_AdendoSeq) VALUES (%1, %2, 0, 0, 0)")
+            .arg(cargo)
+            .arg(kExame));
+    sql(QStringLiteral("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, Conc_PPRA)"
+                       " VALUES (%1, %2, 0, 'Acima do nível de ação')")
+            .arg(cargo)
+            .arg(kAgente1));
+    listasDoRisco(kOrigem, kAmbiente1, kCargo1, kAgente1, kItem);
+
+    const QString noAmbiente = QStringLiteral("ID_Lotacao = %1").arg(kAmbiente1);
+    const QString noCargo = noAmbiente + QStringLiteral(" AND ID_Cargo = %1").arg(kCargo1);
+    const QString noRisco = noCargo + QStringLiteral(" AND ID_Agente = %1 AND ID_Levantamento = 0").arg(kAgente1);
+    const QString doItem = QStringLiteral(" AND %2 = %1").arg(kItem);
+    const struct {
+        const char* tabela;
+        QString linhas; // the rows the new map must hold
+        int quantas;
+    } tabelas[] = {
+        {"Cli_MapRiscos", QStringLiteral("ID_MROrigem = %1").arg(kOrigem), 1},
+        {"Cli_MRAd", QStringLiteral("Conc_PPRA = 'Conclusão do PPRA'"), 1},
+        {"Cli_RespPPRA", QStringLiteral("ID_Profissional = %1").arg(kEngenheiro), 1},
+        {"Cli_RespPCMSO", QStringLiteral("ID_Profissional = %1").arg(kMedico), 1},
+        {"Cli_MRLotacoes", noAmbiente, 1},
+        {"Cli_MRLotacoesAd", noAmbiente + QStringLiteral(" AND Area = 120"), 1},
+        {"Cli_MRCargos", noCargo, 1},
+        {"Cli_MRCargosAd", noCargo + QStringLiteral(" AND Ativ_Lev = 'Vazar'"), 1},
+        {"Cli_MRCargosAtivPI", noCargo + doItem.arg(QStringLiteral("ID_AtivPericInsal")), 1},
+        {"Cli_MRRiscos", noAmbiente + QStringLiteral(" AND ID_Levantamento = 0"), 3},
+        {"Cli_MRRiscosAd", noRisco + QStringLiteral(" AND Conc_PPRA = 'Acima do nível de ação'"), 1},
+        {"Cli_MRPontosAvaliacao", noCargo + QStringLiteral(" AND ID_Levantamento = 0"), 2},
+        {"Cli_MRIluminamento", noRisco + QStringLiteral(" AND Descricao = 'Bancada' AND Nivel_Obtido = 300"), 1},
+        {"Cli_MRFonGeradoras", noRisco + doItem.arg(QStringLiteral("ID_FonGeradora")), 1},
+        {"Cli_MRMeiPropagacao", noRisco + doItem.arg(QStringLiteral("ID_MeiPropagacao")), 1},
+        {"Cli_MRViaPenetracao", noRisco + doItem.arg(QStringLiteral("ID_ViaPenetracao")), 1},
+        {"Cli_MRPosDanSaude", noRisco + doItem.arg(QStringLiteral("ID_PosDanSaude")), 1},
+        {"Cli_MREPI", noRisco + doItem.arg(QStringLiteral("ID_EPI")), 1},
+        {"Cli_MREPC", noRisco + doItem.arg(QStringLiteral("ID_EPC")), 1},
+        {"Cli_MRMedControle", noAmbiente + QStringLiteral(" AND ID_MedControle = %1").arg(kMedida), 2},
+        {"Cli_MRExames", noCargo + QStringLiteral(" AND ID_Exame = %1").arg(kExame), 1},
+    };
+    QStringList listadas;
+    for (const auto& t : tabelas)
+        listadas << QString::fromLatin1(t.tabela);
+    EXPECT_EQ(listadas, server::fTabelasCopiaMapa());
+    for (const int opcao : {0, 2}) {
+        SCOPED_TRACE(opcao);
+        int novo = 0;
+        ASSERT_EQ(copia(kOrigem, opcao, &novo), QString());
+        ASSERT_GT(novo, 0);
+        for (const auto& t : tabelas) {
+            EXPECT_EQ(conta(t.tabela, novo, t.linhas), t.quantas) << t.tabela;
+            EXPECT_EQ(conta(t.tabela, novo), t.quantas) << t.tabela;
+        }
+    }
 }
 
 TEST_F(NovoMapa, TheRenewalCarriesWhatTheAddendaInForceLeft)

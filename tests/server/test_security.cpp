@@ -872,6 +872,124 @@ TEST_F(Seguranca, TheRuntimeRolesCannotReachPastTheirOwnRows)
     EXPECT_EQ(sessao.value(1).toInt(), 0);
 }
 
+// What PostgreSQL itself says each runtime role holds on each table of the
+// list: exactly what the table's access gives, whatever the statement checks
+// above would refuse first. "S", "I", "U", "D": the right on the whole table;
+// "u": UPDATE on some columns only; "X": TRUNCATE, REFERENCES or TRIGGER.
+TEST_F(Seguranca, EachRuntimeRoleHoldsOnEachTableExactlyWhatItsAccessGives)
+{
+    const QStringList papeis{QStringLiteral("vemo_reader"), QStringLiteral("vemo_client"), QStringLiteral("vemo_server"),
+                             QStringLiteral("vemo_gateway")};
+    for (const QString& p : papeis)
+        ASSERT_EQ(valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = '%1'").arg(p)), QStringLiteral("1")) << p.toStdString();
+    const auto direitos = [&](const QString& papel, const QString& tabela) {
+        return valor(QStringLiteral(
+                         "SELECT CASE WHEN has_table_privilege('%1', to_regclass('%2'), 'SELECT') THEN 'S' ELSE '' END"
+                         " || CASE WHEN has_table_privilege('%1', to_regclass('%2'), 'INSERT') THEN 'I' ELSE '' END"
+                         " || CASE WHEN has_table_privilege('%1', to_regclass('%2'), 'UPDATE') THEN 'U'"
+                         "    WHEN has_any_column_privilege('%1', to_regclass('%2'), 'UPDATE') THEN 'u' ELSE '' END"
+                         " || CASE WHEN has_table_privilege('%1', to_regclass('%2'), 'DELETE') THEN 'D' ELSE '' END"
+                         " || CASE WHEN has_table_privilege('%1', to_regclass('%2'), 'TRUNCATE, REFERENCES, TRIGGER')"
+                         "    THEN 'X' ELSE '' END"
+                         " || CASE WHEN NOT has_table_privilege('%1', to_regclass('%2'), 'SELECT')"
+                         "    AND has_any_column_privilege('%1', to_regclass('%2'), 'SELECT, INSERT') THEN 'c' ELSE '' END")
+                         .arg(papel, tabela));
+    };
+    // The columns of a table outside its key and the line's fixed ones.
+    const auto foraDaChave = [&](const server::TableGrant& g, const char* condicao) {
+        QStringList fixas{QStringLiteral("''")};
+        for (const QString& c : g.fixedColumns)
+            fixas << QStringLiteral("'%1'").arg(c.toLower());
+        return valor(QStringLiteral("SELECT count(*) FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid"
+                                    " AND i.indisprimary WHERE a.attrelid = to_regclass('%1') AND a.attnum > 0"
+                                    " AND NOT a.attisdropped AND (%2)")
+                         .arg(g.table, QString::fromLatin1(condicao).arg(fixas.join(u','))))
+            .toInt();
+    };
+    int tabelas = 0;
+    int regras = 0;
+    for (const server::TableGrant& g : server::tableGrants()) {
+        if (valor(QStringLiteral("SELECT to_regclass('%1') IS NOT NULL").arg(g.table)) != QStringLiteral("true"))
+            continue;
+        SCOPED_TRACE(g.table.toStdString());
+        ++tabelas;
+        // reader, client, server, gateway
+        QStringList esperado;
+        switch (g.access) {
+        case server::Access::Read:
+            ++regras;
+            esperado = {QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("SIUD"), QString()};
+            break;
+        case server::Access::Write:
+            // UPDATE of the columns outside the key only (none: no UPDATE).
+            esperado = {QStringLiteral("S"),
+                        foraDaChave(g, "NOT COALESCE(a.attnum = ANY (i.indkey), false) AND lower(a.attname) NOT IN (%1)") > 0
+                            ? QStringLiteral("SIuD")
+                            : QStringLiteral("SID"),
+                        QStringLiteral("SIUD"), QString()};
+            break;
+        case server::Access::ServerOnly:
+            ++regras;
+            esperado = {QString(), QString(), QStringLiteral("SIUD"), QString()};
+            break;
+        case server::Access::GatewayRead:
+            esperado = {QString(), QString(), QString(), QStringLiteral("S")};
+            break;
+        case server::Access::GatewayWrite:
+            esperado = {QString(), QString(), QString(), QStringLiteral("SIUD")};
+            break;
+        }
+        QStringList obtido;
+        for (const QString& p : papeis)
+            obtido << direitos(p, g.table);
+        EXPECT_EQ(obtido, esperado);
+        // The client's UPDATE never reaches the key or a fixed column.
+        if (g.access == server::Access::Write)
+            EXPECT_EQ(foraDaChave(g, "(COALESCE(a.attnum = ANY (i.indkey), false) OR lower(a.attname) IN (%1))"
+                                     " AND has_column_privilege('vemo_client', a.attrelid, a.attnum, 'UPDATE')"),
+                      0);
+    }
+    EXPECT_GT(tabelas, 250);
+    EXPECT_GT(regras, 50);
+}
+
+// The tables only the server's own statements write (their rules live in
+// its methods: users' settings, logins and companies, sessions, rights and
+// profiles, shipped catalogues, billing, invoices, the cash desk, service
+// orders): PostgreSQL itself refuses the client's role every INSERT, UPDATE
+// (of any column) and DELETE on them, whatever reaches the database past the
+// statement check. A table moved off this list is a decision to review.
+TEST_F(Seguranca, TheClientRoleWritesNoneOfTheTablesOnlyTheServerWrites)
+{
+    const char* const soDoServidor[] = {
+        "CEP", "Usu_Cfg", "Usu_Empresas", "Usu_Senhas", "Usu_Sessoes", "Vemo_Menus", "Vemo_Modulos", "Rel_Cfg",
+        "Vemo_Recursos", "Usu_PerfMenus", "Usu_PerfModulos", "Usu_PerfRecursos", "Vemo_Perfis", "Vemo_PerfUsuarios",
+        "Vemo_PerfMenus", "Vemo_PerfModulos", "Vemo_PerfRecursos", "Vemo_Fontes", "CID10", "CID10_CAP", "CID10_CNAE",
+        "CID10_INTER", "CNAE_Classes", "CIPA_Dimen", "CIPA_Grupos", "CNAE_Produtos", "Paises", "Tipos_Logradouro", "UFs",
+        "eSocial_MotAfast", "NatLesao", "SitGeradora", "CodAcidTrab", "Agentes_Nocivos", "Orgaos", "Enquadramentos",
+        "Regulamentacoes", "Referencias", "Especialidades", "Proc_Diagnosticos", "Usu_MedHorario", "Usu_PgtoTSeg",
+        "Usu_PgtoMed", "Pack_Cfg", "Vemo_TransacoesVigencia", "Set_Funcoes", "Set_FunRiscos", "Set_Riscos",
+        "AtivPericInsal", "Cli_Cobrancas", "Cli_CobrExames", "Cli_CobrPedidos", "Nat_Operacao", "eSocial_Lotes",
+        "eSocial_TabResposta", "Tipo_Estabilidade", "TreiCap", "Atend_Parecer", "Oper_Financeira", "Usu_VdrComProd",
+        "Usu_VdrComFaixas", "Usu_VdrMetas", "Usu_VdrRegioes", "Pedidos", "Ped_Itens", "NF", "NF_Itens", "Ped_Fatura",
+        "Ped_Caixa", "Ped_CaixaExames", "OS", "OS_Itens"};
+    QStringList escritas;
+    int vistas = 0;
+    for (const char* t : soDoServidor) {
+        const QString tabela = QString::fromLatin1(t);
+        if (valor(QStringLiteral("SELECT to_regclass('%1') IS NOT NULL").arg(tabela)) != QStringLiteral("true"))
+            continue;
+        ++vistas;
+        if (valor(QStringLiteral("SELECT has_table_privilege('vemo_client', to_regclass('%1'), 'INSERT, DELETE, TRUNCATE')"
+                                 " OR has_any_column_privilege('vemo_client', to_regclass('%1'), 'INSERT, UPDATE')")
+                      .arg(tabela))
+            != QStringLiteral("false"))
+            escritas << tabela;
+    }
+    EXPECT_EQ(escritas, QStringList());
+    EXPECT_GT(vistas, 60);
+}
+
 // The map in force of a client (Cli_AD) and of a site changes only in a
 // transaction the server's role marked, which no statement of a runtime role
 // can mark; a setting of the session, a mark of another transaction and the
