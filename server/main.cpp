@@ -79,8 +79,9 @@ void quitOnSignals(QCoreApplication& app)
 }
 
 // Each connection holds three descriptors (its socket, the watch's duplicate
-// of it, its database connection): the soft limit of open files goes up to
-// the hard one, and the log says when that is short of the connection limit.
+// of it, its database connection), and so do those still closing after a
+// newcomer took their place: the soft limit of open files goes up to the
+// hard one, and the log says when that is short of the connection limit.
 void raiseOpenFileLimit(const LimitSettings& limits)
 {
     rlimit files = {};
@@ -91,7 +92,7 @@ void raiseOpenFileLimit(const LimitSettings& limits)
         ::setrlimit(RLIMIT_NOFILE, &files);
         ::getrlimit(RLIMIT_NOFILE, &files);
     }
-    const rlim_t needed = rlim_t(limits.maxConnections) * 3 + 64;
+    const rlim_t needed = rlim_t(limits.maxConnections + ConnectionLimiter::kMaxReplaced) * 3 + 64;
     if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < needed)
         qWarning().noquote() << QStringLiteral("open files are limited to %1, fewer than the %2 that %3 connections need")
                                     .arg(qulonglong(files.rlim_cur))

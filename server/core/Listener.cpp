@@ -138,7 +138,7 @@ void Listener::incomingConnection(qintptr descriptor)
         return;
     }
     auto* thread = new QThread;
-    auto* worker = new SessionWorker(descriptor, ++m_lastId, m_services, m_tls, admission.message);
+    auto* worker = new SessionWorker(descriptor, ++m_lastId, m_services, m_tls, admission.message, admission.place);
     worker->moveToThread(thread);
     connect(thread, &QThread::started, worker, &SessionWorker::start);
     // Direct: the thread ends itself, even while the listener's thread waits
@@ -147,11 +147,10 @@ void Listener::incomingConnection(qintptr descriptor)
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(this, &Listener::stopping, worker, &SessionWorker::shutdown, Qt::QueuedConnection);
     connect(thread, &QThread::finished, this, [this, thread] {
-        const Place place = m_threads.take(thread);
-        m_limiter->release(place.address, place.verdict);
+        m_limiter->release(m_threads.take(thread));
         thread->deleteLater();
     });
-    m_threads.insert(thread, Place{peer, admission.verdict});
+    m_threads.insert(thread, admission);
     thread->start();
 }
 

@@ -2,7 +2,8 @@
 // VemoServer's listening socket: TLS and plain TCP on one port, one thread per
 // session (requests of a session in order, sessions in parallel). A
 // connection beyond the limits on connections (in all, per address) is
-// answered with the refusal and closed.
+// answered with the refusal and closed, unless it takes the place of a
+// connection without a user (ConnectionLimiter).
 
 #include "ConnectionLimits.h"
 #include "ServerSession.h"
@@ -43,17 +44,13 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
-    struct Place {
-        QHostAddress address;
-        ConnectionLimiter::Verdict verdict;
-    };
     void noteRefusal(const QHostAddress& address, const QString& message);
 
     const ServerServices& m_services;
     std::optional<QSslConfiguration> m_tls;
     std::optional<ConnectionLimiter> m_ownLimiter; // when the services share none
     ConnectionLimiter* m_limiter = nullptr;
-    QHash<QThread*, Place> m_threads;
+    QHash<QThread*, ConnectionLimiter::Admission> m_threads;
     int m_lastId = 0;
     QElapsedTimer m_refusalLog; // refusals are logged at most every few seconds
     int m_refusalsUnlogged = 0;

@@ -56,6 +56,7 @@ struct DatabaseSettings {
 struct LimitSettings {
     int maxConnections = 200;          // connections in all (both roles together)
     int maxConnectionsPerAddress = 64; // connections from one IP address
+    int connectionsWithoutUserPerAddress = 16; // beyond these, an address's connections with no user give their places first
     int helloTimeout = 10;             // from connecting to an accepted Hello (TLS handshake included)
     int loginTimeout = 30;             // from connecting, or from a log-out, to a user's login
     int idleTimeout = 28800;           // an open session without a request

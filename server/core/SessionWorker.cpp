@@ -38,12 +38,14 @@ bool isLoopback(const QHostAddress& address)
 } // namespace
 
 SessionWorker::SessionWorker(qintptr descriptor, int id, const ServerServices& services,
-                             std::optional<QSslConfiguration> tls, QString refusal)
+                             std::optional<QSslConfiguration> tls, QString refusal,
+                             std::shared_ptr<ConnectionLimiter::Place> place)
     : m_descriptor(descriptor)
     , m_id(id)
     , m_services(services)
     , m_tls(std::move(tls))
     , m_refusal(std::move(refusal))
+    , m_place(std::move(place))
 {
 }
 
@@ -95,7 +97,7 @@ void SessionWorker::shutdown()
 
 void SessionWorker::checkTimeouts()
 {
-    if (m_closing)
+    if (m_closing || closeIfReplaced())
         return;
     const LimitSettings& limits = m_services.settings.limits;
     const qint64 now = m_clock.elapsed();
@@ -117,6 +119,16 @@ void SessionWorker::checkTimeouts()
                && m_services.databasePlaces->someoneWaits() && m_session->holdsConnections()) {
         m_session->releaseConnections();
     }
+}
+
+bool SessionWorker::closeIfReplaced()
+{
+    if (!m_place || !m_place->replaced())
+        return false;
+    closeConnection(QStringLiteral("a new connection took its place: every place of the server was taken and no "
+                                   "user was logged in on it"),
+                    false);
+    return true;
 }
 
 bool SessionWorker::loggedIn() const
@@ -187,6 +199,8 @@ void SessionWorker::serveFrames()
 
 bool SessionWorker::serve(const remote::Request& request, qsizetype requestBytes)
 {
+    if (closeIfReplaced())
+        return false;
     ClientLink& link = *m_session->clientLink();
     // A client that left serves nothing more; its Bye (sent just before it
     // closes) still ends the session as it should.
@@ -200,9 +214,13 @@ bool SessionWorker::serve(const remote::Request& request, qsizetype requestBytes
     const bool hadUser = m_session->user().id != 0;
     const DispatchResult result = dispatch(*m_session, request);
     m_dispatching = false;
+    const bool hasUser = m_session->user().id != 0;
     // A log-out starts the time allowed for a login again.
-    if (hadUser && m_session->user().id == 0)
+    if (hadUser && !hasUser)
         m_userlessSince = m_clock.elapsed();
+    // Only a connection without a user gives its place to a newcomer.
+    if (m_place && hasUser != hadUser)
+        m_place->setUser(hasUser);
     link.endRequest();
     if (m_closing) {
         // The client left, or took none of the answer, while it was served.

@@ -16,8 +16,12 @@
 // Packet parts are sent with back-pressure: while the client has not taken
 // what was sent, the rows wait (in PostgreSQL); a client that takes nothing
 // of what waits for it (parts or a whole answer) for the write timeout is
-// dropped.
+// dropped. When every place of the server is taken, a new connection may
+// take the place of this one while no user is logged in on it
+// (ConnectionLimiter): the session closes at its next look at the limits or
+// before its next request.
 
+#include "ConnectionLimits.h"
 #include "ServerSession.h"
 
 #include "platform/remote/Protocol.h"
@@ -41,8 +45,11 @@ public:
     // tls: the server's certificate and key; nullopt refuses TLS handshakes.
     // refusal: when set, the connection is refused: its first request is
     // answered with this message, then it is closed.
+    // place: the connection's place among the server's connections, told
+    // when a user logs in or out; none: it is counted nowhere.
     SessionWorker(qintptr descriptor, int id, const ServerServices& services,
-                  std::optional<QSslConfiguration> tls, QString refusal = {});
+                  std::optional<QSslConfiguration> tls, QString refusal = {},
+                  std::shared_ptr<ConnectionLimiter::Place> place = {});
     ~SessionWorker() override;
 
     // Bytes of answers waiting for the client above which a request stops
@@ -62,6 +69,7 @@ private:
     bool serve(const remote::Request& request, qsizetype requestBytes);
     void refuse(const remote::Request& request);
     void checkTimeouts();
+    bool closeIfReplaced();
     bool loggedIn() const;
     void sendPacketPart(QByteArrayView bytes);
     qint64 pendingBytes() const;
@@ -73,6 +81,7 @@ private:
     const ServerServices& m_services;
     std::optional<QSslConfiguration> m_tls;
     QString m_refusal;
+    std::shared_ptr<ConnectionLimiter::Place> m_place;
     QSslSocket* m_socket = nullptr;
     QTimer* m_timer = nullptr;
     enum class Mode { Undecided, Plain, Tls } m_mode = Mode::Undecided;

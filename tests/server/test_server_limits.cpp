@@ -7,6 +7,7 @@
 #include "RawClient.h"
 #include "support/TestServer.h"
 
+#include "server/core/ConnectionLimits.h"
 #include "server/core/DbErrors.h"
 #include "server/core/EmbeddedCluster.h"
 #include "server/core/FileStore.h"
@@ -33,6 +34,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <deque>
 #include <optional>
 #include <pwd.h>
 #include <sys/mount.h>
@@ -202,6 +204,159 @@ TEST(ServerLimitsTest, ConnectionsBeyondTheLimitsAreRefusedWithAMessageAndPlaces
     held.front()->socket.abort();
     EXPECT_TRUE(waitFor([&] { return refusal(QStringLiteral("127.0.0.1")) == QLatin1String("(admitted)"); }, 5000));
     EXPECT_TRUE(server.output().contains(QStringLiteral("beyond the limits")));
+}
+
+// The transport credentials are in every copy of the program: connections
+// that never log a user in, renewed as they are closed, cannot keep every
+// place. A newcomer takes the place of the one without a user the longest,
+// first of an address beyond its share of them, and a logged user's
+// connection is never the one closed.
+TEST(ServerLimitsTest, ConnectionsWithoutAUserGiveTheirPlacesToNewcomersAndUsersStillLogIn)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start({QStringLiteral("--max-connections"), QStringLiteral("6"),
+                                  QStringLiteral("--max-connections-per-address"), QStringLiteral("6"),
+                                  QStringLiteral("--connections-without-user-per-address"), QStringLiteral("2")}));
+    ASSERT_NO_THROW(server.logIn()); // makes the suite's user; its connection ends
+    ASSERT_TRUE(waitFor([&] { return server.output().contains(QStringLiteral(" closed: ")); }, 5000));
+    QThread::msleep(300); // and its place comes back
+
+    const auto alive = [](RawClient& c) {
+        const auto a = c.call(method(QStringLiteral("fDtaDB")));
+        return a && a->ok;
+    };
+    // A connection that says Hello and never logs in; none when refused.
+    QString refusal;
+    const auto intruder = [&](const QString& from) -> std::unique_ptr<RawClient> {
+        auto c = std::make_unique<RawClient>();
+        if (!c->connectFrom(from, server.host(), server.port()))
+            return nullptr;
+        const auto a = c->call(helloRequest(server.user(), server.password()));
+        refusal = a ? a->message : QStringLiteral("(no answer)");
+        return a && a->ok ? std::move(c) : nullptr;
+    };
+    struct Held {
+        QString from;
+        std::unique_ptr<RawClient> client;
+    };
+    std::vector<Held> intruders; // the one without a user the longest first
+    const auto intrude = [&](const char* from) {
+        intruders.push_back({QString::fromLatin1(from), intruder(QString::fromLatin1(from))});
+        return intruders.back().client != nullptr;
+    };
+    // Intruder i was closed, the others were not; returns its address.
+    const auto closed = [&](size_t i) {
+        EXPECT_FALSE(alive(*intruders[i].client)) << intruders[i].from.toStdString();
+        EXPECT_TRUE(intruders[i].client->closedByServer());
+        const QString from = intruders[i].from;
+        intruders.erase(intruders.begin() + qsizetype(i));
+        for (Held& h : intruders)
+            EXPECT_TRUE(alive(*h.client)) << h.from.toStdString() << " was closed too";
+        return from;
+    };
+    for (const char* from : {"127.0.0.3", "127.0.0.3", "127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.2"})
+        ASSERT_TRUE(intrude(from)) << refusal.toStdString();
+
+    // Every place is taken. 127.0.0.2 holds two connections without a user
+    // beyond its share: newcomers take their places first, then the oldest's.
+    ASSERT_TRUE(intrude("127.0.0.4")) << refusal.toStdString();
+    EXPECT_EQ(closed(2), QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(intrude("127.0.0.5")) << refusal.toStdString();
+    EXPECT_EQ(closed(2), QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(intrude("127.0.0.6")) << refusal.toStdString();
+    EXPECT_EQ(closed(0), QStringLiteral("127.0.0.3"));
+
+    // A user connects and logs in all the same.
+    const auto userLogsIn = [&] {
+        auto c = std::make_unique<RawClient>();
+        EXPECT_TRUE(c->connectPlain(server.host(), server.port()));
+        const auto hello = c->call(helloRequest(server.user(), server.password()));
+        EXPECT_TRUE(hello && hello->ok) << (hello ? hello->message.toStdString() : "no answer");
+        const auto login = c->call(callRequest(RequestKind::Method, QStringLiteral("TDMUsuarios"),
+                                               QStringLiteral("fLogin_Usuario"),
+                                               {Value::text(TestServer::testLogin()), Value::text(TestServer::testPassword())}));
+        EXPECT_TRUE(login && login->ok) << (login ? login->message.toStdString() : "no answer");
+        return c;
+    };
+    std::vector<std::unique_ptr<RawClient>> users;
+    users.push_back(userLogsIn());
+    QString freed = closed(0);
+
+    // The intruders renew each connection as it is closed, from its address,
+    // longer than it takes the users' to become the oldest: each newcomer
+    // takes the place of the oldest intruder, never a user's.
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 5) {
+            users.push_back(userLogsIn());
+            freed = closed(0);
+        }
+        ASSERT_TRUE(intrude(freed.toLatin1().constData())) << refusal.toStdString();
+        freed = closed(0);
+        for (const auto& u : users)
+            EXPECT_TRUE(alive(*u)) << "a logged user's connection was closed";
+    }
+
+    // Once users hold every place, a newcomer is refused.
+    while (users.size() < 6) {
+        users.push_back(openSession(server));
+        ASSERT_TRUE(users.back());
+        closed(0);
+    }
+    EXPECT_FALSE(intruder(QStringLiteral("127.0.0.7")));
+    EXPECT_EQ(refusal, QStringLiteral("INIConexão recusada: o servidor já atende o número máximo de conexões (6). "
+                                      "Tente novamente em alguns instantes.FIM"));
+    for (const auto& u : users)
+        EXPECT_TRUE(alive(*u));
+    EXPECT_TRUE(server.output().contains(QStringLiteral("a new connection took its place")));
+}
+
+// The count behind it, where timing cannot reach: a login served while its
+// connection's place went to a newcomer keeps the connection (above the
+// limit until one ends), a log-out puts it back in line as the newest, and
+// only so many connections may be closing for newcomers at once.
+TEST(ConnectionLimiterTest, PlacesGoToNewcomersInOrderAndAUserKeepsHis)
+{
+    server::LimitSettings limits;
+    limits.maxConnections = 2;
+    const QHostAddress from(QStringLiteral("10.0.0.1"));
+    server::ConnectionLimiter limiter(limits);
+    using Verdict = server::ConnectionLimiter::Verdict;
+    auto first = limiter.admit(from);
+    auto second = limiter.admit(from);
+    auto third = limiter.admit(from);
+    ASSERT_EQ(third.verdict, Verdict::Admitted);
+    EXPECT_TRUE(first.place->replaced());
+    EXPECT_FALSE(second.place->replaced());
+
+    first.place->setUser(true);
+    EXPECT_FALSE(first.place->replaced());
+    EXPECT_EQ(limiter.connections(), 3);
+    auto fourth = limiter.admit(from);
+    EXPECT_TRUE(second.place->replaced());
+    limiter.release(second);
+    first.place->setUser(false);
+    auto fifth = limiter.admit(from);
+    auto sixth = limiter.admit(from);
+    auto seventh = limiter.admit(from);
+    EXPECT_TRUE(third.place->replaced() && fourth.place->replaced() && first.place->replaced());
+    EXPECT_FALSE(fifth.place->replaced());
+    for (auto* a : {&first, &third, &fourth})
+        limiter.release(*a);
+    EXPECT_EQ(limiter.connections(), 3);
+
+    // While as many connections as may close for newcomers still close, a
+    // newcomer is refused; one that ends lets the next in.
+    std::vector<server::ConnectionLimiter::Admission> flood;
+    for (int i = 0; i < server::ConnectionLimiter::kMaxReplaced; ++i) {
+        flood.push_back(limiter.admit(QHostAddress(QStringLiteral("10.0.1.%1").arg(i))));
+        ASSERT_EQ(flood.back().verdict, Verdict::Admitted);
+    }
+    const auto refused = limiter.admit(QHostAddress(QStringLiteral("10.0.2.1")));
+    EXPECT_EQ(refused.verdict, Verdict::Refused);
+    limiter.release(refused);
+    limiter.release(flood.front());
+    EXPECT_EQ(limiter.admit(QHostAddress(QStringLiteral("10.0.2.1"))).verdict, Verdict::Admitted);
 }
 
 // --- Time limits ---------------------------------------------------------------------

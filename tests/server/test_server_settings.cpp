@@ -49,6 +49,7 @@ TEST(ServerSettingsTest, DefaultsWithoutASettingsFile)
     EXPECT_FALSE(s.tlsEnabled());
     EXPECT_EQ(s.limits.maxConnections, 200);
     EXPECT_EQ(s.limits.maxConnectionsPerAddress, 64);
+    EXPECT_EQ(s.limits.connectionsWithoutUserPerAddress, 16);
     EXPECT_EQ(s.limits.loginTimeout, 30);
     EXPECT_EQ(s.limits.statementTimeout, 300);
     EXPECT_EQ(s.limits.maxUploadBytes, 100 * 1024 * 1024);
@@ -58,7 +59,7 @@ TEST(ServerSettingsTest, DefaultsWithoutASettingsFile)
 TEST(ServerSettingsTest, LimitsAndLogFromTheFileAndTheCommandLine)
 {
     QTemporaryDir dir;
-    const QString ini = writeIni(dir, "[Limits]\nMaxConnections=50\nMaxConnectionsPerAddress=5\nHelloTimeout=7\n"
+    const QString ini = writeIni(dir, "[Limits]\nMaxConnections=50\nMaxConnectionsPerAddress=5\nConnectionsWithoutUserPerAddress=3\nHelloTimeout=7\n"
                                       "LoginTimeout=45\nIdleTimeout=0\nReadTimeout=30\nWriteTimeout=40\n[Database]\nStatementTimeout=0\n"
                                       "[Files]\nMaxUploadSize=20\n[Log]\nMaxSize=2\nKeep=3\n");
     const ServerSettings s = parse({QStringLiteral("--config"), ini, QStringLiteral("--max-connections"), QStringLiteral("60"),
@@ -66,6 +67,7 @@ TEST(ServerSettingsTest, LimitsAndLogFromTheFileAndTheCommandLine)
                                  .settings;
     EXPECT_EQ(s.limits.maxConnections, 60);
     EXPECT_EQ(s.limits.maxConnectionsPerAddress, 5);
+    EXPECT_EQ(s.limits.connectionsWithoutUserPerAddress, 3);
     EXPECT_EQ(s.limits.helloTimeout, 7);
     EXPECT_EQ(s.limits.loginTimeout, 45);
     EXPECT_EQ(s.limits.idleTimeout, 0);
