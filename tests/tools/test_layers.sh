@@ -15,9 +15,9 @@ floors=(
   usuarios
   methods
   comercial
-  financeiro    # titles, cash desk and invoices use the invoicing's rules
+  financeiro    # the cash desk and the invoices use the invoicing's rules
   funcionarios
-  clientes      # risk map cycles and trainings write the employees' rows
+  clientes      # risk map cycles and trainings use the employees' commands
   pessoas
   empresas
   riscos
