@@ -12,7 +12,7 @@
 #include "UTab_Precos.h"
 
 #include "core/UCadastro.h"
-#include "orders/UPedidos.h"
+#include "commercial/UPedidos.h"
 
 #include <utility>
 

@@ -10,7 +10,7 @@
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
 #include "core/UUtilitarios.h"
-#include "orders/UPedidosRegras.h"
+#include "commercial/UPedidosRegras.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Direitos.h"

@@ -11,7 +11,7 @@
 #include "core/UUtilitarios.h"
 #include "core/rules/UOS.h"
 #include "core/rules/UTextos.h"
-#include "orders/UPedidosCampos.h"
+#include "commercial/UPedidosCampos.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"

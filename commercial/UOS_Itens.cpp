@@ -7,7 +7,7 @@
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
 #include "core/rules/UOS.h"
-#include "orders/UPedidosCampos.h"
+#include "commercial/UPedidosCampos.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"

@@ -1,6 +1,6 @@
 #include "UProdutosRegras.h"
 
-#include "orders/UPedidosRegras.h"
+#include "commercial/UPedidosRegras.h"
 
 namespace vemo {
 

@@ -235,11 +235,4 @@ std::optional<ComandoAudiometria> fLeComandoAudiometria(const QString& sOwnerDat
 // sex or of both, are written as the audiometry's answers, every one "no".
 void pExecComandoAudiometria(Session& s, const QVariant& ownerData, const Delta& delta);
 
-// DspeSocial_Eventos, before an inserted row of an attendance's S-2220 or
-// S-2221 event: the attendance (locked) must be concluded, of the row's
-// client and employee, with no active row of the code; then its ID_EvS2220
-// or ID_EvS2221 names the new row, in the same transaction. Other codes
-// pass.
-void pRegraEventoAtendimento(Session& s, const Delta& delta, const DeltaRow& row);
-
 } // namespace vemo::server

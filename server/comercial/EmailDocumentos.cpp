@@ -2,7 +2,7 @@
 
 #include "Pedidos.h"
 
-#include "server/financeiro/Financeiro.h"
+#include "server/comum/EmailsCadastro.h"
 
 #include "server/config/Vemo_Cfg.h"
 #include "server/core/DbErrors.h"

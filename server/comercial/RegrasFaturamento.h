@@ -26,7 +26,7 @@
 
 #include "platform/data/Currency.h"
 
-#include "server/financeiro/RegrasTitulos.h"
+#include "server/comum/Parcelas.h"
 
 #include <QDate>
 #include <QList>

@@ -31,12 +31,6 @@ namespace vemo::server {
 class Registry;
 class Session;
 
-// The e-mail addresses the register keeps for a person (the person's, the
-// company data's and the finance e-mail of the client's observations),
-// lower-cased: of every person with the tax number (bPorDocumento) or of the
-// person with the id; none when no person has the key.
-std::optional<QSet<QString>> fEmailsCadastro(Session& s, bool bPorDocumento, const QVariant& chave);
-
 void registerFinanceiro(Registry& registry);
 // Titles and instalments (TDMFinanceiro, server/financeiro/Titulos.cpp):
 // their providers and commands, the title search and deletion, the

@@ -23,6 +23,8 @@
 // decimals (no thousands separator), whatever the workstation's regional
 // settings: the text is read strictly and anything else refuses the apply.
 
+#include "server/comum/Parcelas.h"
+
 #include "platform/data/Currency.h"
 
 #include <QDate>
@@ -88,20 +90,6 @@ struct ComandoMovimento {
     QString sObs;             // I3: the observation, ';' travelling as ':'
 };
 std::optional<ComandoMovimento> fLeComandoMovimento(const QString& sOwnerData);
-
-// Whether the day is a working day: not a Saturday or Sunday and not one of
-// the national holidays of fixed date.
-bool fDiaUtil(const QDate& d);
-
-// The due date moved off a non-working day: 0 keeps it, 1 moves forward and
-// 2 back to the nearest working day.
-QDate fAjustaDiaUtil(const QDate& d, int iDiaNaoUtil);
-
-struct ParcelaPlano {
-    int iParcela = 0;
-    QDate dVencimento;
-    Currency vParcela;
-};
 
 // The instalments of a new receivable: the amount split in equal parts of
 // whole cents (half away from zero), the difference on the last one; the

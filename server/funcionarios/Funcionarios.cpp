@@ -2,8 +2,8 @@
 
 #include "Admissoes.h"
 #include "ComandoEvento.h"
+#include "EventoAtendimento.h"
 
-#include "server/atendimentos/ComandosAtendimento.h"
 #include "server/config/Cadastros.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"

@@ -3,7 +3,7 @@
 // the user approves it.
 
 #include "config/PercursoTestSupport.h"
-#include "orders/UPedidos.h"
+#include "commercial/UPedidos.h"
 #include "platform/ui/DBLookupComboBox.h"
 
 #include <QDate>

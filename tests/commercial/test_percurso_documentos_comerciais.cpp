@@ -14,7 +14,7 @@
 #include "commercial/UOS.h"
 #include "config/PercursoTestSupport.h"
 #include "core/UManutencao.h"
-#include "orders/UPedidos.h"
+#include "commercial/UPedidos.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/mail/MimeReader.h"
 #include "platform/report/PageRenderer.h"

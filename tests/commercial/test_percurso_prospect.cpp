@@ -13,7 +13,7 @@
 #include "commercial/UModComercial.h"
 #include "config/PercursoTestSupport.h"
 #include "core/MainWindowState.h"
-#include "orders/UPedidos.h"
+#include "commercial/UPedidos.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"

@@ -6,7 +6,7 @@
 
 #include "PedidosTestSupport.h"
 
-#include "orders/UPedidosRegras.h"
+#include "commercial/UPedidosRegras.h"
 #include "platform/data/Direitos.h"
 #include "server/methods/ServerMethods.h"
 

@@ -2,7 +2,7 @@
 // discount limit decision, a package's discount and the commands.
 
 #include "core/rules/UPedidos.h"
-#include "orders/UPedidosRegras.h"
+#include "commercial/UPedidosRegras.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "PedidosTestSupport.h"
 
 #include "config/PercursoTestSupport.h"
-#include "orders/UPed_Itens.h"
-#include "orders/UPedidos.h"
-#include "orders/UPedidosRegras.h"
+#include "commercial/UPed_Itens.h"
+#include "commercial/UPedidos.h"
+#include "commercial/UPedidosRegras.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 
