@@ -52,6 +52,7 @@ DadosConexao fLeArquivoConexao(const QString& sArquivo)
     d.Contract = campo(cds, "Contract");
     d.AppUpdate = campo(cds, "AppUpdate");
     d.ReleaseQ5 = campo(cds, "ReleaseQ5");
+    d.NroReleaseQ5 = campo(cds, "NroReleaseQ5");
     d.HostPack = campo(cds, "HostPack");
     d.PortPack = campo(cds, "PortPack");
     d.Pendentes = campo(cds, "Pendentes");

@@ -9,6 +9,9 @@
 //   Contract     the provider's CNPJ, 14 characters   (set-up form; start-up before an update, kind 3)
 //   AppUpdate    the installation kind, 1 to 4        (start-up)
 //   ReleaseQ5    the release last installed           (updater)
+//   NroReleaseQ5 its number, as the publisher signed it; a release with a
+//                lower number is refused (updater; the field is added when
+//                the first signed release is installed)
 //   HostPack,    the application server that accepted (start-up; read by the packages)
 //   PortPack     the last connection
 //   Pendentes    packages of the release that failed to install and are  (updater, start-up)
@@ -38,6 +41,7 @@ struct DadosConexao {
     QString Contract;
     QString AppUpdate;
     QString ReleaseQ5;
+    QString NroReleaseQ5;
     QString HostPack;
     QString PortPack;
     QString Pendentes;

@@ -28,6 +28,7 @@ using remote::RemoteProviderConnection;
 
 // --- Start-up connection (UDM1_Conexao.cpp) ---
 struct ArquivoRelease;
+struct ResultadoInstalacao;
 class TServerMethodsClientQRTN;
 // --- end of the start-up connection ---
 
@@ -262,10 +263,11 @@ public:
 
 private:
     // --- Start-up connection (UDM1_Conexao.cpp) ---
-    // Fetches one release file of contract sContrato's feed into the program
-    // folder (the splash shows its name); errors are shown in a box titled
-    // "Error" and give false.
-    bool pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy, const QString& sContrato);
+    // Fetches release files of contract sContrato's feed into the program
+    // folder (the splash shows each name) and puts them in place
+    // (fInstalaArquivosRelease); errors are shown in boxes titled "Error".
+    ResultadoInstalacao pAtualizaArquivos(const QList<ArquivoRelease>& arquivos, TServerMethodsClientQRTN& proxy,
+                                          const QString& sContrato);
     // --- end of the start-up connection ---
 
     RemoteProviderConnection* provider(const char* name, const char* serverClass);

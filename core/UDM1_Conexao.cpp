@@ -121,14 +121,21 @@ void TDM1::OpenServer()
             pTerminaAplicacao();
             Abort();
         }
-        decisao = fDecideInicio(fLinhasRelease(&feed), tipo, conexao.ReleaseQ5, fDatasNaPasta(pasta),
+        const QList<LinhaRelease> linhas = fLinhasRelease(&feed);
+        const ReleaseConferida conferida =
+            fConfereReleaseDaPasta(linhas, tipo, pasta, fNumeroRelease(conexao.NroReleaseQ5));
+        decisao = fDecideInicio(linhas, tipo, conexao.ReleaseQ5, fDatasNaPasta(pasta), conferida,
                                 fListaPendentes(conexao.Pendentes));
         for (const LinhaRecusada& recusa : decisao.Recusados)
             pMostraErroRelease(Exception(recusa.Mensagem));
-        for (const ArquivoRelease& a : decisao.Buscar) {
-            if (!pAtualizaArquivo(a, proxy, contrato) && fTipoPacote(a.Tipo))
-                pendentes << a.CaminhoLocal;
-        }
+        // The updater and the libraries it loads go in place together; each
+        // package on its own.
+        QList<ArquivoRelease> atualizador;
+        QList<ArquivoRelease> pacotes;
+        for (const ArquivoRelease& a : decisao.Buscar)
+            (fTipoPacote(a.Tipo) ? pacotes : atualizador) << a;
+        pAtualizaArquivos(atualizador, proxy, contrato);
+        pendentes = pAtualizaArquivos(pacotes, proxy, contrato).Falhas;
     }
     SQLConnQRTN->Close();
     pEtapaInicio(QStringLiteral("versao conferida"));
@@ -190,12 +197,17 @@ void TDM1::OpenServer()
     gravaConexao(arquivo, valores);
 }
 
-bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy, const QString& sContrato)
+ResultadoInstalacao TDM1::pAtualizaArquivos(const QList<ArquivoRelease>& arquivos, TServerMethodsClientQRTN& proxy,
+                                            const QString& sContrato)
 {
-    pMostraStatusAbertura(fTextoAtualizando(QFileInfo(arquivo.CaminhoLocal).fileName()));
-    const bool baixado = fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint, sContrato);
-    pEtapaInicio(QStringLiteral("arquivo baixado ") + QFileInfo(arquivo.CaminhoLocal).fileName());
-    return baixado;
+    if (arquivos.isEmpty())
+        return {};
+    const ResultadoInstalacao r = fInstalaArquivosRelease(
+        proxy, arquivos, mainWindowState().FrmPrincipal.Hint, sContrato,
+        [](const ArquivoRelease& a) { pMostraStatusAbertura(fTextoAtualizando(QFileInfo(a.CaminhoLocal).fileName())); });
+    for (const QString& instalado : r.Instalados)
+        pEtapaInicio(QStringLiteral("arquivo baixado ") + QFileInfo(instalado).fileName());
+    return r;
 }
 
 void TDM1::pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato, const QString& sChave)

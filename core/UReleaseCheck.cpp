@@ -2,6 +2,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Format.h"
+#include "platform/remote/ReleaseSignature.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,11 +78,13 @@ std::optional<LinhaArquivo> linhaDeArquivo(const LinhaRelease& r, int tipoMinimo
 }
 
 // Whether the target is missing or older than the release date, or a
-// package still pending from an earlier walk.
+// package of the release still pending from an earlier walk. Pending counts
+// only for the release's packages: a client's package that failed is still
+// older than its row, and is fetched again by its date.
 bool desatualizado(const DataArquivoLocal& dataLocal, const QString& caminho, const QDateTime& data, int tipo,
                    const QStringList& pendentes)
 {
-    if (fTipoPacote(tipo) && pendentes.contains(caminho))
+    if (tipo == tpPacote && pendentes.contains(caminho))
         return true;
     const std::optional<QDateTime> local = dataLocal(caminho);
     return !local || *local < data;
@@ -97,7 +100,51 @@ ArquivoRelease arquivo(const LinhaRelease& r, const LinhaArquivo& a, const QStri
     f.DataHora = a.data;
     f.Hash_SHA256 = r.Hash_SHA256.trimmed();
     f.Assinatura = r.Assinatura.trimmed();
+    f.Tamanho = r.Tamanho;
     return f;
+}
+
+bool daRelease(int tipo)
+{
+    return tipo >= tpAtualizador && tipo <= tpPacote;
+}
+
+QString recusaRelease(const QString& nome, const QString& motivo)
+{
+    return QStringLiteral("A atualização %1 foi recusada: %2 Os arquivos instalados foram mantidos; avise o suporte "
+                          "do sistema.")
+        .arg(nome, motivo);
+}
+
+// The rows of the feed that may be handled, ordered by type: file rows of
+// kinds tipoMinimo to 6 with Update 0 whose names and dates are usable, the
+// release's only when it was accepted. Refusals go to the list.
+struct LinhaUsavel {
+    LinhaRelease r;
+    LinhaArquivo a;
+};
+
+QList<LinhaUsavel> linhasUsaveis(const QList<LinhaRelease>& feed, int tipoMinimo, const ReleaseConferida& release,
+                                 QList<LinhaRecusada>& recusados)
+{
+    if (!release.Aceita)
+        recusados << LinhaRecusada{0, release.Recusa};
+    QList<LinhaUsavel> usaveis;
+    for (const LinhaRelease& r : porTipo(feed)) {
+        if (!release.Aceita && daRelease(r.Tipo_Registro))
+            continue;
+        if (const std::optional<LinhaArquivo> lida = linhaDeArquivo(r, tipoMinimo, recusados))
+            usaveis << LinhaUsavel{r, *lida};
+    }
+    return usaveis;
+}
+
+// The packages pending from the release recorded as installed count while
+// the feed serves that same release.
+QStringList pendentesDaRelease(const ReleaseConferida& release, const QStringList& pendentes)
+{
+    return release.Aceita && release.Numero != 0 && release.Numero == release.NumeroInstalado ? pendentes
+                                                                                               : QStringList();
 }
 
 } // namespace
@@ -118,6 +165,11 @@ QList<LinhaRelease> fLinhasRelease(ClientDataSet* cds)
         r.ID_Cliente = texto(cds, "ID_Cliente");
         r.Hash_SHA256 = texto(cds, "Hash_SHA256");
         r.Assinatura = texto(cds, "Assinatura");
+        bool ok = false;
+        const qint64 tamanho = texto(cds, "Tamanho").trimmed().toLongLong(&ok);
+        r.Tamanho = ok ? tamanho : -1;
+        r.Nro_Release = texto(cds, "Nro_Release");
+        r.Assinatura_Release = texto(cds, "Assinatura_Release");
         linhas << r;
         cds->Next();
     }
@@ -171,14 +223,74 @@ QString fTextoPendentes(const QStringList& pendentes)
     return pendentes.join(u'|');
 }
 
+ReleaseConferida fConfereRelease(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QByteArray& chavePublica,
+                                 qint64 iNroInstalado, const QString& sErroChave)
+{
+    ReleaseConferida c;
+    c.NumeroInstalado = iNroInstalado;
+    const QString dsc = feed.isEmpty() ? QString() : feed.first().Dsc_Release.trimmed();
+    QList<ArquivoDaLista> arquivos;
+    for (const LinhaRelease& r : feed) {
+        if (!daRelease(r.Tipo_Registro))
+            continue;
+        // A date that cannot be read makes a list the publisher never signed.
+        const std::optional<QDateTime> data = strToDateTime(r.Campo2.trimmed());
+        arquivos << ArquivoDaLista{r.Tipo_Registro, r.Update, r.Campo1, data.value_or(QDateTime()), r.Tamanho,
+                                   r.Hash_SHA256};
+    }
+    if (dsc.isEmpty() && arquivos.isEmpty()) {
+        c.Aceita = true; // no release to install
+        return c;
+    }
+    const QString nome = NomeRelease(dsc);
+    const LinhaRelease& primeira = feed.first();
+    bool numeroLido = false;
+    const qint64 numero = primeira.Nro_Release.trimmed().toLongLong(&numeroLido);
+    if (primeira.Assinatura_Release.trimmed().isEmpty() || !numeroLido || numero <= 0) {
+        c.Recusa = recusaRelease(nome, QStringLiteral("a lista dos seus arquivos não traz a assinatura do publicador."));
+        return c;
+    }
+    if (chavePublica.isEmpty()) {
+        c.Recusa = QStringLiteral("A atualização %1 foi recusada. %2 Os arquivos instalados foram mantidos; avise o "
+                                  "suporte do sistema.")
+                       .arg(nome, sErroChave);
+        return c;
+    }
+    if (!ConfereAssinatura(chavePublica, primeira.Assinatura_Release,
+                           DeclaracaoRelease(dsc, numero, AppDaLista(iTipoInstalacao), arquivos))) {
+        c.Recusa = recusaRelease(nome, QStringLiteral("a lista dos seus arquivos não confere com a chave pública das "
+                                                      "atualizações."));
+        return c;
+    }
+    if (numero < iNroInstalado) {
+        c.Recusa = recusaRelease(nome, QStringLiteral("ela é anterior à atualização instalada (número %1, e a "
+                                                      "instalada é a de número %2).")
+                                           .arg(numero)
+                                           .arg(iNroInstalado));
+        return c;
+    }
+    c.Aceita = true;
+    c.Numero = numero;
+    return c;
+}
+
+qint64 fNumeroRelease(const QString& sTexto)
+{
+    bool ok = false;
+    const qint64 n = sTexto.trimmed().toLongLong(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
 DecisaoInicio fDecideInicio(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sReleaseQ5,
-                            const DataArquivoLocal& dataLocal, const QStringList& pendentes)
+                            const DataArquivoLocal& dataLocal, const ReleaseConferida& release,
+                            const QStringList& pendentes)
 {
     DecisaoInicio d;
     d.NomeRelease = feed.isEmpty() ? QString() : NomeRelease(feed.first().Dsc_Release);
-    if (iTipoInstalacao == tiCredenciado && sReleaseQ5.trimmed() != d.NomeRelease)
+    if (release.Aceita && iTipoInstalacao == tiCredenciado && sReleaseQ5.trimmed() != d.NomeRelease)
         d.AtualizacaoNecessaria = true;
     const QString pastaRelease = PastaRelease(d.NomeRelease);
+    const QStringList pendentesValidos = pendentesDaRelease(release, pendentes);
 
     const QList<LinhaRelease> linhas = porTipo(feed);
     for (const LinhaRelease& r : linhas) {
@@ -189,28 +301,39 @@ DecisaoInicio fDecideInicio(const QList<LinhaRelease>& feed, int iTipoInstalacao
         }
     }
 
-    for (const LinhaRelease& r : linhas) {
-        const std::optional<LinhaArquivo> lida = linhaDeArquivo(r, tpAtualizador, d.Recusados);
-        if (!lida)
-            continue;
-        const LinhaArquivo& a = *lida;
-        const QString alvo = CaminhoLocal(r.Tipo_Registro, a.nomeBase);
-        const bool velho = desatualizado(dataLocal, alvo, a.data, r.Tipo_Registro, pendentes);
-        switch (r.Tipo_Registro) {
+    const QList<LinhaUsavel> usaveis = linhasUsaveis(feed, tpAtualizador, release, d.Recusados);
+    const auto velho = [&](const LinhaUsavel& u) {
+        return desatualizado(dataLocal, CaminhoLocal(u.r.Tipo_Registro, u.a.nomeBase), u.a.data, u.r.Tipo_Registro,
+                             pendentesValidos);
+    };
+    const auto buscar = [&](const LinhaUsavel& u) {
+        d.Buscar << arquivo(u.r, u.a, PastaRemota(u.r.Tipo_Registro, iTipoInstalacao, pastaRelease, u.r.ID_Cliente.trimmed()));
+    };
+    for (const LinhaUsavel& u : usaveis) {
+        switch (u.r.Tipo_Registro) {
         case tpAtualizador:
+            if (velho(u)) {
+                buscar(u);
+                // The updater loads the libraries: they come with it.
+                for (const LinhaUsavel& b : usaveis) {
+                    if (b.r.Tipo_Registro == tpBiblioteca && velho(b))
+                        buscar(b);
+                }
+            }
+            break;
         case tpPacote:
         case tpPacoteCliente:
-            if (velho)
-                d.Buscar << arquivo(r, a, PastaRemota(r.Tipo_Registro, iTipoInstalacao, pastaRelease, r.ID_Cliente.trimmed()));
+            if (velho(u))
+                buscar(u);
             break;
         case tpPrograma:
-            if (velho || d.AtualizacaoNecessaria) {
+            if (velho(u) || d.AtualizacaoNecessaria) {
                 d.AtualizacaoNecessaria = true;
                 return d; // the updater installs the rest
             }
             break;
         case tpBiblioteca:
-            if (velho) {
+            if (velho(u)) {
                 d.AtualizacaoNecessaria = true;
                 return d;
             }
@@ -224,31 +347,29 @@ DecisaoInicio fDecideInicio(const QList<LinhaRelease>& feed, int iTipoInstalacao
 
 DecisaoAtualizacao fDecideAtualizacao(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sContrato,
                                       const QString& sReleaseQ5, const DataArquivoLocal& dataLocal,
-                                      const QStringList& pendentes)
+                                      const ReleaseConferida& release, const QStringList& pendentes)
 {
     DecisaoAtualizacao d;
     d.NomeRelease = feed.isEmpty() ? QString() : NomeRelease(feed.first().Dsc_Release);
-    d.Forcada = iTipoInstalacao == tiCredenciado && sReleaseQ5 != d.NomeRelease;
+    d.Forcada = release.Aceita && iTipoInstalacao == tiCredenciado && sReleaseQ5.trimmed() != d.NomeRelease;
     const QString pastaRelease = PastaRelease(d.NomeRelease);
+    const QStringList pendentesValidos = pendentesDaRelease(release, pendentes);
 
-    for (const LinhaRelease& r : porTipo(feed)) {
-        const std::optional<LinhaArquivo> lida = linhaDeArquivo(r, tpPrograma, d.Recusados);
-        if (!lida)
-            continue;
-        const LinhaArquivo& a = *lida;
-        const QString alvo = CaminhoLocal(r.Tipo_Registro, a.nomeBase);
-        if (r.Tipo_Registro == tpPrograma)
-            d.ProgramaIniciar = alvo;
-        // Client packages are compared by date even when the release is forced.
-        const bool forcar = d.Forcada && r.Tipo_Registro != tpPacoteCliente;
-        if (!forcar && !desatualizado(dataLocal, alvo, a.data, r.Tipo_Registro, pendentes))
-            continue;
+    for (const LinhaUsavel& u : linhasUsaveis(feed, tpPrograma, release, d.Recusados)) {
+        const LinhaRelease& r = u.r;
+        const QString alvo = CaminhoLocal(r.Tipo_Registro, u.a.nomeBase);
         const QString pasta = PastaRemota(r.Tipo_Registro, iTipoInstalacao, pastaRelease, r.ID_Cliente.trimmed());
         if (pasta.isEmpty())
-            continue; // a program of an unknown installation kind
-        ArquivoRelease f = arquivo(r, a, pasta);
-        f.EsperaAntes = r.Tipo_Registro == tpPrograma && sContrato.trimmed() == kContratoEsperaPrograma;
-        d.Instalar << f;
+            continue; // a program of an unknown installation kind: neither fetched nor started
+        // Client packages are compared by date even when the release is forced.
+        const bool forcar = d.Forcada && r.Tipo_Registro != tpPacoteCliente;
+        if (forcar || desatualizado(dataLocal, alvo, u.a.data, r.Tipo_Registro, pendentesValidos)) {
+            ArquivoRelease f = arquivo(r, u.a, pasta);
+            f.EsperaAntes = r.Tipo_Registro == tpPrograma && sContrato.trimmed() == kContratoEsperaPrograma;
+            d.Instalar << f;
+        }
+        if (r.Tipo_Registro == tpPrograma)
+            d.ProgramaIniciar = alvo;
     }
     return d;
 }

@@ -34,6 +34,9 @@ struct LinhaRelease {
     QString ID_Cliente;
     QString Hash_SHA256; // hex digest of the inflated file (file rows)
     QString Assinatura;  // the publisher's signature of the file (ReleaseSignature.h)
+    qint64 Tamanho = -1; // bytes of the inflated file (file rows); -1 when not given
+    QString Nro_Release; // the release's number (every row, like Dsc_Release)
+    QString Assinatura_Release; // the publisher's signature of the release's list of files
 };
 
 // The feed dataset's rows, in its current order. Fields the packet does not
@@ -62,6 +65,7 @@ struct ArquivoRelease {
     QDateTime DataHora;    // the release date the target gets
     QString Hash_SHA256;
     QString Assinatura;
+    qint64 Tamanho = -1;      // bytes of the inflated file, as signed
     bool EsperaAntes = false; // the updater waits before fetching it
 
     bool operator==(const ArquivoRelease&) const = default;
@@ -73,11 +77,35 @@ struct ServidorApp {
     bool operator==(const ServidorApp&) const = default;
 };
 
-// A feed row refused for its name or date, and the message shown for it.
+// A feed row refused for its name or date, or the whole release (Tipo 0),
+// and the message shown for it.
 struct LinhaRecusada {
     int Tipo = 0;
     QString Mensagem;
 };
+
+// Whether the feed's release (its rows of kinds 2 to 5) may be installed: its
+// list of files is the one the publisher signed for the installation kind,
+// and it is not older than the release installed.
+struct ReleaseConferida {
+    bool Aceita = false;
+    QString Recusa;           // why not, for the user
+    qint64 Numero = 0;        // the feed's release number; 0 when it has no release
+    qint64 NumeroInstalado = 0;
+};
+
+// Checks the release of the feed: the signature of its list of files (the
+// rows of kinds 2 to 5 that the feed carries, with their names, dates, sizes
+// and digests) against the publisher's public key (empty: the key file is
+// missing, sErroChave says why), and its number against the number of the
+// release installed (iNroInstalado, 0 when none was recorded). A feed without
+// a release (no row of kinds 2 to 5, no Dsc_Release) is accepted with number 0.
+ReleaseConferida fConfereRelease(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QByteArray& chavePublica,
+                                 qint64 iNroInstalado, const QString& sErroChave = QString());
+
+// The release number recorded in the connection file (NroReleaseQ5); 0 when
+// none.
+qint64 fNumeroRelease(const QString& sTexto);
 
 // Whether a kind's files are packages: a package that failed to install does
 // not hold back the rest of the release, and is fetched again at the next
@@ -99,18 +127,26 @@ struct DecisaoInicio {
     QList<LinhaRecusada> Recusados;     // rows refused
 };
 
-// The main program's walk. iTipoInstalacao 3 compares sReleaseQ5 with the
-// release name: a difference makes the update necessary. A package in
-// pendentes is fetched whatever its date.
+// The main program's walk. Rows of kinds 2 to 5 count only when the release
+// was accepted (else its refusal is listed among the rows refused).
+// iTipoInstalacao 3 compares sReleaseQ5 with the release name: a difference
+// makes the update necessary. When the updater is out of date, the libraries
+// that are out of date are fetched with it (it cannot run without them). A
+// package in pendentes (the packages of the release recorded as installed
+// that failed) is fetched whatever its date while the feed's release is that
+// release; any other file only when its copy is missing or older.
 DecisaoInicio fDecideInicio(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sReleaseQ5,
-                            const DataArquivoLocal& dataLocal, const QStringList& pendentes = {});
+                            const DataArquivoLocal& dataLocal, const ReleaseConferida& release,
+                            const QStringList& pendentes = {});
 
 // What the updater does with the feed.
 struct DecisaoAtualizacao {
     QString NomeRelease;
     bool Forcada = false;             // kind 3 with another release installed
     QList<ArquivoRelease> Instalar;   // in order
-    QString ProgramaIniciar;          // relative to the program folder; empty: none
+    // The program of the release, relative to the program folder, when its
+    // copy is current or it is to be installed; empty: none.
+    QString ProgramaIniciar;
     QList<LinhaRecusada> Recusados;
 };
 
@@ -120,7 +156,7 @@ extern const QString kContratoEsperaPrograma;
 
 DecisaoAtualizacao fDecideAtualizacao(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sContrato,
                                       const QString& sReleaseQ5, const DataArquivoLocal& dataLocal,
-                                      const QStringList& pendentes = {});
+                                      const ReleaseConferida& release, const QStringList& pendentes = {});
 
 // Tries the servers in order until one accepts; returns its index, or -1
 // when none did (tenta is then called once per server).

@@ -35,8 +35,9 @@ QString fResumoFalhas(bool bProgramasCompletos, const QStringList& falhas)
         return QStringLiteral("A atualização foi instalada, mas os arquivos abaixo não puderam ser atualizados. "
                               "Eles serão buscados de novo quando o sistema for aberto.")
             + lista;
-    return QStringLiteral("A atualização não foi concluída: os arquivos abaixo não puderam ser atualizados. "
-                          "O sistema tentará de novo quando for aberto.")
+    return QStringLiteral("A atualização não foi instalada: os arquivos abaixo não puderam ser atualizados, e os "
+                          "arquivos anteriores foram mantidos. Abra o sistema de novo para que a atualização seja "
+                          "tentada outra vez.")
         + lista;
 }
 
@@ -74,18 +75,11 @@ void TDM1::mensagem(const QString& sTexto)
     ShowMessage(box);
 }
 
-bool TDM1::fDownLoadDescompacta(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy,
-                                const QString& sContrato)
-{
-    if (m_principal)
-        m_principal->pMostraStatus(fTextoAtualizando(QFileInfo(arquivo.CaminhoLocal).fileName()));
-    return fBaixaArquivoRelease(proxy, arquivo, m_pasta, sContrato);
-}
-
 QString TDM1::pAtualizaSistema()
 {
     const QString pacotes = m_pasta + QStringLiteral("Packages/");
-    QString programa;
+    QString programa; // started at the end: the release's, once the release is whole
+    QString numero;
     try {
         const QString arquivo = fArquivoConexao(m_pasta);
         if (!QFile::exists(arquivo)) {
@@ -106,12 +100,13 @@ QString TDM1::pAtualizaSistema()
 
         ClientDataSet feed;
         DecisaoAtualizacao decisao;
-        // Programs and libraries hold the release back when one fails; a
-        // package that fails stays pending and is fetched again at the next
-        // start, so that the installation reaches the login meanwhile.
-        QStringList falhas;
-        bool programasCompletos = true;
-        QStringList pendentes;
+        // The release goes in place whole: when a program or a library fails
+        // (or a row of one is refused), none of its files replaces the old
+        // ones, nothing is recorded and no program is started. A package that
+        // fails stays pending and is fetched again at the next start, so that
+        // the installation reaches the login meanwhile.
+        bool completa = true;
+        ResultadoInstalacao resultado;
         {
             TServerMethodsClientQRTN proxy(SQLConnQRTN);
             try {
@@ -125,43 +120,53 @@ QString TDM1::pAtualizaSistema()
                 mensagem(QStringLiteral("Servidor não conectado."));
                 throw Fim();
             }
-            decisao = fDecideAtualizacao(fLinhasRelease(&feed), tipo, conexao.Contract, conexao.ReleaseQ5,
-                                         fDatasNaPasta(m_pasta), fListaPendentes(conexao.Pendentes));
-            programa = decisao.ProgramaIniciar;
+            const QList<LinhaRelease> linhas = fLinhasRelease(&feed);
+            const ReleaseConferida conferida =
+                fConfereReleaseDaPasta(linhas, tipo, m_pasta, fNumeroRelease(conexao.NroReleaseQ5));
+            decisao = fDecideAtualizacao(linhas, tipo, conexao.Contract, conexao.ReleaseQ5, fDatasNaPasta(m_pasta),
+                                         conferida, fListaPendentes(conexao.Pendentes));
             for (const LinhaRecusada& recusa : decisao.Recusados) {
                 pMostraErroRelease(Exception(recusa.Mensagem));
                 if (!fTipoPacote(recusa.Tipo))
-                    programasCompletos = false;
+                    completa = false;
             }
-            for (const ArquivoRelease& a : decisao.Instalar) {
-                if (a.EsperaAntes)
-                    QThread::sleep(10);
-                if (fDownLoadDescompacta(a, proxy, conexao.Contract))
-                    continue;
-                falhas << a.CaminhoLocal;
-                if (fTipoPacote(a.Tipo))
-                    pendentes << a.CaminhoLocal;
-                else
-                    programasCompletos = false;
+            if (completa) {
+                resultado = fInstalaArquivosRelease(proxy, decisao.Instalar, m_pasta, conexao.Contract,
+                                                    [this](const ArquivoRelease& a) {
+                                                        if (a.EsperaAntes)
+                                                            QThread::sleep(10);
+                                                        if (m_principal)
+                                                            m_principal->pMostraStatus(fTextoAtualizando(
+                                                                QFileInfo(a.CaminhoLocal).fileName()));
+                                                    });
+                completa = resultado.Completa;
+            }
+            if (completa) {
+                programa = decisao.ProgramaIniciar;
+                // The release's number, recorded so that no older one is
+                // installed over it.
+                if (conferida.Numero > fNumeroRelease(conexao.NroReleaseQ5))
+                    numero = QString::number(conferida.Numero);
             }
         }
         SQLConnQRTN->Close();
 
-        // The release counts as installed with every program and library.
-        QList<QPair<QString, QString>> valores;
-        if (programasCompletos)
-            valores << qMakePair(QStringLiteral("ReleaseQ5"), decisao.NomeRelease);
-        if (fTextoPendentes(pendentes) != conexao.Pendentes)
-            valores << qMakePair(QStringLiteral("Pendentes"), fTextoPendentes(pendentes));
-        if (!valores.isEmpty()) {
+        // The release counts as installed with every program and library;
+        // the packages that failed stay pending.
+        if (completa) {
+            QList<QPair<QString, QString>> valores{{QStringLiteral("ReleaseQ5"), decisao.NomeRelease}};
+            if (!numero.isEmpty())
+                valores << qMakePair(QStringLiteral("NroReleaseQ5"), numero);
+            if (fTextoPendentes(resultado.Falhas) != conexao.Pendentes)
+                valores << qMakePair(QStringLiteral("Pendentes"), fTextoPendentes(resultado.Falhas));
             try {
                 pGravaArquivoConexao(arquivo, valores);
             } catch (const std::exception&) {
                 mensagem(QStringLiteral("Erro ao salvar o arquivo Client.Connection."));
             }
         }
-        if (!falhas.isEmpty())
-            mensagem(fResumoFalhas(programasCompletos, falhas));
+        if (!resultado.Falhas.isEmpty())
+            mensagem(fResumoFalhas(completa, resultado.Falhas));
     } catch (const Fim&) {
     } catch (const Exception& e) {
         mensagem(e.message());

@@ -4,16 +4,20 @@
 // main program again.
 //
 // The connection file gives the gateway (Host, Port), the installation kind
-// (AppUpdate), the contract and the release installed (ReleaseQ5). Each file
-// of the feed that is newer than the local copy (every program, library and
-// package file when an accredited partner's release changed) is fetched and
-// installed: its signature and digest checked, inflated beside the target and
-// renamed over it. ReleaseQ5 is recorded when every program and library of
-// the release was installed; packages that failed are recorded as pending
-// (the main program fetches them at its next start), so that one failing
-// package does not send the installation back to the updater at every start.
-// What failed is listed to the user. At the end the compressed leftovers are
-// deleted and the program the feed names is started.
+// (AppUpdate), the contract and the release installed (ReleaseQ5 and its
+// number NroReleaseQ5). The release is checked first: its list of files
+// signed by the publisher for the installation kind, and not older than the
+// one installed. Each file of the feed that is newer than the local copy
+// (every program, library and package file when an accredited partner's
+// release changed) is fetched and checked (signature, size, digest) and
+// inflated beside its target; then the programs and libraries are renamed
+// over their targets together, or none of them when one failed.
+// ReleaseQ5 and its number are recorded when every program and library of
+// the release is in place; packages that failed are recorded as pending (the
+// main program fetches them at its next start), so that one failing package
+// does not send the installation back to the updater at every start. What
+// failed is listed to the user. At the end the compressed leftovers are
+// deleted and, when the release is whole, its program is started.
 
 #include "core/UReleaseCheck.h"
 
@@ -22,10 +26,6 @@
 #include <QObject>
 
 #include <functional>
-
-namespace vemo {
-class TServerMethodsClientQRTN;
-}
 
 namespace vemo::updater {
 
@@ -51,14 +51,14 @@ public:
     // another starter here.
     std::function<bool(const QString& programa)> IniciaPrograma;
 
-    // The release procedure, ending with the start of the program the feed
-    // names (the last program row handled) when that file exists. Returns
-    // that program's path, or empty when none was started.
+    // The release procedure, ending with the start of the release's program
+    // (the last program row handled, current or installed) when the release
+    // is whole and that file exists. Returns that program's path, or empty
+    // when none was started.
     QString pAtualizaSistema();
     void CloseServer();
 
 private:
-    bool fDownLoadDescompacta(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy, const QString& sContrato);
     void mensagem(const QString& sTexto);
 
     QString m_pasta;

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <sodium.h>
 
@@ -36,6 +39,11 @@ QByteArray leArquivo(const QString& arquivo, const QString& erro)
     return f.read(4096);
 }
 
+QByteArray textoData(const QDateTime& data)
+{
+    return data.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+}
+
 constexpr QFileDevice::Permissions kOutros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
@@ -46,8 +54,8 @@ QString NomeChavePublica()
     return QStringLiteral("release-key.pub");
 }
 
-QByteArray DeclaracaoArquivo(int tipo, const QString& campo1, const QDateTime& data, const QString& sha256Hex,
-                             const QString& contrato)
+QByteArray DeclaracaoArquivo(int tipo, const QString& campo1, const QDateTime& data, qint64 tamanho,
+                             const QString& sha256Hex, const QString& contrato)
 {
     QByteArray contratoLinha;
     if (tipo == tpPacoteCliente) {
@@ -55,9 +63,31 @@ QByteArray DeclaracaoArquivo(int tipo, const QString& campo1, const QDateTime& d
         c.removeIf([](QChar ch) { return ch == u'.' || ch == u'/' || ch == u'-' || ch.isSpace(); });
         contratoLinha = "contract " + c.toUtf8() + '\n';
     }
-    return "VemoQ5 release file 1\n" "kind " + QByteArray::number(tipo) + '\n' + contratoLinha + "name "
-        + campo1.trimmed().toUtf8() + "\ndate " + data.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1()
+    return "VemoQ5 release file 2\n" "kind " + QByteArray::number(tipo) + '\n' + contratoLinha + "name "
+        + campo1.trimmed().toUtf8() + "\ndate " + textoData(data) + "\nsize " + QByteArray::number(tamanho)
         + "\nsha256 " + sha256Hex.trimmed().toLower().toLatin1() + '\n';
+}
+
+int AppDaLista(int tipoInstalacao)
+{
+    return PastaApp(tipoInstalacao).isEmpty() ? 0 : tipoInstalacao;
+}
+
+QByteArray DeclaracaoRelease(const QString& dscRelease, qint64 numero, int app, QList<ArquivoDaLista> arquivos)
+{
+    QList<QByteArray> linhas;
+    for (const ArquivoDaLista& a : arquivos) {
+        linhas << "file " + QByteArray::number(a.tipo) + ' ' + QByteArray::number(a.update) + ' '
+                + QUrl::toPercentEncoding(a.campo1.trimmed()) + ' ' + textoData(a.data) + ' '
+                + QByteArray::number(a.tamanho) + ' ' + a.sha256Hex.trimmed().toLower().toLatin1() + '\n';
+    }
+    // Kinds are single digits: the lines sort by kind, then name.
+    std::sort(linhas.begin(), linhas.end());
+    QByteArray declaracao = "VemoQ5 release 2\nrelease " + QUrl::toPercentEncoding(dscRelease.trimmed()) + "\nnumber "
+        + QByteArray::number(numero) + "\napp " + QByteArray::number(app) + '\n';
+    for (const QByteArray& l : linhas)
+        declaracao += l;
+    return declaracao;
 }
 
 QString Assina(const QByteArray& chaveSecreta, const QByteArray& declaracao)

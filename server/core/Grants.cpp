@@ -601,6 +601,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("gateway.Cli_Servidores"), A::GatewayRead},
         {QStringLiteral("gateway.Releases"), A::GatewayRead},
         {QStringLiteral("gateway.Release_Arquivos"), A::GatewayRead},
+        {QStringLiteral("gateway.Release_Listas"), A::GatewayRead},
         {QStringLiteral("gateway.Cli_Pacotes"), A::GatewayRead},
         {QStringLiteral("gateway.Usu_VemoNET"), A::GatewayWrite},
         // The partners of the providers and their clients' web-service access.

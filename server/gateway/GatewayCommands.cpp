@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace vemo::server {
@@ -62,7 +64,23 @@ QByteArray signingKey(const QString& file, const char* command)
 
 void sign(ReleaseFile& f, const QByteArray& key)
 {
-    f.signature = Assina(key, DeclaracaoArquivo(f.kind, f.compressed, f.date, f.digest, f.contract));
+    f.signature = Assina(key, DeclaracaoArquivo(f.kind, f.compressed, f.date, f.size, f.digest, f.contract));
+}
+
+// The installation kinds a release's list is signed for: 1 to 4, and 0 for
+// any other (AppDaLista).
+constexpr int kListas[] = {0, tiLocal, tiCliente, tiCredenciado, tiOutro};
+
+// The list of a release's files that the feed of an installation kind carries:
+// every file but the programs of other kinds.
+QList<ArquivoDaLista> listFor(const QList<ArquivoDaLista>& files, const QList<int>& apps, int app)
+{
+    QList<ArquivoDaLista> list;
+    for (int i = 0; i < files.size(); ++i) {
+        if (files[i].tipo != tpPrograma || apps[i] == app)
+            list << files[i];
+    }
+    return list;
 }
 
 // The compressed form the store keeps (qCompress writes the inflated size, 4
@@ -152,33 +170,57 @@ QList<FileStamp> stamps(const QList<ReleaseFile>& files)
 
 struct LatestRelease {
     QString name;        // empty when there is none
+    qint64 number = 0;
     QList<FileKey> files;
     QList<FileStamp> stamps;
-    bool signedWith = true; // every row carries a signature of the given key
+    bool signedWith = true; // every row and every list carries a signature of the given key
 };
 
-// The latest release's name and files, and whether the key signed them all.
+// The latest release's name, number and files, and whether the key signed
+// them all.
 LatestRelease latestRelease(QSqlDatabase& db, const QByteArray& publicKey)
 {
     const PgResult r = pgExec(db, QStringLiteral(
-        "WITH rel AS (SELECT ID_Release, Dsc_Release FROM gateway.Releases"
+        "WITH rel AS (SELECT ID_Release, Dsc_Release, Nro_Release FROM gateway.Releases"
         "             ORDER BY Dta_Publicacao DESC, ID_Release DESC LIMIT 1)"
         " SELECT rel.Dsc_Release, A.Tipo_Registro, COALESCE(A.App, 0), A.Campo1, A.Hash_SHA256,"
-        "        to_char(A.Dta_Arquivo, 'YYYY-MM-DD HH24:MI:SS'), A.Assinatura, A.Tamanho"
+        "        to_char(A.Dta_Arquivo, 'YYYY-MM-DD HH24:MI:SS'), A.Assinatura, A.Tamanho, A.Atualizacao,"
+        "        rel.Nro_Release, rel.ID_Release"
         " FROM rel LEFT JOIN gateway.Release_Arquivos A ON A.ID_Release = rel.ID_Release"));
     LatestRelease latest;
+    QList<ArquivoDaLista> listed;
+    QList<int> apps;
+    int id = 0;
     for (int i = 0; i < r.rowCount(); ++i) {
         latest.name = r.text(i, 0);
+        latest.number = r.isNull(i, 9) ? 0 : r.value(i, 9).toLongLong();
+        id = r.value(i, 10).toInt();
         if (r.isNull(i, 1))
             continue;
         const int kind = r.value(i, 1).toInt();
+        const qint64 size = r.value(i, 7).toLongLong();
         latest.files << FileKey{kind, r.value(i, 2).toInt(), r.text(i, 3), r.text(i, 4)};
-        latest.stamps << FileStamp{kind, r.value(i, 2).toInt(), r.text(i, 3), r.text(i, 5), r.value(i, 7).toLongLong()};
+        latest.stamps << FileStamp{kind, r.value(i, 2).toInt(), r.text(i, 3), r.text(i, 5), size};
         // The wall clock as stored (no local time zone may move it).
         const QDateTime date = makeDateTime(QDate::fromString(r.text(i, 5).left(10), Qt::ISODate),
                                             QTime::fromString(r.text(i, 5).mid(11), Qt::ISODate));
-        if (!ConfereAssinatura(publicKey, r.text(i, 6), DeclaracaoArquivo(kind, r.text(i, 3), date, r.text(i, 4))))
+        if (!ConfereAssinatura(publicKey, r.text(i, 6), DeclaracaoArquivo(kind, r.text(i, 3), date, size, r.text(i, 4))))
             latest.signedWith = false;
+        listed << ArquivoDaLista{kind, r.value(i, 8).toInt(), r.text(i, 3), date, size, r.text(i, 4)};
+        apps << r.value(i, 2).toInt();
+    }
+    if (!latest.name.isEmpty()) {
+        const PgResult lists = pgExec(db, QStringLiteral(
+            "SELECT App, Assinatura FROM gateway.Release_Listas WHERE ID_Release = $1"), {id});
+        QHash<int, QString> signatures;
+        for (int i = 0; i < lists.rowCount(); ++i)
+            signatures.insert(lists.value(i, 0).toInt(), lists.text(i, 1));
+        for (const int app : kListas) {
+            if (latest.number <= 0
+                || !ConfereAssinatura(publicKey, signatures.value(app),
+                                      DeclaracaoRelease(latest.name, latest.number, app, listFor(listed, apps, app))))
+                latest.signedWith = false;
+        }
     }
     std::sort(latest.files.begin(), latest.files.end());
     std::sort(latest.stamps.begin(), latest.stamps.end());
@@ -263,15 +305,32 @@ QString publishRelease(QSqlDatabase& db, FileStore& store, const ReleasePublicat
         store.upload(PastaRemota(f.kind, publication.kind, releaseFolder, QString()), f.compressed, zlibStream(f.bytes));
 
     Transaction transaction(db);
+    // The release's number: the time of publication (UTC, yyyyMMddhhmmss),
+    // or one more than the latest release's when that is not lower, so that
+    // it grows even across publications in the same second.
+    const qint64 now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLongLong();
+    const PgResult latestNumber = pgExec(db, QStringLiteral(
+        "SELECT COALESCE(MAX(Nro_Release), 0) + 1 FROM gateway.Releases"));
+    const qint64 number = std::max(now, latestNumber.value(0, 0).toLongLong());
     const PgResult release = pgExec(db, QStringLiteral(
-        "INSERT INTO gateway.Releases (Dsc_Release) VALUES ($1) RETURNING ID_Release"), {description});
+        "INSERT INTO gateway.Releases (Dsc_Release, Nro_Release) VALUES ($1, $2) RETURNING ID_Release"),
+        {description, number});
     const int id = release.value(0, 0).toInt();
+    QList<ArquivoDaLista> listed;
+    QList<int> apps;
     for (const ReleaseFile& f : files) {
         pgExec(db, QStringLiteral(
             "INSERT INTO gateway.Release_Arquivos (ID_Release, Tipo_Registro, App, Campo1, Dta_Arquivo, Tamanho,"
             " Hash_SHA256, Assinatura) VALUES ($1, $2, $3, $4, CAST($5 AS timestamp), $6, $7, $8)"),
             {id, f.kind, f.app == 0 ? QVariant() : QVariant(f.app), f.compressed, dateText(f.date),
              qint64(f.bytes.size()), f.digest, f.signature});
+        listed << ArquivoDaLista{f.kind, 0, f.compressed, f.date, f.size, f.digest};
+        apps << f.app;
+    }
+    // The list of files, signed for each installation kind.
+    for (const int app : kListas) {
+        pgExec(db, QStringLiteral("INSERT INTO gateway.Release_Listas (ID_Release, App, Assinatura) VALUES ($1, $2, $3)"),
+               {id, app, Assina(key, DeclaracaoRelease(description, number, app, listFor(listed, apps, app)))});
     }
     transaction.commit();
     return QStringLiteral("published release %1 with %2 files from %3")
@@ -365,10 +424,11 @@ QString publishClientPackage(QSqlDatabase& db, FileStore& store, const ClientPac
     sign(f, key);
     store.upload(PastaRemota(tpPacoteCliente, 0, QString(), QString::number(id)), f.compressed, zlibStream(f.bytes));
     pgExec(db, QStringLiteral(
-        "INSERT INTO gateway.Cli_Pacotes (ID_Cliente, Campo1, Dta_Arquivo, Hash_SHA256, Assinatura)"
-        " VALUES ($1, $2, CAST($3 AS timestamp), $4, $5) ON CONFLICT (ID_Cliente, Campo1) DO UPDATE"
-        " SET Dta_Arquivo = EXCLUDED.Dta_Arquivo, Hash_SHA256 = EXCLUDED.Hash_SHA256, Assinatura = EXCLUDED.Assinatura"),
-        {id, f.compressed, dateText(f.date), f.digest, f.signature});
+        "INSERT INTO gateway.Cli_Pacotes (ID_Cliente, Campo1, Dta_Arquivo, Tamanho, Hash_SHA256, Assinatura)"
+        " VALUES ($1, $2, CAST($3 AS timestamp), $4, $5, $6) ON CONFLICT (ID_Cliente, Campo1) DO UPDATE"
+        " SET Dta_Arquivo = EXCLUDED.Dta_Arquivo, Tamanho = EXCLUDED.Tamanho, Hash_SHA256 = EXCLUDED.Hash_SHA256,"
+        " Assinatura = EXCLUDED.Assinatura"),
+        {id, f.compressed, dateText(f.date), f.size, f.digest, f.signature});
     return QStringLiteral("published %1 for the provider %2 (contract %3)").arg(f.compressed).arg(id).arg(contract);
 }
 

@@ -6,9 +6,11 @@
 //       program folder (FOLDER: VemoQ5, UpdateQ5, Packages/*.so, and the
 //       libraries in FOLDER/../lib) as the gateway's latest release: each file
 //       is compressed (zlib) into the gateway's store under the folder of its
-//       kind, then the release and its feed rows (date, SHA-256 digest of the
-//       file, the publisher's signature) are written in one transaction. A
-//       folder whose files are those of the latest release already (same
+//       kind, then the release (with its number, which only grows) and its
+//       feed rows (date, size, SHA-256 digest of the file, the publisher's
+//       signature) are written in one transaction, with the publisher's
+//       signature of the release's list of files for each installation kind.
+//       A folder whose files are those of the latest release already (same
 //       names and digests, signed with this key) publishes nothing.
 //
 //   publish-client-package --contract CNPJ --file PACKAGE.so --signing-key KEY

@@ -10,6 +10,7 @@
 
 #include "platform/data/Errors.h"
 #include "platform/remote/ReleaseFiles.h"
+#include "platform/remote/ReleaseSignature.h"
 
 namespace vemo::server {
 
@@ -69,8 +70,10 @@ QString chaveArquivo(const QString& pasta, const QString& arquivo)
 // The release feed of the contract whose key the caller holds: the
 // provider's application servers (kind 1), the files of the latest release
 // for the installation kind (kinds 2 to 5) and the provider's own packages
-// (kind 6), ordered by kind. Dsc_Release on every row; each file row with the
-// digest and the publisher's signature of its file.
+// (kind 6), ordered by kind. Dsc_Release, the release's number and the
+// publisher's signature of its list of files for the installation kind on
+// every row; each file row with the size, the digest and the publisher's
+// signature of its file.
 Args fConexaoApp(Session& session, const Args& args)
 {
     Session& s = naGateway(session);
@@ -82,25 +85,30 @@ Args fConexaoApp(Session& session, const Args& args)
 
     const PgResult feed = pgExec(s.connection(), QStringLiteral(
         "WITH cli AS (SELECT CAST($1 AS integer) AS ID),"
-        " rel AS (SELECT ID_Release, Dsc_Release FROM Releases"
+        " rel AS (SELECT ID_Release, Dsc_Release, Nro_Release FROM Releases"
         "         ORDER BY Dta_Publicacao DESC, ID_Release DESC LIMIT 1)"
         " SELECT CAST((SELECT Dsc_Release FROM rel) AS varchar(60)) AS Dsc_Release, F.Tipo_Registro,"
         "        CAST(F.Campo1 AS varchar(120)) AS Campo1, CAST(F.Campo2 AS varchar(20)) AS Campo2,"
         "        F.Atualizacao AS \"Update\", CAST(F.ID_Cliente AS varchar(20)) AS ID_Cliente,"
-        "        CAST(F.Hash_SHA256 AS varchar(64)) AS Hash_SHA256, CAST(F.Assinatura AS varchar(88)) AS Assinatura"
+        "        CAST(F.Hash_SHA256 AS varchar(64)) AS Hash_SHA256, CAST(F.Assinatura AS varchar(88)) AS Assinatura,"
+        "        CAST(F.Tamanho AS varchar(20)) AS Tamanho,"
+        "        CAST((SELECT Nro_Release FROM rel) AS varchar(20)) AS Nro_Release,"
+        "        CAST((SELECT L.Assinatura FROM Release_Listas L INNER JOIN rel ON rel.ID_Release = L.ID_Release"
+        "              WHERE L.App = CAST($3 AS smallint)) AS varchar(88)) AS Assinatura_Release"
         " FROM (SELECT 1 AS Tipo_Registro, S.Ordem AS Ordem, S.Host AS Campo1, S.Port::text AS Campo2,"
-        "              S.Atualizacao, S.ID_Cliente::text AS ID_Cliente, NULL AS Hash_SHA256, NULL AS Assinatura"
+        "              S.Atualizacao, S.ID_Cliente::text AS ID_Cliente, NULL AS Hash_SHA256, NULL AS Assinatura,"
+        "              NULL::bigint AS Tamanho"
         "       FROM Cli_Servidores S INNER JOIN cli ON cli.ID = S.ID_Cliente"
         "       UNION ALL"
         "       SELECT A.Tipo_Registro, A.ID_Arquivo, A.Campo1, to_char(A.Dta_Arquivo, 'DD/MM/YYYY HH24:MI:SS'),"
-        "              A.Atualizacao, cli.ID::text, A.Hash_SHA256, A.Assinatura"
+        "              A.Atualizacao, cli.ID::text, A.Hash_SHA256, A.Assinatura, A.Tamanho"
         "       FROM Release_Arquivos A INNER JOIN rel ON rel.ID_Release = A.ID_Release CROSS JOIN cli"
         "       WHERE A.App IS NULL OR A.App = CAST($2 AS smallint)"
         "       UNION ALL"
         "       SELECT 6, 0, K.Campo1, to_char(K.Dta_Arquivo, 'DD/MM/YYYY HH24:MI:SS'), K.Atualizacao,"
-        "              K.ID_Cliente::text, K.Hash_SHA256, K.Assinatura"
+        "              K.ID_Cliente::text, K.Hash_SHA256, K.Assinatura, K.Tamanho"
         "       FROM Cli_Pacotes K INNER JOIN cli ON cli.ID = K.ID_Cliente) F"
-        " ORDER BY F.Tipo_Registro, F.Ordem, F.Campo1"), {idCliente, app});
+        " ORDER BY F.Tipo_Registro, F.Ordem, F.Campo1"), {idCliente, app, release::AppDaLista(app)});
 
     // The files this feed names are the ones the session may download.
     QStringList arquivos;

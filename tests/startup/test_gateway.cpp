@@ -96,9 +96,14 @@ TEST_F(Gateway, TheFeedOfAContractListsServersAndTheLatestRelease)
     for (const LinhaRelease& r : linhas.mid(2)) {
         EXPECT_TRUE(release::ConfereAssinatura(
             chave, r.Assinatura,
-            release::DeclaracaoArquivo(r.Tipo_Registro, r.Campo1, quando, r.Hash_SHA256)))
+            release::DeclaracaoArquivo(r.Tipo_Registro, r.Campo1, quando, r.Tamanho, r.Hash_SHA256)))
             << r.Campo1.toStdString();
     }
+    EXPECT_EQ(linhas[4].Tamanho, 100000);
+    // The release's list of files is signed for the installation kind.
+    const ReleaseConferida conferida = fConfereRelease(linhas, 1, chave, 0);
+    EXPECT_TRUE(conferida.Aceita) << conferida.Recusa.toStdString();
+    EXPECT_GT(conferida.Numero, 0);
 
     // The programs were published for the local installation kind only.
     QList<int> tipos;
@@ -131,7 +136,9 @@ TEST_F(Gateway, AReleaseFileArrivesAndInstallsWithItsDigest)
     const QString pasta = instalacao.path() + u'/';
     GatewayServer::shared().instalaChave(pasta);
     gravaArquivo(pasta + QStringLiteral("VemoQ5"), "programa", quando); // current: no hand-over
-    const DecisaoInicio d = fDecideInicio(feed(1, kContrato), 1, {}, fDatasNaPasta(pasta));
+    const QList<LinhaRelease> linhas = feed(1, kContrato);
+    const DecisaoInicio d =
+        fDecideInicio(linhas, 1, {}, fDatasNaPasta(pasta), fConfereReleaseDaPasta(linhas, 1, pasta, 0));
     EXPECT_FALSE(d.AtualizacaoNecessaria);
     ASSERT_EQ(d.Buscar.size(), 2); // the updater and the package
     TServerMethodsClientQRTN proxy(&gateway);
@@ -196,7 +203,10 @@ TEST_P(AtaqueAoPacote, IsRefusedByTheReleaseCheckAndTheOldFileKept)
     }
 
     ArquivoRelease pacote;
-    for (const ArquivoRelease& a : fDecideInicio(feed(1, kContrato), 1, {}, fDatasNaPasta(pasta)).Buscar) {
+    const QList<LinhaRelease> linhas = feed(1, kContrato);
+    // The row's file is checked on its own, whatever the list says.
+    const ReleaseConferida aceita{true, {}, 1, 0};
+    for (const ArquivoRelease& a : fDecideInicio(linhas, 1, {}, fDatasNaPasta(pasta), aceita).Buscar) {
         if (a.Tipo == release::tpPacote)
             pacote = a;
     }
@@ -236,7 +246,7 @@ TEST_F(Gateway, WithoutThePublicKeyNothingIsInstalled)
     QTemporaryDir instalacao;
     const QString pasta = instalacao.path() + u'/';
     gravaArquivo(pasta + QStringLiteral("VemoQ5"), "programa", quando);
-    const DecisaoInicio d = fDecideInicio(feed(1, kContrato), 1, {}, fDatasNaPasta(pasta));
+    const DecisaoInicio d = fDecideInicio(feed(1, kContrato), 1, {}, fDatasNaPasta(pasta), ReleaseConferida{true});
     ASSERT_FALSE(d.Buscar.isEmpty());
     TServerMethodsClientQRTN proxy(&gateway);
     EXPECT_FALSE(fBaixaArquivoRelease(proxy, d.Buscar.first(), pasta, kContrato));

@@ -2,6 +2,7 @@
 // and a file that fails leaves the old one in place.
 
 #include "core/UArquivoRelease.h"
+#include "platform/data/Format.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Errors.h"
 #include "platform/remote/ReleaseFiles.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 
 using namespace vemo;
 
@@ -145,9 +147,15 @@ protected:
         a.CaminhoLocal = relativo;
         a.DataHora = data;
         a.Hash_SHA256 = hash;
-        a.Assinatura =
-            release::Assina(secreta, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, hash, contrato));
+        a.Tamanho = novo.size();
+        assina(a);
         return a;
+    }
+
+    void assina(ArquivoRelease& a) const
+    {
+        a.Assinatura = release::Assina(
+            secreta, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, a.Tamanho, a.Hash_SHA256, contrato));
     }
 
     // The message the install raises ("" when it installs).
@@ -248,8 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
         AssinaturaCase{"signed_with_another_key",
                        [](ArquivoRelease& a, const QByteArray& outra) {
                            a.Hash_SHA256 = sha256("trocado");
-                           a.Assinatura = release::Assina(
-                               outra, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, a.Hash_SHA256));
+                           a.Assinatura = release::Assina(outra, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto,
+                                                                                            a.DataHora, a.Tamanho,
+                                                                                            a.Hash_SHA256));
                        },
                        kNaoConfere},
         AssinaturaCase{"another_files_signature",
@@ -264,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         AssinaturaCase{"time_of_day_moved_by_hours",
                        [](ArquivoRelease& a, const QByteArray&) { a.DataHora = a.DataHora.addSecs(-9 * 3600); },
                        kNaoConfere},
+        AssinaturaCase{"size_changed", [](ArquivoRelease& a, const QByteArray&) { a.Tamanho += 1; }, kNaoConfere},
         AssinaturaCase{"not_a_signature",
                        [](ArquivoRelease& a, const QByteArray&) { a.Assinatura = QStringLiteral("bm90IGEgc2lnbmF0dXJl"); },
                        kNaoConfere}),
@@ -287,8 +297,8 @@ TEST_F(Instalacao, AClientsPackageInstallsOnlyForItsOwnContract)
         SCOPED_TRACE(c.publicado);
         existente(QStringLiteral("Packages/rpt_cliente.so"), "antigo");
         ArquivoRelease a = linha(QStringLiteral("Packages/rpt_cliente.so"), sha256(novo), release::tpPacoteCliente);
-        a.Assinatura = release::Assina(secreta, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, a.Hash_SHA256,
-                                                                           QString::fromLatin1(c.publicado)));
+        a.Assinatura = release::Assina(secreta, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, a.Tamanho,
+                                                                           a.Hash_SHA256, QString::fromLatin1(c.publicado)));
         const QString erro = instala(zlib(novo), a);
         if (c.instala) {
             EXPECT_EQ(erro, QString());
@@ -299,6 +309,254 @@ TEST_F(Instalacao, AClientsPackageInstallsOnlyForItsOwnContract)
             EXPECT_EQ(ler(caminho(QStringLiteral("Packages/rpt_cliente.so"))), QByteArray("antigo"));
         }
     }
+}
+
+// A stream that inflates far past the signed size: inflation stops at that
+// size and nothing goes in place.
+TEST_F(Instalacao, InflationStopsAtTheSignedSize)
+{
+    existente(QStringLiteral("Packages/rpt_aso.so"), "antigo");
+    const QByteArray bomba(16 << 20, '\0');
+    ArquivoRelease a = linha(QStringLiteral("Packages/rpt_aso.so"), sha256(bomba));
+    a.Tamanho = 1000;
+    assina(a);
+    EXPECT_EQ(instala(zlib(bomba), a), QStringLiteral("O arquivo rpt_aso.so foi recusado: descompactado, ele passa dos "
+                                                      "1000 bytes que a atualização informou. O arquivo anterior foi "
+                                                      "mantido."));
+    EXPECT_EQ(ler(caminho(QStringLiteral("Packages/rpt_aso.so"))), QByteArray("antigo"));
+    EXPECT_EQ(arquivosEm(QStringLiteral("Packages")), QStringList{QStringLiteral("rpt_aso.so")});
+}
+
+// A link at the target is replaced by the file; what it pointed at is
+// untouched.
+TEST_F(Instalacao, ALinkAtTheTargetIsReplacedNotFollowed)
+{
+    QTemporaryDir fora;
+    const QString alheio = fora.filePath(QStringLiteral("libalheia.so"));
+    {
+        QFile f(alheio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("de outro programa");
+    }
+    const QDateTime dataAlheio = QFileInfo(alheio).lastModified();
+    QDir().mkpath(caminho(QStringLiteral("lib")));
+    ASSERT_TRUE(QFile::link(alheio, caminho(QStringLiteral("lib/libvemo_core.so"))));
+
+    EXPECT_EQ(instala(zlib(novo), linha(QStringLiteral("lib/libvemo_core.so"), sha256(novo), release::tpBiblioteca)),
+              QString());
+    const QFileInfo alvo(caminho(QStringLiteral("lib/libvemo_core.so")));
+    EXPECT_FALSE(alvo.isSymLink());
+    EXPECT_EQ(ler(alvo.filePath()), novo);
+    EXPECT_EQ(toWallClock(alvo.lastModified()), data);
+    EXPECT_EQ(ler(alheio), QByteArray("de outro programa"));
+    EXPECT_EQ(QFileInfo(alheio).lastModified(), dataAlheio);
+    EXPECT_EQ(arquivosEm(QStringLiteral("lib")), QStringList{QStringLiteral("libvemo_core.so")});
+}
+
+// A file whose date cannot be set is not put in place, and the user reads
+// why in Portuguese.
+TEST_F(Instalacao, ADateThatCannotBeSetKeepsTheOldFile)
+{
+    existente(QStringLiteral("Packages/rpt_aso.so"), "antigo");
+    ArquivoRelease a = linha(QStringLiteral("Packages/rpt_aso.so"), sha256(novo));
+    a.DataHora = QDateTime();
+    assina(a);
+    const QString erro = instala(zlib(novo), a);
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("O arquivo rpt_aso.so não pôde ser atualizado: a data da atualização")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("O arquivo anterior foi mantido"))) << erro.toStdString();
+    EXPECT_EQ(ler(caminho(QStringLiteral("Packages/rpt_aso.so"))), QByteArray("antigo"));
+    EXPECT_EQ(arquivosEm(QStringLiteral("Packages")), QStringList{QStringLiteral("rpt_aso.so")});
+}
+
+// Files prepared together go in place together: when one cannot replace its
+// target (a folder stands there), those already in place get their old
+// files back.
+TEST_F(Instalacao, PreparedFilesGoInPlaceTogetherOrNotAtAll)
+{
+    existente(QStringLiteral("VemoQ5"), "programa antigo");
+    existente(QStringLiteral("lib/libvemo_ui.so"), "biblioteca antiga");
+    QDir().mkpath(caminho(QStringLiteral("lib/libvemo_core.so/ocupado")));
+    const QList<ArquivoRelease> linhas{linha(QStringLiteral("VemoQ5"), sha256(novo)),
+                                       linha(QStringLiteral("lib/libvemo_ui.so"), sha256(novo), release::tpBiblioteca),
+                                       linha(QStringLiteral("lib/libvemo_core.so"), sha256(novo), release::tpBiblioteca)};
+    QList<ArquivoPreparado> preparados;
+    for (const ArquivoRelease& a : linhas)
+        preparados << fPreparaArquivoRelease(zlib(novo), a, caminho(a.CaminhoLocal), publica, contrato);
+    EXPECT_THROW(pColocaArquivos(preparados), Exception);
+    pDescartaArquivos(preparados);
+    EXPECT_EQ(ler(caminho(QStringLiteral("VemoQ5"))), QByteArray("programa antigo"));
+    EXPECT_EQ(ler(caminho(QStringLiteral("lib/libvemo_ui.so"))), QByteArray("biblioteca antiga"));
+    EXPECT_EQ(arquivosEm(QString()), QStringList{QStringLiteral("VemoQ5")});
+    EXPECT_EQ(arquivosEm(QStringLiteral("lib")), QStringList{QStringLiteral("libvemo_ui.so")});
+
+    // Without the folder in the way all three go in place.
+    QDir(caminho(QStringLiteral("lib/libvemo_core.so"))).removeRecursively();
+    preparados.clear();
+    for (const ArquivoRelease& a : linhas)
+        preparados << fPreparaArquivoRelease(zlib(novo), a, caminho(a.CaminhoLocal), publica, contrato);
+    pColocaArquivos(preparados);
+    for (const ArquivoRelease& a : linhas)
+        EXPECT_EQ(ler(caminho(a.CaminhoLocal)), novo) << a.CaminhoLocal.toStdString();
+    EXPECT_EQ(arquivosEm(QStringLiteral("lib")),
+              (QStringList{QStringLiteral("libvemo_core.so"), QStringLiteral("libvemo_ui.so")}));
+}
+
+// --- A release's list of files ------------------------------------------------------------
+
+// A feed as the gateway serves it for the local installation kind: a server,
+// the release's updater, program, library and package, signed as a list, and
+// a client's own package, which the list does not hold.
+class ListaRelease : public ::testing::Test {
+public:
+    QTemporaryDir chaves;
+    const QByteArray secreta = release::CriaChaveSecreta(chaves.filePath(QStringLiteral("publicador.key")));
+    const QByteArray publica = release::ChavePublicaDe(secreta);
+    QList<LinhaRelease> feed;
+
+    static LinhaRelease linhaArquivo(int tipo, const char* campo1, const char* data, qint64 tamanho)
+    {
+        LinhaRelease r;
+        r.Tipo_Registro = tipo;
+        r.Campo1 = QLatin1String(campo1);
+        r.Campo2 = QLatin1String(data);
+        r.Tamanho = tamanho;
+        r.Hash_SHA256 = sha256(QByteArray(campo1));
+        r.ID_Cliente = QStringLiteral("9");
+        return r;
+    }
+
+    void SetUp() override
+    {
+        LinhaRelease servidor;
+        servidor.Tipo_Registro = release::tpServidor;
+        servidor.Campo1 = QStringLiteral("10.0.0.5");
+        servidor.Campo2 = QStringLiteral("2113");
+        feed = {servidor,
+                linhaArquivo(release::tpAtualizador, "UpdateQ5.orvik", "10/03/2026 14:30:00", 1000),
+                linhaArquivo(release::tpPrograma, "VemoQ5.orvik", "10/03/2026 14:30:01", 2000),
+                linhaArquivo(release::tpBiblioteca, "libvemo_core.orvik", "10/03/2026 14:30:02", 3000),
+                linhaArquivo(release::tpPacote, "rpt_aso.orvik", "10/03/2026 14:30:03", 4000),
+                linhaArquivo(release::tpPacoteCliente, "rpt_cli.orvik", "10/03/2026 14:30:04", 5000)};
+        QList<release::ArquivoDaLista> lista;
+        for (const LinhaRelease& r : feed) {
+            if (r.Tipo_Registro >= release::tpAtualizador && r.Tipo_Registro <= release::tpPacote)
+                lista << release::ArquivoDaLista{r.Tipo_Registro, 0, r.Campo1, *strToDateTime(r.Campo2), r.Tamanho,
+                                                 r.Hash_SHA256};
+        }
+        const QString assinatura =
+            release::Assina(secreta, release::DeclaracaoRelease(QStringLiteral("R2"), 20, release::tiLocal, lista));
+        for (LinhaRelease& r : feed) {
+            r.Dsc_Release = QStringLiteral("R2");
+            r.Nro_Release = QStringLiteral("20");
+            r.Assinatura_Release = assinatura;
+        }
+    }
+
+    LinhaRelease& de(const char* campo1)
+    {
+        for (LinhaRelease& r : feed) {
+            if (r.Campo1 == QLatin1String(campo1))
+                return r;
+        }
+        throw std::runtime_error("no such row");
+    }
+};
+
+struct ListaCase {
+    const char* name;
+    std::function<void(ListaRelease&)> altera;
+    int tipoInstalacao;
+    qint64 instalado;
+    const char* recusa; // part of the refusal; nullptr: accepted
+};
+
+class ListasRelease : public ListaRelease, public ::testing::WithParamInterface<ListaCase> { };
+
+const char* const kNaoConfereLista = "a lista dos seus arquivos não confere com a chave pública das atualizações.";
+
+TEST_P(ListasRelease, AreAcceptedOnlyAsPublishedAndNeverOlder)
+{
+    const ListaCase& c = GetParam();
+    c.altera(*this);
+    const ReleaseConferida r = fConfereRelease(feed, c.tipoInstalacao, publica, c.instalado);
+    EXPECT_EQ(r.NumeroInstalado, c.instalado);
+    if (!c.recusa) {
+        EXPECT_TRUE(r.Aceita) << r.Recusa.toStdString();
+        EXPECT_EQ(r.Numero, 20);
+        return;
+    }
+    EXPECT_FALSE(r.Aceita);
+    EXPECT_TRUE(r.Recusa.startsWith(QStringLiteral("A atualização "))) << r.Recusa.toStdString();
+    EXPECT_TRUE(r.Recusa.contains(QString::fromUtf8(c.recusa))) << r.Recusa.toStdString();
+    EXPECT_TRUE(r.Recusa.endsWith(QStringLiteral("Os arquivos instalados foram mantidos; avise o suporte do sistema.")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feed, ListasRelease,
+    ::testing::Values(
+        ListaCase{"as_published", [](ListaRelease&) {}, release::tiLocal, 0, nullptr},
+        ListaCase{"the_release_installed_again", [](ListaRelease&) {}, release::tiLocal, 20, nullptr},
+        ListaCase{"a_clients_own_package_is_not_in_the_list",
+                  [](ListaRelease& t) { t.de("rpt_cli.orvik").Campo2 = QStringLiteral("11/03/2026 08:00:00"); },
+                  release::tiLocal, 0, nullptr},
+        ListaCase{"older_than_the_release_installed", [](ListaRelease&) {}, release::tiLocal, 21,
+                  "ela é anterior à atualização instalada (número 20, e a instalada é a de número 21)."},
+        ListaCase{"a_row_withheld", [](ListaRelease& t) { t.feed.removeAt(3); }, release::tiLocal, 0, kNaoConfereLista},
+        ListaCase{"a_row_of_another_release",
+                  [](ListaRelease& t) {
+                      LinhaRelease& r = t.de("rpt_aso.orvik");
+                      r.Campo2 = QStringLiteral("01/02/2026 09:00:00");
+                      r.Hash_SHA256 = sha256("pacote antigo");
+                  },
+                  release::tiLocal, 0, kNaoConfereLista},
+        ListaCase{"a_row_added",
+                  [](ListaRelease& t) { t.feed << ListaRelease::linhaArquivo(release::tpPacote, "rpt_extra.orvik", "10/03/2026 14:30:00", 1); },
+                  release::tiLocal, 0, kNaoConfereLista},
+        ListaCase{"the_program_of_another_installation_kind", [](ListaRelease&) {}, release::tiCliente, 0,
+                  kNaoConfereLista},
+        ListaCase{"the_number_raised",
+                  [](ListaRelease& t) {
+                      for (LinhaRelease& r : t.feed)
+                          r.Nro_Release = QStringLiteral("30");
+                  },
+                  release::tiLocal, 25, kNaoConfereLista},
+        ListaCase{"the_name_changed",
+                  [](ListaRelease& t) {
+                      for (LinhaRelease& r : t.feed)
+                          r.Dsc_Release = QStringLiteral("R3");
+                  },
+                  release::tiLocal, 0, kNaoConfereLista},
+        ListaCase{"a_row_set_aside", [](ListaRelease& t) { t.de("libvemo_core.orvik").Update = 1; }, release::tiLocal, 0,
+                  kNaoConfereLista},
+        ListaCase{"a_size_changed", [](ListaRelease& t) { t.de("VemoQ5.orvik").Tamanho = 99; }, release::tiLocal, 0,
+                  kNaoConfereLista},
+        ListaCase{"an_unreadable_date", [](ListaRelease& t) { t.de("VemoQ5.orvik").Campo2 = QStringLiteral("amanhã"); },
+                  release::tiLocal, 0, kNaoConfereLista},
+        ListaCase{"unsigned",
+                  [](ListaRelease& t) {
+                      for (LinhaRelease& r : t.feed)
+                          r.Assinatura_Release.clear();
+                  },
+                  release::tiLocal, 0, "a lista dos seus arquivos não traz a assinatura do publicador."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListaRelease, AFeedWithoutAReleaseIsAcceptedAndAMissingKeyRefusesOne)
+{
+    const QList<LinhaRelease> servidores{feed.first()};
+    QList<LinhaRelease> semRelease = servidores;
+    semRelease.first().Dsc_Release.clear();
+    semRelease.first().Nro_Release.clear();
+    semRelease.first().Assinatura_Release.clear();
+    const ReleaseConferida vazia = fConfereRelease(semRelease, release::tiLocal, {}, 20, QStringLiteral("sem chave"));
+    EXPECT_TRUE(vazia.Aceita);
+    EXPECT_EQ(vazia.Numero, 0);
+
+    const ReleaseConferida semChave =
+        fConfereRelease(feed, release::tiLocal, {}, 0, QStringLiteral("A chave pública não foi encontrada."));
+    EXPECT_FALSE(semChave.Aceita);
+    EXPECT_EQ(semChave.Recusa, QStringLiteral("A atualização R2 foi recusada. A chave pública não foi encontrada. Os "
+                                              "arquivos instalados foram mantidos; avise o suporte do sistema."));
 }
 
 TEST(ChavesRelease, TheSigningKeyIsPrivateAndNeverReplaced)

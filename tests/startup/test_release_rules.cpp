@@ -46,6 +46,7 @@ LinhaRelease linha(int tipo, const char* campo1, const QString& campo2 = kData, 
     r.ID_Cliente = QLatin1String(cliente);
     r.Hash_SHA256 = QStringLiteral("ab");
     r.Assinatura = QStringLiteral("cd");
+    r.Tamanho = 10;
     return r;
 }
 
@@ -67,11 +68,18 @@ ArquivoRelease arquivo(int tipo, const char* pasta, const char* remoto, const ch
     a.DataHora = kT;
     a.Hash_SHA256 = QStringLiteral("ab");
     a.Assinatura = QStringLiteral("cd");
+    a.Tamanho = 10;
     a.EsperaAntes = espera;
     return a;
 }
 
 using Datas = QHash<QString, QDateTime>;
+
+// The feed's release, checked: accepted, the one the installation recorded
+// (so its pending packages count); accepted, a newer one; refused.
+const ReleaseConferida kAceita{true, {}, 7, 7};
+const ReleaseConferida kNova{true, {}, 8, 7};
+const ReleaseConferida kRecusada{false, QStringLiteral("A atualização R1 foi recusada."), 0, 7};
 
 DataArquivoLocal datas(const Datas& d)
 {
@@ -106,6 +114,7 @@ struct InicioCase {
     QString idCliente;
     int recusados = 0;
     QStringList pendentes = {};
+    ReleaseConferida release = kAceita;
 };
 
 class Inicio : public ::testing::TestWithParam<InicioCase> { };
@@ -113,7 +122,7 @@ class Inicio : public ::testing::TestWithParam<InicioCase> { };
 TEST_P(Inicio, Decides)
 {
     const InicioCase& c = GetParam();
-    const DecisaoInicio d = fDecideInicio(c.feed, c.tipo, c.releaseQ5, datas(c.locais), c.pendentes);
+    const DecisaoInicio d = fDecideInicio(c.feed, c.tipo, c.releaseQ5, datas(c.locais), c.release, c.pendentes);
     EXPECT_EQ(d.AtualizacaoNecessaria, c.atualizacao);
     EXPECT_EQ(d.Buscar, c.buscar);
     EXPECT_EQ(d.Servidores, c.servidores);
@@ -194,7 +203,37 @@ INSTANTIATE_TEST_SUITE_P(
                    tiCredenciado, QStringLiteral("R1"),
                    com(com(kInstalado, QStringLiteral("Packages/rpt_aso.so"), kDepois), QStringLiteral("Packages/rpt_b.so"), kDepois),
                    false, {arquivo(tpPacote, "UpdateQ5\\Packages\\vR1", "rpt_aso.orvik", "Packages/rpt_aso.so")}, {}, {}, 0,
-                   {QStringLiteral("Packages/rpt_aso.so"), QStringLiteral("VemoQ5")}}),
+                   {QStringLiteral("Packages/rpt_aso.so"), QStringLiteral("VemoQ5")}},
+        // Pending belongs to the release recorded with it: another release's
+        // copy of the package is older than the one in place.
+        InicioCase{"pending_package_of_another_release_compared_by_date",
+                   {linha(tpPacote, "rpt_aso.orvik")}, tiLocal, {},
+                   com(kInstalado, QStringLiteral("Packages/rpt_aso.so"), kDepois), false, {}, {}, {}, 0,
+                   {QStringLiteral("Packages/rpt_aso.so")}, kNova},
+        InicioCase{"pending_client_package_compared_by_date",
+                   {linha(tpPacoteCliente, "rpt_cli.orvik", kData, 0, "77")}, tiLocal, {},
+                   com(kInstalado, QStringLiteral("Packages/rpt_cli.so"), kDepois), false, {}, {}, {}, 0,
+                   {QStringLiteral("Packages/rpt_cli.so")}},
+        // A new updater cannot run without the libraries it was built with.
+        InicioCase{"the_updater_comes_with_the_libraries_out_of_date",
+                   {linha(tpBiblioteca, "libvemo_core.orvik"), linha(tpBiblioteca, "libvemo_ui.orvik"),
+                    linha(tpAtualizador, "UpdateQ5.orvik"), linha(tpPrograma, "VemoQ5.orvik")},
+                   tiLocal, {},
+                   com(com(com(kInstalado, QStringLiteral("UpdateQ5"), kAntes), QStringLiteral("../lib/libvemo_core.so"), kAntes),
+                       QStringLiteral("../lib/libvemo_ui.so"), kT),
+                   true,
+                   {arquivo(tpAtualizador, "UpdateQ5", "UpdateQ5.orvik", "UpdateQ5"),
+                    arquivo(tpBiblioteca, "UpdateQ5\\vR1", "libvemo_core.orvik", "../lib/libvemo_core.so")},
+                   {}, {}},
+        // A release refused (its list does not match the publisher's, or it
+        // is older than the one installed): none of its files is fetched or
+        // hands over; servers and the client's own packages still count.
+        InicioCase{"refused_release_fetches_only_client_packages",
+                   {servidor("10.0.0.5", "2113"), linha(tpAtualizador, "UpdateQ5.orvik"), linha(tpPrograma, "VemoQ5.orvik"),
+                    linha(tpPacote, "rpt_aso.orvik"), linha(tpPacoteCliente, "rpt_cli.orvik", kData, 0, "77")},
+                   tiCredenciado, QStringLiteral("R0"), Datas{}, false,
+                   {arquivo(tpPacoteCliente, "UpdateQ5\\Packages\\77", "rpt_cli.orvik", "Packages/rpt_cli.so")},
+                   kUmServidor, QStringLiteral("9"), 1, {}, kRecusada}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The updater ------------------------------------------------------------------------
@@ -210,6 +249,7 @@ struct AtualizacaoCase {
     QList<ArquivoRelease> instalar;
     QString programa;
     QStringList pendentes = {};
+    ReleaseConferida release = kAceita;
 };
 
 class Atualizacao : public ::testing::TestWithParam<AtualizacaoCase> { };
@@ -217,7 +257,8 @@ class Atualizacao : public ::testing::TestWithParam<AtualizacaoCase> { };
 TEST_P(Atualizacao, Decides)
 {
     const AtualizacaoCase& c = GetParam();
-    const DecisaoAtualizacao d = fDecideAtualizacao(c.feed, c.tipo, c.contrato, c.releaseQ5, datas(c.locais), c.pendentes);
+    const DecisaoAtualizacao d = fDecideAtualizacao(c.feed, c.tipo, c.contrato, c.releaseQ5, datas(c.locais), c.release,
+                                                    c.pendentes);
     EXPECT_EQ(d.Forcada, c.forcada);
     EXPECT_EQ(d.Instalar, c.instalar);
     EXPECT_EQ(d.ProgramaIniciar, c.programa);
@@ -248,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                         7, {}, {}, Datas{}, false,
                         {arquivo(tpBiblioteca, "UpdateQ5\\vR1", "libvemo_ui.orvik", "../lib/libvemo_ui.so"),
                          arquivo(tpPacote, "UpdateQ5\\Packages\\vR1", "rpt_aso.orvik", "Packages/rpt_aso.so")},
-                        QStringLiteral("VemoQ5")},
+                        {}},
         AtualizacaoCase{"partner_with_another_release_takes_every_file_but_client_packages_by_date",
                         {linha(tpPrograma, "VemoQ5.orvik"), linha(tpPacote, "rpt_aso.orvik"),
                          linha(tpPacoteCliente, "rpt_cli.orvik", kData, 0, "77")},
@@ -266,11 +307,29 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("VemoQ5")},
         AtualizacaoCase{"refused_program_is_not_started",
                         {linha(tpPrograma, "../VemoQ5.orvik")}, tiLocal, {}, {}, Datas{}, false, {}, {}},
-        AtualizacaoCase{"pending_client_package_fetched_though_current",
+        AtualizacaoCase{"pending_client_package_compared_by_date",
                         {linha(tpPacoteCliente, "rpt_cli.orvik", kData, 0, "77")}, tiLocal, {}, {},
-                        com(kInstalado, QStringLiteral("Packages/rpt_cli.so"), kDepois), false,
+                        com(kInstalado, QStringLiteral("Packages/rpt_cli.so"), kDepois), false, {}, {},
+                        {QStringLiteral("Packages/rpt_cli.so")}},
+        AtualizacaoCase{"pending_package_fetched_though_newer_while_its_release_is_served",
+                        {linha(tpPacote, "rpt_aso.orvik")}, tiCredenciado, {}, QStringLiteral("R1"),
+                        com(kInstalado, QStringLiteral("Packages/rpt_aso.so"), kDepois), false,
+                        {arquivo(tpPacote, "UpdateQ5\\Packages\\vR1", "rpt_aso.orvik", "Packages/rpt_aso.so")}, {},
+                        {QStringLiteral("Packages/rpt_aso.so")}},
+        AtualizacaoCase{"pending_package_of_another_release_compared_by_date",
+                        {linha(tpPacote, "rpt_aso.orvik")}, tiCredenciado, {}, QStringLiteral("R1"),
+                        com(kInstalado, QStringLiteral("Packages/rpt_aso.so"), kDepois), false, {}, {},
+                        {QStringLiteral("Packages/rpt_aso.so")}, kNova},
+        // The release name the connection file keeps is compared trimmed.
+        AtualizacaoCase{"partner_with_the_same_release_padded_is_not_forced",
+                        {linha(tpPrograma, "VemoQ5.orvik")}, tiCredenciado, {}, QStringLiteral(" R1 "), kInstalado, false,
+                        {}, QStringLiteral("VemoQ5")},
+        AtualizacaoCase{"refused_release_lists_only_client_packages_and_no_program",
+                        {linha(tpPrograma, "VemoQ5.orvik"), linha(tpPacote, "rpt_aso.orvik"),
+                         linha(tpPacoteCliente, "rpt_cli.orvik", kData, 0, "77")},
+                        tiCredenciado, {}, QStringLiteral("R0"), Datas{}, false,
                         {arquivo(tpPacoteCliente, "UpdateQ5\\Packages\\77", "rpt_cli.orvik", "Packages/rpt_cli.so")}, {},
-                        {QStringLiteral("Packages/rpt_cli.so")}}),
+                        {}, kRecusada}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Connecting to the first server that answers -----------------------------------------
