@@ -349,7 +349,7 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "cfg_anamitens>cfg_anamgrupos",  "afast_ad>afastamento",         "afast_infoatestado>afastamento",
         "cat_ad>cat",                    "cat_atestado>cat",             "cat_parteatiginda>cat",
         "cat_agentecausador>cat",        "esocial_eventosad>esocial_eventos",
-        "gateway.release_arquivos>gateway.releases",
+        "gateway.release_arquivos>gateway.releases", "gateway.release_listas>gateway.releases",
         "cta_banccfg>cta_bancarias",     "cond_pgtoparc>cond_pgto",      "cond_pgtoemp>cond_pgto",
         "pla_contasemp>pla_contas",      "for_obs>pessoas",              "for_profissionais>pessoas",
         "pess_ctabancarias>pessoas",     "cli_excomplfor>cli_contrexcompl",
