@@ -12,6 +12,7 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPermissao.h"
+#include "core/rules/UDocumentos.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
@@ -625,7 +626,7 @@ void TFrmAfastamento::pCamposMotivo()
     Field* cnpj = CdsAfast_Ad->FieldByName(QStringLiteral("cnpjCess"));
     cnpj->SetRequired(m.cnpjAberto);
     cnpj->SetDisplayLabel(m.rotuloCnpj);
-    cnpj->SetEditMask(QStringLiteral("99.999.999/9999-99;0; "));
+    cnpj->SetEditMask(fMascaraCNPJ());
     if (CdsAfast_Ad->IsEditing()) {
         Field* onus = CdsAfast_Ad->FieldByName(QStringLiteral("infOnus"));
         const int atual = onus->IsNull() ? 0 : onus->AsInteger();

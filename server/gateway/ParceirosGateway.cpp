@@ -9,6 +9,7 @@
 #include "server/core/Secrets.h"
 #include "server/core/ServerContext.h"
 
+#include "core/rules/UDocumentos.h"
 #include "platform/data/Errors.h"
 
 namespace vemo::server {
@@ -18,11 +19,14 @@ namespace {
 using remote::Value;
 using Args = QList<Value>;
 
-QString soDigitos(const QString& texto)
+// A document as the gateway keeps and searches it: its letters in upper case
+// and its digits, without the literals of its mask ("12.abc.345/01de-35" ->
+// "12ABC34501DE35"), so that two lettered CNPJs with the same digits stay two.
+QString documentoGateway(const QString& texto)
 {
     QString d;
-    for (QChar c : texto)
-        if (c.isDigit())
+    for (QChar c : fCNPJMaiusculo(texto))
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
             d += c;
     return d;
 }
@@ -54,7 +58,7 @@ Args fPublicaParceiro(Session& session, const Args& args)
     const int prestador = fClienteDaChave(s, argText(args, 0).trimmed(), argText(args, 1));
     const bool credenciado = argInt(args, 2) != 0;
     const bool contabilidade = argInt(args, 3) != 0;
-    const QString docto = soDigitos(argText(args, 7));
+    const QString docto = documentoGateway(argText(args, 7));
     if (docto.isEmpty())
         throw DatabaseError(QStringLiteral("O parceiro não tem o número do documento: preencha-o antes de gravar."));
 
@@ -143,7 +147,7 @@ Args fParceiroGateway(Session& session, const Args& args)
         " P.Cod_Municipio, P.CEP AS Cep, P.UF, P.Fone1 AS Fone, P.Fax, P.Email, P.Site FROM PESSOAS P"
         " WHERE P.Nro_Docto = $1 AND P.Usu_VemoNET = 0 AND COALESCE(P.Cliente, 0) <> 1 AND $1 <> ''"
         " ORDER BY P.ID_Pessoa LIMIT 1"),
-        {soDigitos(argText(args, 2))});
+        {documentoGateway(argText(args, 2))});
     return {Value::packet(pgPacket(r))};
 }
 
@@ -155,7 +159,7 @@ int prestadorWebService(Session& s, const Args& args)
 {
     const QString contrato = argText(args, 0).trimmed();
     const int prestador = fClienteDaChave(s, contrato, argText(args, 1));
-    if (soDigitos(argText(args, 2)) != soDigitos(contrato))
+    if (documentoGateway(argText(args, 2)) != documentoGateway(contrato))
         throw DatabaseError(QStringLiteral("O documento da empresa (%1) não é o do contrato %2: o acesso ao Web "
                                            "Service é dado apenas pelo contrato da própria empresa.")
                                 .arg(argText(args, 2).trimmed(), contrato));

@@ -399,6 +399,45 @@ TEST_F(FormsAfastamento, ACertificateTheServerRefusesLeavesNothingAndTheNextConf
     EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(id)), 1);
 }
 
+TEST_F(FormsAfastamento, TheAssigneesCNPJTakesLettersAndIsStoredWhole)
+{
+    ClientDataSet* af = lista();
+    af->Append();
+    af->FieldByName(QStringLiteral("tpRegistro"))->SetAsInteger(1);
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(QDate::currentDate());
+        af->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("24"));
+        Guard([&] { f.ParMotivo()->pSaiCodigo(); });
+        ASSERT_FALSE(f.DBEdcnpjCess->isReadOnly());
+        const struct {
+            const char* digitado;
+            const char* mostrado;
+            const char* guardado;
+        } casos[] = {
+            {"11222333000181", "11.222.333/0001-81", "11222333000181"},
+            {"12ABN34501DE35", "12.ABN.345/01DE-35", "12ABN34501DE35"},
+            {"12abc34501de35", "12.ABC.345/01DE-35", "12ABC34501DE35"},
+        };
+        Field* cnpj = f.CdsAfast_Ad->FieldByName(QStringLiteral("cnpjCess"));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.digitado);
+            cnpj->Clear();
+            f.DBEdcnpjCess->setFocus();
+            f.DBEdcnpjCess->setCursorPosition(0);
+            QTest::keyClicks(f.DBEdcnpjCess, QString::fromLatin1(c.digitado));
+            EXPECT_EQ(f.DBEdcnpjCess->text(), QString::fromLatin1(c.mostrado));
+            EXPECT_TRUE(f.DBEdcnpjCess->commit());
+            EXPECT_EQ(cnpj->AsString(), QString::fromLatin1(c.guardado));
+        }
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'\n').toStdString();
+    });
+    const int id = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT cnpjCess FROM Afast_Ad WHERE ID_Afastamento = %1").arg(id)).toString(),
+              QStringLiteral("12ABC34501DE35"));
+}
+
 TEST_F(FormsAfastamento, TheMotiveOpensTheCessionOrUnionFieldsAndTheSaveClearsThemForAnyOther)
 {
     ClientDataSet* af = lista();

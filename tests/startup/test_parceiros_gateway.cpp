@@ -21,6 +21,9 @@ namespace {
 const QString kPrestadorA = QStringLiteral("61222333000150");
 const QString kPrestadorB = QStringLiteral("61444555000117");
 const QString kCNPJParceiro = QStringLiteral("61777888000168");
+// Two lettered CNPJs whose digits coincide: they differ in one letter only.
+const QString kCNPJLetrasA = QStringLiteral("61QK7788PA0190");
+const QString kCNPJLetrasL = QStringLiteral("61QK7788PL0190");
 
 class ParceirosGateway : public ::testing::Test {
 protected:
@@ -44,6 +47,11 @@ protected:
         executa(QStringLiteral("DELETE FROM gateway.Parc_Contratos WHERE ID_Parceiro IN"
                                " (SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Nro_Docto = '%1')").arg(kCNPJParceiro));
         executa(QStringLiteral("DELETE FROM gateway.PESSOAS WHERE Nro_Docto = '%1'").arg(kCNPJParceiro));
+        executa(QStringLiteral("DELETE FROM gateway.Parc_Contratos WHERE ID_Parceiro IN (SELECT ID_Pessoa FROM"
+                               " gateway.PESSOAS WHERE Nro_Docto IN ('%1', '%2', '6177880190'))")
+                    .arg(kCNPJLetrasA, kCNPJLetrasL));
+        executa(QStringLiteral("DELETE FROM gateway.PESSOAS WHERE Nro_Docto IN ('%1', '%2', '6177880190')")
+                    .arg(kCNPJLetrasA, kCNPJLetrasL));
         executa(QStringLiteral("DELETE FROM gateway.Parc_Contratos WHERE ID_Parceiro IN"
                                " (SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Cliente = 1 AND Nro_Docto IN ('%1', '%2'))")
                     .arg(kPrestadorA, kPrestadorB));
@@ -358,6 +366,56 @@ TEST_F(ParceirosGateway, AProvidersOwnRecordIsNeitherRewrittenNorGivenAsAPartner
         SCOPED_TRACE(cnpj.toStdString());
         EXPECT_EQ(proxy.fParceiroGateway(kPrestadorA, GatewayServer::chave(kPrestadorA), cnpj).decode().rows.size(), 0u);
     }
+}
+
+TEST_F(ParceirosGateway, ALetteredCNPJIsKeptWholeSoTwoThatDifferInTheirLettersStayTwoPartners)
+{
+    struct Caso {
+        const char* digitado;  // the document as the record holds it
+        const char* nome;
+        const char* email;
+        const char* guardado;  // the gateway's Nro_Docto
+    };
+    const Caso casos[] = {
+        {"61.qk7.788/pa01-90", "Clínica Letras A", "a@letras.com.br", "61QK7788PA0190"},
+        {"61QK7788PL0190", "Clínica Letras L", "l@letras.com.br", "61QK7788PL0190"},
+    };
+    for (const Caso& c : casos) {
+        QStringList d = dados(QString::fromUtf8(c.nome));
+        d[3] = QString::fromLatin1(c.digitado);
+        d[16] = QString::fromLatin1(c.email);
+        ASSERT_EQ(publica(true, false, d), 1) << c.digitado;
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM gateway.PESSOAS WHERE Nro_Docto IN ('6177880190')")),
+              0)
+        << "no document is stored without its letters";
+    TServerMethodsClientQRTN proxy(&gateway);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        QSqlQuery q = executa(QStringLiteral("SELECT Nome, Email FROM gateway.PESSOAS WHERE Nro_Docto = ?"),
+                              {QString::fromLatin1(c.guardado)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QString::fromUtf8(c.nome));
+        EXPECT_EQ(q.value(1).toString(), QString::fromLatin1(c.email));
+        EXPECT_FALSE(q.next()) << "one person per document";
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM gateway.Parc_Contratos PC JOIN gateway.PESSOAS P"
+                                       " ON P.ID_Pessoa = PC.ID_Parceiro WHERE P.Nro_Docto = '%1'")
+                            .arg(QLatin1String(c.guardado))),
+                  1);
+        // The pre-fill gives this partner back, typed with its mask and in
+        // lower case or as it is stored.
+        for (const QString& pedido : {QString::fromLatin1(c.digitado).toLower(), QString::fromLatin1(c.guardado)}) {
+            const DataPacket lido = proxy.fParceiroGateway(kPrestadorA, GatewayServer::chave(kPrestadorA), pedido).decode();
+            ASSERT_EQ(lido.rows.size(), 1u) << pedido.toStdString();
+            EXPECT_EQ(lido.rows[0][lido.fieldIndex(QStringLiteral("Nome"))].toString(), QString::fromUtf8(c.nome));
+            EXPECT_EQ(lido.rows[0][lido.fieldIndex(QStringLiteral("Email"))].toString(), QString::fromLatin1(c.email));
+        }
+    }
+    // The digits alone are another document.
+    EXPECT_EQ(proxy.fParceiroGateway(kPrestadorA, GatewayServer::chave(kPrestadorA), QStringLiteral("6177880190"))
+                  .decode()
+                  .rows.size(),
+              0u);
 }
 
 } // namespace
