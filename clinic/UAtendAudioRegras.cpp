@@ -67,11 +67,28 @@ QString fSQLCfgAudioParceiro()
                           " WHERE CP.ID_Cliente = :ID_Cliente");
 }
 
-QString fSQLAudioAnterior()
+int fExReferencialAudio(int iOrdExame, bool bHaReferencia)
 {
-    return QStringLiteral("SELECT ID_Funcionario FROM Atendimentos A INNER JOIN Atend_Audio AA"
-                          " ON A.ID_Atendimento = AA.ID_Atendimento AND AA.ID_Exame = :ID_Exame"
-                          " WHERE A.ID_Cliente = :ID_Cliente AND A.ID_Funcionario = :ID_Funcionario LIMIT 1");
+    return bHaReferencia && iOrdExame != 1 ? 1 : 0;
+}
+
+QString fSQLOrdemAudio()
+{
+    return QStringLiteral(
+        "WITH E AS (SELECT AE.ID_Atendimento, AE.ID_Exame, AE.ordExame, A.ID_Cliente, A.ID_Funcionario,"
+        " COALESCE(AE.Dta_Exame, A.Dta_Cad, CURRENT_DATE) AS Dta"
+        " FROM Atend_Exames AE INNER JOIN Atendimentos A ON A.ID_Atendimento = AE.ID_Atendimento"
+        " WHERE AE.ID_Atendimento = :ID_Atendimento AND AE.ID_Exame = :ID_Exame)"
+        " SELECT E.ordExame, R.ID_Atendimento AS ID_Referencia, R.Dta AS Dta_Referencia FROM E"
+        " LEFT JOIN LATERAL (SELECT RA.ID_Atendimento, COALESCE(RE.Dta_Exame, RA.Dta_Cad) AS Dta"
+        "  FROM Atend_Audio RAA"
+        "  INNER JOIN Atendimentos RA ON RA.ID_Atendimento = RAA.ID_Atendimento"
+        "  LEFT JOIN Atend_Exames RE ON RE.ID_Atendimento = RAA.ID_Atendimento AND RE.ID_Exame = RAA.ID_Exame"
+        "  WHERE RAA.ID_Exame = E.ID_Exame AND RA.ID_Cliente = E.ID_Cliente AND RA.ID_Funcionario = E.ID_Funcionario"
+        "  AND RAA.ID_Atendimento <> E.ID_Atendimento AND (RE.ordExame = 1 OR RAA.Ex_Referencial = 0)"
+        "  AND (COALESCE(RE.Dta_Exame, RA.Dta_Cad) < E.Dta"
+        "   OR (COALESCE(RE.Dta_Exame, RA.Dta_Cad) = E.Dta AND RAA.ID_Atendimento < E.ID_Atendimento))"
+        "  ORDER BY COALESCE(RE.Dta_Exame, RA.Dta_Cad) DESC, RAA.ID_Atendimento DESC LIMIT 1) R ON TRUE");
 }
 
 QString fSQLAudiometro()

@@ -58,9 +58,21 @@ std::optional<std::pair<int, int>> fPerguntaDoControle(const QString& sNome);
 QString fSQLCfgAudioLotaSub();
 // The partner's settings of a client (:ID_Cliente).
 QString fSQLCfgAudioParceiro();
-// An audiometry of the exam (:ID_Exame) already stored for the employee
-// (:ID_Funcionario) of the client (:ID_Cliente).
-QString fSQLAudioAnterior();
+// The order of an audiometry (Ex_Referencial: 0 "Referencial", 1
+// "Sequencial") by the exam procedure's order (ordExame: 1 "Referencial",
+// 2 "Sequencial", 0 or NULL not chosen) and whether a reference audiometry
+// of the employee comes before it. The employee's first audiometry is the
+// reference; a later one is sequential, compared with the latest reference,
+// unless the procedure renews the reference (ordExame 1).
+int fExReferencialAudio(int iOrdExame, bool bHaReferencia);
+
+// The exam procedure's order of the audiometry (:ID_Atendimento, :ID_Exame)
+// and, as ID_Referencia and Dta_Referencia, the latest reference audiometry
+// of the exam for the same employee of the same client before it by exam
+// date (on the same date, one of an earlier attendance); NULL when there is
+// none. A row is dated by its exam date, else by its attendance's creation;
+// it is a reference when its procedure says so or it was stored as one.
+QString fSQLOrdemAudio();
 // The audiometer (:ID_Equipamento; -1 none), and every active one.
 QString fSQLAudiometro();
 QString fSQLAudiometros();

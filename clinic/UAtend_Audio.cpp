@@ -408,8 +408,19 @@ void TFrmAtend_Audio::FormShow()
 {
     CursorEspera espera;
     const auto fecha = qScopeGuard([] { pFechaCDSTmp(DM1->CdsTmp); });
-    if (CdsAtend_Audio->Active() && CdsAtend_Audio->IsEmpty())
+    if (CdsAtend_Audio->Active() && CdsAtend_Audio->IsEmpty()) {
         pCriaLinha();
+    } else if (CdsAtend_Audio->Active() && Editavel()) {
+        // The exam procedure's order may have changed since the row was
+        // stored: the row follows it (kept with the next save).
+        const int referencial = fExReferencial();
+        if (fInteiroCampo(CdsAtend_Audio, "Ex_Referencial", -1) != referencial) {
+            m_criando = true; // the form's own change: no right asked here
+            const auto fim = qScopeGuard([this] { m_criando = false; });
+            CdsAtend_Audio->Edit();
+            CdsAtend_Audio->FieldByName(QStringLiteral("Ex_Referencial"))->SetAsInteger(referencial);
+        }
+    }
     pMostraAuditoria(CdsAtend_Audio, EdUsu_Cad, EdDta_Cad);
     pDesenhaAudiograma(Orelha::Direita);
     pDesenhaAudiograma(Orelha::Esquerda);
@@ -458,11 +469,7 @@ void TFrmAtend_Audio::pCriaLinha()
     SetTag(LbFormulario, escolha.frm);
     const QVariant atendimento = CdsAtend_Audio->ParamByName(QStringLiteral("ID_Atendimento")).value;
     const QVariant exame = CdsAtend_Audio->ParamByName(QStringLiteral("ID_Exame")).value;
-    const bool sequencial = !fRetornaCampo(fSQLAudioAnterior(), QStringLiteral("ID_Funcionario"),
-                                           {{QStringLiteral("ID_Exame"), exame},
-                                            {QStringLiteral("ID_Cliente"), cliente},
-                                            {QStringLiteral("ID_Funcionario"), fInteiroCampo(a, "ID_Funcionario", 0)}})
-                                 .isEmpty();
+    const int referencial = fExReferencial();
 
     // The form's own store: no right of the user's asked while it runs.
     SetTag(LbAnamnese, escolha.anam);
@@ -476,7 +483,7 @@ void TFrmAtend_Audio::pCriaLinha()
     const auto atribui = [d](const QString& c, const QVariant& v) { d->FieldByName(c)->SetValue(v); };
     atribui(QStringLiteral("ID_Atendimento"), atendimento);
     atribui(QStringLiteral("ID_Exame"), exame);
-    atribui(QStringLiteral("Ex_Referencial"), sequencial ? 1 : 0);
+    atribui(QStringLiteral("Ex_Referencial"), referencial);
     atribui(QStringLiteral("MeatoscopiaOD"), 0);
     atribui(QStringLiteral("MeatoscopiaOE"), 0);
     for (Orelha o : {Orelha::Direita, Orelha::Esquerda})
@@ -498,6 +505,14 @@ void TFrmAtend_Audio::pCriaLinha()
     // The stored row, with the date and time the server gave it.
     d->Close();
     d->Open();
+}
+
+int TFrmAtend_Audio::fExReferencial()
+{
+    pRetornaDataSetServer(DM1->CdsTmp, fSQLOrdemAudio(),
+                          {{QStringLiteral("ID_Atendimento"), CdsAtend_Audio->ParamByName(QStringLiteral("ID_Atendimento")).value},
+                           {QStringLiteral("ID_Exame"), CdsAtend_Audio->ParamByName(QStringLiteral("ID_Exame")).value}});
+    return fExReferencialAudio(fInteiroCampo(DM1->CdsTmp, "ordExame", 0), !fValorCampo(DM1->CdsTmp, "ID_Referencia").isNull());
 }
 
 void TFrmAtend_Audio::pAbre(ClientDataSet* Cds)

@@ -123,6 +123,9 @@ private:
     void pMonta();
     QGroupBox* fMontaOrelha(QWidget* pai, Orelha eOrelha);
     void pCriaLinha();
+    // The row's order (Ex_Referencial) by the exam procedure's order and the
+    // employee's earlier reference audiometry.
+    int fExReferencial();
     void pMostraAudiometro();
     void pHabilita(bool bEditavel);
     void pMeatoscopia(QComboBox* Combo);
@@ -134,7 +137,7 @@ private:
 
     QList<DBEdit*> m_limiares;
     bool m_verificando = false;
-    bool m_criando = false; // the form stores a missing row on opening
+    bool m_criando = false; // the form stores a missing row, or sets its order, on opening
     Questionario* m_questionario = nullptr;
 };
 

@@ -81,4 +81,25 @@ TEST(AudioRegras, QuestionControlNamesKeepGroupAndQuestionApart)
     EXPECT_FALSE(fPerguntaDoControle(QStringLiteral("ckb_A_112")).has_value());
 }
 
+TEST(AudioRegras, TheFirstAudiometryIsTheReferenceAndTheProcedureRenewsIt)
+{
+    const struct {
+        const char* caso;
+        int ordExame;
+        bool haReferencia;
+        int exReferencial; // 0 "Referencial", 1 "Sequencial"
+    } casos[] = {
+        {"a new employee's first, order not chosen", 0, false, 0},
+        {"a new employee's first, even marked sequential", 2, false, 0},
+        {"a new employee's first marked reference", 1, false, 0},
+        {"a later one, order not chosen: compared with the reference", 0, true, 1},
+        {"a later one marked sequential", 2, true, 1},
+        {"a later one marked reference renews it", 1, true, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(fExReferencialAudio(c.ordExame, c.haReferencia), c.exReferencial);
+    }
+}
+
 } // namespace

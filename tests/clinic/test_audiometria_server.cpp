@@ -10,6 +10,7 @@
 
 #include "clinic/UAtendAudioRegras.h"
 #include "clinic/UAtend_Audio.h"
+#include "packages/clinical/UFichaAudio.h"
 #include "core/UFuncoes.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBCheckBox.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/TagHint.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +144,30 @@ protected:
         return aplicaComComando({&ds}, comando);
     }
 
+    // The open attendance's row as the exam procedure hands it to the form.
+    static void pAtendimento(ClientDataSet& atendimento)
+    {
+        DataPacket linha;
+        linha.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"ID_Atendimento", FieldType::Integer},
+                        FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Funcionario", FieldType::Integer},
+                        FieldDef{"ID_Local", FieldType::Integer},   FieldDef{"Atendimento", FieldType::SmallInt}};
+        linha.rows = {{1, kAberto, kCliente, kFuncionario, 0, 0}};
+        atendimento.SetData(linha);
+    }
+
+    // The form on the open attendance's audiometry, editable with the Tag 0,
+    // shown.
+    static void pMostra(TFrmAtend_Audio& f, ClientDataSet& atendimento, int tag)
+    {
+        f.DsAtendimentos->SetDataSet(&atendimento);
+        SetTag(f.DsAtendimentos, tag);
+        f.CdsAtend_Audio->FetchParams();
+        f.CdsAtend_Audio->ParamByName(QStringLiteral("ID_Atendimento")).value = kAberto;
+        f.CdsAtend_Audio->ParamByName(QStringLiteral("ID_Exame")).value = 8;
+        f.CdsAtend_Audio->Open();
+        f.show();
+    }
+
     static QString respostas(int atendimento)
     {
         return valorSql(QStringLiteral("SELECT string_agg(ID_Pergunta || '=' || Resposta, ' ' ORDER BY Pos_Perg)"
@@ -219,22 +245,10 @@ TEST_F(AudiometriaServidor, ReadOnlyTheMissingRowIsStillStoredAndNothingElseChan
                       FieldDef{"ID_FrmAudio", FieldType::SmallInt}};
     empresa.rows = {{1, kQuestionario, 1}};
     dm.CdsEmpConn->SetData(empresa);
-    DataPacket linha;
-    linha.fields = {FieldDef{"ID_Empresa", FieldType::Integer},     FieldDef{"ID_Atendimento", FieldType::Integer},
-                    FieldDef{"ID_Cliente", FieldType::Integer},     FieldDef{"ID_Funcionario", FieldType::Integer},
-                    FieldDef{"ID_Local", FieldType::Integer},       FieldDef{"Atendimento", FieldType::SmallInt}};
-    linha.rows = {{1, kAberto, kCliente, kFuncionario, 0, 0}};
     ClientDataSet atendimento;
-    atendimento.SetData(linha);
-
+    pAtendimento(atendimento);
     TFrmAtend_Audio f;
-    f.DsAtendimentos->SetDataSet(&atendimento);
-    SetTag(f.DsAtendimentos, 1);
-    f.CdsAtend_Audio->FetchParams();
-    f.CdsAtend_Audio->ParamByName(QStringLiteral("ID_Atendimento")).value = kAberto;
-    f.CdsAtend_Audio->ParamByName(QStringLiteral("ID_Exame")).value = 8;
-    f.CdsAtend_Audio->Open();
-    f.show();
+    pMostra(f, atendimento, 1);
     EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
     EXPECT_EQ(linhas(kAberto), 1);
     EXPECT_EQ(respostas(kAberto), QStringLiteral("%1=1").arg(kPergunta));
@@ -254,20 +268,124 @@ TEST_F(AudiometriaServidor, ReadOnlyTheMissingRowIsStillStoredAndNothingElseChan
     f.close();
 }
 
-// The form's statements as the logged user runs them: the employee's earlier
-// audiometry of the exam makes the next one sequential; the sub-unit's and the
-// partner's settings are read (module 320's view right reaches them).
+// An editable form whose stored row no longer agrees with the exam
+// procedure's order sets it again, kept with "Confirmar".
+TEST_F(AudiometriaServidor, TheStoredRowFollowsTheProceduresOrder)
+{
+    // The employee's reference audiometry of a year before.
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, Tipo_Exame,"
+                       " Atendimento, Tipo_UnidAtend, ID_UnidAtend, ID_Local, Status) VALUES (959110, 1, %1, %2, 2, 0,"
+                       " 0, 1, 0, 0)")
+            .arg(kCliente)
+            .arg(kFuncionario));
+    sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame) VALUES (959110, 8, '2025-01-10')"));
+    ASSERT_EQ(insere(959110, QStringLiteral("I959110;0;"), {{QStringLiteral("Ex_Referencial"), 0}}), QString());
+    sql(QStringLiteral("UPDATE Atend_Exames SET Dta_Exame = '2026-01-10' WHERE ID_Atendimento = %1").arg(kAberto));
+    ASSERT_EQ(insere(kAberto, QStringLiteral("I%1;0;").arg(kAberto), {{QStringLiteral("Ex_Referencial"), 0}}), QString());
+
+    ClientDataSet atendimento;
+    pAtendimento(atendimento);
+    const auto armazenado = [] {
+        return valorSql(QStringLiteral("SELECT Ex_Referencial FROM Atend_Audio WHERE ID_Atendimento = %1").arg(kAberto))
+            .toInt();
+    };
+    const struct {
+        const char* caso;
+        const char* ordExame;
+        int exReferencial;
+    } casos[] = {
+        {"order not chosen: compared with the reference", "NULL", 1},
+        {"marked reference: renewed", "1", 0},
+        {"marked sequential again", "2", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("UPDATE Atend_Exames SET ordExame = %1 WHERE ID_Atendimento = %2")
+                .arg(QLatin1String(c.ordExame))
+                .arg(kAberto));
+        TFrmAtend_Audio f;
+        pMostra(f, atendimento, 0);
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f.CdsAtend_Audio->FieldByName(QStringLiteral("Ex_Referencial"))->AsInteger(), c.exReferencial);
+        // Kept as the save keeps the row (no audiometer is needed for it here).
+        if (f.CdsAtend_Audio->IsEditing())
+            f.CdsAtend_Audio->Post();
+        EXPECT_EQ(f.CdsAtend_Audio->ApplyUpdates(0), 0);
+        EXPECT_EQ(armazenado(), c.exReferencial);
+        f.close();
+    }
+}
+
+// The form's statements as the logged user runs them: the exam procedure's
+// order and the employee's latest reference audiometry before the exam by
+// exam date decide the order, which the printed form shows; the sub-unit's
+// and the partner's settings are read (module 320's view right reaches them).
 TEST_F(AudiometriaServidor, TheFormsStatementsReadWhatTheyNeed)
 {
-    const QVariantMap anterior = {{QStringLiteral("ID_Exame"), 8},
-                                  {QStringLiteral("ID_Cliente"), kCliente},
-                                  {QStringLiteral("ID_Funcionario"), kFuncionario}};
-    const auto sequencial = [&] {
-        return !fRetornaCampo(clinic::fSQLAudioAnterior(), QStringLiteral("ID_Funcionario"), anterior).isEmpty();
+    const auto ordem = [](int atendimento) {
+        ClientDataSet d;
+        pRetornaDataSetServer(&d, clinic::fSQLOrdemAudio(),
+                              {{QStringLiteral("ID_Atendimento"), atendimento}, {QStringLiteral("ID_Exame"), 8}});
+        EXPECT_EQ(d.RecordCount(), 1);
+        const Field* r = d.FieldByName(QStringLiteral("ID_Referencia"));
+        return std::pair{clinic::fExReferencialAudio(d.FieldByName(QStringLiteral("ordExame"))->AsInteger(), !r->IsNull()),
+                         r->IsNull() ? 0 : r->AsInteger()};
     };
-    EXPECT_FALSE(sequencial()) << "the first audiometry is the reference";
+    EXPECT_EQ(ordem(kAberto), (std::pair{0, 0})) << "the first audiometry is the reference";
     ASSERT_EQ(insere(kAberto, QStringLiteral("I%1;0;").arg(kAberto)), QString());
-    EXPECT_TRUE(sequencial()) << "the next one is sequential";
+    EXPECT_EQ(ordem(kLiberado), (std::pair{1, kAberto})) << "the next one on the same day is sequential";
+
+    // The attendances in the order they are typed, each with its exam date and
+    // the procedure's order; the last one, the oldest exam, typed late.
+    sql(QStringLiteral("DELETE FROM Atend_Audio WHERE ID_Atendimento = %1").arg(kAberto));
+    sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente) VALUES (%1) ON CONFLICT DO NOTHING").arg(kCliente));
+    sql(QStringLiteral("INSERT INTO Func_Ad (ID_Funcionario) VALUES (%1) ON CONFLICT DO NOTHING").arg(kFuncionario));
+    const auto remove = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Func_Ad WHERE ID_Funcionario = %1").arg(kFuncionario));
+    });
+    const struct {
+        int atendimento;
+        const char* dtaExame;
+        const char* ordExame;
+        int referencia;     // the reference it is compared with (0 none)
+        int exReferencial;
+        const char* impresso;
+    } casos[] = {
+        {959111, "2025-01-10", "NULL", 0, 0, "Referencial"},
+        {959112, "2026-01-10", "2", 959111, 1, "Sequencial"},
+        {959113, "2026-07-10", "1", 959111, 0, "Referencial"},
+        {959114, "2027-01-10", "2", 959113, 1, "Sequencial"},
+        {959115, "2024-01-10", "NULL", 0, 0, "Referencial"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dtaExame);
+        sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario,"
+                           " Tipo_Exame, Atendimento, Tipo_UnidAtend, ID_UnidAtend, ID_Local, Status) VALUES"
+                           " (%1, 1, %2, %3, 3, 0, 0, 1, 0, 0)")
+                .arg(c.atendimento)
+                .arg(kCliente)
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame, ordExame)"
+                           " VALUES (%1, 8, '%2', %3)")
+                .arg(c.atendimento)
+                .arg(QLatin1String(c.dtaExame), QLatin1String(c.ordExame)));
+        const auto [exReferencial, referencia] = ordem(c.atendimento);
+        EXPECT_EQ(referencia, c.referencia);
+        EXPECT_EQ(exReferencial, c.exReferencial);
+        ASSERT_EQ(insere(c.atendimento, QStringLiteral("I%1;0;").arg(c.atendimento),
+                         {{QStringLiteral("Ex_Referencial"), exReferencial}}),
+                  QString());
+    }
+    EXPECT_EQ(ordem(959112), (std::pair{1, 959111})) << "an older exam typed later changes no later comparison";
+    // The printed form shows each one's order, and follows the procedure
+    // when it renews the reference after the row was stored.
+    sql(QStringLiteral("UPDATE Atend_Exames SET ordExame = 1 WHERE ID_Atendimento = 959114"));
+    const QString impresso = QStringLiteral("SELECT string_agg(EX_REFERENCIAL, ',' ORDER BY DTA_EXAME) FROM (SELECT ")
+                             + QString::fromUtf8(packs::kSQLColunasAudio) + u' ' + QString::fromUtf8(packs::kSQLJuncoesAudio)
+                             + QStringLiteral("WHERE A.ID_Cliente = %1) T").arg(kCliente);
+    EXPECT_EQ(valorSql(impresso).toString(),
+              QStringLiteral("Referencial,Referencial,Sequencial,Referencial,Referencial"));
 
     ClientDataSet cfg;
     EXPECT_NO_THROW(pRetornaDataSetServer(&cfg, clinic::fSQLCfgAudioLotaSub(), {{QStringLiteral("ID_Lotacao"), -1}}));
