@@ -107,7 +107,8 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
     // (an older exam keyed in later is not the last one).
     const QString sFamilia = fFamilia(QStringLiteral("AE.ID_Exame"));
     QString sUltimo = QStringLiteral("SELECT DISTINCT ON (A.ID_Cliente, A.ID_Funcionario, %1) A.ID_Cliente,"
-                                     " A.ID_Funcionario, %1 AS ID_ExameAT, A.ID_Atendimento, AE.Dta_Exame AS Dta_ExameAT"
+                                     " A.ID_Funcionario, %1 AS ID_ExameAT, A.ID_Atendimento, AE.Dta_Exame AS Dta_ExameAT,"
+                                     " A.Tipo_Exame AS Tipo_ExameAT"
                                      " FROM Atendimentos A INNER JOIN Atend_Exames AE ON AE.ID_Atendimento = A.ID_Atendimento"
                                      " AND AE.Resultado > 1 WHERE ")
                           .arg(sFamilia);
@@ -129,7 +130,7 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         " CMRE.RepLimInfIdade3, CMRE.RepLimInterIdade3, CMRE.LimSupIdade3, CMRE.RepLimSupIdade3, CMRE.RepAposAdmissao,"
         " CF.Afastado, CF.ID_Funcionario, FA.ID_Admissao, PF.Dta_Nascimento, PF.Sexo, PF.Est_Civil, PF.Foto,"
         " FAd.Tipo_Sanguineo, %1, %2 AS Idade, CASE WHEN CF.Afastado = 1 THEN 0 ELSE 1 END AS Status,"
-        " %3 AS Vlr_Exame, AT.Dta_ExameAT, AE.Validade AS ValidadeAT"
+        " %3 AS Vlr_Exame, AT.Dta_ExameAT, AT.Tipo_ExameAT, AE.Validade AS ValidadeAT"
         " FROM Cli_Funcionarios CF%4"
         " INNER JOIN Func_Admissoes FA ON FA.ID_Cliente = CF.ID_Cliente AND FA.ID_Funcionario = CF.ID_Funcionario"
         " AND %10 AND FA.Status = 0"
@@ -169,7 +170,10 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
     const QString t2 = QStringLiteral(
         "SELECT T1.*, CASE WHEN T1.ValidadeAT > 0 AND T1.ValidadeAT < T1.Rep_Exame THEN T1.ValidadeAT"
         " ELSE T1.Rep_Exame END AS Validade_Exame FROM (SELECT T1.*,"
-        " CASE WHEN T1.Tipo_Convocacao = 3 THEN"
+        // After an admissional exam the first periodic one falls due by the
+        // repetition after the admission.
+        " CASE WHEN T1.Tipo_ExameAT = 2 AND T1.RepAposAdmissao > 0 THEN T1.RepAposAdmissao"
+        " WHEN T1.Tipo_Convocacao = 3 THEN"
         " CASE WHEN T1.Idade < T1.LimInfIdade3 THEN T1.RepLimInfIdade3"
         " WHEN T1.Idade >= T1.LimInfIdade3 AND T1.Idade <= T1.LimSupIdade3 THEN T1.RepLimInterIdade3"
         " ELSE T1.RepLimSupIdade3 END"

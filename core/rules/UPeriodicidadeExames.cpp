@@ -38,10 +38,12 @@ bool fConvocaPelaIdade(const RegraConvocacao& R, std::optional<int> iIdade)
 }
 
 std::optional<int> fPeriodicidadeExame(const RegraConvocacao& R, std::optional<int> iIdade,
-                                       std::optional<int> iValidadeAT)
+                                       std::optional<int> iValidadeAT, int iTipoAtendimentoAT)
 {
     std::optional<int> rep;
-    if (R.iTipo == 3) {
+    if (iTipoAtendimentoAT == 2 && R.RepAposAdmissao && *R.RepAposAdmissao > 0) {
+        rep = R.RepAposAdmissao;
+    } else if (R.iTipo == 3) {
         if (fMenor(iIdade, R.LimInfIdade3))
             rep = R.RepLimInfIdade3;
         else if (fMenorIgual(R.LimInfIdade3, iIdade) && fMenorIgual(iIdade, R.LimSupIdade3))
@@ -92,7 +94,8 @@ bool fExameNoAtendimento(int iTipoExame, const ExameDoAtendimento& Exame, std::o
     if (!Ultimo)
         return true;
     const QDate proximo = fProximoExame(Ultimo->dtExame, Ultimo->iValidade,
-                                        fPeriodicidadeExame(R, iIdade, Ultimo->iValidade), dtHoje);
+                                        fPeriodicidadeExame(R, iIdade, Ultimo->iValidade, Ultimo->iTipoAtendimento),
+                                        dtHoje);
     // Without a repetition nothing tells when it falls due: it is done.
     if (!proximo.isValid())
         return true;

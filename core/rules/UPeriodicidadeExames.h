@@ -19,6 +19,9 @@ struct RegraConvocacao {
     std::optional<int> LimIdade1, Tipo_LimIdade1, RepIdade1;
     std::optional<int> LimIdade2, RepLimInfIdade2, RepLimSupIdade2;
     std::optional<int> LimInfIdade3, RepLimInfIdade3, RepLimInterIdade3, LimSupIdade3, RepLimSupIdade3;
+    // Months from the admissional exam to the first periodic one (above 0;
+    // else the age band's repetition).
+    std::optional<int> RepAposAdmissao;
 };
 
 // Completed years of life on dtAte, by the calendar: the year is counted
@@ -31,10 +34,12 @@ QString fSQLIdadeCompleta(const QString& sNascimento, const QString& sAte);
 // Kind 1 keeps the exam only below its limit ("Até", mode 0) or from it on
 // ("a Partir", mode 1); the other kinds always.
 bool fConvocaPelaIdade(const RegraConvocacao& R, std::optional<int> iIdade);
-// The months between exams: the age band's repetition, or the last exam's
-// validity when it is above 0 and below that repetition.
+// The months between exams: the age band's repetition, or, when the last
+// exam was done in an admissional attendance (iTipoAtendimentoAT 2), the
+// repetition after the admission when it is above 0; the last exam's
+// validity instead when it is above 0 and below that repetition.
 std::optional<int> fPeriodicidadeExame(const RegraConvocacao& R, std::optional<int> iIdade,
-                                       std::optional<int> iValidadeAT);
+                                       std::optional<int> iValidadeAT, int iTipoAtendimentoAT = 0);
 // Never done: today. Else the last exam plus its validity when above 0,
 // else plus the periodicity (invalid when there is none).
 QDate fProximoExame(const QDate& dtUltimo, std::optional<int> iValidadeAT, std::optional<int> iPeriodicidade,

@@ -500,7 +500,8 @@ void pExamesMapa(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVarian
                               QStringLiteral("SELECT ME.ID_Exame, ME.Tipo_Convocacao, ME.LimIdade1, ME.Tipo_LimIdade1,"
                                              " ME.RepIdade1, ME.LimIdade2, ME.RepLimInfIdade2, ME.RepLimSupIdade2,"
                                              " ME.LimInfIdade3, ME.RepLimInfIdade3, ME.RepLimInterIdade3, ME.LimSupIdade3,"
-                                             " ME.RepLimSupIdade3, COALESCE(ME.Obrig_Dem, P.Obrig_Dem, 1)")
+                                             " ME.RepLimSupIdade3, COALESCE(ME.Obrig_Dem, P.Obrig_Dem, 1),"
+                                             " ME.RepAposAdmissao")
                                   + pedidos(1) + QStringLiteral(" ORDER BY ME.ID_Exame"),
                               posicao);
     const QHash<int, UltimoExame>& ultimos = c.iTipoExame == 3 ? h.ultimosPeriodico : h.ultimos;
@@ -515,6 +516,7 @@ void pExamesMapa(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVarian
                                              &regra.LimSupIdade3,    &regra.RepLimSupIdade3};
             for (int k = 0; k < int(std::size(colunas)); ++k)
                 *colunas[k] = inteiroOpcional(r, i, k + 2);
+            regra.RepAposAdmissao = inteiroOpcional(r, i, 14);
             e.Regra = regra;
         }
         e.bObrigDem = r.value(i, 13).toInt() == 0;

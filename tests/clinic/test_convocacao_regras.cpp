@@ -26,6 +26,17 @@ namespace {
 
 QDate d(const char* s) { return QDate::fromString(QString::fromLatin1(s), Qt::ISODate); }
 
+// Every 12 months, below 99 years of age.
+RegraConvocacao fAnual()
+{
+    RegraConvocacao r;
+    r.iTipo = 1;
+    r.LimIdade1 = 99;
+    r.Tipo_LimIdade1 = 0;
+    r.RepIdade1 = 12;
+    return r;
+}
+
 TEST(ConvocacaoRegras, AgeCountsCompletedYearsByTheCalendar)
 {
     RegraConvocacao ate45;
@@ -111,11 +122,7 @@ TEST(ConvocacaoRegras, AgeBandsOfTheThreeKindsAtTheirBounds)
 
 TEST(ConvocacaoRegras, NextDateFromTheLastExamItsValidityOrToday)
 {
-    RegraConvocacao anual;
-    anual.iTipo = 1;
-    anual.LimIdade1 = 99;
-    anual.Tipo_LimIdade1 = 0;
-    anual.RepIdade1 = 12;
+    const RegraConvocacao anual = fAnual();
     const QDate hoje = d("2026-12-16");
     const struct {
         const char* caso;
@@ -141,6 +148,40 @@ TEST(ConvocacaoRegras, NextDateFromTheLastExamItsValidityOrToday)
     semRepeticao.RepIdade1.reset();
     EXPECT_FALSE(fProximoExame(d("2026-03-10"), std::nullopt, fPeriodicidadeExame(semRepeticao, 30, std::nullopt), hoje)
                      .isValid());
+}
+
+TEST(ConvocacaoRegras, TheFirstPeriodicExamAfterTheAdmissionalFallsDueByTheRepetitionAfterTheAdmission)
+{
+    const RegraConvocacao anual = fAnual();
+    const QDate admissao = d("2026-01-10");
+    const struct {
+        const char* caso;
+        std::optional<int> repAposAdmissao;
+        int tipoUltimo;                 // the kind of the last exam's attendance
+        std::optional<int> validade;
+        QDate proximo;
+        bool noPeriodicoDe10Ago;        // a periodic attendance on 10/08/2026 takes it
+    } casos[] = {
+        {"admitted with 6 months after the admission", 6, 2, std::nullopt, d("2026-07-10"), true},
+        {"no repetition after the admission: the band's", std::nullopt, 2, std::nullopt, d("2027-01-10"), false},
+        {"a repetition of 0 is none", 0, 2, std::nullopt, d("2027-01-10"), false},
+        {"after a periodic exam: the band's", 6, 3, std::nullopt, d("2027-01-10"), false},
+        {"after a change of function: the band's", 6, 5, std::nullopt, d("2027-01-10"), false},
+        {"a shorter validity of the admissional still wins", 6, 2, 3, d("2026-04-10"), true},
+        {"longer than the band", 18, 2, std::nullopt, d("2027-07-10"), false},
+    };
+    ExameDoAtendimento exame;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        RegraConvocacao r = anual;
+        r.RepAposAdmissao = c.repAposAdmissao;
+        const auto meses = fPeriodicidadeExame(r, 30, c.validade, c.tipoUltimo);
+        EXPECT_EQ(fProximoExame(admissao, c.validade, meses, d("2026-01-11")), c.proximo);
+        exame.Regra = r;
+        EXPECT_EQ(fExameNoAtendimento(3, exame, 30, UltimoExame{admissao, c.validade, c.tipoUltimo}, 0, d("2026-08-10"),
+                                      false),
+                  c.noPeriodicoDe10Ago);
+    }
 }
 
 TEST(ConvocacaoRegras, WhichAttendancesGiveTheLastExam)

@@ -268,7 +268,14 @@ protected:
         funcionario(11, QStringLiteral("Kleber Sem Nascimento"), QDate(), 0, {0});
         funcionario(12, QStringLiteral("Lívia Trinta"), ate.addYears(-30).addDays(-40), 1, {0});
 
+        // The matrix's audiometry: 6 months after the admissional, then yearly.
+        sql(QStringLiteral("UPDATE Cli_MRExames SET RepAposAdmissao = 6 WHERE ID_MapRisco = %1 AND ID_Exame = %2")
+                .arg(kMapa)
+                .arg(kAudio));
+
         // Last exams.
+        // The admissional audiometry 5 months ago: due next month, not in 7.
+        atendimento(975513, 6, 2, 0, {{kAudio, 2, hoje.addMonths(-5), 0}});
         atendimento(975501, 1, 3, 0, {{1, 2, hoje.addYears(-2), 0}, {kAudio, 2, hoje.addMonths(-11), 6}});
         // Two clinical exams of one attendance with their validities.
         atendimento(975502, 2, 2, 0, {{1, 2, hoje.addMonths(-6), 3}, {2, 2, hoje.addMonths(-6), 9}});
@@ -359,7 +366,7 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
     const auto mapa = ler(QStringLiteral(
         "SELECT ID_MapRisco, ID_Exame, Tipo_Convocacao, LimIdade1, Tipo_LimIdade1, RepIdade1, LimIdade2, RepLimInfIdade2,"
         " RepLimSupIdade2, LimInfIdade3, RepLimInfIdade3, RepLimInterIdade3, LimSupIdade3, RepLimSupIdade3"
-        " , Status, Opc_Adendo, ID_AdendoSeq FROM Cli_MRExames WHERE ID_MapRisco IN (%1, %2) AND Periodico = 0"
+        " , Status, Opc_Adendo, ID_AdendoSeq, RepAposAdmissao FROM Cli_MRExames WHERE ID_MapRisco IN (%1, %2) AND Periodico = 0"
         " AND Tipo_Convocacao > 0")
                                   .arg(kMapa)
                                   .arg(kMapaFilial));
@@ -426,13 +433,14 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
                 const int exame = m[1].toInt();
                 if (f.bSoClinicos && exame != 1)
                     continue;
-                RegraConvocacao regra{m[2].toInt(), opc(m[3]), opc(m[4]),  opc(m[5]),  opc(m[6]),  opc(m[7]), opc(m[8]),
-                                      opc(m[9]),    opc(m[10]), opc(m[11]), opc(m[12]), opc(m[13])};
+                RegraConvocacao regra{m[2].toInt(), opc(m[3]),  opc(m[4]),  opc(m[5]),  opc(m[6]),
+                                      opc(m[7]),    opc(m[8]),  opc(m[9]),  opc(m[10]), opc(m[11]),
+                                      opc(m[12]),   opc(m[13]), opc(m[17])};
                 const auto idade = fIdadeCompleta(o[3].toDate(), f.dtAte);
                 if (!fConvocaPelaIdade(regra, idade))
                     continue;
                 QDate ultimo;
-                int idUltimo = 0;
+                int idUltimo = 0, tipoUltimo = 0;
                 for (const auto& e : exames)
                     if (e[1].toInt() == func && fFamiliaExame(e[4].toInt()) == exame
                         && fContaComoUltimoExame(e[2].toInt(), e[5].toInt(), f.bSemRetorno)
@@ -441,6 +449,7 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
                         if (std::pair(e[6].toDate(), e[0].toInt()) > std::pair(ultimo, idUltimo)) {
                             ultimo = e[6].toDate();
                             idUltimo = e[0].toInt();
+                            tipoUltimo = e[2].toInt();
                         }
                     }
                 std::optional<int> validade;
@@ -449,7 +458,7 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
                         && e[5].toInt() > 1 && !e[7].isNull())
                         validade = std::max(validade.value_or(e[7].toInt()), e[7].toInt());
                 const QDate proximo =
-                    fProximoExame(ultimo, validade, fPeriodicidadeExame(regra, idade, validade), hoje);
+                    fProximoExame(ultimo, validade, fPeriodicidadeExame(regra, idade, validade, tipoUltimo), hoje);
                 if (!proximo.isValid() || proximo > f.dtAte)
                     continue;
                 r[{func, local, exame}] = {ultimo, proximo, preco(local, exame), o[4].toInt() == 1 ? 0 : 1};
@@ -558,6 +567,9 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
     EXPECT_TRUE(esperado(semRetorno).count({kFunc0 + 4, 0, 1}));  // ...unless left out
     EXPECT_FALSE(esperado(matrizQualquer).count({kFunc0 + 5, 0, 1})); // done at the branch
     EXPECT_TRUE(esperado(matriz).count({kFunc0 + 5, 0, 1}));
+    ASSERT_TRUE(tem(6, 0, kAudio));
+    EXPECT_EQ(e.at({kFunc0 + 6, 0, kAudio}).proximo, hoje.addMonths(-5).addMonths(6)); // 6 after the admissional
+    EXPECT_EQ(e.at({kFunc0 + 1, 0, kAudio}).proximo, hoje.addMonths(-11).addMonths(6)); // a periodic one's validity
     ASSERT_TRUE(tem(12, 0, 1));
     EXPECT_EQ(e.at({kFunc0 + 12, 0, 1}).ultimo, hoje.addMonths(-8));
     EXPECT_EQ(e.at({kFunc0 + 12, 0, 1}).proximo, hoje.addMonths(-8).addMonths(6));
