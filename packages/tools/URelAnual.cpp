@@ -714,7 +714,8 @@ void TFrmPrinc_RelAnual::pGerar()
     }
 
     // D. The periodic exams the active employees' occupations require, with
-    // each employee's last one of the same exam.
+    // each employee's last one of the same exam up to the period's end (a
+    // report of a past year reads the same when made again).
     DM1->pRetornaDataSetServer(
         t,
         QStringLiteral(
@@ -735,7 +736,7 @@ void TFrmPrinc_RelAnual::pGerar()
             " MAX(AE.Dta_Exame) AS Dta_Ultimo, MAX(AE.Validade) AS Validade FROM Atendimentos A"
             " INNER JOIN Atend_Exames AE ON AE.ID_Atendimento = A.ID_Atendimento"
             " WHERE A.ID_Cliente = :cliente AND A.ID_Local = :local AND A.Tipo_Exame < 6 AND AE.Resultado > 1"
-            " GROUP BY 1, 2) U ON U.ID_Funcionario = CF.ID_Funcionario"
+            " AND AE.Dta_Exame <= :fim GROUP BY 1, 2) U ON U.ID_Funcionario = CF.ID_Funcionario"
             " AND U.ID_Exame = CASE WHEN ME.ID_Exame < 6 THEN 1 ELSE ME.ID_Exame END"
             " WHERE CF.ID_Cliente = :cliente AND CF.Status = 0"),
         base);
@@ -748,6 +749,7 @@ void TFrmPrinc_RelAnual::pGerar()
         e.sDsc_Lotacao = texto(t, "Dsc_Lotacao");
         e.iID_Exame = valor(t, "ID_Exame").toInt();
         e.sDsc_Exame = texto(t, "Dsc_Exame");
+        e.iID_Funcionario = valor(t, "ID_Funcionario").toInt();
         e.dNascimento = valor(t, "Dta_Nascimento").toDate();
         ConvocacaoRelAnual& cv = e.Convocacao;
         cv.iTipo = valor(t, "Tipo_Convocacao").toInt();
@@ -766,7 +768,7 @@ void TFrmPrinc_RelAnual::pGerar()
     }
     // The due exams are merged whenever there are any, also in a period
     // without exams done.
-    pMesclaProjecao(d.Exames, fProjetaExames(exigencias, inicio, QDate::currentDate()));
+    pMesclaProjecao(d.Exames, fProjetaExames(exigencias, inicio));
     m_dados = d;
     m_gerado = true;
 }

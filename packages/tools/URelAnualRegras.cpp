@@ -1,8 +1,9 @@
 #include "packages/tools/URelAnualRegras.h"
 
+#include "core/rules/UPeriodicidadeExames.h"
+
 #include <QMap>
 
-#include <cmath>
 #include <tuple>
 
 namespace vemo::packs {
@@ -10,13 +11,6 @@ namespace vemo::packs {
 QDate fFimPeriodoRelAnual(const QDate& dInicio)
 {
     return dInicio.addMonths(12).addDays(-1);
-}
-
-int fIdadeRelAnual(const QDate& dNascimento, const QDate& dReferencia)
-{
-    if (!dNascimento.isValid() || !dReferencia.isValid())
-        return 0;
-    return int(std::floor(double(dNascimento.daysTo(dReferencia)) / 365.25));
 }
 
 QString fPctAlterada(int iAlterado, int iTotal)
@@ -44,7 +38,7 @@ ContagemRelAnual fContaFuncionarios(const QList<PessoaRelAnual>& Pessoas, const 
     for (const PessoaRelAnual& p : Pessoas) {
         if (!p.dNascimento.isValid() || (p.iSexo != 0 && p.iSexo != 1))
             continue;
-        const bool adulto = fIdadeRelAnual(p.dNascimento, dFim) >= 18;
+        const bool adulto = fIdadeCompleta(p.dNascimento, dFim).value_or(0) >= 18;
         int& n = p.iSexo == 0 ? (adulto ? c.iMaiorM : c.iMenorM) : (adulto ? c.iMaiorF : c.iMenorF);
         ++n;
     }
@@ -67,34 +61,55 @@ std::optional<int> fRepeticaoMeses(const ConvocacaoRelAnual& C, int iIdade, int 
     case 1: meses = C.iRepIdade1; break;
     default: return std::nullopt;
     }
+    if (meses <= 0)
+        return std::nullopt;
     if (iValidade > 0 && iValidade < meses)
         meses = iValidade;
     return meses;
 }
 
-QList<ProjecaoRelAnual> fProjetaExames(const QList<ExigenciaRelAnual>& Exigencias, const QDate& dInicio,
-                                       const QDate& dHoje)
+QList<ProjecaoRelAnual> fProjetaExames(const QList<ExigenciaRelAnual>& Exigencias, const QDate& dInicio)
 {
     const QDate fim = fFimPeriodoRelAnual(dInicio);
+    const QDate inicioProjecao = fim.addDays(1);
     const QDate fimProjecao = dInicio.addMonths(24).addDays(-1);
-    QMap<std::tuple<int, int, int, int>, ProjecaoRelAnual> contagem;
+    // How many times each employee's exam falls due, by the position that
+    // asks it most often (on a tie, the first workplace).
+    QMap<std::tuple<int, int, int, int>, std::pair<int, const ExigenciaRelAnual*>> porFuncionario;
     for (const ExigenciaRelAnual& e : Exigencias) {
-        QDate proximo;
-        if (!e.dUltimoExame.isValid()) {
-            proximo = dHoje;
-        } else if (const auto meses = fRepeticaoMeses(e.Convocacao, fIdadeRelAnual(e.dNascimento, fim), e.iValidade)) {
-            proximo = e.dUltimoExame.addMonths(*meses);
+        const auto meses = fRepeticaoMeses(e.Convocacao, fIdadeCompleta(e.dNascimento, fim).value_or(0), e.iValidade);
+        int vezes = 0;
+        if (!meses) {
+            vezes = e.dUltimoExame.isValid() ? 0 : 1;
+        } else {
+            // Each date counted from the last exam, so that a month's end is
+            // not lost on the way (31/12 + 6 months is 30/06, + 12 31/12).
+            QDate base = e.dUltimoExame;
+            int k = *meses;
+            if (!base.isValid() || base.addMonths(k) < inicioProjecao) {
+                base = inicioProjecao;
+                k = 0;
+            }
+            for (; base.addMonths(k) <= fimProjecao; k += *meses)
+                ++vezes;
         }
-        if (!proximo.isValid() || proximo >= fimProjecao)
+        if (vezes == 0)
             continue;
-        ProjecaoRelAnual& p = contagem[{e.iID_Cliente, e.iID_Local, e.iID_Lotacao, e.iID_Exame}];
-        p.iID_Cliente = e.iID_Cliente;
-        p.iID_Local = e.iID_Local;
-        p.iID_Lotacao = e.iID_Lotacao;
-        p.iID_Exame = e.iID_Exame;
-        p.sDsc_Exame = e.sDsc_Exame;
-        p.sDsc_Lotacao = e.sDsc_Lotacao;
-        ++p.iQtde;
+        auto& maior = porFuncionario[{e.iID_Cliente, e.iID_Local, e.iID_Funcionario, e.iID_Exame}];
+        if (!maior.second || vezes > maior.first
+            || (vezes == maior.first && e.iID_Lotacao < maior.second->iID_Lotacao))
+            maior = {vezes, &e};
+    }
+    QMap<std::tuple<int, int, int, int>, ProjecaoRelAnual> contagem;
+    for (const auto& [vezes, e] : porFuncionario) {
+        ProjecaoRelAnual& p = contagem[{e->iID_Cliente, e->iID_Local, e->iID_Lotacao, e->iID_Exame}];
+        p.iID_Cliente = e->iID_Cliente;
+        p.iID_Local = e->iID_Local;
+        p.iID_Lotacao = e->iID_Lotacao;
+        p.iID_Exame = e->iID_Exame;
+        p.sDsc_Exame = e->sDsc_Exame;
+        p.sDsc_Lotacao = e->sDsc_Lotacao;
+        p.iQtde += vezes;
     }
     return contagem.values();
 }

@@ -14,9 +14,6 @@ namespace vemo::packs {
 
 // The end of the report's twelve months: start + 12 months - 1 day.
 QDate fFimPeriodoRelAnual(const QDate& dInicio);
-// Age in whole years at the reference date as the report counts it: the days
-// between the two dates / 365.25, rounded down.
-int fIdadeRelAnual(const QDate& dNascimento, const QDate& dReferencia);
 // Abnormal x 100 / performed with two decimals and a decimal point, then
 // " %"; "0.00 %" when either is 0. No upper bound on the counts.
 QString fPctAlterada(int iAlterado, int iTotal);
@@ -31,8 +28,9 @@ struct PessoaRelAnual {
 struct ContagemRelAnual {
     int iMaiorM = 0, iMaiorF = 0, iMenorM = 0, iMenorF = 0;
 };
-// Adults are 18 or older at the period's end; without birth date or sex an
-// employee falls in no group.
+// Adults are 18 or older at the period's end, in completed years by the
+// calendar (fIdadeCompleta); without birth date or sex an employee falls in
+// no group.
 ContagemRelAnual fContaFuncionarios(const QList<PessoaRelAnual>& Pessoas, const QDate& dFim);
 
 // How often a required exam repeats, by its convocation kind.
@@ -43,7 +41,8 @@ struct ConvocacaoRelAnual {
     int iLimInfIdade3 = 0, iLimSupIdade3 = 0, iRepLimInfIdade3 = 0, iRepLimInterIdade3 = 0, iRepLimSupIdade3 = 0;
 };
 // The repetition in months for the age; the last exam's validity replaces it
-// when above 0 and smaller. None for another convocation kind.
+// when above 0 and smaller. None for another convocation kind, or when the
+// age band repeats it every 0 months.
 std::optional<int> fRepeticaoMeses(const ConvocacaoRelAnual& C, int iIdade, int iValidade);
 
 // One required periodic exam of one employee's occupation at the place.
@@ -52,9 +51,10 @@ struct ExigenciaRelAnual {
     QString sDsc_Lotacao;
     int iID_Exame = 0;
     QString sDsc_Exame;
+    int iID_Funcionario = 0;
     QDate dNascimento;
     ConvocacaoRelAnual Convocacao;
-    QDate dUltimoExame; // of this exam; invalid: never done
+    QDate dUltimoExame; // of this exam up to the period's end; invalid: never done
     int iValidade = 0;  // months of the last exam's validity
 };
 struct ProjecaoRelAnual {
@@ -62,11 +62,15 @@ struct ProjecaoRelAnual {
     QString sDsc_Exame, sDsc_Lotacao;
     int iQtde = 0;
 };
-// The exams due before the end of the next period (start + 24 months - 1
-// day): never done, due today; else the last date plus the repetition (no
-// repetition: not due). Counted per client, place, workplace and exam.
-QList<ProjecaoRelAnual> fProjetaExames(const QList<ExigenciaRelAnual>& Exigencias, const QDate& dInicio,
-                                       const QDate& dHoje);
+// The exams due in the next period (start + 12 months to start + 24 months
+// - 1 day, both days included), counted per client, place, workplace and
+// exam, one for each time the exam falls due: the last date plus the
+// repetition, then every repetition after it; one overdue, or never done,
+// falls due on the next period's first day. Without a repetition (none, or
+// 0) an exam never done counts once and one done not at all. The age is
+// the one at the period's end. An employee whom two active positions
+// require the exam counts once, by the position that asks it most often.
+QList<ProjecaoRelAnual> fProjetaExames(const QList<ExigenciaRelAnual>& Exigencias, const QDate& dInicio);
 
 // A line of the exam table.
 struct ExameRelAnual {

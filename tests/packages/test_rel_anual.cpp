@@ -194,6 +194,22 @@ protected:
 
 TEST_F(RelAnual, AYearOfExamsCountsProjectsAndPrints)
 {
+    // An audiometry after the period's end is no last exam of it: the
+    // report of a period reads the same when made again later.
+    const QDate depois = fFimPeriodoRelAnual(inicio()).addDays(1);
+    exec(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, Tipo_Exame,"
+                        " ID_Local, ID_Lotacao, ID_Cargo, Status) VALUES (963120, 1, %1, 963051, 3, 0, %2, %3, 1)")
+             .arg(kCliente)
+             .arg(kAmbiente)
+             .arg(kCargo));
+    exec(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame, Resultado, Rel_Anual, Ocupacional)"
+                        " VALUES (963120, %1, %2, 2, 0, 1)")
+             .arg(kAudiometria)
+             .arg(iso(depois)));
+    const auto remove = qScopeGuard([] {
+        exec(QStringLiteral("DELETE FROM Atend_Exames WHERE ID_Atendimento = 963120"));
+        exec(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Atendimento = 963120"));
+    });
     TFrmPrinc_RelAnual f;
     SetHint(&f, QStringLiteral("1;0;"));
     f.RunFormShow();

@@ -50,6 +50,27 @@ TEST(RelAnualRegras, AgeGroupsAtThePeriodsEnd)
     EXPECT_EQ(c.iMenorF, 1);
 }
 
+TEST(RelAnualRegras, AgesAreCompletedYearsByTheCalendar)
+{
+    const struct {
+        QDate nascimento, fim;
+        bool adulto;
+    } casos[] = {
+        {QDate(2008, 12, 31), QDate(2026, 12, 31), true},  // 18 on the period's last day
+        {QDate(2009, 1, 1), QDate(2026, 12, 31), false},   // 18 the day after
+        {QDate(2008, 2, 29), QDate(2026, 2, 28), false},   // a 29 February birthday: from 1 March
+        {QDate(2008, 2, 29), QDate(2026, 3, 1), true},
+        {QDate(2006, 1, 1), QDate(2023, 12, 31), false},
+        {QDate(2006, 1, 1), QDate(2024, 1, 1), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nascimento.toString(Qt::ISODate).toStdString() + " " + c.fim.toString(Qt::ISODate).toStdString());
+        const ContagemRelAnual n = fContaFuncionarios({{c.nascimento, 1}}, c.fim);
+        EXPECT_EQ(n.iMaiorF, c.adulto ? 1 : 0);
+        EXPECT_EQ(n.iMenorF, c.adulto ? 0 : 1);
+    }
+}
+
 TEST(RelAnualRegras, RepetitionByConvocationKind)
 {
     ConvocacaoRelAnual tres;
@@ -68,6 +89,8 @@ TEST(RelAnualRegras, RepetitionByConvocationKind)
     uma.iTipo = 1;
     uma.iRepIdade1 = 12;
     ConvocacaoRelAnual nenhuma;
+    ConvocacaoRelAnual zero;
+    zero.iTipo = 1;
     const struct {
         const ConvocacaoRelAnual& c;
         int idade, validade;
@@ -78,46 +101,89 @@ TEST(RelAnualRegras, RepetitionByConvocationKind)
         {uma, 30, 6, 6},   // a shorter validity replaces it
         {uma, 30, 18, 12}, // a longer one does not
         {nenhuma, 30, 0, std::nullopt},
+        {zero, 30, 0, std::nullopt}, // a repetition of 0 is none
+        {zero, 30, 6, std::nullopt},
     };
     for (const auto& c : casos)
         EXPECT_EQ(fRepeticaoMeses(c.c, c.idade, c.validade), c.meses) << c.c.iTipo << " " << c.idade;
 }
 
-TEST(RelAnualRegras, ProjectionCountsTheExamsDueInTheNextPeriod)
+TEST(RelAnualRegras, ProjectionCountsEachTimeAnExamFallsDueInTheNextPeriod)
 {
-    const QDate inicio(2024, 1, 1); // next period ends 31/12/2025
-    const QDate hoje(2025, 1, 10);
-    ConvocacaoRelAnual anual;
-    anual.iTipo = 1;
-    anual.iRepIdade1 = 12;
-    ConvocacaoRelAnual sem; // kind 0: no repetition
-    auto exig = [&](int lotacao, int exame, QDate ultimo, const ConvocacaoRelAnual& c) {
-        ExigenciaRelAnual e;
-        e.iID_Cliente = 10;
-        e.iID_Lotacao = lotacao;
-        e.sDsc_Lotacao = QStringLiteral("Lotação %1").arg(lotacao);
-        e.iID_Exame = exame;
-        e.sDsc_Exame = QStringLiteral("Exame %1").arg(exame);
-        e.dNascimento = QDate(1990, 1, 1);
-        e.Convocacao = c;
-        e.dUltimoExame = ultimo;
-        return e;
+    const QDate inicio(2026, 1, 1); // the period ends 31/12/2026, the next one 31/12/2027
+    const auto conv = [](int tipo, int rep) {
+        ConvocacaoRelAnual c;
+        c.iTipo = tipo;
+        c.iRepIdade1 = rep;
+        return c;
     };
-    const QList<ProjecaoRelAnual> p = fProjetaExames(
-        {
-            exig(1, 1, QDate(2024, 6, 1), anual),   // next 01/06/2025: due
-            exig(1, 1, QDate(), anual),             // never done: due today
-            exig(1, 1, QDate(2025, 12, 31), anual), // next 31/12/2026: not due
-            exig(1, 7, QDate(), sem),               // never done: due, whatever its kind
-            exig(1, 7, QDate(2024, 2, 1), sem),     // done, no repetition: not due
-            exig(2, 1, QDate(2024, 12, 31), anual), // next 31/12/2025: the period's last day, not before it
-        },
-        inicio, hoje);
-    ASSERT_EQ(p.size(), 2);
-    EXPECT_EQ(p[0].iID_Exame, 1);
-    EXPECT_EQ(p[0].iQtde, 2);
-    EXPECT_EQ(p[1].iID_Exame, 7);
-    EXPECT_EQ(p[1].iQtde, 1);
+    ConvocacaoRelAnual porIdade; // 6 months up to 17, 12 from 18 on
+    porIdade.iTipo = 2;
+    porIdade.iLimIdade2 = 17;
+    porIdade.iRepLimInfIdade2 = 6;
+    porIdade.iRepLimSupIdade2 = 12;
+    struct Exig {
+        int funcionario, lotacao;
+        ConvocacaoRelAnual c;
+        QDate ultimo;
+        int validade = 0;
+        QDate nascimento = QDate(1990, 1, 1);
+    };
+    const struct {
+        const char* caso;
+        QList<Exig> exigencias;
+        const char* contagem; // workplace:count, by workplace
+    } casos[] = {
+        {"yearly, last in June: once", {{1, 1, conv(1, 12), QDate(2026, 6, 1)}}, "1:1"},
+        {"every 6 months: twice", {{1, 1, conv(1, 6), QDate(2026, 12, 1)}}, "1:2"},
+        {"every 6 months from the 31st", {{1, 1, conv(1, 6), QDate(2026, 12, 31)}}, "1:2"},
+        {"every 4 months: three times", {{1, 1, conv(1, 4), QDate(2026, 10, 15)}}, "1:3"},
+        {"due on the next period's last day", {{1, 1, conv(1, 12), QDate(2026, 12, 31)}}, "1:1"},
+        {"due the day after it", {{1, 1, conv(1, 24), QDate(2026, 1, 1)}}, ""},
+        {"overdue: once on the first day, then by its repetition", {{1, 1, conv(1, 6), QDate(2025, 1, 1)}}, "1:2"},
+        {"never done, yearly", {{1, 1, conv(1, 12), QDate()}}, "1:1"},
+        {"never done, every 6 months", {{1, 1, conv(1, 6), QDate()}}, "1:2"},
+        {"a repetition of 0: not due", {{1, 1, conv(1, 0), QDate(2026, 6, 1)}}, ""},
+        {"a repetition of 0, never done: once", {{1, 1, conv(1, 0), QDate()}}, "1:1"},
+        {"no repetition: not due once done", {{1, 7, conv(0, 0), QDate(2026, 2, 1)}}, ""},
+        {"a shorter validity sets the repetition", {{1, 1, conv(1, 12), QDate(2026, 10, 1), 6}}, "1:2"},
+        {"18 on the period's last day: the adults' band",
+         {{1, 1, porIdade, QDate(2026, 12, 1), 0, QDate(2008, 12, 31)}}, "1:1"},
+        {"17 on it: the minors' band", {{1, 1, porIdade, QDate(2026, 12, 1), 0, QDate(2009, 1, 1)}}, "1:2"},
+        {"two active positions in one workplace: once",
+         {{1, 1, conv(1, 12), QDate(2026, 6, 1)}, {1, 1, conv(1, 12), QDate(2026, 6, 1)}}, "1:1"},
+        {"two positions in two workplaces: once, where it is asked most often",
+         {{1, 1, conv(1, 12), QDate(2026, 6, 1)}, {1, 2, conv(1, 6), QDate(2026, 6, 1)}}, "2:2"},
+        {"two positions asking it alike: once, in the first workplace",
+         {{1, 2, conv(1, 12), QDate(2026, 6, 1)}, {1, 1, conv(1, 12), QDate(2026, 6, 1)}}, "1:1"},
+        {"two employees count two",
+         {{1, 1, conv(1, 12), QDate(2026, 6, 1)}, {2, 1, conv(1, 6), QDate(2026, 6, 1)}}, "1:3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QList<ExigenciaRelAnual> exigencias;
+        for (const Exig& x : c.exigencias) {
+            ExigenciaRelAnual e;
+            e.iID_Cliente = 10;
+            e.iID_Funcionario = x.funcionario;
+            e.iID_Lotacao = x.lotacao;
+            e.sDsc_Lotacao = QStringLiteral("Lotação %1").arg(x.lotacao);
+            e.iID_Exame = 20;
+            e.sDsc_Exame = QStringLiteral("Audiometria");
+            e.dNascimento = x.nascimento;
+            e.Convocacao = x.c;
+            e.dUltimoExame = x.ultimo;
+            e.iValidade = x.validade;
+            exigencias << e;
+        }
+        QStringList contagem;
+        for (const ProjecaoRelAnual& p : fProjetaExames(exigencias, inicio)) {
+            EXPECT_EQ(p.iID_Exame, 20);
+            EXPECT_EQ(p.sDsc_Lotacao, QStringLiteral("Lotação %1").arg(p.iID_Lotacao));
+            contagem << QStringLiteral("%1:%2").arg(p.iID_Lotacao).arg(p.iQtde);
+        }
+        EXPECT_EQ(contagem.join(u','), QString::fromLatin1(c.contagem));
+    }
 }
 
 // The due exams go to the table even when the period had no exams done.
