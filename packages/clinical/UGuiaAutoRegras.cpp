@@ -1,5 +1,7 @@
 #include "UGuiaAutoRegras.h"
 
+#include "core/rules/UPeriodicidadeExames.h"
+
 namespace vemo::packs {
 
 QString fNroGuiaAuto(qint64 iID_Agendamento)
@@ -27,9 +29,7 @@ QStringList fLinhasGuiaAuto(const QString& sDsc_TipoExame, const QStringList& Ex
 
 int fIdadeGuiaAuto(const QDate& dNascimento, const QDate& dAgendamento)
 {
-    if (!dNascimento.isValid() || !dAgendamento.isValid())
-        return 0;
-    return dAgendamento.year() - dNascimento.year();
+    return fIdadeCompleta(dNascimento, dAgendamento).value_or(0);
 }
 
 QStringList fExamesGuiaAuto(const QList<ExamesVariantesASO::ExameMapa>& Exames, const AgendamentoGuia& Ag,

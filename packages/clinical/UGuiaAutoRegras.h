@@ -37,8 +37,9 @@ struct AgendamentoGuia {
     bool Aproveita = false; // the client reuses earlier results (Cli_Ad.Aproveit_Exame 0)
 };
 
-// The employee's age for the slip's rules: the years between birth and
-// booking (year minus year).
+// The employee's age for the slip's rules: the years completed by the
+// booking date, by the calendar (fIdadeCompleta, as the certificate); 0
+// without either date.
 int fIdadeGuiaAuto(const QDate& dNascimento, const QDate& dAgendamento);
 
 // The exams the slip authorizes, by name: of the map's rows (active, above

@@ -157,6 +157,25 @@ TEST(GuiaAutoRegras, ExamsDueByKindSexReuseAndDismissal)
     EXPECT_EQ(fExamesGuiaAuto(mapa, ag, anteriores), (QStringList{"Audiometria", "Hemograma", "Preventivo", "Urina"}));
 }
 
+TEST(GuiaAutoRegras, TheAgeIsInCompletedYears)
+{
+    const struct {
+        const char* nascimento;
+        const char* agendamento;
+        int idade;
+    } casos[] = {
+        {"1985-06-10", "2025-06-10", 40}, // the birthday
+        {"1985-06-11", "2025-06-10", 39}, // the day before it
+        {"1985-12-31", "2026-01-01", 40}, // 41 by the years' difference
+        {"1986-12-31", "2025-01-01", 38},
+        {"2008-02-29", "2026-02-28", 17}, // a 29 February birthday: from 1 March
+        {"2008-02-29", "2026-03-01", 18},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fIdadeGuiaAuto(d(c.nascimento), d(c.agendamento)), c.idade) << c.nascimento << " " << c.agendamento;
+    EXPECT_EQ(fIdadeGuiaAuto(QDate(), d("2025-06-10")), 0);
+}
+
 // One age band as the map's register stores it: 0 "Até", 1 "a Partir".
 TEST(GuiaAutoRegras, OneBandReadAsTheMapStoresIt)
 {
@@ -178,6 +197,7 @@ TEST(GuiaAutoRegras, OneBandReadAsTheMapStoresIt)
         {1, "1980-01-01", false}, // from 40, at 45: 12 months, done in January: valid
         {1, "1990-01-01", true},  // from 40, at 35: no validity: due
         {1, "1985-06-01", false}, // from 40, at exactly 40: 12 months: valid
+        {1, "1985-06-11", true},  // from 40, 40 only the day after: at 39, due
         {0, "1990-01-01", false}, // up to 40, at 35: 12 months: valid
         {0, "1980-01-01", true},  // up to 40, at 45: due
     };
