@@ -204,7 +204,12 @@ QString fRegistroDetalheRPS(const EmpresaRPS& empresa, const RPS& r, const QDate
     const QString ccmCliente = !r.CCM_NIT.trimmed().isEmpty() && r.Cod_Municipio == kMunicipioSaoPaulo
                                    ? digitos(r.CCM_NIT)
                                    : QString();
-    const Currency carga = (Currency::fromDouble(r.TF_PctFederal) * r.Vlr_Total).rounded(2).rounded(0);
+    // The burden in cents (the percentage of the amount in reais), rounded
+    // once from the exact product: taken with the amount 10000 times larger
+    // the product keeps every decimal, and cut (not rounded) back to four
+    // decimals it rounds to whole cents as the exact product does.
+    const Currency exata = Currency::fromDouble(r.TF_PctFederal) * (r.Vlr_Total * Currency::Scale);
+    const Currency carga = Currency::fromRaw(exata.raw() / Currency::Scale).rounded(0);
     Registro reg(QStringLiteral("O RPS número %1").arg(r.Cod_NF));
     reg.literal(QStringLiteral("6RPS       "))
         .numero(r.Cod_NF, 12, QStringLiteral("Número RPS"))
