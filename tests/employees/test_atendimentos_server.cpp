@@ -651,6 +651,7 @@ TEST_F(Atendimentos, AnAttendanceTakesTheExamsThatFallDueByAgeBandAndLastResult)
         int validade;      // months recorded with that result (0: none)
         int valExCompl;    // the setting, in days
         bool toma;
+        int tipoUltimo = 3; // the kind of the attendance of that last result
     } casos[] = {
         {"até 40: 39 anos", 3, ate40, 39, -1, 0, 0, true},
         {"até 40: 40 anos", 3, ate40, 40, -1, 0, 0, false},
@@ -669,6 +670,12 @@ TEST_F(Atendimentos, AnAttendanceTakesTheExamsThatFallDueByAgeBandAndLastResult)
         {"uma única vez: já feito", 3, unica, 30, 30, 0, 0, false},
         {"uma única vez no admissional: já feito", 2, unica, 30, 30, 0, 0, false},
         {"sem regra de convocação no admissional", 2, QStringLiteral("Tipo_Convocacao = NULL"), 30, 1, 0, 0, true},
+        {"6 meses após a admissão: vence aos 7", 3, duas + QStringLiteral(", RepAposAdmissao = 6"), 30, 7, 0, 0, true, 2},
+        {"6 meses após a admissão: aos 5 ainda não", 3, duas + QStringLiteral(", RepAposAdmissao = 6"), 30, 5, 0, 0,
+         false, 2},
+        {"após a admissão sem repetição própria: a faixa", 3, duas + QStringLiteral(", RepAposAdmissao = 0"), 30, 7, 0, 0,
+         false, 2},
+        {"depois de um periódico: a faixa", 3, duas + QStringLiteral(", RepAposAdmissao = 6"), 30, 7, 0, 0, false, 3},
     };
     const auto restaura = qScopeGuard([] { sql(QStringLiteral("UPDATE Vemo_Cfg SET Val_ExCompl = NULL WHERE ID_Empresa = 1")); });
     int atendimento = kPrimeiro;
@@ -679,7 +686,7 @@ TEST_F(Atendimentos, AnAttendanceTakesTheExamsThatFallDueByAgeBandAndLastResult)
         sql(QStringLiteral("UPDATE Cli_MRExames SET Tipo_Convocacao = NULL, LimIdade1 = NULL, Tipo_LimIdade1 = NULL,"
                            " RepIdade1 = NULL, LimIdade2 = NULL, RepLimInfIdade2 = NULL, RepLimSupIdade2 = NULL,"
                            " LimInfIdade3 = NULL, LimSupIdade3 = NULL, RepLimInfIdade3 = NULL, RepLimInterIdade3 = NULL,"
-                           " RepLimSupIdade3 = NULL WHERE ID_MapRisco = %1 AND ID_Exame = %2")
+                           " RepLimSupIdade3 = NULL, RepAposAdmissao = NULL WHERE ID_MapRisco = %1 AND ID_Exame = %2")
                 .arg(kMapa)
                 .arg(exame));
         sql(QStringLiteral("UPDATE Cli_MRExames SET %1 WHERE ID_MapRisco = %2 AND ID_Exame = %3")
@@ -689,7 +696,7 @@ TEST_F(Atendimentos, AnAttendanceTakesTheExamsThatFallDueByAgeBandAndLastResult)
         sql(QStringLiteral("UPDATE Vemo_Cfg SET Val_ExCompl = %1 WHERE ID_Empresa = 1").arg(c.valExCompl));
         idade(c.anos);
         if (c.mesesUltimo >= 0)
-            historico(kHistorico, 3, exame, hoje().addMonths(-c.mesesUltimo), c.validade);
+            historico(kHistorico, c.tipoUltimo, exame, hoje().addMonths(-c.mesesUltimo), c.validade);
         Abertura a;
         a.atendimento = ++atendimento;
         a.tipo = c.tipo;
