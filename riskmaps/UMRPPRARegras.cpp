@@ -194,7 +194,10 @@ QList<AgenteDecidido> fDecideSelecao(ClientDataSet& Selecionados, const QList<Ri
         for (const RiscoExistente& e : Existentes) {
             if (e.ID_Agente != a.Agente.ID_Agente)
                 continue;
-            ativo = ativo || (e.Status == 0 && e.Opc_Adendo == 0);
+            // In an addendum a row of its own survey is present whatever its
+            // state: the addendum has the agent already.
+            ativo = ativo || (e.Status == 0 && e.Opc_Adendo == 0)
+                || (iLevantamento > 0 && e.ID_Levantamento == iLevantamento);
             if (e.ID_Levantamento == 0) {
                 const QVariant f = iModo == kModoLTCAT ? e.LTCAT : e.PPRA;
                 flag = f.isValid() ? f : QVariant(QMetaType::fromType<int>());

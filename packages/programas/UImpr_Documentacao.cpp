@@ -202,18 +202,31 @@ const char* const kSQLPontosAvaliacao =
     " Dsc_PontoAvaliacao";
 
 // The action plan: %1 the programme's column (ST safety, SO health), %2
-// the programme's own condition (fFiltroAcoesMetas).
+// the programme's own condition (fFiltroAcoesMetas), %3 the measure's
+// position (fCargoAcoesMetas).
 const char* const kSQLAcoesMetas =
     "SELECT COALESCE(MC.Dsc_MedControle, M.Descricao) AS Dsc_MedControle, MC.MR_Nivel, L.Descricao AS Dsc_Ambiente,"
     " CG.Descricao AS Dsc_Cargo, A.Descricao AS Dsc_Agente, MC.Metodologia_%1 AS Metodologia,"
     " MC.Situacao_%1 AS Situacao, MC.Prioridade_%1 AS Prioridade"
     " FROM Cli_MRMedControle MC"
     " INNER JOIN Med_Controle M ON M.ID_MedControle = MC.ID_MedControle"
-    " LEFT JOIN Cli_Lotacoes L ON L.ID_Lotacao = MC.ID_Lotacao AND MC.ID_Lotacao > 0"
-    " LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = MC.ID_Cargo AND MC.ID_Cargo > 0"
+    " LEFT JOIN Cli_Lotacoes L ON L.ID_Lotacao = MC.ID_Lotacao AND MC.ID_Lotacao > 0%3"
     " LEFT JOIN Agentes A ON A.ID_Agente = MC.ID_Agente AND MC.ID_Agente > 0"
     " WHERE MC.ID_MapRisco = :ID_MapRisco AND MC.%1 = 0%2"
     " ORDER BY Dsc_MedControle";
+
+// The position of a plan's measure: its own; in a PPRA by homogeneous group
+// a group risk's measure (level 4 of position 0) stands for each position
+// the map has in the group's environment.
+QString fCargoAcoesMetas(ProgramaDocumento prog, int tpLevFatRiscos)
+{
+    if (prog == ProgramaDocumento::PPRA && tpLevFatRiscos == 1)
+        return QStringLiteral(" LEFT JOIN Cli_MRCargos GP ON MC.MR_Nivel = 4 AND MC.ID_Cargo = 0"
+                              " AND GP.ID_MapRisco = MC.ID_MapRisco AND GP.ID_Lotacao = MC.ID_Lotacao"
+                              " LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = COALESCE(GP.ID_Cargo, MC.ID_Cargo)"
+                              " AND COALESCE(GP.ID_Cargo, MC.ID_Cargo) > 0");
+    return QStringLiteral(" LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = MC.ID_Cargo AND MC.ID_Cargo > 0");
+}
 
 // The actions a programme's plan leaves out: the PCMSO those recorded for an
 // environment alone; the PPRA by homogeneous group the measures of a
@@ -730,7 +743,8 @@ void TFrmImpr_Documentacao::pCarrega()
         DM1->pRetornaDataSetServer(CdsAcoesMetas,
                                    QString::fromUtf8(kSQLAcoesMetas)
                                        .arg(prog == ProgramaDocumento::PPRA ? QStringLiteral("ST") : QStringLiteral("SO"),
-                                            fFiltroAcoesMetas(prog, m_opcoes.tpLevFatRiscos)),
+                                            fFiltroAcoesMetas(prog, m_opcoes.tpLevFatRiscos),
+                                            fCargoAcoesMetas(prog, m_opcoes.tpLevFatRiscos)),
                                    mapa);
 
     // The frame's texts and pictures.

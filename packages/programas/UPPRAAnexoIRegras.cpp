@@ -271,9 +271,10 @@ QString fStatusCargo(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento
     return fStatusBloco(Opc_Adendo, ID_Levantamento, ID_AdendoSeq);
 }
 
-QString fStatusRisco(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeqCargo)
+QString fStatusRisco(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeqCargo,
+                     bool bBlocoExcluido)
 {
-    if (Opc_Adendo.toInt() != 0)
+    if (bBlocoExcluido || Opc_Adendo.toInt() != 0)
         return QStringLiteral("Excluído");
     return ID_Levantamento.toInt() != ID_AdendoSeqCargo.toInt() ? QStringLiteral("Mantido") : QStringLiteral("Incluído");
 }

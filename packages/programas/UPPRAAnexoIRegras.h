@@ -120,9 +120,11 @@ QString fStatusBloco(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento
 // null, else the environment's rule on the position's columns.
 QString fStatusCargo(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeq,
                      const QVariant& ID_AdendoSeqRisco);
-// A risk's: option 0 "Mantido" when its survey differs from the one that
-// took the position up, else "Incluído"; any other option "Excluído".
-QString fStatusRisco(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeqCargo);
+// A risk's: "Excluído" with its environment or position excluded
+// (bBlocoExcluido) or with an option other than 0; else "Mantido" when its
+// survey differs from the one that took the position up, else "Incluído".
+QString fStatusRisco(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeqCargo,
+                     bool bBlocoExcluido = false);
 
 // Frequency, exposure type and degree print "N/A" whatever their codes for
 // technique 12 with a unit other than "QUALITATIVA" (any case), for

@@ -773,7 +773,10 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
                                       valor(a, "ID_AdendoSeqRisco"), valor(a, "Opc_AdendoRisco")));
         rotulo(QRGroupRisco, "QRLbStatusRisco")
             ->SetCaption(fStatusRisco(valor(a, "Opc_AdendoRisco"), valor(a, "ID_LevantamentoRisco"),
-                                      valor(a, "ID_AdendoSeqCargo")));
+                                      valor(a, "ID_AdendoSeqCargo"),
+                                      // Excluded with the environment or the position that holds it.
+                                      valor(a, "Opc_AdendoLotacao").toInt() != 0
+                                          || valor(a, "Opc_AdendoCargo").toInt() != 0));
     }
     rotulo(ChildBandRisco_Titulo, "QRLbAgente")->SetCaption(agente);
 

@@ -535,8 +535,9 @@ void pExamesMapa(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVarian
 }
 
 // The risk factors of the map at the environment and position: each agent's
-// row of its latest survey that is not finished, unless that row
-// deactivates it; with the map's certificate flag.
+// row of its latest survey in force (the initial one or an addendum in
+// force: a draft changes nothing until it is in force) that is not
+// finished, unless that row deactivates it; with the map's certificate flag.
 void pRiscosMapa(QSqlDatabase& db, const ComandoAbertura& c)
 {
     if (c.iMapRisco <= 0 || c.iLotacao <= 0 || c.iCargo <= 0)
@@ -544,12 +545,15 @@ void pRiscosMapa(QSqlDatabase& db, const ComandoAbertura& c)
     pgExec(db,
            QStringLiteral("INSERT INTO Atend_Riscos (ID_Atendimento, ID_Agente, ID_Risco, codFatRisR, codFatRisA, ASO)"
                           " SELECT $1, R.ID_Agente, R.ID_Risco, RG.codFatRis, AG.codFatRis, COALESCE(R.ASO, 0)"
-                          " FROM (SELECT DISTINCT ON (ID_Agente) ID_Agente, ID_Risco, ASO, Opc_Adendo"
-                          " FROM Cli_MRRiscos WHERE ID_MapRisco = $2 AND ID_Lotacao = $3 AND ID_Cargo = $4"
-                          " AND Status <> 1 ORDER BY ID_Agente, ID_Levantamento DESC) R"
+                          " FROM (SELECT DISTINCT ON (MR.ID_Agente) MR.ID_Agente, MR.ID_Risco, MR.ASO, MR.Opc_Adendo,"
+                          " MR.ID_AdendoSeq FROM Cli_MRRiscos MR WHERE MR.ID_MapRisco = $2 AND MR.ID_Lotacao = $3"
+                          " AND MR.ID_Cargo = $4 AND %1 ORDER BY MR.ID_Agente, MR.ID_Levantamento DESC) R"
                           " LEFT JOIN Riscos RG ON RG.ID_Risco = R.ID_Risco"
                           " LEFT JOIN Agentes AG ON AG.ID_Agente = R.ID_Agente"
-                          " WHERE R.Opc_Adendo = 0"),
+                          // A deactivation by an addendum still being drafted does not count yet.
+                          " WHERE R.Opc_Adendo = 0 OR EXISTS (SELECT 1 FROM Cli_MRAdendos D WHERE D.ID_MapRisco = $2"
+                          " AND D.ID_Adendo = R.ID_AdendoSeq AND D.Status <> 1)")
+               .arg(fRiscoAtivoNoMapa(QStringLiteral("MR"))),
            {c.iAtendimento, c.iMapRisco, c.iLotacao, c.iCargo});
 }
 

@@ -90,6 +90,21 @@ QString fRiscoTomado(bool importacao, const QString& alias)
         .arg(alias);
 }
 
+// The additional rows of the risks just written (the CTE novos: ID_Lotacao,
+// ID_Cargo, ID_Agente) of the map and survey named by the parameters, with
+// the conclusions of the general register ("Cadastro Geral"): the medical
+// recommendation only when the agent adds it to the PCMSO; an agent without
+// them gets an empty row.
+QString fSqlRiscosAdDoCadastro(const QString& mapa, const QString& levantamento)
+{
+    return QStringLiteral("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                          " Conc_PPRA, Conc_LTCAT, Rec_PCMSO, Conc_PCMAT) SELECT CAST(%1 AS integer), N.ID_Lotacao,"
+                          " N.ID_Cargo, N.ID_Agente, CAST(%2 AS smallint), AA.Conc_PPRA, AA.Conc_LTCAT,"
+                          " CASE WHEN AA.Tipo_RecPCMSO = 0 THEN AA.Rec_PCMSO END, AA.Conc_PCMAT"
+                          " FROM novos N LEFT JOIN Age_Ad AA ON AA.ID_Agente = N.ID_Agente")
+        .arg(mapa, levantamento);
+}
+
 // The copy's one statement ($1 the destination map, $2 its survey, $3 and
 // $4 the origin in the source map $8, $5 and $6 the destinations, $7 the
 // user); colunas gives a table's columns as fColunasCopiaveis does. Its
@@ -144,12 +159,7 @@ QString fSqlCopiaExposicao(int iOpc, const std::function<QStringList(const QStri
     // medical recommendation only when the agent adds it to the PCMSO; an
     // agent without them gets an empty row.
     if (importacao && !riscosAd)
-        sql += QStringLiteral(
-            ", lad AS (INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
-            " Conc_PPRA, Conc_LTCAT, Rec_PCMSO, Conc_PCMAT) SELECT CAST($1 AS integer), N.ID_Lotacao, N.ID_Cargo,"
-            " N.ID_Agente, CAST($2 AS smallint), AA.Conc_PPRA, AA.Conc_LTCAT,"
-            " CASE WHEN AA.Tipo_RecPCMSO = 0 THEN AA.Rec_PCMSO END, AA.Conc_PCMAT"
-            " FROM novos N LEFT JOIN Age_Ad AA ON AA.ID_Agente = N.ID_Agente)");
+        sql += QStringLiteral(", lad AS (") + fSqlRiscosAdDoCadastro(QStringLiteral("$1"), QStringLiteral("$2")) + u')';
     return sql + QStringLiteral(" SELECT count(*) FROM novos");
 }
 
@@ -720,9 +730,11 @@ Args fInCli_MRRiscos(Session& s, const Args& args)
                                         "a função antes dos seus riscos.")
                              .arg(funcao)
                              .arg(setor));
+    // With its additional row, as an imported risk: the register's
+    // conclusions print with it.
     const PgResult novo = pgExec(
         db,
-        QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco,"
+        QStringLiteral("WITH novos AS (INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco,"
                        " tpAval, Limite_Tolerancia, ID_UniMedida, Exposicao_Diaria, Exp_Frequencia, Exp_Intensidade,"
                        " Grau_Risco, Insalubre, Periculoso, indAposentEsp, InsalubrePct, PericulosoPct, utilizEPI,"
                        " utilizEPC, eficEpc, PPRA, LTCAT, PCMSO, ASO, PPP, S2240, Orig_Registro, Opc_Adendo, Status,"
@@ -733,7 +745,9 @@ Args fInCli_MRRiscos(Session& s, const Args& args)
                        " AND NOT EXISTS (SELECT 1 FROM Cli_MRRiscos X WHERE X.ID_MapRisco = $1 AND X.ID_Lotacao = $2"
                        " AND X.ID_Cargo = $3 AND X.ID_Agente = $4 AND (X.ID_Levantamento = $5"
                        " OR (X.Status = 0 AND X.Opc_Adendo = 0)))"
-                       " RETURNING 1"),
+                       " RETURNING ID_Lotacao, ID_Cargo, ID_Agente), lad AS (")
+            + fSqlRiscosAdDoCadastro(QStringLiteral("$1"), QStringLiteral("$5"))
+            + QStringLiteral(") SELECT 1 FROM novos"),
         {mapa, setor, cargo, agente, levantamento, s.user().id});
     if (novo.rowCount() > 0)
         pExamesDoAgenteNoContrato(db, fVigenciaTrancada(db, m.cliente, m.local, false).contrato, agente, s.user().id,

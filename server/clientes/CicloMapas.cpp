@@ -124,12 +124,12 @@ const char* const kTabelasRiscoGrupo[] = {"Cli_MRRiscos",        "Cli_MRRiscosAd
                                           "Cli_MRViaPenetracao", "Cli_MRPosDanSaude",   "Cli_MREPI",
                                           "Cli_MREPC",           "Cli_MRMedControle"};
 
-// Replaces the positions' copies of the group risks: the copies an earlier
-// finish made go (a group risk changed or deleted since then leaves no stale
-// copy), then each environment's group risks of the initial survey are
-// copied, with their lists, to the environment's positions that have no row
-// of their own of the agent. The columns of the tables come from one read of
-// the catalogue.
+// Hands the environments' group risks of the initial survey to their
+// positions: the copies whose group risk (or position) is gone go, the copies
+// an earlier finish made take the PPRA's part of their group risk again (the
+// LTCAT's and the PCMSO's part of each copy stays), and the positions without
+// a row of the agent get a new copy with the lists. The columns of the tables
+// come from one read of the catalogue.
 void pCopiaRiscosGrupo(Session& s, qint64 mapa)
 {
     QSqlDatabase& db = s.database(DbRole::Client);
@@ -138,8 +138,11 @@ void pCopiaRiscosGrupo(Session& s, qint64 mapa)
     for (const char* t : kTabelasRiscoGrupo)
         tabelas << QString::fromLatin1(t);
     const QHash<QString, QStringList> colunas = fColunasCopiaveis(db, tabelas);
-    pgExec(db, fSqlRiscosGrupo([&](const QString& tabela) { return colunas.value(tabela.toLower()); }),
-           {mapa, s.user().id});
+    const auto daTabela = [&](const QString& tabela) { return colunas.value(tabela.toLower()); };
+    // The user ($2) only where a statement writes the audit.
+    for (const QString& sql : fSqlAtualizaCopiasGrupo(daTabela))
+        pgExec(db, sql, sql.contains(QStringLiteral("$2")) ? QList<QVariant>{mapa, s.user().id} : QList<QVariant>{mapa});
+    pgExec(db, fSqlRiscosGrupo(daTabela), {mapa, s.user().id});
 }
 
 // "G" + map + ";0;" + user + ";", read strictly.
@@ -164,15 +167,161 @@ void pComandoGrupo(Session& s, const QString& comando, qint64 mapaLinha)
 
 } // namespace
 
+namespace {
+
+// A copy of a group risk (alias C) and its group's row (alias G) of the same
+// environment, agent and survey.
+const QString kCopiaDoGrupo = QStringLiteral(
+    "G.ID_MapRisco = C.ID_MapRisco AND G.ID_Lotacao = C.ID_Lotacao AND G.ID_Cargo = 0 AND G.ID_Agente = C.ID_Agente"
+    " AND G.ID_Levantamento = C.ID_Levantamento");
+
+// A row of a list (alias L) hanging on the copy C.
+const QString kDaCopia = QStringLiteral("L.ID_MapRisco = C.ID_MapRisco AND L.ID_Lotacao = C.ID_Lotacao"
+                                        " AND L.ID_Cargo = C.ID_Cargo AND L.ID_Agente = C.ID_Agente"
+                                        " AND L.ID_Levantamento = C.ID_Levantamento");
+
+// The columns of a risk that the LTCAT and the PCMSO record on each
+// position: its classification, the S-2240 and the documents it shows in.
+bool colunaDeOutroPrograma(const QString& coluna)
+{
+    static const QStringList outras{QStringLiteral("insalubre"),     QStringLiteral("insalubrepct"),
+                                    QStringLiteral("periculoso"),    QStringLiteral("periculosopct"),
+                                    QStringLiteral("indaposentesp"), QStringLiteral("s2240"),
+                                    QStringLiteral("ltcat"),         QStringLiteral("pcmso"),
+                                    QStringLiteral("aso"),           QStringLiteral("ppp")};
+    return outras.contains(coluna);
+}
+
+bool colunaDaCopia(const QString& coluna)
+{
+    static const QStringList proprias{QStringLiteral("id_cargo"),   QStringLiteral("dta_cad"),
+                                      QStringLiteral("hora_cad"),   QStringLiteral("id_usu_cad"),
+                                      QStringLiteral("tplevfatriscos"), QStringLiteral("orig_ghe")};
+    return proprias.contains(coluna);
+}
+
+bool colunaChave(const QString& coluna)
+{
+    static const QStringList chave{QStringLiteral("id_maprisco"), QStringLiteral("id_lotacao"), QStringLiteral("id_cargo"),
+                                   QStringLiteral("id_agente"), QStringLiteral("id_levantamento")};
+    return chave.contains(coluna);
+}
+
+} // namespace
+
 QString fSqlRemoveCopiasGrupo()
 {
-    // The lists hanging on a copy go by the tables' cascades; its control
-    // measures (kept by the map) here.
-    return QStringLiteral("WITH medidas AS (DELETE FROM Cli_MRMedControle M USING Cli_MRRiscos R"
-                          " WHERE R.ID_MapRisco = $1 AND R.Orig_GHE = 1 AND M.ID_MapRisco = R.ID_MapRisco"
-                          " AND M.ID_Lotacao = R.ID_Lotacao AND M.ID_Cargo = R.ID_Cargo AND M.ID_Agente = R.ID_Agente"
-                          " AND M.ID_Levantamento = R.ID_Levantamento AND M.MR_Nivel = 4)"
-                          " DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = $1 AND Orig_GHE = 1");
+    // The copies whose group risk or position left the map; the lists
+    // hanging on them go by the tables' cascades, their measures (kept by
+    // the map) here.
+    return QStringLiteral("WITH idas AS (SELECT C.ID_Lotacao, C.ID_Cargo, C.ID_Agente, C.ID_Levantamento"
+                          " FROM Cli_MRRiscos C WHERE C.ID_MapRisco = $1 AND C.Orig_GHE = 1"
+                          " AND (NOT EXISTS (SELECT 1 FROM Cli_MRRiscos G WHERE ")
+        + kCopiaDoGrupo
+        + QStringLiteral(") OR NOT EXISTS (SELECT 1 FROM Cli_MRCargos P WHERE P.ID_MapRisco = C.ID_MapRisco"
+                         " AND P.ID_Lotacao = C.ID_Lotacao AND P.ID_Cargo = C.ID_Cargo))),"
+                         " medidas AS (DELETE FROM Cli_MRMedControle M USING idas I"
+                         " WHERE M.ID_MapRisco = $1 AND M.ID_Lotacao = I.ID_Lotacao AND M.ID_Cargo = I.ID_Cargo"
+                         " AND M.ID_Agente = I.ID_Agente AND M.ID_Levantamento = I.ID_Levantamento AND M.MR_Nivel = 4)"
+                         " DELETE FROM Cli_MRRiscos R USING idas I WHERE R.ID_MapRisco = $1"
+                         " AND R.ID_Lotacao = I.ID_Lotacao AND R.ID_Cargo = I.ID_Cargo AND R.ID_Agente = I.ID_Agente"
+                         " AND R.ID_Levantamento = I.ID_Levantamento");
+}
+
+QStringList fSqlAtualizaCopiasGrupo(const std::function<QStringList(const QString& tabela)>& colunasDaTabela)
+{
+    const auto minusculas = [&](const QString& tabela) {
+        QStringList c;
+        for (const QString& n : colunasDaTabela(tabela))
+            c << n.toLower();
+        return c;
+    };
+    QStringList sql;
+
+    // The risk: the PPRA's columns from the group's row.
+    QStringList atribui;
+    for (const QString& c : minusculas(QStringLiteral("Cli_MRRiscos"))) {
+        if (!colunaChave(c) && !colunaDaCopia(c) && !colunaDeOutroPrograma(c))
+            atribui << c + QStringLiteral(" = G.") + c;
+    }
+    sql << QStringLiteral("UPDATE Cli_MRRiscos C SET %1 FROM Cli_MRRiscos G WHERE C.ID_MapRisco = $1"
+                          " AND C.Orig_GHE = 1 AND ")
+                   .arg(atribui.join(QStringLiteral(", ")))
+            + kCopiaDoGrupo;
+
+    // The PPRA's opinion; the LTCAT's conclusion and the medical
+    // orientations of the copy stay.
+    sql << QStringLiteral("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                          " Conc_PPRA) SELECT C.ID_MapRisco, C.ID_Lotacao, C.ID_Cargo, C.ID_Agente, C.ID_Levantamento,"
+                          " G.Conc_PPRA FROM Cli_MRRiscos C INNER JOIN Cli_MRRiscosAd G ON ")
+            + kCopiaDoGrupo
+            + QStringLiteral(" WHERE C.ID_MapRisco = $1 AND C.Orig_GHE = 1"
+                             " ON CONFLICT (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento)"
+                             " DO UPDATE SET Conc_PPRA = EXCLUDED.Conc_PPRA");
+    sql << QStringLiteral("UPDATE Cli_MRRiscosAd L SET Conc_PPRA = NULL FROM Cli_MRRiscos C WHERE C.ID_MapRisco = $1"
+                          " AND C.Orig_GHE = 1 AND ")
+            + kDaCopia + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Cli_MRRiscosAd G WHERE ") + kCopiaDoGrupo
+            + QStringLiteral(")");
+
+    // The survey's lists are the PPRA's: the group's again.
+    for (const char* tabela : kTabelasRiscoGrupo) {
+        const QString t = QString::fromLatin1(tabela);
+        if (t == QStringLiteral("Cli_MRRiscos") || t == QStringLiteral("Cli_MRRiscosAd")
+            || t == QStringLiteral("Cli_MRMedControle"))
+            continue;
+        const QStringList todas = minusculas(t);
+        QStringList c;
+        for (const QString& n : todas) {
+            if (!colunaDaCopia(n))
+                c << n;
+        }
+        const bool auditoria = todas.contains(QStringLiteral("id_usu_cad"));
+        QStringList origem;
+        for (const QString& n : c)
+            origem << QStringLiteral("G.") + n;
+        sql << QStringLiteral("DELETE FROM %1 L USING Cli_MRRiscos C WHERE C.ID_MapRisco = $1 AND C.Orig_GHE = 1 AND ")
+                       .arg(t)
+                + kDaCopia;
+        sql << QStringLiteral("INSERT INTO %1 (%2, ID_Cargo%3) SELECT %4, C.ID_Cargo%5 FROM %1 G"
+                              " INNER JOIN Cli_MRRiscos C ON C.ID_MapRisco = G.ID_MapRisco AND C.ID_Lotacao = G.ID_Lotacao"
+                              " AND C.ID_Agente = G.ID_Agente AND C.ID_Levantamento = G.ID_Levantamento"
+                              " AND C.Orig_GHE = 1 WHERE G.ID_MapRisco = $1 AND G.ID_Cargo = 0")
+                       .arg(t, c.join(u','), auditoria ? QStringLiteral(", ID_Usu_Cad") : QString(), origem.join(u','),
+                            auditoria ? QStringLiteral(", $2") : QString());
+    }
+
+    // The risk's measures: the safety side (the PPRA's) is the group's, the
+    // health actions the PCMSO listed on the copy stay.
+    const QString medidaDaCopia = QStringLiteral(" AND L.MR_Nivel = 4");
+    sql << QStringLiteral("DELETE FROM Cli_MRMedControle L USING Cli_MRRiscos C WHERE C.ID_MapRisco = $1"
+                          " AND C.Orig_GHE = 1 AND ")
+            + kDaCopia + medidaDaCopia + QStringLiteral(" AND L.SO IS DISTINCT FROM 0");
+    sql << QStringLiteral("UPDATE Cli_MRMedControle L SET ST = 1 FROM Cli_MRRiscos C WHERE C.ID_MapRisco = $1"
+                          " AND C.Orig_GHE = 1 AND ")
+            + kDaCopia + medidaDaCopia + QStringLiteral(" AND L.ST = 0");
+    {
+        const QStringList todas = minusculas(QStringLiteral("Cli_MRMedControle"));
+        QStringList c, origem, seguranca;
+        for (const QString& n : todas) {
+            if (colunaDaCopia(n))
+                continue;
+            c << n;
+            origem << QStringLiteral("G.") + n;
+            if (n == QStringLiteral("dsc_medcontrole") || n.endsWith(QStringLiteral("_st")) || n == QStringLiteral("st"))
+                seguranca << n + QStringLiteral(" = EXCLUDED.") + n;
+        }
+        const bool auditoria = todas.contains(QStringLiteral("id_usu_cad"));
+        sql << QStringLiteral("INSERT INTO Cli_MRMedControle (%1, ID_Cargo%2) SELECT %3, C.ID_Cargo%4"
+                              " FROM Cli_MRMedControle G INNER JOIN Cli_MRRiscos C ON C.ID_MapRisco = G.ID_MapRisco"
+                              " AND C.ID_Lotacao = G.ID_Lotacao AND C.ID_Agente = G.ID_Agente"
+                              " AND C.ID_Levantamento = G.ID_Levantamento AND C.Orig_GHE = 1"
+                              " WHERE G.ID_MapRisco = $1 AND G.ID_Cargo = 0 AND G.MR_Nivel = 4"
+                              " ON CONFLICT (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_MedControle)"
+                              " DO UPDATE SET %5")
+                       .arg(c.join(u','), auditoria ? QStringLiteral(", ID_Usu_Cad") : QString(), origem.join(u','),
+                            auditoria ? QStringLiteral(", $2") : QString(), seguranca.join(QStringLiteral(", ")));
+    }
+    return sql;
 }
 
 QString fSqlRiscosGrupo(const std::function<QStringList(const QString& tabela)>& colunasDaTabela)
@@ -720,6 +869,35 @@ Args fVigenciaPCMSONov(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
+// The renewed map's own period, as stored: it starts on the start sent (the
+// revision's date for a revision, else the PPRA's start) and does not end
+// before it starts.
+void pPeriodoProprioRenovacao(Session& s, qint64 mapa, const QDate& inicio)
+{
+    const PgResult r = pgExec(s.database(DbRole::Client),
+                              QStringLiteral("SELECT CASE WHEN Tipo_LevPPRA = 2 THEN Dta_Revisao ELSE Dta_IniPPRA END,"
+                                             " CASE WHEN Tipo_LevPPRA = 2 THEN Dta_Revisao ELSE Dta_FinPPRA END"
+                                             " FROM Cli_MapRiscos WHERE ID_MapRisco = $1"),
+                              {mapa});
+    if (r.rowCount() == 0)
+        return; // the validity reports the map that is gone
+    const QDate comeco = r.value(0, 0).toDate();
+    const QDate fim = r.value(0, 1).toDate();
+    const auto dia = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    if (comeco.isValid() && comeco != inicio)
+        raiseUserMessage(QStringLiteral("A renovação do PCMSO recebeu o início %1, mas o período do mapeamento de "
+                                        "riscos ID (%2) começa em %3. Feche o mapeamento, abra-o novamente e repita a "
+                                        "operação.")
+                             .arg(dia(inicio))
+                             .arg(mapa)
+                             .arg(dia(comeco)));
+    if (comeco.isValid() && fim.isValid() && fim < comeco)
+        raiseUserMessage(QStringLiteral("O período do mapeamento de riscos ID (%1) termina (%2) antes de começar (%3). "
+                                        "Corrija as datas do PPRA e tente novamente.")
+                             .arg(mapa)
+                             .arg(dia(fim), dia(comeco)));
+}
+
 // The renewal: the new map in force in place of the previous one, and the
 // employees of the packet reallocated to it from the period's start, in the
 // call's one transaction (a refusal keeps nothing of either).
@@ -736,17 +914,15 @@ Args fVigenciaPCMSORen(Session& s, const Args& args)
     p.eSocial = int(argInt(args, 7));
     p.tpLev = int(argInt(args, 8));
     const QDate inicio = dataDoArgumento(args, 10);
-    const QDate fim = dataDoArgumento(args, 11);
     p.modo = int(argInt(args, 12));
-    if (!inicio.isValid() || !fim.isValid())
-        raiseUserMessage(QStringLiteral("A renovação do PCMSO precisa das datas de início e de fim do período. "
-                                        "Preencha a data do PPRA (ou a da revisão) e tente novamente."));
-    if (fim < inicio)
-        raiseUserMessage(QStringLiteral("A renovação do PCMSO recebeu um período que termina (%1) antes de começar "
-                                        "(%2). Corrija as datas do PPRA e tente novamente.")
-                             .arg(fim.toString(QStringLiteral("dd/MM/yyyy")), inicio.toString(QStringLiteral("dd/MM/yyyy"))));
+    if (!inicio.isValid())
+        raiseUserMessage(QStringLiteral("A renovação do PCMSO precisa da data de início do período. Preencha a data "
+                                        "do PPRA (ou a da revisão) e tente novamente."));
     const QList<Realocacao> realocacoes = leRealocacoes(args, 13);
     pColocaEmVigencia(s, p);
+    // The end sent is the previous map's (where the new period follows it);
+    // the period judged is the new map's own, as stored.
+    pPeriodoProprioRenovacao(s, p.novo, inicio);
     const QString ativa = QStringLiteral("CMRL.Status <> 2 AND CMRC.Status <> 2");
     pRealocaFuncionarios(s, p.cliente, p.atual, p.novo, ativa, inicio, realocacoes);
     // The employees whose environment and position the new map keeps go

@@ -133,9 +133,15 @@ void pComandoCopiaMapa(Session& s, const QString& comando, const Delta& delta, c
 // a row may be deleted, by that user, when the transfer failed.
 bool fCopiaSemArquivo(Session& s, qint64 iDocto);
 
-// The statement that removes the "G" command's earlier copies of a map ($1),
-// run before the copy.
+// The statement that removes the "G" command's earlier copies of a map ($1)
+// whose group risk or position is gone, run before the copy.
 QString fSqlRemoveCopiasGrupo();
+
+// The statements that give the "G" command's earlier copies of a map ($1,
+// the user $2 in those that write the audit) the PPRA's part of their group risk again: its columns, its
+// opinion, its lists and its safety measures; the LTCAT's and the PCMSO's
+// part of each copy stays. Run after the removal, before the copy.
+QStringList fSqlAtualizaCopiasGrupo(const std::function<QStringList(const QString& tabela)>& colunasDaTabela);
 
 // The statement of the "G" command's copy ($1 the map, $2 the user):
 // colunasDaTabela gives a table's columns (any case) that a copy may write,

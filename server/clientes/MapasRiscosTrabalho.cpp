@@ -234,6 +234,40 @@ void exigeEstruturaAberta(Session& s, const MapaGravado& m, const Delta& delta, 
                              .arg(mapa));
 }
 
+// A finished addendum's records stay: an environment (cargo < 0) or a
+// position is not deleted while it, or a position, risk or exam under it,
+// belongs to a survey of an addendum whose PPRA is finished (the rows it
+// created or took up), whatever survey the deleted row itself is of.
+void exigeSemAdendoFinalizado(Session& s, qint64 mapa, qint64 lotacao, qint64 cargo)
+{
+    const bool ambiente = cargo < 0;
+    const QString doCargo = ambiente ? QString() : QStringLiteral(" AND X.ID_Cargo = $3");
+    QStringList partes;
+    for (const char* tabela : {"Cli_MRLotacoes", "Cli_MRCargos", "Cli_MRRiscos", "Cli_MRExames"}) {
+        const QString t = QString::fromLatin1(tabela);
+        if (!ambiente && t == QStringLiteral("Cli_MRLotacoes"))
+            continue;
+        partes << QStringLiteral("EXISTS (SELECT 1 FROM %1 X WHERE X.ID_MapRisco = $1 AND X.ID_Lotacao = $2%2"
+                                 " AND (X.ID_Levantamento = A.ID_Adendo OR X.ID_AdendoSeq = A.ID_Adendo))")
+                      .arg(t, t == QStringLiteral("Cli_MRLotacoes") ? QString() : doCargo);
+    }
+    QList<QVariant> valores{mapa, lotacao};
+    if (!ambiente)
+        valores << cargo;
+    const PgResult a = pgExec(s.database(DbRole::Client),
+                              QStringLiteral("SELECT A.ID_Adendo FROM Cli_MRAdendos A WHERE A.ID_MapRisco = $1"
+                                             " AND (A.Status_PPRA = 2 OR A.Status = 1) AND (")
+                                  + partes.join(QStringLiteral(" OR "))
+                                  + QStringLiteral(") ORDER BY A.ID_Adendo LIMIT 1"),
+                              valores);
+    if (a.rowCount() == 0)
+        return;
+    raiseUserMessage(QStringLiteral("Não é possível excluir %1: o Adendo %2, já finalizado, registrou dados nele "
+                                    "(cargos, riscos ou exames), que seriam perdidos. O registro foi mantido.")
+                         .arg(ambiente ? QStringLiteral("este ambiente de trabalho") : QStringLiteral("esta função"),
+                              QStringLiteral("0%1").arg(a.value(0, 0).toInt())));
+}
+
 // The folder of a map's photos in the file store.
 QString pastaFotos(qint64 cliente, qint64 mapa)
 {
@@ -334,6 +368,7 @@ void regrasAmbientes(Session& s, const QVariant& ownerData, const Delta& delta, 
                                             "Trabalho no sistema para que seja possível efetuar a exclusão do mesmo no "
                                             "eSocial."));
     }
+    exigeSemAdendoFinalizado(s, mapa, lotacao, -1);
     QStringList prefixos{QStringLiteral("LT%1").arg(lotacao)};
     const PgResult cargos = pgExec(db,
                                    QStringLiteral("SELECT ID_Cargo FROM Cli_MRCargos WHERE ID_MapRisco = $1"
@@ -380,6 +415,7 @@ void regrasCargos(Session& s, const QVariant& ownerData, const Delta& delta, Del
         recusaComando(comando, QStringLiteral("o comando não é o do cargo excluído."));
     if (c.captured(4).toLongLong() != m.cliente)
         raiseUserMessage(QStringLiteral("O mapeamento de riscos %1 não pertence a este cliente.").arg(mapa));
+    exigeSemAdendoFinalizado(s, mapa, lotacao, cargo);
     for (const char* tabela : {"Cli_MRRiscos", "Cli_MRExames", "Cli_MRMedControle"})
         pgExec(db,
                QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco = $1 AND ID_Lotacao = $2 AND ID_Cargo = $3")

@@ -193,6 +193,25 @@ void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c)
 
 namespace {
 
+// A new occupation on a map takes, where it names none, the map's employer
+// representative (the PPP's legal representative) and its main responsible
+// for the environmental records, who also heads the occupation's list of
+// environmental responsibles while it has none.
+void pResponsaveisDoMapa(QSqlDatabase& db, int iOcupacao, int iMapRisco, int iUsuario)
+{
+    pgExec(db,
+           QStringLiteral("UPDATE Func_Lotacoes FL SET ID_ReprLegal = COALESCE(FL.ID_ReprLegal, M.ID_AcompPPRA),"
+                          " ID_RespAmbPPP = COALESCE(FL.ID_RespAmbPPP, M.ID_RespAmbPPP) FROM Cli_MapRiscos M"
+                          " WHERE FL.ID_Ocupacao = $1 AND M.ID_MapRisco = $2"),
+           {iOcupacao, iMapRisco});
+    pgExec(db,
+           QStringLiteral("INSERT INTO Func_LotaResp (ID_Ocupacao, ID_Responsavel, Nome_Responsavel, ID_Usu_Cad)"
+                          " SELECT FL.ID_Ocupacao, P.ID_Pessoa, P.Nome, $2 FROM Func_Lotacoes FL"
+                          " INNER JOIN Pessoas P ON P.ID_Pessoa = FL.ID_RespAmbPPP WHERE FL.ID_Ocupacao = $1"
+                          " AND NOT EXISTS (SELECT 1 FROM Func_LotaResp R WHERE R.ID_Ocupacao = FL.ID_Ocupacao)"),
+           {iOcupacao, iUsuario});
+}
+
 void pInclusao(Session& s, const ComandoOcupacao& c, const Delta& delta)
 {
     if (!fGravadoNoDelta(delta, QStringLiteral("ID_Ocupacao"), c.iOcupacao, true))
@@ -215,8 +234,10 @@ void pInclusao(Session& s, const ComandoOcupacao& c, const Delta& delta)
     if (const QString alheio = fLugarAlheio(db, c.iCliente, c.iLocal, c.iLotacao, c.iCargo, c.iMapRisco);
         !alheio.isEmpty())
         recusaOcupacao(alheio);
-    if (c.iMapRisco != 0)
+    if (c.iMapRisco != 0) {
         pCopiaRiscosMapa(db, c);
+        pResponsaveisDoMapa(db, c.iOcupacao, c.iMapRisco, s.user().id);
+    }
 }
 
 void pFinalizacao(Session& s, const ComandoOcupacao& c, const Delta& delta)

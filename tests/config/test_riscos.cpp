@@ -216,6 +216,9 @@ TEST_F(Riscos, ShippedGroupsCarryTheirCodesAndTheTableAgentsTheirs)
     EXPECT_EQ(linhas(QStringLiteral("Agentes"), QStringLiteral("Descricao = 'Ruído' AND codFatRis = '0201001'"
                                                                 " AND ID_Risco = 1 AND Status = 0")),
               1);
+    // The table's agents are those the PPP and the LTCAT report: shown in both.
+    EXPECT_EQ(linhas(QStringLiteral("Agentes"), QStringLiteral("tabeSocial = 0 AND PPP = 0 AND LTCAT = 0")),
+              linhas(QStringLiteral("Agentes_Nocivos")));
     EXPECT_EQ(linhas(QStringLiteral("Agentes"), QStringLiteral("codFatRis = '0901001' AND ID_Risco = 6")), 1);
     EXPECT_EQ(linhas(QStringLiteral("Agentes"), QStringLiteral("codFatRis = '0101001' AND ID_Risco = 2")), 1);
 }

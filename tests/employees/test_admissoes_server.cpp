@@ -558,6 +558,37 @@ TEST_F(Admissoes, ANewOccupationTakesTheRisksAsTheAddendumInForceLeftThem)
               QStringLiteral("%1,%2").arg(kAgente1).arg(kAgenteOutroCargo));
 }
 
+// A new occupation names the map's employer representative (the PPP's
+// legal representative) and its main responsible for the environmental
+// records, who heads its list of responsibles: the PPP prints them.
+TEST_F(Admissoes, ANewOccupationTakesTheMapsRepresentativeAndEnvironmentalResponsible)
+{
+    constexpr int kEngenheira = 948021, kRepresentante = 948022;
+    const auto fim = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Func_LotaResp WHERE ID_Ocupacao = %1").arg(kOcupacao));
+        sql(QStringLiteral("UPDATE Cli_MapRiscos SET ID_RespAmbPPP = NULL, ID_AcompPPRA = NULL WHERE ID_MapRisco = %1")
+                .arg(kMapa));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2)").arg(kEngenheira).arg(kRepresentante));
+    });
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (%1, 'Engenheira do Mapa', 0),"
+                       " (%2, 'Representante do Mapa', 0)")
+            .arg(kEngenheira)
+            .arg(kRepresentante));
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET ID_RespAmbPPP = %2, ID_AcompPPRA = %3 WHERE ID_MapRisco = %1")
+            .arg(kMapa)
+            .arg(kEngenheira)
+            .arg(kRepresentante));
+    ASSERT_EQ(admite(), QString());
+    ASSERT_EQ(novaOcupacao(Inclusao{}.texto()), QString());
+    EXPECT_EQ(ocupacao("ID_ReprLegal").toInt(), kRepresentante);
+    EXPECT_EQ(ocupacao("ID_RespAmbPPP").toInt(), kEngenheira);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Responsavel || ':' || Nome_Responsavel, ',')"
+                                      " FROM Func_LotaResp WHERE ID_Ocupacao = %1")
+                           .arg(kOcupacao))
+                  .toString(),
+              QStringLiteral("%1:Engenheira do Mapa").arg(kEngenheira));
+}
+
 // An employee being attended at the site gets no new occupation there; an
 // attendance at another site or of another client does not stop it.
 TEST_F(Admissoes, ANewOccupationIsRefusedWhileTheEmployeeIsAttendedAtItsSite)

@@ -368,6 +368,16 @@ protected:
         agente(kAgenteFinalizado, 0, 0, 1, 0);
         agente(kAgenteDesativado, 0, 0, 0, 0);
         agente(kAgenteDesativado, 1, 0, 0, 1); // the addendum deactivates it
+        // Addendum 2, still being drafted, takes the first agent up to
+        // deactivate it and adds the deactivated one again: nothing of it
+        // counts yet.
+        sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Status, Status_PPRA) VALUES (%1, 2, 0, 1)")
+                .arg(kMapa));
+        sql(QStringLiteral("UPDATE Cli_MRRiscos SET Opc_Adendo = 1, ID_AdendoSeq = 2 WHERE ID_MapRisco = %1"
+                           " AND ID_Agente = %2 AND ID_Levantamento = 0")
+                .arg(kMapa)
+                .arg(kAgente));
+        agente(kAgenteDesativado, 2, 0, 2, 0);
     }
 
     // The record's questionnaire: two questions of a group, one inactive;

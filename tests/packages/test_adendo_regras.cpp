@@ -47,6 +47,9 @@ TEST(AdendoAnexoIRegras, OriginAndStatusOfEnvironmentsPositionsAndRisks)
     EXPECT_EQ(fStatusRisco(0, 0, 2), QStringLiteral("Mantido"));
     EXPECT_EQ(fStatusRisco(0, 2, 2), QStringLiteral("Incluído"));
     EXPECT_EQ(fStatusRisco(2, 2, 2), QStringLiteral("Excluído"));
+    // A risk of the initial survey under a position (or environment) the
+    // addendum excluded goes with it.
+    EXPECT_EQ(fStatusRisco(0, 0, 2, true), QStringLiteral("Excluído"));
 
     // Within one display order the table sorts the status descending: kept,
     // included, excluded.

@@ -586,18 +586,20 @@ TEST_F(Documentacao, ARiskWithoutItsAdditionalRowStillPrints)
 
 // The action plans: the PCMSO's leaves out the actions recorded for an
 // environment alone; the PPRA by homogeneous group leaves out the measures
-// of a position's own risk, which the survey by position prints.
+// of a position's own risk, which the survey by position prints, and prints
+// a group risk's measure for each position of the group's environment.
 TEST_F(Documentacao, TheActionPlansLeaveOutWhatTheirSurveyDoesNotCover)
 {
     exec("INSERT INTO Med_Controle (ID_MedControle, Descricao, Aplicacao) VALUES (9793, 'Sinalização do galpão S', 0),"
-         " (9794, 'Enclausuramento do forno S', 2)");
+         " (9794, 'Enclausuramento do forno S', 2), (9795, 'Exaustão do forno S', 0)");
     exec("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_MedControle,"
          " MR_Nivel, ST, SO, Prioridade_ST, Situacao_ST, Prioridade_SO, Situacao_SO) VALUES"
          " (97901, 979120, 0, 0, 0, 9793, 2, 0, 0, 2, 0, 2, 0),"
-         " (97901, 979110, 979111, 9791, 0, 9794, 4, 0, 1, 3, 0, NULL, NULL)");
+         " (97901, 979110, 979111, 9791, 0, 9794, 4, 0, 1, 3, 0, NULL, NULL),"
+         " (97901, 979110, 0, 9791, 0, 9795, 4, 0, 1, 3, 0, NULL, NULL)");
     const auto fim = qScopeGuard([] {
-        exec("DELETE FROM Cli_MRMedControle WHERE ID_MedControle IN (9793, 9794)");
-        exec("DELETE FROM Med_Controle WHERE ID_MedControle IN (9793, 9794)");
+        exec("DELETE FROM Cli_MRMedControle WHERE ID_MedControle IN (9793, 9794, 9795)");
+        exec("DELETE FROM Med_Controle WHERE ID_MedControle IN (9793, 9794, 9795)");
     });
     // The plan's own pages' texts.
     const auto plano = [this](int prog, const QString& parametros) {
@@ -618,8 +620,8 @@ TEST_F(Documentacao, TheActionPlansLeaveOutWhatTheirSurveyDoesNotCover)
     } casos[] = {
         {0, parametros(ProgramaDocumento::PPRA, ppra),
          {"Treinamento anual S", "Sinalização do galpão S", "Enclausuramento do forno S"}, {}},
-        {0, parametros(ProgramaDocumento::PPRA, ppra, 1), {"Treinamento anual S", "Sinalização do galpão S"},
-         {"Enclausuramento do forno S"}},
+        {0, parametros(ProgramaDocumento::PPRA, ppra, 1),
+         {"Treinamento anual S", "Sinalização do galpão S", "Exaustão do forno S"}, {"Enclausuramento do forno S"}},
         {2, parametros(ProgramaDocumento::PCMSO, {false, true, false, false, false, false}),
          {"Treinamento anual S", "Audiometria S"}, {"Sinalização do galpão S"}},
     };
@@ -630,6 +632,10 @@ TEST_F(Documentacao, TheActionPlansLeaveOutWhatTheirSurveyDoesNotCover)
         for (const QString& t : c.omite)
             EXPECT_FALSE(textos.contains(t)) << c.prog << " " << t.toStdString();
     }
+    // The group's measure once per position of the "Fundição" by group, once
+    // (on the group) by environment and position.
+    EXPECT_EQ(plano(0, parametros(ProgramaDocumento::PPRA, ppra, 1)).count(QStringLiteral("Exaustão do forno S")), 2);
+    EXPECT_EQ(plano(0, parametros(ProgramaDocumento::PPRA, ppra)).count(QStringLiteral("Exaustão do forno S")), 1);
     EXPECT_EQ(messages.count(), 0);
 }
 

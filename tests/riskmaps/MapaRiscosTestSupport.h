@@ -339,11 +339,11 @@ protected:
     }
 
     // From the main window listing the client: the client record opened
-    // ("Editar"), the site's map list, the map edited and fn run on its
-    // form; naCliente, when given, runs on the client record afterwards.
+    // ("Editar") on the site's map list, fn run on its lists; naCliente,
+    // when given, runs on the client record afterwards.
     template <class Principal>
-    void noMapaDoCliente(Principal& frm, int local, int mapa, const std::function<void(TFrmCadCli_MapRiscos&)>& fn,
-                         const std::function<void(QDialog*)>& naCliente = {})
+    void naListaDeMapas(Principal& frm, int local, const std::function<void(clients::TListasCliente&)>& fn,
+                        const std::function<void(QDialog*)>& naCliente = {})
     {
         bool visto = false;
         ModalScope modal([&](QDialog* d) {
@@ -355,8 +355,7 @@ protected:
                 return int(mrCancel);
             visto = true;
             entraMapas(*l, local);
-            EXPECT_TRUE(l->CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), mapa));
-            comMapa(l->Mapas.BtnEditar, fn);
+            fn(*l);
             if (naCliente)
                 naCliente(c);
             log.answer(mbYes);
@@ -365,6 +364,20 @@ protected:
         });
         Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    }
+
+    // The same, the map edited from the list and fn run on its form.
+    template <class Principal>
+    void noMapaDoCliente(Principal& frm, int local, int mapa, const std::function<void(TFrmCadCli_MapRiscos&)>& fn,
+                         const std::function<void(QDialog*)>& naCliente = {})
+    {
+        naListaDeMapas(
+            frm, local,
+            [&](clients::TListasCliente& l) {
+                EXPECT_TRUE(l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), mapa));
+                comMapa(l.Mapas.BtnEditar, fn);
+            },
+            naCliente);
     }
 
     // The main window of a supervisor logged in (created with this id and

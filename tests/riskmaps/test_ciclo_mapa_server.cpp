@@ -229,13 +229,24 @@ protected:
         return chama([&] { EXPECT_TRUE(fExecVigenciaPCMSONov(1, kCliente, mapa, local, eSocial, 0, 1, qint16(modo))); });
     }
 
-    QString ren(int atual, int novo, int modo = 3)
+    QString ren(int atual, int novo, int modo = 3, const QDate& inicio = QDate(2024, 3, 1),
+                const QDate& fim = QDate(2025, 2, 28), const remote::WirePacket& realocacao = {})
     {
         return chama([&] {
-            EXPECT_TRUE(fExecVigenciaPCMSORen(1, kCliente, atual, novo, kLocal, 0, 0, 1, 0, 1,
-                                              QDate(2024, 3, 1).startOfDay(), QDate(2025, 2, 28).startOfDay(),
-                                              qint16(modo), remote::WirePacket{}));
+            EXPECT_TRUE(fExecVigenciaPCMSORen(1, kCliente, atual, novo, kLocal, 0, 0, 1, 0, 1, inicio.startOfDay(),
+                                              fim.startOfDay(), qint16(modo), realocacao));
         });
+    }
+
+    // The period of a map's PPRA (and, for a revision, its revision date).
+    static void periodo(int mapa, const char* inicio, const char* fim, const char* revisao = nullptr)
+    {
+        sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '%2', Dta_FinPPRA = '%3', Tipo_LevPPRA = %4,"
+                           " Dta_Revisao = %5 WHERE ID_MapRisco = %1")
+                .arg(mapa)
+                .arg(QString::fromLatin1(inicio), QString::fromLatin1(fim))
+                .arg(revisao ? 2 : 1)
+                .arg(revisao ? QStringLiteral("'%1'").arg(QString::fromLatin1(revisao)) : QStringLiteral("NULL")));
     }
 
     QString reabre(int mapa, int opcao)
@@ -434,6 +445,51 @@ TEST_F(CicloMapa, ThePCMSOGoesInForceWithItsSurveyAndEventsAndIsRenewedByANewerM
               kMapaA);
     // No employee holds an occupation on this server yet: none diverges.
     EXPECT_FALSE(fExecFunc_LotaDivergente(kCliente, kMapaA, kMapaB, 0));
+}
+
+// The yearly renewal: the copy gives the new map the period that follows the
+// one in force, and the map form sends the new map's start with the previous
+// map's end. The server judges the new map's own period.
+TEST_F(CicloMapa, ARenewalOfTheFollowingPeriodGoesInForceAndTheNewMapsOwnPeriodIsJudged)
+{
+    mapaPronto(kMapaA);
+    periodo(kMapaA, "2023-03-01", "2024-02-29");
+    EXPECT_EQ(nov(kMapaA), QString());
+    mapaPronto(kMapaB);
+    const QDate inicio(2024, 3, 1), fimAnterior(2024, 2, 29);
+    const struct {
+        const char* caso;
+        const char* inicioMapa;
+        const char* fimMapa;
+        QDate enviado;
+        const char* trecho;
+    } recusas[] = {
+        {"the new map's own period ends before it starts", "2024-03-01", "2024-02-01", inicio,
+         "termina (01/02/2024) antes de começar (01/03/2024)"},
+        {"a start other than the map's", "2024-03-01", "2025-02-28", QDate(2024, 2, 1), "começa em 01/03/2024"},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.caso);
+        periodo(kMapaB, r.inicioMapa, r.fimMapa);
+        EXPECT_TRUE(ren(kMapaA, kMapaB, 3, r.enviado, fimAnterior).contains(QString::fromUtf8(r.trecho)))
+            << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(vigenteDoLocal().toInt(), kMapaA);
+        EXPECT_EQ(estados(kMapaB), QStringLiteral("0/2/0/1"));
+    }
+    // Consecutive periods: the end sent (the previous map's) is the day
+    // before the start.
+    periodo(kMapaB, "2024-03-01", "2025-02-28");
+    EXPECT_EQ(ren(kMapaA, kMapaB, 3, inicio, fimAnterior), QString());
+    EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
+    EXPECT_EQ(estados(kMapaB), QStringLiteral("1/2/0/2"));
+
+    // A revision of the map in force is judged on its revision date.
+    constexpr int kRevisao = kMapaB + 1;
+    mapaPronto(kRevisao);
+    periodo(kRevisao, "2024-03-01", "2025-02-28", "2024-09-10");
+    EXPECT_TRUE(ren(kMapaB, kRevisao, 3, inicio, inicio).contains(QStringLiteral("começa em 10/09/2024")));
+    EXPECT_EQ(ren(kMapaB, kRevisao, 3, QDate(2024, 9, 10), QDate(2024, 9, 10)), QString());
+    EXPECT_EQ(vigenteDoLocal().toInt(), kRevisao);
 }
 
 TEST_F(CicloMapa, TheServerRefusesAValidityWithoutTheRightOnAStaleMapInForceOrInAWrongState)
@@ -654,8 +710,9 @@ TEST_F(CicloMapa, TheGroupCommandIsReadStrictlyAndHandsTheGroupRisksToThePositio
 }
 
 // After "Reabrir Mapeamento" the group's risks change; the next finish hands
-// the positions what the group holds now, and the position's own row stays.
-TEST_F(CicloMapa, AFinishAfterAReopenReplacesTheGroupCopiesAndKeepsThePositionsOwnRisks)
+// the positions what the group holds now, the position's own row stays, and
+// what the LTCAT and the PCMSO recorded on each copy stays with it.
+TEST_F(CicloMapa, AFinishAfterAReopenUpdatesTheGroupCopiesAndKeepsWhatTheOtherProgrammesRecorded)
 {
     mapaPorGrupo(kMapaA);
     riscoDoGrupo(kMapaA, kAgente1, 90);
@@ -667,8 +724,40 @@ TEST_F(CicloMapa, AFinishAfterAReopenReplacesTheGroupCopiesAndKeepsThePositionsO
     EXPECT_EQ(riscosDoCargo(kMapaA, kCargo1), QStringLiteral("%1:90,%2:28").arg(kAgente1).arg(kAgente2));
     EXPECT_EQ(riscosDoCargo(kMapaA, kCargo2), QStringLiteral("%1:85,%2:28").arg(kAgente1).arg(kAgente2));
 
+    // The LTCAT and the PCMSO of the first position's copy of the first
+    // agent: its classification, its document ticks, its texts and a health
+    // action on its measure.
+    const QString copia = QStringLiteral("ID_MapRisco = %1 AND ID_Lotacao = %2 AND ID_Cargo = %3 AND ID_Agente = %4")
+                              .arg(kMapaA)
+                              .arg(kAmbiente1)
+                              .arg(kCargo1)
+                              .arg(kAgente1);
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET Insalubre = 1, InsalubrePct = 5, Periculoso = 2, indAposentEsp = 1,"
+                       " S2240 = 0, LTCAT = 0, PPP = 0, PCMSO = 0, ASO = 1 WHERE ")
+        + copia);
+    sql(QStringLiteral("UPDATE Cli_MRRiscosAd SET Conc_LTCAT = 'insalubre grau médio', Rec_PCMSO = 'audiometria'"
+                       " WHERE ")
+        + copia);
+    sql(QStringLiteral("UPDATE Cli_MRMedControle SET SO = 0, Situacao_SO = 1 WHERE MR_Nivel = 4 AND ") + copia);
+    const auto daCopia = [&](const QString& tabela, const QString& colunas) {
+        return valorSql(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(colunas, tabela) + copia).toString();
+    };
+    const QString outrosProgramas = QStringLiteral(
+        "Insalubre || '/' || InsalubrePct || '/' || Periculoso || '/' || indAposentEsp || '/' || S2240 || '/' || LTCAT"
+        " || '/' || PPP || '/' || PCMSO || '/' || ASO");
+    ASSERT_EQ(daCopia(QStringLiteral("Cli_MRRiscos"), outrosProgramas), QStringLiteral("1/5/2/1/0/0/0/0/1"));
+
     ASSERT_EQ(reabre(kMapaA, 0), QString());
-    // The first group risk evaluated again, the second one dropped.
+    // The first group risk evaluated again with a new opinion and its
+    // measure reprogrammed, the second one dropped.
+    sql(QStringLiteral("UPDATE Cli_MRRiscosAd SET Conc_PPRA = 'parecer revisto' WHERE ID_MapRisco = %1 AND ID_Cargo = 0"
+                       " AND ID_Agente = %2")
+            .arg(kMapaA)
+            .arg(kAgente1));
+    sql(QStringLiteral("UPDATE Cli_MRMedControle SET ST = 0, Situacao_ST = 2 WHERE ID_MapRisco = %1 AND ID_Cargo = 0"
+                       " AND ID_Agente = %2")
+            .arg(kMapaA)
+            .arg(kAgente1));
     sql(QStringLiteral("UPDATE Cli_MRRiscos SET Nivel_Obtido1 = 95 WHERE ID_MapRisco = %1 AND ID_Cargo = 0 AND ID_Agente = %2")
             .arg(kMapaA)
             .arg(kAgente1));
@@ -688,6 +777,16 @@ TEST_F(CicloMapa, AFinishAfterAReopenReplacesTheGroupCopiesAndKeepsThePositionsO
     EXPECT_EQ(linhas(QStringLiteral("Cli_MREPC"),
                      QStringLiteral("ID_MapRisco = %1 AND ID_Cargo = %2 AND Eficaz = 1").arg(kMapaA).arg(kCargo1)),
               1);
+    // The copy took the PPRA's part again and kept the LTCAT's and the PCMSO's.
+    EXPECT_EQ(daCopia(QStringLiteral("Cli_MRRiscos"), outrosProgramas), QStringLiteral("1/5/2/1/0/0/0/0/1"));
+    EXPECT_EQ(daCopia(QStringLiteral("Cli_MRRiscosAd"), QStringLiteral("Conc_PPRA || '|' || Conc_LTCAT || '|' || Rec_PCMSO")),
+              QStringLiteral("parecer revisto|insalubre grau médio|audiometria"));
+    EXPECT_EQ(daCopia(QStringLiteral("Cli_MRMedControle"),
+                      QStringLiteral("ST || '/' || Situacao_ST || '/' || SO || '/' || Situacao_SO")),
+              QStringLiteral("0/2/0/1"));
+    // The second position's copy of the second agent had nothing else:
+    // gone with its group risk, and the first position's too.
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_MapRisco = %1 AND Orig_GHE = 1").arg(kMapaA)), 1);
     // Nothing of the dropped risk's copies is left on the positions.
     for (const ListaRisco& l : listasRisco(kAgente2)) {
         SCOPED_TRACE(l.tabela);
@@ -1108,9 +1207,8 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
     mapaSemForneiro();
 
     // The renewal's PCMSO with what its validity asks (the documents "Não
-    // Gerar"); the period runs from its PPRA's start to the end of the map in
-    // force.
-    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2023-03-01', Dta_FinPPRA = '2025-02-28'"
+    // Gerar"); its period follows the one of the map in force.
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2023-03-01', Dta_FinPPRA = '2024-02-29'"
                        " WHERE ID_MapRisco = %1")
             .arg(kMapaA));
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2024-03-01', Dta_FinPPRA = '2025-02-28',"
@@ -1168,6 +1266,14 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
     EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
     // The "Moldador", whose position the new map keeps, goes with it.
     EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S1,2:1@1 S0"));
+    // Every occupation leaves the old map on its last day and starts on the
+    // new one on its first.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(DISTINCT FL.ID_MapRisco || ':' || COALESCE(FL.Dta_Final,"
+                                      " FL.Dta_Inicio)::text, ',') FROM Func_Lotacoes FL INNER JOIN Func_Admissoes FA"
+                                      " ON FA.ID_Admissao = FL.ID_Admissao WHERE FA.ID_Cliente = %1")
+                           .arg(kCliente))
+                  .toString(),
+              QStringLiteral("%1:2024-02-29,%2:2024-03-01").arg(kMapaA).arg(kMapaB));
 
     // The addendum of the renewed map; its documents are not produced here.
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2024-03-01', Dta_FinPPRA = '2025-02-28',"

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -35,8 +36,8 @@ protected:
     static void SetUpTestSuite()
     {
         CadastrosServidor::SetUpTestSuite();
-        // The shipped agents are not the LTCAT's; these are (or would be,
-        // were they active).
+        // The test's agents of the LTCAT (or that would be, were they
+        // active), and two that are not.
         sql(QStringLiteral(
             "INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao, codFatRis, ID_UniMedida, Limite_Tolerancia, LTCAT, Status)"
             " VALUES (9701, 2, 'Benzeno (teste LTCAT)', '0101999', NULL, NULL, 0, 0),"
@@ -110,6 +111,23 @@ protected:
 
 TEST_F(IncluirRiscos, LtcatSelectionOffersOnlyGroupsAndAgentsOfTheLtcat)
 {
+    // The shipped agents of Tabela 24 are the LTCAT's: every group of the
+    // table is offered.
+    {
+        TFrmCadIncluirRiscos tabela;
+        abre(2, [&](TFrmCadIncluirRiscos& f) {
+            EXPECT_EQ(itens(f.findChild<DBLookupComboBox*>(QStringLiteral("DBLkpCmbRiscos"))),
+                      (QStringList{QStringLiteral("Biológico"), QStringLiteral("Físico"), QStringLiteral("Outros"),
+                                   QStringLiteral("Químico")}));
+        }, tabela);
+    }
+    // Without them, only what the test's agents make of the LTCAT.
+    sql(QStringLiteral("UPDATE Agentes SET LTCAT = 1 WHERE tabeSocial = 0 AND LTCAT = 0 AND ID_Usu_Cad IS NULL"
+                       " AND ID_Agente NOT BETWEEN 9701 AND 9705"));
+    const auto devolve = qScopeGuard([] {
+        sql(QStringLiteral("UPDATE Agentes A SET LTCAT = 0 FROM Agentes_Nocivos N WHERE A.tabeSocial = 0"
+                           " AND A.codFatRis = N.codFatRis AND A.ID_Usu_Cad IS NULL"));
+    });
     TFrmCadIncluirRiscos frm;
     QStringList agentes;
     const int r = abre(2, [&](TFrmCadIncluirRiscos& f) {

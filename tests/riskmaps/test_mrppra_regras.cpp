@@ -258,6 +258,14 @@ TEST(EditorElaboracao, ThePickersSelectionAgentByAgent)
     EXPECT_EQ(d[0].Inclusao.Decisao, DecisaoAgente::JaAtivo);
     EXPECT_EQ(d[1].Inclusao.Decisao, DecisaoAgente::Inclui);
     EXPECT_EQ(d[2].Inclusao.Decisao, DecisaoAgente::Inclui) << "deactivated before: added again";
+
+    // Tolueno added by this addendum before (in progress, Status 2): refused
+    // with the same message, the other agents of the selection go on.
+    existentes = {{502, 2, 2, 0, 0, 0}, {503, 1, 2, 0, 0, 0}};
+    d = fDecideSelecao(sel, existentes, 4, 2);
+    EXPECT_EQ(d[0].Inclusao.Decisao, DecisaoAgente::Inclui);
+    EXPECT_EQ(d[1].Inclusao.Decisao, DecisaoAgente::JaAtivo);
+    EXPECT_EQ(d[2].Inclusao.Decisao, DecisaoAgente::Inclui) << "a row of another addendum in progress is not this one's";
 }
 
 TEST(EditorElaboracao, RowColours)

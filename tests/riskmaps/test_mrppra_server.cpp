@@ -317,6 +317,71 @@ TEST_F(EstruturaMapa, ThePositionsDeleteTakesItsRisksExamsMeasuresAndPhotos)
     EXPECT_TRUE(existe(QStringLiteral("LT%1_01.jpg").arg(kAmbiente1)));
 }
 
+// After a reopen the initial survey's environments and positions may be
+// deleted again, but not while a finished addendum recorded something under
+// them: the refusal names the addendum and nothing goes.
+TEST_F(EstruturaMapa, AnInitialSurveysRowUnderWhichAFinishedAddendumRecordedStays)
+{
+    sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Status, Status_PPRA, Status_PCMSO) VALUES"
+                       " (%1, 1, 1, 2, 2), (%1, 2, 0, 1, 0)")
+            .arg(kMapa));
+    const auto excluiAmb = [&](int ambiente) {
+        return excluiAmbiente(ambiente, riskmaps::fComandoExcluiAmbiente(kMapa, ambiente, kCliente));
+    };
+    const auto excluiFuncao = [&](int ambiente, int cargo) {
+        return excluiCargo(ambiente, cargo, riskmaps::fComandoExcluiCargo(kMapa, ambiente, cargo, kCliente));
+    };
+    const QString risco1 = QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
+                                          " ID_Levantamento, ID_Adendo, ID_AdendoSeq, ID_Risco, Status) VALUES"
+                                          " (%1, %2, %3, %4, %5, %5, %5, %6, 0)");
+    const struct {
+        const char* caso;
+        QString registro; // what the addendum recorded under the first environment's position
+        bool recusa;
+    } casos[] = {
+        {"a risk the finished addendum added",
+         risco1.arg(kMapa).arg(kAmbiente1).arg(kCargo1).arg(kAgente2).arg(1).arg(kRisco), true},
+        {"the position's exam the finished addendum took up",
+         QStringLiteral("UPDATE Cli_MRExames SET ID_AdendoSeq = 1, Opc_Adendo = 1 WHERE ID_MapRisco = %1"
+                        " AND ID_Cargo = %2")
+             .arg(kMapa)
+             .arg(kCargo1),
+         true},
+        {"a risk of the addendum still in elaboration",
+         risco1.arg(kMapa).arg(kAmbiente1).arg(kCargo1).arg(kAgente2).arg(2).arg(kRisco), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(c.registro);
+        const QString registros = linhasAmbiente(kAmbiente1);
+        const QString cargo = excluiFuncao(kAmbiente1, kCargo1);
+        const QString ambiente = excluiAmb(kAmbiente1);
+        if (c.recusa) {
+            EXPECT_TRUE(cargo.contains(QStringLiteral("excluir esta função: o Adendo 01, já finalizado")))
+                << cargo.toStdString();
+            EXPECT_TRUE(ambiente.contains(QStringLiteral("excluir este ambiente de trabalho: o Adendo 01")))
+                << ambiente.toStdString();
+            EXPECT_EQ(linhasAmbiente(kAmbiente1), registros);
+        } else {
+            EXPECT_EQ(cargo, QString());
+            EXPECT_EQ(ambiente, QString());
+        }
+        sql(QStringLiteral("DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = %1 AND ID_Agente = %2").arg(kMapa).arg(kAgente2));
+        sql(QStringLiteral("UPDATE Cli_MRExames SET ID_AdendoSeq = 0, Opc_Adendo = 0 WHERE ID_MapRisco = %1").arg(kMapa));
+    }
+
+    // A position the finished addendum created keeps its environment.
+    sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Levantamento, ID_Adendo,"
+                       " ID_AdendoSeq, Status) VALUES (%1, %2, %3, 1, 1, 1, 0)")
+            .arg(kMapa)
+            .arg(kAmbiente2)
+            .arg(kCargo1));
+    EXPECT_TRUE(excluiAmb(kAmbiente2).contains(QStringLiteral("o Adendo 01, já finalizado")));
+    EXPECT_EQ(linhasAmbiente(kAmbiente2), QStringLiteral("1,1,2,1,1,1,2"));
+    // Without such rows the initial survey's structure goes as before.
+    EXPECT_EQ(excluiFuncao(kAmbiente2, kCargo2), QString());
+}
+
 TEST_F(EstruturaMapa, TheCommandsAreReadStrictly)
 {
     const QString e = riskmaps::fComandoExcluiAmbiente(kMapa, kAmbiente1, kCliente);

@@ -4,7 +4,9 @@
 // then finishes once it is filled (the document slots are "Não Gerar"); the
 // LTCAT elaborated and finished; the PCMSO started, its validity starting
 // tomorrow refused, then put in force from today; an addendum included; the
-// map reopened. With VEMO_CAPTURAS the windows are saved as pictures.
+// map reopened. A year on, last year's map copied for the next period and the
+// copy put in force with the dates the copy proposed. With VEMO_CAPTURAS the
+// windows are saved as pictures.
 
 #include "MapaRiscosTestSupport.h"
 
@@ -13,6 +15,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "riskmaps/UCadCli_MRAdendos.h"
+#include "riskmaps/UCadCli_MRNovo.h"
 #include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UEtapaPosterior.h"
 #include "riskmaps/UMapaRiscosRegras.h"
@@ -38,7 +41,9 @@ protected:
     void SetUp() override
     {
         MapaRiscosServidor::SetUp();
-        fCriaSupervisor(kChefe, QStringLiteral("Regina Segurança"), QStringLiteral("regina43"), kSenha);
+        // Made once for the suite's walks.
+        if (valorSql(QStringLiteral("SELECT 1 FROM Usu_Cfg WHERE ID_Usuario = %1").arg(kChefe)).isNull())
+            fCriaSupervisor(kChefe, QStringLiteral("Regina Segurança"), QStringLiteral("regina43"), kSenha);
         hoje = valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate();
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kRepresentante));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Status) VALUES (%1, 'Rita Representante',"
@@ -72,6 +77,20 @@ protected:
         sql(QStringLiteral("DELETE FROM Pess_Contatos WHERE ID_Contato = %1").arg(kRepresentante));
         MapaRiscosServidor::TearDown();
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kRepresentante));
+    }
+
+    // The main window of the supervisor logged in, listing the client.
+    std::unique_ptr<TFrmPrincipal> principal()
+    {
+        RespostaLogin chefe;
+        chefe.usuario = QStringLiteral("regina43");
+        chefe.senha = kSenha;
+        auto frm = fIniciaPrograma(chefe);
+        fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+        frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
+        Guard([&] { frm->BtnPesquisaClick(); });
+        EXPECT_EQ(dm.CdsClientes->RecordCount(), 1);
+        return frm;
     }
 
     static QString estados()
@@ -123,13 +142,7 @@ protected:
 
 TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndTheReopen)
 {
-    RespostaLogin chefe;
-    chefe.usuario = QStringLiteral("regina43");
-    chefe.senha = kSenha;
-    auto frm = fIniciaPrograma(chefe);
-    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
-    frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
-    Guard([&] { frm->BtnPesquisaClick(); });
+    auto frm = principal();
     ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
 
     // The client record opened from the main window, the map edited from
@@ -264,6 +277,88 @@ TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndT
                          .arg(kRepresentante)
                          .arg(kChefe)),
               1);
+}
+
+// The yearly renewal as a user goes: last year's map in force is copied
+// from the site's list ("Copiar PPRA Anterior"), the copy takes the period
+// that follows, its PPRA is finished and its PCMSO put in force on the
+// dates the copy proposed; it becomes the site's map in force.
+TEST_F(PercursoCicloMapa, LastYearsMapCopiedForTheNextPeriodGoesInForceWithTheProposedDates)
+{
+    // Last year's map put in force, its period ended five weeks ago.
+    const QDate inicio = hoje.addDays(-400), fim = hoje.addDays(-36);
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = 2, Status_LTCAT = 2, Status_PCMSO = 1,"
+                       " Qtde_FuncLev = 48, ID_AcompPPRA = %2, Dta_LevPPRA = '%3', Dta_IniPPRA = '%3', Dta_FinPPRA = '%4',"
+                       " Dta_IniPCMSO = '%3', Dta_FinPCMSO = '%4' WHERE ID_MapRisco = %1")
+            .arg(kMapa)
+            .arg(kRepresentante)
+            .arg(inicio.toString(Qt::ISODate), fim.toString(Qt::ISODate)));
+    sql(QStringLiteral("UPDATE Cli_LotaSub SET ID_Contrato = %1 WHERE ID_Lotacao = %2").arg(kContratoLocal).arg(kLocal));
+    Guard([&] { EXPECT_TRUE(fExecVigenciaPCMSONov(1, kCliente, kMapa, kLocal, 1, 0, kChefe, 1)); });
+    ASSERT_EQ(estados(), QStringLiteral("1/2/2/2"));
+    // The maps' numbering past last year's, as it is where that map was made.
+    sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (0, 'ID_MapRisco', %1)"
+                       " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = GREATEST(Nro_Seq.ID_Campo, EXCLUDED.ID_Campo)")
+            .arg(kMapa));
+    auto frm = principal();
+    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+
+    const QString periodo = QStringLiteral("%1 à %2 ID %3")
+                                .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")), fim.toString(QStringLiteral("dd/MM/yyyy")))
+                                .arg(kMapa, 6, 10, QLatin1Char('0'));
+    int novo = 0;
+    bool copiado = false, emVigencia = false;
+    const auto noNovoMapa = [&](TFrmCadCli_MapRiscos& m) {
+        novo = valorSql(QStringLiteral("SELECT ID_MapRisco FROM Cli_MapRiscos WHERE ID_MROrigem = %1").arg(kMapa)).toInt();
+        // The period that follows last year's, as the copy proposes it.
+        EXPECT_EQ(m.DtpDta_IniPPRA->date(), fim.addDays(1));
+        EXPECT_EQ(m.DtpDta_FinPPRA->date(), fim.addDays(1).addMonths(12).addDays(-1));
+        EXPECT_EQ(m.DtpDta_IniPCMSO->date(), fim.addDays(1));
+        captura(&m, kPasta, "11-renovacao-copiada");
+        digitaData(m.DtpDta_LevPPRA, fim.addDays(10));
+        clica(m.BtnElaborarPPRA, 2);
+        clica(m.BtnFinalizarPPRA, 1);
+        ASSERT_EQ(m.BtnElaborarPPRA->text(), QStringLiteral("Consultar PPRA")) << log.texts().join(u'|').toStdString();
+        m.PgcMap_Riscos->setCurrentWidget(m.TbsPCMSO);
+        clica(m.BtnElaborarPCMSO, 1);
+        ASSERT_TRUE(m.BtnVigenciaPCMSO->isEnabled()) << log.texts().join(u'|').toStdString();
+        clica(m.BtnVigenciaPCMSO, 2);
+        EXPECT_FALSE(m.BtnVigenciaPCMSO->isEnabled()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(m.MapaVigente(), novo);
+        captura(&m, kPasta, "12-renovacao-em-vigencia");
+        emVigencia = true;
+    };
+    naListaDeMapas(*frm, kLocal, [&](clients::TListasCliente& l) {
+        ModalScope modal([&](QDialog* d) {
+            if (auto* n = dynamic_cast<TFrmCadCli_MRNovo*>(d)) {
+                n->GrpTipoCadastro->button(0)->click();
+                escolhe(n->DBLkpCmbLocalLev, QStringLiteral("Unidade Contagem"));
+                escolhe(n->DBLkpCmbPPRA, periodo);
+                log.clear();
+                log.answer(mbYes);
+                n->BtnOk->click();
+                copiado = n->result() == int(mrOk);
+                return n->result();
+            }
+            if (auto* m = dynamic_cast<TFrmCadCli_MapRiscos*>(d)) {
+                m->show();
+                noNovoMapa(*m);
+                m->hide();
+                return int(mrCancel);
+            }
+            return int(mrCancel);
+        });
+        l.Mapas.BtnIncluir->click();
+    });
+    EXPECT_TRUE(copiado) << log.texts().join(u'|').toStdString();
+    EXPECT_TRUE(emVigencia) << log.texts().join(u'|').toStdString();
+    ASSERT_GT(novo, kMapa);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_MapRisco FROM Cli_LotaSub WHERE ID_Lotacao = %1").arg(kLocal)).toInt(), novo);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || '/' || Status_PPRA || '/' || Status_PCMSO || '/' || ID_MRAnt"
+                                      " FROM Cli_MapRiscos WHERE ID_MapRisco = %1")
+                           .arg(novo))
+                  .toString(),
+              QStringLiteral("1/2/2/%1").arg(kMapa));
 }
 
 } // namespace

@@ -101,6 +101,7 @@ protected:
         sql(QStringLiteral("DELETE FROM Set_Funcoes WHERE ID_Funcao IN (%1, %2)").arg(kFunForneiro).arg(kFunVazador));
         sql(QStringLiteral("DELETE FROM Funcoes WHERE ID_Funcao IN (%1, %2)").arg(kFunForneiro).arg(kFunVazador));
         sql(QStringLiteral("DELETE FROM CBO_Ocupacoes WHERE ID_CBO = %1").arg(kCBOVazador));
+        sql(QStringLiteral("DELETE FROM Age_Ad WHERE ID_Agente BETWEEN %1 AND %2").arg(kRuido).arg(kPoeira));
         sql(QStringLiteral("DELETE FROM Agentes WHERE ID_Agente BETWEEN %1 AND %2").arg(kRuido).arg(kPoeira));
         sql(QStringLiteral("DELETE FROM Riscos WHERE ID_Risco = %1").arg(kRisco));
     }
@@ -184,9 +185,16 @@ TEST_F(SetorAssistente, AFunctionBecomesThePositionOfItsNameAndARiskIsAddedOnceP
     EXPECT_EQ(linhas(QStringLiteral("Cli_Cargos"),
                      QStringLiteral("ID_Cliente = %1 AND Descricao = 'Vazador de metal' AND Status = 0").arg(kCliente)),
               1);
+    // The noise's conclusions in the general register; the heat's medical
+    // recommendation is not one the agent adds to the PCMSO.
+    sql(QStringLiteral("INSERT INTO Age_Ad (ID_Agente, Conc_PPRA, Conc_LTCAT, Rec_PCMSO, Tipo_RecPCMSO) VALUES"
+                       " (%1, 'parecer do ruído', 'conclusão do ruído', 'audiometria', 0),"
+                       " (%2, NULL, NULL, 'hidratação', 1)")
+            .arg(kRuido)
+            .arg(kCalor));
     // The sector's dust under both positions, the function's own risk under
     // its position; each once, however often asked, in progress in the
-    // initial survey with the agent's values.
+    // initial survey with the agent's values and the register's conclusions.
     for (int vez = 0; vez < 2; ++vez) {
         for (const auto& [funcao, agente] : {std::pair{kFunForneiro, kPoeira}, std::pair{kFunForneiro, kRuido},
                                              std::pair{kFunVazador, kPoeira}, std::pair{kFunVazador, kCalor}})
@@ -206,6 +214,20 @@ TEST_F(SetorAssistente, AFunctionBecomesThePositionOfItsNameAndARiskIsAddedOnceP
                            .arg(kRuido))
                   .toDouble(),
               85.0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(R.ID_Agente || ':' || COALESCE(AD.Conc_PPRA, '-') || '/'"
+                                      " || COALESCE(AD.Conc_LTCAT, '-') || '/' || COALESCE(AD.Rec_PCMSO, '-'), ','"
+                                      " ORDER BY R.ID_Cargo, R.ID_Agente) FROM Cli_MRRiscos R LEFT JOIN Cli_MRRiscosAd AD"
+                                      " ON AD.ID_MapRisco = R.ID_MapRisco AND AD.ID_Lotacao = R.ID_Lotacao"
+                                      " AND AD.ID_Cargo = R.ID_Cargo AND AD.ID_Agente = R.ID_Agente"
+                                      " AND AD.ID_Levantamento = R.ID_Levantamento WHERE R.ID_MapRisco = %1"
+                                      " AND R.ID_Cargo = %2")
+                           .arg(kMapa)
+                           .arg(kForneiro))
+                  .toString(),
+              QStringLiteral("%1:parecer do ruído/conclusão do ruído/audiometria,%2:-/-/-").arg(kRuido).arg(kPoeira));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscosAd"), QStringLiteral("ID_MapRisco = %1 AND (Rec_PCMSO IS NULL)").arg(kMapa)),
+              3)
+        << "every risk with its additional row; the heat without the recommendation the PCMSO does not take";
 }
 
 TEST_F(SetorAssistente, TheServerRefusesWhatTheRegisterDoesNotKeepAClosedMapAndAUserWithoutTheRight)
