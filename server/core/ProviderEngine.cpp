@@ -156,10 +156,13 @@ sql::ParsedStatement statementFor(Session& s, const QString& className, const Pr
 
 // A provider's rows serve only a user who may view one of its modules (when
 // it names any and checks rights): its own statement with a parameter would
-// otherwise hand any row of its table to anyone.
+// otherwise hand any row of its table to anyone. A provider that reads only
+// catalogues serves every logged user, as a statement of his own would.
 void checkViewRight(Session& s, const ProviderDef& def)
 {
     if (!s.registry().userLoginRequired() || !def.checkRights)
+        return;
+    if (const TableRights* map = s.registry().tableRights(); map && map->readsOnlyCatalogues(def))
         return;
     QList<int> modules = def.modules;
     for (const int m : def.rightsModules) {
