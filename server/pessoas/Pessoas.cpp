@@ -209,10 +209,6 @@ void registerPapeisPessoa(Registry& registry)
         BeforeUpdateRow regra = std::move(p.beforeUpdateRow);
         p.beforeUpdateRow = [pessoa, papel, proprios, regra](Session& s, const QVariant& dono, const Delta& delta,
                                                              DeltaRow& row) {
-            // A person is never deleted, by anyone: his record is deactivated
-            // through its Status, and what points at him stays whole.
-            if (pessoa && row.state == RowState::Deleted)
-                raiseUserMessage(fMsgOperacaoNaoPermitida());
             if (pessoa && (row.state == RowState::Inserted || row.state == RowState::Modified))
                 confereDocumento(s.database(papel), delta, row);
             if (!semConferencia(s) && row.state != RowState::Unmodified) {
@@ -224,6 +220,10 @@ void registerPapeisPessoa(Registry& registry)
             }
             if (regra)
                 regra(s, dono, delta, row);
+            // A person is never deleted, by anyone: his record is deactivated
+            // through its Status, and what points at him stays whole.
+            if (pessoa && row.state == RowState::Deleted)
+                raiseUserMessage(fMsgOperacaoNaoPermitida());
         };
     });
 }
