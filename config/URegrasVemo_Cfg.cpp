@@ -119,18 +119,6 @@ bool fPassaParaPersonalizada(int iCarregado, int iAtual)
     return iCarregado == 0 && iAtual == 1;
 }
 
-QString fMsgAdendosAndamento(const QList<AdendoAndamento>& Adendos)
-{
-    QStringList linhas = {QStringLiteral("*Finalize os adendos em andamento antes de prosseguir, segue a lista de "
-                                         "adendo(s) em andamento:"),
-                          QString()};
-    for (const AdendoAndamento& a : Adendos) {
-        linhas << QStringLiteral("Cliente: ") + a.cliente << QStringLiteral("Estabelecimento: ") + a.local
-               << QStringLiteral("CNPJ: ") + a.documento << QString();
-    }
-    return linhas.join(u'\n');
-}
-
 QString fPerguntaDocumentacaoPersonalizada()
 {
     return QStringLiteral("Deseja realmente alterar o tipo de Documentação Padrão do Vemo® q5 para Documentação "

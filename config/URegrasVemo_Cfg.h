@@ -4,6 +4,8 @@
 // times, the documentation kind and the text that lists the addenda in
 // progress.
 
+#include "core/rules/UAdendosMapa.h"
+
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -61,15 +63,8 @@ QString fRecusaIntervaloLembrete(bool bLembretes, int iMinutos);
 // customised (1). Whether this change of the list is that switch.
 bool fPassaParaPersonalizada(int iCarregado, int iAtual);
 
-struct AdendoAndamento {
-    QString cliente;
-    QString local; // the site; the client's name when the risk map has none
-    QString documento;
-};
-// The information text that refuses the switch while addenda are in
-// progress: the heading, an empty line and, per addendum, its client, site
-// and CNPJ lines followed by an empty line.
-QString fMsgAdendosAndamento(const QList<AdendoAndamento>& Adendos);
+// The addenda in progress that refuse the switch: AdendoAndamento and
+// fMsgAdendosAndamento (core/rules/UAdendosMapa.h), which the server shares.
 // "Deseja realmente alterar o tipo de Documentação Padrão ..."
 QString fPerguntaDocumentacaoPersonalizada();
 

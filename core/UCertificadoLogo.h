@@ -7,6 +7,7 @@
 // marker, never in clear.
 
 #include "core/UEscolheArquivo.h"
+#include "platform/remote/CertificadoA1.h"
 
 #include <QDateTime>
 #include <QString>
@@ -32,18 +33,8 @@ void pSoEscolha(QComboBox* Combo);
 // (the row pLinha gives, put in edit): typing and the Delete key are dropped.
 void pComboIndice(QComboBox* Combo, std::function<ClientDataSet*()> pLinha, const char* sCampo);
 
-// What an A1 certificate (.pfx) says of itself, read with its password.
-struct LeituraCertificado {
-    QString sRecusa; // empty: read and in force
-    QString sEmitidoPara;
-    QString sEmitidoPor;
-    QDateTime dValidoDe;
-    QDateTime dValidoAte;
-};
-// Opens the .pfx bytes with the password: an empty password, a wrong one or
-// bytes that are no certificate, and a certificate already expired at
-// dAgora, each give its refusal in sRecusa.
-LeituraCertificado fLeCertificadoA1(const QByteArray& Pfx, const QString& sSenha, const QDateTime& dAgora);
+// fLeCertificadoA1 (platform/remote/CertificadoA1.h): what an A1 certificate
+// says of itself, which the server checks again when it is saved.
 
 // The certificate of a company.
 struct CertificadoPessoa {

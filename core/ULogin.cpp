@@ -287,6 +287,14 @@ void TFrmLogin::pEntra()
     }
     pConfereContaUsuario(usu);
 
+    // A one-time password is changed first: until then the server answers
+    // nothing but the change and the logout.
+    if (campo(usu, "Deve_AltSenha") == QLatin1String("0")) {
+        TFrmAltera_Senha troca(EdUsuario->text(), EdSenha->text().trimmed(), this);
+        if (ShowModal(&troca) != mrOk)
+            Abort();
+    }
+
     const int empresa = DBLkpCmbEmpConn->currentData().toInt();
     ClientDataSet* tmp = DM1->CdsTmp;
     // The server's rule for a company's commands (a client company's link
@@ -307,12 +315,6 @@ void TFrmLogin::pEntra()
             mensagemSimples(texto + QStringLiteral(" Informativo: ") + obs);
         }
         MsgBoxAbort(texto);
-    }
-
-    if (campo(usu, "Deve_AltSenha") == QLatin1String("0")) {
-        TFrmAltera_Senha troca(EdUsuario->text(), EdSenha->text().trimmed(), this);
-        if (ShowModal(&troca) != mrOk)
-            Abort();
     }
 
     mainWindowState().Empresa1.Caption = DBLkpCmbEmpConn->currentText().trimmed();

@@ -1,6 +1,20 @@
 #include "UAdendosMapa.h"
 
+#include <QStringList>
+
 namespace vemo {
+
+QString fMsgAdendosAndamento(const QList<AdendoAndamento>& Adendos)
+{
+    QStringList linhas = {QStringLiteral("*Finalize os adendos em andamento antes de prosseguir, segue a lista de "
+                                         "adendo(s) em andamento:"),
+                          QString()};
+    for (const AdendoAndamento& a : Adendos) {
+        linhas << QStringLiteral("Cliente: ") + a.cliente << QStringLiteral("Estabelecimento: ") + a.local
+               << QStringLiteral("CNPJ: ") + a.documento << QString();
+    }
+    return linhas.join(u'\n');
+}
 
 QString fTextoEstadoPrograma(int iEstado)
 {

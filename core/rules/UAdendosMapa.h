@@ -10,9 +10,22 @@
 // in force (1 -> 2) and the addendum concluded only by the validity call
 // (fVigenciaPCMSOAdendo, resource 13); nothing goes back.
 
+#include <QList>
 #include <QString>
 
 namespace vemo {
+
+// An addendum in progress (Status 0) as the general settings list it when
+// they refuse the switch to the customised documentation.
+struct AdendoAndamento {
+    QString cliente;
+    QString local; // the site; the client's name when the risk map has none
+    QString documento;
+};
+// The information text that refuses the switch while addenda are in
+// progress: the heading, an empty line and, per addendum, its client, site
+// and CNPJ lines followed by an empty line.
+QString fMsgAdendosAndamento(const QList<AdendoAndamento>& Adendos);
 
 struct EstadosAdendo {
     int iStatus = 0;

@@ -1,10 +1,13 @@
 #include "Agenda.h"
 
+#include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
 
+#include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 
 #include <QDate>
@@ -24,6 +27,71 @@ const QString kUsuarios = QStringLiteral("TDMUsuarios");
 ProviderDef detalhe(const char* nome, const char* tabela)
 {
     return tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QStringLiteral("ID_Compromisso"));
+}
+
+// The commercial desk's follow-ups: the appointments that concern a person,
+// under the rights of its sales actions (menu 3, module 306).
+constexpr int kMenuFollowUp = 3;
+constexpr int kModuloFollowUp = 306;
+
+// Whether the logged user may do the operation on a stored appointment: its
+// owner and its creator view and change it, whoever holds the sales actions'
+// right does the same with a follow-up (an appointment that concerns a
+// person); the program deletes only follow-ups, from the commercial desk.
+// An appointment that does not exist is nobody's.
+bool alcancaCompromisso(Session& s, const QVariant& id, int operacao)
+{
+    if (!id.isValid() || id.isNull())
+        return false;
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT ID_Proprietario, ID_Usu_Cad, ID_Pessoa FROM Compromissos"
+                                             " WHERE ID_Compromisso = $1"),
+                              {id.toLongLong()});
+    if (r.rowCount() == 0)
+        return false;
+    const int usuario = s.user().id;
+    const bool seu = usuario != 0
+                     && ((!r.isNull(0, 0) && r.value(0, 0).toInt() == usuario)
+                         || (!r.isNull(0, 1) && r.value(0, 1).toInt() == usuario));
+    if (seu && operacao != opExcluir)
+        return true;
+    return !r.isNull(0, 2) && fPermissaoServidor(s, kMenuFollowUp, kModuloFollowUp, operacao);
+}
+
+void confereCompromisso(Session& s, const QVariant& id, int operacao)
+{
+    if (!alcancaCompromisso(s, id, operacao))
+        raiseUserMessage(fMsgSemPermissao());
+}
+
+// The appointment an expense or text row belongs to: written as the
+// appointment itself is changed.
+void confereDetalheCompromisso(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    confereCompromisso(s, l.chave("ID_Compromisso"), opAlterar);
+    if (row.state == RowState::Modified && l.alterado("ID_Compromisso"))
+        confereCompromisso(s, l.novo("ID_Compromisso"), opAlterar);
+}
+
+// A read by an appointment's id: refused when the row is not the user's.
+BeforeRead leituraCompromisso()
+{
+    return [](Session& s, const QStringList& names, const QList<QVariant>& values) {
+        qsizetype at = -1;
+        for (qsizetype k = 0; at < 0 && k < names.size(); ++k) {
+            if (names[k].compare(QStringLiteral("ID_Compromisso"), Qt::CaseInsensitive) == 0)
+                at = k;
+        }
+        const QVariant id = at >= 0 ? values.value(at) : QVariant();
+        if (!id.isValid() || id.isNull())
+            return;
+        const PgResult existe = pgExec(s.connection(DbRole::Reader),
+                                       QStringLiteral("SELECT 1 FROM Compromissos WHERE ID_Compromisso = $1"),
+                                       {id.toLongLong()});
+        if (existe.rowCount() > 0)
+            confereCompromisso(s, id, opConsultar);
+    };
 }
 
 QDate dataArg(const Args& args, int i)
@@ -99,19 +167,37 @@ void registerAgenda(Registry& registry)
 {
     ProviderDef compromissos =
         tableProvider(QStringLiteral("DspCompromissos"), QStringLiteral("Compromissos"), QStringLiteral("ID_Compromisso"));
-    // An appointment's expense and text rows are its own: they go with it,
-    // in the same transaction.
+    // Its statement by id only: a client's text would read anyone's.
+    compromissos.allowCommandText = false;
+    compromissos.beforeRead = leituraCompromisso();
+    // A new appointment is its creator's (the apply writes the logged user
+    // as its ID_Usu_Cad, and the creator never changes); a stored one is
+    // changed by its owner or its creator, a follow-up also with the sales
+    // actions' right, which alone deletes one. An appointment's expense and
+    // text rows are its own: they go with it, in the same transaction.
     compromissos.beforeUpdateRow = [](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        const LinhaDelta l(delta, row);
+        if (row.state == RowState::Modified) {
+            confereCompromisso(s, l.chave("ID_Compromisso"), opAlterar);
+            if (l.alterado("ID_Usu_Cad") && !userRights(s).supervisor())
+                raiseUserMessage(fMsgSemPermissao());
+            return;
+        }
         if (row.state != RowState::Deleted)
             return;
-        const QVariant id = LinhaDelta(delta, row).chave("ID_Compromisso");
+        const QVariant id = l.chave("ID_Compromisso");
+        confereCompromisso(s, id, opExcluir);
         for (const char* tabela : {"Comp_Ad", "Comp_Obs"})
             pgExec(s.database(), QStringLiteral("DELETE FROM %1 WHERE ID_Compromisso = $1").arg(QLatin1String(tabela)),
                    {id});
     };
     registry.addProvider(kUsuarios, compromissos);
-    registry.addProvider(kUsuarios, detalhe("DspComp_Ad", "Comp_Ad"));
-    registry.addProvider(kUsuarios, detalhe("DspComp_Obs", "Comp_Obs"));
+    for (ProviderDef p : {detalhe("DspComp_Ad", "Comp_Ad"), detalhe("DspComp_Obs", "Comp_Obs")}) {
+        p.allowCommandText = false;
+        p.beforeRead = leituraCompromisso();
+        p.beforeUpdateRow = confereDetalheCompromisso;
+        registry.addProvider(kUsuarios, p);
+    }
 
     // The people an appointment may concern, for the search dialog (module
     // 162); read only.

@@ -218,17 +218,16 @@ void registerCatalogos(Registry& registry)
     enqLegais.beforeUpdateRow = regrasEnqLegal;
     registry.addProvider(QStringLiteral("TDMCadastros"), enqLegais);
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         withoutRightsCheck(tableProvider(QStringLiteral("DspParteAtiginda"), QStringLiteral("ParteAtiginda"),
-                                  QStringLiteral("ID_ParteAtingida"), {139})));
+                         tableProvider(QStringLiteral("DspParteAtiginda"), QStringLiteral("ParteAtiginda"),
+                                       QStringLiteral("ID_ParteAtingida"), {139}));
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         withoutRightsCheck(tableProvider(QStringLiteral("DspAgenteCausador"), QStringLiteral("AgenteCausador"),
-                                  QStringLiteral("ID_AgenteCausador"), {140})));
+                         tableProvider(QStringLiteral("DspAgenteCausador"), QStringLiteral("AgenteCausador"),
+                                       QStringLiteral("ID_AgenteCausador"), {140}));
     // eSocial table 28 (hazardous, unhealthy and special activities): read
     // by the searches of a map's positions; its rows come with the eSocial
     // catalogues, never from a client: the provider writes nothing.
-    ProviderDef ativPericInsal = withoutRightsCheck(tableProvider(QStringLiteral("DspAtivPericInsal"),
-                                                                  QStringLiteral("AtivPericInsal"),
-                                                                  QStringLiteral("ID_AtivPericInsal"), {141}));
+    ProviderDef ativPericInsal = tableProvider(QStringLiteral("DspAtivPericInsal"), QStringLiteral("AtivPericInsal"),
+                                               QStringLiteral("ID_AtivPericInsal"), {141});
     ativPericInsal.updateTable.clear();
     registry.addProvider(QStringLiteral("TDMCadastros"), ativPericInsal);
 }

@@ -2,6 +2,7 @@
 
 #include "CicloMapas.h"
 
+#include "server/config/Cadastros.h"
 #include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
@@ -249,7 +250,9 @@ void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, 
 
 void registerClientesLotacoes(Registry& registry)
 {
-    ProviderDef lotacoes = modulo("DspCli_Lotacoes", 15, "Cli_Lotacoes", "ID_Lotacao");
+    // Sites, environments and positions are deactivated, never deleted.
+    ProviderDef lotacoes = withoutDeletes(modulo("DspCli_Lotacoes", 15, "Cli_Lotacoes", "ID_Lotacao"),
+                                          fMsgOperacaoNaoPermitida());
     lotacoes.selectFrom = QStringLiteral(
         "SELECT CL.*, CLS.ID_Regiao, CLS.ID_Contrato, CLS.ID_MapRisco,"
         " CAST(CASE WHEN CL.ID_Estabelecimento = 0 THEN P.Nome ELSE EST.Descricao END AS varchar(100))"
@@ -272,7 +275,8 @@ void registerClientesLotacoes(Registry& registry)
                          detailProvider("DspCli_LotaObs", "Cli_LotaObs",
                                  QStringLiteral("SELECT * FROM Cli_LotaObs WHERE ID_Lotacao = :ID_Lotacao"),
                                  {QStringLiteral("ID_Lotacao")}, 15));
-    registry.addProvider(kClientes, modulo("DspCli_Cargos", 16, "Cli_Cargos", "ID_Cargo"));
+    registry.addProvider(kClientes,
+                         withoutDeletes(modulo("DspCli_Cargos", 16, "Cli_Cargos", "ID_Cargo"), fMsgOperacaoNaoPermitida()));
     registry.addProvider(kClientes,
                          detailProvider("DspCli_InfoEP", "Cli_InfoEP",
                                  QStringLiteral("SELECT * FROM Cli_InfoEP WHERE ID_Cliente = :ID_Cliente"

@@ -175,6 +175,11 @@ void mantemDoServidor(const Delta& delta, DeltaRow& row, const QStringList& camp
     }
 }
 
+// The orders the reception's cash desk issues as its receipts.
+constexpr int kOrigemCaixa = 2;
+const QString kMsgReciboDoCaixa = QStringLiteral("Este pedido é um recibo do Caixa Recepção: somente o cancelamento do "
+                                                 "recibo, no caixa, o cancela.");
+
 void regrasPedido(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     QSqlDatabase& db = s.database(DbRole::Server);
@@ -204,6 +209,8 @@ void regrasPedido(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
     regraSituacao(p);
     regraVendedor(s, db, empresa, p.vendedor);
     if (row.state == RowState::Deleted) {
+        if (p.origRegistro == kOrigemCaixa)
+            raiseUserMessage(kMsgReciboDoCaixa);
         if (p.status != 0)
             raiseUserMessage(QStringLiteral("Somente orçamentos podem ser excluídos."));
         return;
@@ -233,6 +240,10 @@ void regrasPedido(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
         validaPedido(db, l);
     }
     if (situacao != p.situacao) {
+        // A receipt of the reception's cash desk is cancelled there, which
+        // also takes back its money and its settled instalments.
+        if (p.origRegistro == kOrigemCaixa)
+            raiseUserMessage(kMsgReciboDoCaixa);
         if (situacao != 1 || p.status < 1)
             raiseUserMessage(QStringLiteral("Somente um pedido aprovado pode ser cancelado."));
         if (!fPermissaoRecursoServidor(s, kMenuComercial, kModuloPedidos, kRecursoAprovarCancelar, opAcesso))

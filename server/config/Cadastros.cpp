@@ -5,6 +5,7 @@
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 
+#include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 
 namespace vemo::server {
@@ -71,6 +72,8 @@ QString fMsgOperacaoNaoPermitida()
                           "Suporte Técnico.");
 }
 
+// The catalogues of modules that the reference tables do not list answer to
+// the modules whose windows open them (fModulosDoAbridor, UserRights.h).
 void registerCadastros(Registry& registry)
 {
     const QString cadastros = QStringLiteral("TDMCadastros");
@@ -79,9 +82,9 @@ void registerCadastros(Registry& registry)
              cadastro("DspMei_Propagacao", 111, "Mei_Propagacao", "ID_MeiPropagacao"),
              cadastro("DspVia_Penetracao", 112, "Via_Penetracao", "ID_ViaPenetracao"),
              cadastro("DspPos_DanSaude", 113, "Pos_DanSaude", "ID_PosDanSaude"),
-             withoutRightsCheck(cadastro("DspCon_Laudos", 114, "Con_Laudos", "ID_ConLaudo")),
+             cadastro("DspCon_Laudos", 114, "Con_Laudos", "ID_ConLaudo"),
              cadastro("DspRec_Medicas", 115, "Rec_Medicas", "ID_RecMedica"),
-             withoutRightsCheck(cadastro("DspRegioes", 120, "Regioes", "ID_Regiao")),
+             withoutDeletes(cadastro("DspRegioes", 120, "Regioes", "ID_Regiao"), fMsgOperacaoNaoPermitida()),
              cadastro("DspMidias", 122, "Midias", "ID_Midia"),
              cadastro("DspMot_CancContr", 123, "Mot_CancContr", "ID_MotCancContr"),
              cadastro("DspGHE", 125, "GHE", "ID_GHE"),
@@ -92,11 +95,12 @@ void registerCadastros(Registry& registry)
              cadastro("DspVentilacoes", 130, "Ventilacoes", "ID_Ventilacao"),
              cadastro("DspIluminacoes", 131, "Iluminacoes", "ID_Iluminacao"),
              cadastro("DspMedicamentos", 132, "Medicamentos", "ID_Medicamento"),
-             withoutRightsCheck(cadastro("DspPar_Audio", 133, "Par_Audio", "ID_ParAudio")),
-             withoutRightsCheck(cadastro("DspPar_AcVisual", 134, "Par_AcVisual", "ID_ParAcVisual")),
+             cadastro("DspPar_Audio", 133, "Par_Audio", "ID_ParAudio"),
+             cadastro("DspPar_AcVisual", 134, "Par_AcVisual", "ID_ParAcVisual"),
              comFlagESocialManutencao(cadastro("DspMotAfast", 135, "MotAfast", "ID_MotAfast")),
              comLinhasFixas(cadastro("DspMot_CancTit", 137, "Mot_CancTit", "ID_MotCancTit"), 2),
-             comLinhasFixas(withoutRightsCheck(cadastro("DspTipos_Compromisso", 138, "Tipos_Compromisso", "ID_TipoCompromisso")), 6),
+             withoutDeletes(comLinhasFixas(cadastro("DspTipos_Compromisso", 138, "Tipos_Compromisso", "ID_TipoCompromisso"), 6),
+                            fMsgOperacaoNaoPermitida()),
              cadastro("DspUni_Medida", 9, "Uni_Medida", "ID_UniMedida"),
              cadastro("DspEPC", 8, "EPC", "ID_EPC", {QStringLiteral("Descricao_Abrev")}),
              cadastro("DspTec_Utilizadas", 10, "Tec_Utilizadas", "ID_TecUtilizada",
@@ -107,7 +111,7 @@ void registerCadastros(Registry& registry)
         registry.addProvider(cadastros, p);
 
     registry.addProvider(QStringLiteral("TDMProdutos"),
-                         withoutRightsCheck(cadastro("DspMat_Biologicos", 104, "Mat_Biologicos", "ID_MatBiologico")));
+                         cadastro("DspMat_Biologicos", 104, "Mat_Biologicos", "ID_MatBiologico"));
     // Protective equipment: its type and maker travel with the row and are
     // never written through it.
     const QString epi = QStringLiteral("TDMEPI");
@@ -137,6 +141,10 @@ void registerCadastros(Registry& registry)
         " ORDER BY Dta_Afericao");
     afericoes.updateTable = QStringLiteral("Equip_Afericoes");
     afericoes.keyFields = {QStringLiteral("ID_Equipamento"), QStringLiteral("Dta_Afericao")};
+    // Written under the equipment's edit right, as its form asks for every
+    // change of the history.
+    afericoes.rightsModules = {11};
+    afericoes.applyOperation = opAlterar;
     afericoes.allowCommandText = false;
     registry.addProvider(QStringLiteral("TDMEquipamentos"), afericoes);
 }

@@ -1,5 +1,7 @@
 #include "Vemo_Cfg.h"
 
+#include "core/rules/UAdendosMapa.h"
+
 #include "server/catalogos/RegrasCatalogos.h"
 #include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
@@ -57,20 +59,54 @@ int inteiro(const QVariant& v)
     return v.isValid() && !v.isNull() ? v.toInt() : 0;
 }
 
+// The addenda in progress (ID_MapRisco, Nome_Cliente, Nome_Local,
+// Nro_Docto). The risk maps and their addenda are tables of the programme
+// preparation; an installation without them has no addendum in progress.
+PgResult adendosAndamento(QSqlDatabase& db)
+{
+    if (!pgExec(db, QStringLiteral("SELECT to_regclass('cli_mradendos') IS NOT NULL")).value(0, 0).toBool())
+        return {};
+    return pgExec(db, QStringLiteral(
+                          "SELECT CMRAde.ID_MapRisco, C.Nome AS Nome_Cliente,"
+                          " (CASE WHEN CMR.ID_Local > 0 THEN CLS.Descricao ELSE C.Nome END) AS Nome_Local,"
+                          " (CASE WHEN CMR.ID_Local > 0 THEN CLSS.Nro_Docto ELSE C.Nro_Docto END) AS Nro_Docto"
+                          " FROM Cli_MRAdendos CMRAde"
+                          " INNER JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = CMRAde.ID_MapRisco"
+                          " INNER JOIN Pessoas C ON C.ID_Pessoa = CMR.ID_Cliente"
+                          " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Cliente = CMR.ID_Cliente AND CLS.ID_Lotacao = CMR.ID_Local"
+                          " LEFT JOIN Cli_LotaSub CLSS ON CLSS.ID_Lotacao = CLS.ID_Lotacao"
+                          " WHERE CMRAde.Status = 0"));
+}
+
 QString fMsgDocumentacaoPermanente()
 {
     return QStringLiteral("A Documentação Personalizada é permanente e não pode voltar a ser a Documentação Padrão "
                           "do Vemo® q5.");
 }
 
-// The documentation kind moves one way only: customised stays customised.
-void regrasVemoCfg(Session&, const QVariant&, const Delta& delta, DeltaRow& row)
+// The documentation kind moves one way only: customised stays customised;
+// the switch waits for the addenda in progress, which were prepared with the
+// standard documentation.
+void regrasVemoCfg(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
-    if (row.state != RowState::Modified)
-        return;
     const int tp = delta.fieldIndex(QStringLiteral("tpDocumentacao"));
-    if (tp >= 0 && row.changed(tp) && inteiro(valorAntigo(row, tp)) == 1 && inteiro(valorNovo(row, tp)) != 1)
+    if (tp < 0 || (row.state != RowState::Modified && row.state != RowState::Inserted))
+        return;
+    const bool mudou = row.state == RowState::Inserted || row.changed(tp);
+    if (!mudou)
+        return;
+    const int antigo = row.state == RowState::Inserted ? 0 : inteiro(valorAntigo(row, tp));
+    const int novo = inteiro(valorNovo(row, tp));
+    if (antigo == 1 && novo != 1)
         raiseUserMessage(fMsgDocumentacaoPermanente());
+    if (antigo != 1 && novo == 1) {
+        const PgResult r = adendosAndamento(s.database());
+        QList<AdendoAndamento> lista;
+        for (int i = 0; i < r.rowCount(); ++i)
+            lista.append({r.text(i, 1), r.text(i, 2), r.text(i, 3)});
+        if (!lista.isEmpty())
+            raiseUserMessage(fMsgAdendosAndamento(lista));
+    }
 }
 
 // After the settings row was written, in the same transaction: a changed
@@ -162,24 +198,9 @@ Args fAdendosAndamento(Session& s, const Args&)
                 FieldDef{QStringLiteral("Nome_Cliente"), FieldType::String, 100},
                 FieldDef{QStringLiteral("Nome_Local"), FieldType::String, 100},
                 FieldDef{QStringLiteral("Nro_Docto"), FieldType::String, 20}};
-    QSqlDatabase& db = s.connection(DbRole::Reader);
-    // The risk maps and their addenda are tables of the programme
-    // preparation; an installation without them has no addendum in progress.
-    if (pgExec(db, QStringLiteral("SELECT to_regclass('cli_mradendos') IS NOT NULL")).value(0, 0).toBool()) {
-        const PgResult r = pgExec(
-            db, QStringLiteral(
-                    "SELECT CMRAde.ID_MapRisco, C.Nome AS Nome_Cliente,"
-                    " (CASE WHEN CMR.ID_Local > 0 THEN CLS.Descricao ELSE C.Nome END) AS Nome_Local,"
-                    " (CASE WHEN CMR.ID_Local > 0 THEN CLSS.Nro_Docto ELSE C.Nro_Docto END) AS Nro_Docto"
-                    " FROM Cli_MRAdendos CMRAde"
-                    " INNER JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = CMRAde.ID_MapRisco"
-                    " INNER JOIN Pessoas C ON C.ID_Pessoa = CMR.ID_Cliente"
-                    " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Cliente = CMR.ID_Cliente AND CLS.ID_Lotacao = CMR.ID_Local"
-                    " LEFT JOIN Cli_LotaSub CLSS ON CLSS.ID_Lotacao = CLS.ID_Lotacao"
-                    " WHERE CMRAde.Status = 0"));
-        for (int i = 0; i < r.rowCount(); ++i)
-            p.rows.push_back({r.value(i, 0).toInt(), r.text(i, 1), r.text(i, 2), r.text(i, 3)});
-    }
+    const PgResult r = adendosAndamento(s.connection(DbRole::Reader));
+    for (int i = 0; i < r.rowCount(); ++i)
+        p.rows.push_back({r.value(i, 0).toInt(), r.text(i, 1), r.text(i, 2), r.text(i, 3)});
     return {Value::packet(p)};
 }
 
@@ -219,8 +240,17 @@ void registerVemoCfg(Registry& registry)
 
     registry.addProvider(kClasse, provedor("DspFeriados", "Feriados", {QStringLiteral("Cod_Feriado")},
                                            QStringLiteral("SELECT * FROM Feriados ORDER BY Cod_Feriado")));
-    registry.addProvider(kClasse, provedor("DspAreas_Atuacao", "Areas_Atuacao", {QStringLiteral("ID_AreaAtuacao")},
-                                           QStringLiteral("SELECT * FROM Areas_Atuacao ORDER BY Descricao")));
+    // An area of activity in use stays: its topics print the customised
+    // documents of the clients that name it.
+    registry.addProvider(
+        kClasse,
+        refusingDeletesInUse(
+            provedor("DspAreas_Atuacao", "Areas_Atuacao", {QStringLiteral("ID_AreaAtuacao")},
+                     QStringLiteral("SELECT * FROM Areas_Atuacao ORDER BY Descricao")),
+            {{QStringLiteral("SELECT 1 FROM Cfg_TopicoDoc WHERE ID_AreaAtuacao = $1 LIMIT 1"),
+              QStringLiteral("Exclusão não permitida: a área possui tópicos.")},
+             {QStringLiteral("SELECT 1 FROM Cli_AD WHERE ID_AreaAtuacao = $1 LIMIT 1"),
+              QStringLiteral("Exclusão não permitida: a área é usada por clientes. Você deve desativar o cadastro.")}}));
     registry.addProvider(
         kClasse, provedor("DspCfg_TopicoDoc", "Cfg_TopicoDoc", {QStringLiteral("ID_TopicoDoc")},
                           QStringLiteral("SELECT * FROM Cfg_TopicoDoc WHERE ID_AreaAtuacao = :ID_AreaAtuacao"

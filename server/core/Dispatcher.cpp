@@ -80,11 +80,21 @@ void resume(ServerSession& session, const QString& token)
 }
 
 // A logged user, unless the registry needs none or the method may be called
-// before the login.
+// before the login. A user whose password change is due reaches nothing else
+// until he changed it.
 void requireUser(const ServerSession& session, const Request& r)
 {
     const Registry& registry = session.registry();
-    if (!registry.userLoginRequired() || session.user().id != 0)
+    if (!registry.userLoginRequired())
+        return;
+    if (session.user().id != 0 && session.user().passwordChangeDue) {
+        if (r.kind == RequestKind::Method
+            && (registry.allowedBeforeLogin(r.className, r.method)
+                || registry.allowedWhilePasswordChangeDue(r.className, r.method)))
+            return;
+        refuse(QStringLiteral("A sua senha deve ser alterada antes de continuar."));
+    }
+    if (session.user().id != 0)
         return;
     if (r.kind == RequestKind::Method && registry.allowedBeforeLogin(r.className, r.method))
         return;

@@ -156,10 +156,25 @@ sql::ParsedStatement statementFor(Session& s, const QString& className, const Pr
 
 // A provider's rows serve only a user who may view one of its modules (when
 // it names any and checks rights): its own statement with a parameter would
-// otherwise hand any row of its table to anyone.
+// otherwise hand any row of its table to anyone. The catalogue of a module
+// the reference tables do not list (fModulosDoAbridor), when it reads only
+// catalogues, serves every logged user, as a statement of his own would: its
+// writes answer to the module of the window that opens it.
+bool catalogoSemModulo(Session& s, const ProviderDef& def)
+{
+    if (def.modules.isEmpty() || !def.rightsModules.isEmpty())
+        return false;
+    for (const int m : def.modules) {
+        if (fModulosDoAbridor(m).isEmpty())
+            return false;
+    }
+    const TableRights* map = s.registry().tableRights();
+    return map && map->readsOnlyCatalogues(def);
+}
+
 void checkViewRight(Session& s, const ProviderDef& def)
 {
-    if (!s.registry().userLoginRequired() || !def.checkRights)
+    if (!s.registry().userLoginRequired() || !def.checkRights || catalogoSemModulo(s, def))
         return;
     QList<int> modules = def.modules;
     for (const int m : def.rightsModules) {

@@ -1,5 +1,9 @@
 #include "Registry.h"
 
+#include "DbErrors.h"
+#include "PgQuery.h"
+#include "ServerContext.h"
+
 namespace vemo::server {
 
 ProviderDef withoutRightsCheck(ProviderDef p)
@@ -18,6 +22,44 @@ ProviderDef tableProvider(const QString& name, const QString& table, const QStri
     p.updateTable = table;
     p.keyFields = {key};
     return p;
+}
+
+namespace {
+
+// Runs the check before the provider's own rule for each deleted row.
+ProviderDef beforeDelete(ProviderDef p, std::function<void(Session&, const QVariant& key)> check)
+{
+    const QString key = p.keyFields.value(0);
+    BeforeUpdateRow rule = std::move(p.beforeUpdateRow);
+    p.beforeUpdateRow = [key, check, rule](Session& s, const QVariant& owner, const Delta& delta, DeltaRow& row) {
+        if (row.state == RowState::Deleted) {
+            const int i = delta.fieldIndex(key);
+            check(s, i >= 0 ? row.oldValues.value(i) : QVariant());
+        }
+        if (rule)
+            rule(s, owner, delta, row);
+    };
+    return p;
+}
+
+} // namespace
+
+ProviderDef withoutDeletes(ProviderDef p, const QString& message)
+{
+    return beforeDelete(std::move(p), [message](Session&, const QVariant&) { raiseUserMessage(message); });
+}
+
+ProviderDef refusingDeletesInUse(ProviderDef p, QList<RowUse> uses)
+{
+    const DbRole role = p.applyRole;
+    return beforeDelete(std::move(p), [uses, role](Session& s, const QVariant& key) {
+        if (!key.isValid() || key.isNull())
+            return;
+        for (const RowUse& use : uses) {
+            if (pgExec(s.database(role), use.sql, {key}).rowCount() > 0)
+                raiseUserMessage(use.message);
+        }
+    });
 }
 
 ProviderDef detailProvider(const QString& name, const QString& table, const QString& statement, QStringList keys,
@@ -159,6 +201,16 @@ void Registry::allowBeforeLogin(const QString& className, const QString& method)
 bool Registry::allowedBeforeLogin(const QString& className, const QString& method) const
 {
     return m_beforeLogin.contains((className + u'.' + method).toLower());
+}
+
+void Registry::allowWhilePasswordChangeDue(const QString& className, const QString& method)
+{
+    m_passwordChangeDue.insert((className + u'.' + method).toLower());
+}
+
+bool Registry::allowedWhilePasswordChangeDue(const QString& className, const QString& method) const
+{
+    return m_passwordChangeDue.contains((className + u'.' + method).toLower());
 }
 
 QStringList Registry::classNames() const

@@ -132,6 +132,22 @@ struct ProviderDef {
 ProviderDef withoutRightsCheck(ProviderDef p);
 
 ProviderDef tableProvider(const QString& name, const QString& table, const QString& key, QList<int> modules = {});
+
+// Deletes the program never makes (the rows are deactivated through their
+// Status instead): every deleted row of an apply is refused with the
+// program's message, whoever sends it.
+ProviderDef withoutDeletes(ProviderDef p, const QString& message);
+// One use of a row: a statement that returns a row while the row whose key
+// (the provider's first key field) is $1 is used, and the refusal that names
+// the use.
+struct RowUse {
+    QString sql;
+    QString message;
+};
+// A delete refused while another row uses the deleted one, with the use's
+// own message (before the database's foreign key would refuse it without
+// saying by what, or a row with no key would be left pointing at nothing).
+ProviderDef refusingDeletesInUse(ProviderDef p, QList<RowUse> uses);
 // A detail of a record form (statement by its keys), applied under the rights
 // of module rightsModule; no SetSQL, no client statement.
 ProviderDef detailProvider(const QString& name, const QString& table, const QString& statement, QStringList keys,
@@ -162,6 +178,10 @@ public:
     // A method the client calls before a user logs in.
     void allowBeforeLogin(const QString& className, const QString& method);
     bool allowedBeforeLogin(const QString& className, const QString& method) const;
+    // A method a user whose password change is due may call besides those
+    // (the change itself).
+    void allowWhilePasswordChangeDue(const QString& className, const QString& method);
+    bool allowedWhilePasswordChangeDue(const QString& className, const QString& method) const;
     void setSessionResumer(SessionResumer resumer) { m_resumer = std::move(resumer); }
     const SessionResumer& sessionResumer() const { return m_resumer; }
 
@@ -195,6 +215,7 @@ private:
     QHash<QString, DataModuleDef> m_classes; // key: lower-case class name
     bool m_userLoginRequired = true;
     QSet<QString> m_beforeLogin;             // "class.method", lower case
+    QSet<QString> m_passwordChangeDue;       // "class.method", lower case
     SessionResumer m_resumer;
     std::shared_ptr<const TableRights> m_tableRights;
 };

@@ -40,6 +40,10 @@ struct SessionUser {
     int kind = 0;     // Pessoas.Usuario: 1 supervisor, 2 normal, ...
     QString login;
     QByteArray token; // the digest of the login session's token; empty: none
+    // The user logged in with a password he must change first (a one-time
+    // password): until he changes it, the session answers only the password
+    // change, the logout and what the login window calls before a login.
+    bool passwordChangeDue = false;
 };
 
 class Session {

@@ -113,6 +113,23 @@ const TableRightsLine* TableRights::find(const QString& table) const
     return it == m_lines.constEnd() ? nullptr : &*it;
 }
 
+bool TableRights::readsOnlyCatalogues(const ProviderDef& p) const
+{
+    bool algum = false;
+    for (const QString& statement : {p.statement, p.selectFrom}) {
+        if (statement.trimmed().isEmpty())
+            continue;
+        const std::shared_ptr<const sql::Analysis> a = sql::analyseCached(sql::parseParameters(statement).text);
+        for (const sql::TableReference& t : a->tables) {
+            const TableRightsLine* l = publicSchema(t.schema) ? find(t.name) : nullptr;
+            if (!l || !l->catalogue)
+                return false;
+            algum = true;
+        }
+    }
+    return algum;
+}
+
 std::shared_ptr<const sql::Analysis> checkClientSql(Session& s, const QString& text, StatementAccess access)
 {
     std::shared_ptr<const sql::Analysis> a = sql::analyseCached(text);

@@ -34,6 +34,7 @@
 namespace vemo::server {
 
 class Registry;
+struct ProviderDef;
 class Session;
 
 struct TableRightsLine {
@@ -54,6 +55,9 @@ public:
 
     // The line of a table (any case); null when it has none.
     const TableRightsLine* find(const QString& table) const;
+    // Whether every table the provider's own statements read is a catalogue
+    // (every logged user reads it through a statement of his own anyway).
+    bool readsOnlyCatalogues(const ProviderDef& p) const;
     QList<TableRightsLine> lines() const { return m_lines.values(); }
 
 private:

@@ -23,6 +23,22 @@ int flag(const PgResult& r, int row, int column)
 
 } // namespace
 
+QList<int> fModulosDoAbridor(int iModulo)
+{
+    switch (iModulo) {
+    case 104: return {4};        // biological materials: the exams
+    case 114: return {301};      // report conclusions: the risk maps
+    case 120: return {201};      // regions: the users (a seller's regions)
+    case 133: return {320};      // audiological opinions: the attendances
+    case 134: return {320};      // visual acuity opinions: the attendances
+    case 138: return {203};      // appointment types: the general settings
+    case 139: return {322};      // body parts: the work-accident communication
+    case 140: return {322};      // causing agents: the work-accident communication
+    case 141: return {160, 301}; // eSocial table 28: the occupations and the risk maps
+    default: return {};
+    }
+}
+
 std::uint64_t rightsGeneration()
 {
     return g_generation.load(std::memory_order_acquire);
@@ -120,24 +136,52 @@ bool UserRights::mayResource(int menu, int module, int resource, int operation) 
                             linha(resourceRow == m_resources.constEnd() ? nullptr : &*resourceRow));
 }
 
+bool UserRights::holds(int menu, int module, int resource, int flag) const
+{
+    if (supervisor())
+        return true;
+    const Row* r = nullptr;
+    if (module == 0) {
+        const auto it = m_menus.constFind(menu);
+        r = it == m_menus.constEnd() ? nullptr : &*it;
+    } else if (resource == 0) {
+        const auto it = m_modules.constFind({menu, module});
+        r = it == m_modules.constEnd() ? nullptr : &*it;
+    } else {
+        const auto it = m_resources.constFind(QList<int>{menu, module, resource});
+        r = it == m_resources.constEnd() ? nullptr : &*it;
+    }
+    if (!r)
+        return false;
+    const int flags[] = {r->CA, r->Consultar, r->Alterar, r->Incluir, r->Excluir};
+    return flag >= 0 && flag < 5 && flags[flag] == 0;
+}
+
 bool UserRights::may(int module, int operation)
 {
     if (supervisor())
         return true;
-    unsigned& judged = m_judged[module];
-    if (!(judged & 1u)) {
-        judged = 1u;
+    auto kept = m_judged.constFind(module);
+    if (kept == m_judged.constEnd()) {
+        unsigned judged = 1u;
+        // A module of no menu group answers to the modules that open it
+        // (judged first: the hash may grow meanwhile).
+        const QList<int> abridores = m_groups.contains(module) ? QList<int>() : fModulosDoAbridor(module);
         const QList<int> groups = m_groups.value(module, QList<int>{0});
         for (const int op : {opConsultar, opAlterar, opIncluir, opExcluir, opAcesso}) {
+            bool allowed = false;
+            for (const int abridor : abridores)
+                allowed = allowed || may(abridor, op);
             for (const int menu : groups) {
-                if (may(menu, module, op)) {
-                    judged |= 1u << op;
-                    break;
-                }
+                if (abridores.isEmpty() && !allowed)
+                    allowed = may(menu, module, op);
             }
+            if (allowed)
+                judged |= 1u << op;
         }
+        kept = m_judged.insert(module, judged);
     }
-    return judged & (1u << operation);
+    return *kept & (1u << operation);
 }
 
 UserRights& userRights(Session& s)

@@ -52,6 +52,11 @@ public:
     // level (the module's row and the resource's row; the menu group is not
     // consulted).
     bool mayResource(int menu, int module, int resource, int operation) const;
+    // Whether the user's own merged row for the key (a menu group when module
+    // is 0, a module when resource is 0, else a resource) grants the flag
+    // (0 CA, 1 Consultar, 2 Alterar, 3 Incluir, 4 Excluir); a key without a
+    // row grants nothing. A supervisor holds every flag.
+    bool holds(int menu, int module, int resource, int flag) const;
 
     // Whether these rows are still the user's (same user, same generation,
     // not older than kRightsMaxAgeSeconds).
@@ -75,6 +80,12 @@ private:
     QHash<int, QList<int>> m_groups;            // module -> its menu groups
     QHash<int, unsigned> m_judged;              // module -> bit (1 << operation) set when allowed, bit 0 when judged
 };
+
+// The modules the reference tables list no row for, so that no user can be
+// given a right to them: catalogues the program's windows open through the
+// search dialog. Their rights are those of the modules whose windows open
+// them (empty: the module is a module of the reference tables, or unknown).
+QList<int> fModulosDoAbridor(int iModulo);
 
 // The session's user's rights, read again when they may have changed.
 UserRights& userRights(Session& s);

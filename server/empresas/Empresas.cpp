@@ -168,7 +168,20 @@ void registerAnamnese(Registry& registry)
         return p;
     };
     // The module providers first: they serve the modules' searches.
-    registry.addProvider(kAnamnese, catalogo("DspCfg_Anamnese", 100, "Cfg_Anamnese", "ID_AnamCFG"));
+    // A questionnaire that a company or a client uses is deactivated, never
+    // deleted: their attendances would ask nothing.
+    const auto usos = [](const char* tabela) {
+        return QStringLiteral("SELECT 1 FROM %1 WHERE $1 IN (ID_AnamProntuario, ID_AnamExFisico, ID_AnamAudio) LIMIT 1")
+            .arg(QLatin1String(tabela));
+    };
+    registry.addProvider(
+        kAnamnese,
+        refusingDeletesInUse(
+            catalogo("DspCfg_Anamnese", 100, "Cfg_Anamnese", "ID_AnamCFG"),
+            {{usos("Emp_Cfg"), QStringLiteral("Exclusão não permitida: o questionário é o padrão de uma empresa."
+                                              " Você deve desativar o cadastro.")},
+             {usos("Cli_AD"), QStringLiteral("Exclusão não permitida: o questionário é usado por clientes."
+                                             " Você deve desativar o cadastro.")}}));
     registry.addProvider(kAnamnese, catalogo("DspPerg_Grupos", 101, "Perg_Grupos", "ID_PergGrupo"));
     registry.addProvider(kAnamnese, catalogo("DspPerg_Anamnese", 103, "Perg_Anamnese", "ID_Pergunta"));
 

@@ -1,13 +1,19 @@
 #include "Pessoas.h"
 
+#include "server/config/Cadastros.h"
+#include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/ProviderEngine.h"
 #include "server/core/ProviderSecrets.h"
 #include "server/core/Registry.h"
+#include "server/core/Secrets.h"
 #include "server/core/ServerContext.h"
 
+#include "core/rules/UDocumentos.h"
+
 #include "platform/data/Direitos.h"
+#include "platform/remote/CertificadoA1.h"
 
 namespace vemo::server {
 
@@ -99,6 +105,51 @@ bool semConferencia(Session& s)
     return s.user().kind == 1 || !s.registry().userLoginRequired();
 }
 
+// The document of a client, supplier or partner is saved with its check
+// digits right, as the person pre-check and the record forms judge it: a
+// number edited after the pre-check, or sent by another program, is checked
+// here (a CAEPF has no test; an empty number is the record forms' to refuse).
+void confereDocumento(QSqlDatabase& db, const Delta& delta, const DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    if (row.state != RowState::Inserted && !l.alterado("Nro_Docto") && !l.alterado("Tipo_Pessoa")
+        && !l.alterado("Cliente") && !l.alterado("Fornecedor") && !l.alterado("Parceiro"))
+        return;
+    bool papel = false;
+    const QList<bool> gravados = row.state == RowState::Inserted ? QList<bool>() : papeisGravados(db, l.chave("ID_Pessoa"));
+    const QList<PapelPessoa>& papeis = fPapeisPessoa();
+    for (qsizetype i = 0; i < papeis.size(); ++i) {
+        const QLatin1String coluna(papeis[i].coluna);
+        if (coluna != QLatin1String("Cliente") && coluna != QLatin1String("Fornecedor")
+            && coluna != QLatin1String("Parceiro"))
+            continue;
+        if (l.tem(papeis[i].coluna) && (row.state == RowState::Inserted || l.alterado(papeis[i].coluna)))
+            papel = papel || l.inteiro(papeis[i].coluna) != 0;
+        else
+            papel = papel || gravados.value(i);
+    }
+    if (!papel)
+        return;
+    QString numero = l.valor("Nro_Docto").toString().trimmed();
+    int tipo = l.inteiro("Tipo_Pessoa", -1);
+    if (!l.tem("Nro_Docto") || !l.tem("Tipo_Pessoa")) {
+        const PgResult r = pgExec(db, QStringLiteral("SELECT Nro_Docto, Tipo_Pessoa FROM Pessoas WHERE ID_Pessoa = $1"),
+                                  {l.chave("ID_Pessoa")});
+        if (r.rowCount() > 0) {
+            if (!l.tem("Nro_Docto"))
+                numero = r.text(0, 0).trimmed();
+            if (!l.tem("Tipo_Pessoa"))
+                tipo = r.isNull(0, 1) ? -1 : r.value(0, 1).toInt();
+        }
+    }
+    if (numero.isEmpty())
+        return;
+    if (tipo == 0 && !fCPFValido(numero))
+        raiseUserMessage(QStringLiteral("Número do CPF inválido!"));
+    if (tipo == 1 && !fCNPJValido(numero))
+        raiseUserMessage(QStringLiteral("Número do CNPJ inválido!"));
+}
+
 void conferePessoa(Session& s, QSqlDatabase& db, const Delta& delta, const DeltaRow& row)
 {
     const QList<PapelPessoa>& papeis = fPapeisPessoa();
@@ -158,6 +209,8 @@ void registerPapeisPessoa(Registry& registry)
         BeforeUpdateRow regra = std::move(p.beforeUpdateRow);
         p.beforeUpdateRow = [pessoa, papel, proprios, regra](Session& s, const QVariant& dono, const Delta& delta,
                                                              DeltaRow& row) {
+            if (pessoa && (row.state == RowState::Inserted || row.state == RowState::Modified))
+                confereDocumento(s.database(papel), delta, row);
             if (!semConferencia(s) && row.state != RowState::Unmodified) {
                 QSqlDatabase& db = s.database(papel);
                 if (pessoa)
@@ -167,6 +220,10 @@ void registerPapeisPessoa(Registry& registry)
             }
             if (regra)
                 regra(s, dono, delta, row);
+            // A person is never deleted, by anyone: his record is deactivated
+            // through its Status, and what points at him stays whole.
+            if (pessoa && row.state == RowState::Deleted)
+                raiseUserMessage(fMsgOperacaoNaoPermitida());
         };
     });
 }
@@ -185,12 +242,53 @@ void registraContatosEContas(Registry& registry, const QString& sClasse, qint16 
                                         {QStringLiteral("ID_CtaPessoa")}, iModulo));
 }
 
+// An A1 certificate is saved only with the password that opens its file:
+// a password typed again after the file was chosen would otherwise be
+// stored unchecked, and every signature would fail later. Runs before the
+// password is sealed; a password or file the row does not change is the
+// stored one.
+void confereCertificadoA1(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    if (row.state != RowState::Inserted && row.state != RowState::Modified)
+        return;
+    const LinhaDelta l(delta, row);
+    if (l.inteiro("Tipo_Certificado") != 1)
+        return;
+    const bool novo = row.state == RowState::Inserted;
+    const bool senhaNova = l.tem("Senha") && (novo || l.alterado("Senha")) && l.novo("Senha").toString() != kMarcaSegredo;
+    const bool arquivoNovo = l.tem("Arquivo") && (novo || l.alterado("Arquivo"));
+    if (!senhaNova && !arquivoNovo && !l.alterado("Tipo_Certificado"))
+        return;
+    QString senha = senhaNova ? l.novo("Senha").toString() : QString();
+    QByteArray pfx = arquivoNovo ? l.novo("Arquivo").toByteArray() : QByteArray();
+    if (!senhaNova || !arquivoNovo) {
+        const PgResult r = pgExec(s.database(DbRole::Client),
+                                  QStringLiteral("SELECT Senha, Arquivo FROM Pess_Certs WHERE ID_Pessoa = $1"),
+                                  {l.chave("ID_Pessoa")});
+        if (r.rowCount() > 0) {
+            if (!senhaNova && !r.isNull(0, 0) && !r.text(0, 0).isEmpty())
+                senha = AbreSegredo(s.settings(), r.text(0, 0));
+            if (!arquivoNovo && !r.isNull(0, 1))
+                pfx = r.value(0, 1).toByteArray();
+        }
+    }
+    const LeituraCertificado leitura = fLeCertificadoA1(pfx, senha, QDateTime());
+    if (!leitura.sRecusa.isEmpty())
+        raiseUserMessage(leitura.sRecusa);
+}
+
 ProviderDef certificadoPessoa(ProviderDef p)
 {
-    return comSegredo(std::move(p), "Senha",
-                      "ID_Pessoa, Tipo_Certificado, Nome_Arquivo, Arquivo, EmitidoPara, EmitidoPor, Dta_Validode,"
-                      " Dta_Validoate, Dta_Cad, ID_Usu_Cad",
-                      "FROM Pess_Certs WHERE ID_Pessoa = :ID_Pessoa");
+    p = comSegredo(std::move(p), "Senha",
+                   "ID_Pessoa, Tipo_Certificado, Nome_Arquivo, Arquivo, EmitidoPara, EmitidoPor, Dta_Validode,"
+                   " Dta_Validoate, Dta_Cad, ID_Usu_Cad",
+                   "FROM Pess_Certs WHERE ID_Pessoa = :ID_Pessoa");
+    BeforeUpdateRow sela = std::move(p.beforeUpdateRow);
+    p.beforeUpdateRow = [sela](Session& s, const QVariant& dono, const Delta& delta, DeltaRow& row) {
+        confereCertificadoA1(s, dono, delta, row);
+        sela(s, dono, delta, row);
+    };
+    return p;
 }
 
 void registerPessoas(Registry& registry)

@@ -117,6 +117,10 @@ void regrasUsu_Cfg(Session& s, const QVariant&, const Delta& delta, DeltaRow& ro
     const QString sLogin = l.valor("Usuario").toString();
     if (sLogin.trimmed().isEmpty())
         return;
+    // Two saves of one login wait for each other: the second finds the
+    // first's row (the unique index holds it in any case).
+    pgExec(s.database(DbRole::Server), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(vemo_chave_texto($1)))"),
+           {sLogin});
     const PgResult outro = pgExec(s.database(DbRole::Server),
                                   QStringLiteral("SELECT P.Nome FROM Usu_Cfg CFG INNER JOIN Pessoas P"
                                                  " ON P.ID_Pessoa = CFG.ID_Usuario"

@@ -79,11 +79,26 @@ void confereSujeito(QSqlDatabase& db, bool perfil, int id)
 
 // A change of the subject's rights or memberships: refused unless the caller
 // may make it; the connection that makes it, the subject checked.
+// A manager who is not a supervisor changes neither his own rights nor
+// those of a profile he belongs to (active or not): he would grant himself
+// whatever he liked.
 QSqlDatabase& abreAlteracao(Session& s, bool perfil, int id)
 {
     if (!podeAlterar(s, perfil))
         raiseUserMessage(fMsgSemPermissao());
     QSqlDatabase& db = s.database(DbRole::Server);
+    if (!supervisor(s)) {
+        const int usuario = s.user().id;
+        const bool proprio =
+            perfil ? pgExec(db, QStringLiteral("SELECT 1 FROM Vemo_PerfUsuarios WHERE ID_Perfil = $1 AND ID_Usuario = $2"),
+                            {id, usuario})
+                             .rowCount()
+                         > 0
+                   : id == usuario;
+        if (proprio)
+            raiseUserMessage(perfil ? QStringLiteral("Você não pode alterar os direitos de um perfil ao qual pertence.")
+                                    : QStringLiteral("Você não pode alterar os seus próprios direitos."));
+    }
     confereSujeito(db, perfil, id);
     s.rightsChanged();
     return db;
@@ -192,6 +207,35 @@ Args fGrava_Direitos(Session& s, const Args& args)
         // of its module check view, edit, insert and delete.
         if (existe.value(0, 0).toInt() == 1)
             f = QList<QVariant>(5, f[0]);
+        // A manager who is not a supervisor grants no flag he does not hold
+        // himself; a flag the row already grants stays as it is.
+        if (!supervisor(s)) {
+            const QString tabela = modulo == 0 ? t.menus : recurso == 0 ? t.modulos : t.recursos;
+            const QString colunas = modulo == 0 ? QStringLiteral("CA, 1, 1, 1, 1")
+                                                : QStringLiteral("CA, Consultar, Alterar, Incluir, Excluir");
+            QList<QVariant> chave = {id, menu};
+            QString onde = QStringLiteral(" = $1 AND ID_Menu = $2");
+            if (modulo != 0) {
+                onde += QStringLiteral(" AND ID_Modulo = $3");
+                chave << modulo;
+            }
+            if (recurso != 0) {
+                onde += QStringLiteral(" AND ID_Recurso = $4");
+                chave << recurso;
+            }
+            const PgResult atual = pgExec(db, QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + tabela
+                                                  + QStringLiteral(" WHERE ") + t.chave + onde,
+                                          chave);
+            UserRights& meus = userRights(s);
+            for (int i = 0; i < (modulo == 0 ? 1 : 5); ++i) {
+                const bool concedia = atual.rowCount() > 0 && (atual.isNull(0, i) || atual.value(0, i).toInt() == 0);
+                if (f[i].toInt() == 0 && !concedia && !meus.holds(menu, modulo, recurso, i))
+                    raiseUserMessage(QStringLiteral("Você não pode conceder um direito que não possui (%1;%2;%3).")
+                                         .arg(menu)
+                                         .arg(modulo)
+                                         .arg(recurso));
+            }
+        }
         const QString valores = QStringLiteral(" SET CA = EXCLUDED.CA, Consultar = EXCLUDED.Consultar,"
                                                " Alterar = EXCLUDED.Alterar, Incluir = EXCLUDED.Incluir,"
                                                " Excluir = EXCLUDED.Excluir");

@@ -109,6 +109,7 @@ struct Conferido {
     QString login;
     bool podeEntrar = false;
     bool ativa = false; // active and not expired (fContaAtiva)
+    bool trocaDevida = false; // must change his password first (Deve_AltSenha 0)
 };
 
 // The user whose login and password match. Every login that matches is tried
@@ -123,7 +124,7 @@ Conferido confere(Session& s, const QString& sUsuario, const QString& sSenha, bo
     const PgResult candidatos = pgExec(
         s.connection(DbRole::Server),
         QStringLiteral("SELECT Cfg.ID_Usuario, US.Senha_Hash, P.Usuario, Cfg.Usuario, ") + fPodeEntrar() + u','
-            + fContaAtiva() + origem(login)
+            + fContaAtiva() + QStringLiteral(", COALESCE(Cfg.Deve_AltSenha, 1) = 0") + origem(login)
             + QStringLiteral(" INNER JOIN Usu_Senhas US ON US.ID_Usuario = Cfg.ID_Usuario"
                              " WHERE vemo_chave_texto(Cfg.Usuario) = $1 ORDER BY Cfg.ID_Usuario"),
         {chave});
@@ -135,6 +136,7 @@ Conferido confere(Session& s, const QString& sUsuario, const QString& sSenha, bo
             c.login = candidatos.text(row, 3);
             c.podeEntrar = candidatos.value(row, 4).toBool();
             c.ativa = candidatos.value(row, 5).toBool();
+            c.trocaDevida = candidatos.value(row, 6).toBool();
         }
     }
     if (candidatos.rowCount() == 0)
@@ -164,7 +166,7 @@ Args fLogin_Usuario(Session& s, const Args& args)
     pEncerraSessao(s);
     QString token;
     if (c.id.isValid() && c.podeEntrar) {
-        token = fAbreSessao(s, c.id.toInt(), c.tipo, c.login);
+        token = fAbreSessao(s, c.id.toInt(), c.tipo, c.login, c.trocaDevida);
         qInfo().noquote() << QStringLiteral("session %1: user %2 (%3) logged in").arg(s.id()).arg(c.id.toInt()).arg(c.login);
     }
     return {Value::text(token), Value::packet(linhaUsuario(s, c, true))};
@@ -233,6 +235,11 @@ Args fAltera_Senha(Session& s, const Args& args)
         raiseUserMessage(QStringLiteral("Este usuário não pode alterar a própria senha. Peça ao supervisor uma nova senha."));
     pgExec(db, QStringLiteral("UPDATE Usu_Senhas SET Senha_Hash = $1 WHERE ID_Usuario = $2"), {fHashSenha(nova), c.id});
     pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 1 WHERE ID_Usuario = $1"), {c.id});
+    if (logado.passwordChangeDue) {
+        SessionUser trocada = logado;
+        trocada.passwordChangeDue = false;
+        s.setUser(trocada);
+    }
     return {Value::boolean(true)};
 }
 
@@ -279,6 +286,8 @@ void registerUsuarios(Registry& registry)
     // What the login window calls before a user is logged in.
     for (const char* m : {"fLogin_Usuario", "fLogout_Usuario", "fEmpresas_Login"})
         registry.allowBeforeLogin(def.className, QString::fromLatin1(m));
+    // And what a user whose one-time password must be changed may call.
+    registry.allowWhilePasswordChangeDue(def.className, QStringLiteral("fAltera_Senha"));
     registry.setSessionResumer(fRetomaSessao);
 }
 

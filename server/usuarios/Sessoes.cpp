@@ -35,7 +35,7 @@ QString fPodeEntrar()
     return QStringLiteral("(P.Usuario NOT IN (3, 5, 6) AND ") + fContaAtiva() + u')';
 }
 
-QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login)
+QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login, bool bTrocaDevida)
 {
     QByteArray bytes(kTokenBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), kTokenBytes / 4);
@@ -45,7 +45,7 @@ QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login)
            {horas(s)});
     pgExec(db, QStringLiteral("INSERT INTO Usu_Sessoes (Token_Hash, ID_Usuario) VALUES ($1, $2)"),
            {digest(token), idUsuario});
-    s.setUser(SessionUser{idUsuario, tipo, login, digest(token)});
+    s.setUser(SessionUser{idUsuario, tipo, login, digest(token), bTrocaDevida});
     return token;
 }
 
@@ -54,7 +54,7 @@ SessionUser fRetomaSessao(QSqlDatabase& db, const Session& s, const QString& tok
     const QByteArray hash = digest(token);
     const PgResult r = pgExec(db, QStringLiteral(
         "SELECT Cfg.ID_Usuario, P.Usuario, Cfg.Usuario, ") + fPodeEntrar() + QStringLiteral(
-        " FROM Usu_Sessoes S"
+        ", COALESCE(Cfg.Deve_AltSenha, 1) = 0 FROM Usu_Sessoes S"
         " INNER JOIN Usu_Cfg Cfg ON Cfg.ID_Usuario = S.ID_Usuario"
         " INNER JOIN Pessoas P ON P.ID_Pessoa = Cfg.ID_Usuario AND P.Usuario > 0"
         " WHERE S.Token_Hash = $1 AND S.Dta_Uso >= LOCALTIMESTAMP - make_interval(hours => $2)"),
@@ -73,7 +73,7 @@ SessionUser fRetomaSessao(QSqlDatabase& db, const Session& s, const QString& tok
         return {};
     }
     pgExec(db, QStringLiteral("UPDATE Usu_Sessoes SET Dta_Uso = LOCALTIMESTAMP WHERE Token_Hash = $1"), {hash});
-    return SessionUser{r.value(0, 0).toInt(), r.value(0, 1).toInt(), r.text(0, 2), hash};
+    return SessionUser{r.value(0, 0).toInt(), r.value(0, 1).toInt(), r.text(0, 2), hash, r.value(0, 4).toBool()};
 }
 
 void pEncerraSessao(Session& s)

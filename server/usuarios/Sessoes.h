@@ -27,8 +27,9 @@ QString fPodeEntrar();
 // (Status 0) and not expired.
 QString fContaAtiva();
 
-// Opens the login session of the user on the session and returns its token.
-QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login);
+// Opens the login session of the user on the session and returns its token;
+// bTrocaDevida: the user must change his password before anything else.
+QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login, bool bTrocaDevida = false);
 
 // The user of a token presented by a new connection, read and written on db
 // (the server's role); no user (id 0) when the token is unknown or expired or

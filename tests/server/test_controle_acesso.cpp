@@ -286,7 +286,8 @@ TEST_F(ControleAcesso, OnlyASupervisorOrTheRightsNamedChangeRights)
         {"ViewerDeactivatesAProfile", comum.get(),
          [&](RemoteConnection& c) { metodo(c, "fStatus_Perfil", {Value::int32(14), Value::int16(1)}); }, false},
         {"UsersManagerChangesAProfile", gestor.get(), [&](RemoteConnection& c) { grava(c, 1, 14, linha); }, false},
-        {"UsersManagerChangesAUser", gestor.get(), [&](RemoteConnection& c) { grava(c, 0, kAlvo, linha); }, true},
+        {"UsersManagerChangesAUser", gestor.get(),
+         [&](RemoteConnection& c) { grava(c, 0, kAlvo, QStringLiteral("1;10;0;1;1;1;1;1\n")); }, true},
         // Memberships are a supervisor's, as on the profiles form.
         {"UsersManagerPutsHimselfIntoAProfile", gestor.get(),
          [&](RemoteConnection& c) { membros(c, 0, kGestor, QStringLiteral("14")); }, false},
@@ -315,6 +316,87 @@ TEST_F(ControleAcesso, OnlyASupervisorOrTheRightsNamedChangeRights)
     const DataPacket p = direitos(*comum, 0, kSemLinhas);
     EXPECT_FALSE(p.rows.empty());
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfMenus WHERE ID_Usuario = 75")), QStringLiteral("0"));
+}
+
+// A manager who is not a supervisor grants himself nothing: neither through
+// his own rights, nor through a profile he belongs to, nor by giving another
+// user or profile a flag he does not hold himself. Refusing is always his.
+TEST_F(ControleAcesso, AManagerGrantsHimselfNothingAndNoFlagHeDoesNotHold)
+{
+    QSqlDatabase db = server->database();
+    test::criaUsuario(db, {82, QStringLiteral("perfis"), kSenha});
+    test::criaUsuario(db, {83, QStringLiteral("recebe"), kSenha});
+    // Menu group 30; profiles: view, edit, access, not insert nor delete.
+    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (82, 30, 0)"));
+    test::execSql(db, QStringLiteral(
+        "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+        " VALUES (82, 30, 202, 0, 0, 0, 1, 1)"));
+    novoPerfil(*chefe, 18, QStringLiteral("Dos gestores"));
+    novoPerfil(*chefe, 19, QStringLiteral("Da recepção"));
+    membros(*chefe, 1, 18, QStringLiteral("82"));
+    direitos(*chefe, 0, kGestor);
+    const QString proprio = QStringLiteral("Você não pode alterar os seus próprios direitos.");
+    const QString doPerfil = QStringLiteral("Você não pode alterar os direitos de um perfil ao qual pertence.");
+    const QString naoPossui = QStringLiteral("Você não pode conceder um direito que não possui");
+    auto gestor = logado(*server, QStringLiteral("gestor"));
+    auto perfis = logado(*server, QStringLiteral("perfis"));
+    const struct {
+        const char* nome;
+        RemoteConnection* c;
+        std::function<void(RemoteConnection&)> chamada;
+        QString recusa; // empty: accepted
+    } casos[] = {
+        // The users manager gives himself the absences' CID codes.
+        {"UsersManagerGrantsHimself", gestor.get(),
+         [&](RemoteConnection& c) { grava(c, 0, kGestor, QStringLiteral("4;0;0;0;0;0;0;0\n4;323;0;0;0;1;1;1\n")); },
+         proprio},
+        {"UsersManagerRefusesHimself", gestor.get(),
+         [&](RemoteConnection& c) { grava(c, 0, kGestor, QStringLiteral("30;202;0;1;1;1;1;1\n")); }, proprio},
+        {"UsersManagerGrantsAModuleHeLacks", gestor.get(),
+         [&](RemoteConnection& c) { grava(c, 0, kAlvo, QStringLiteral("4;323;0;0;0;1;1;1\n")); }, naoPossui},
+        {"UsersManagerGrantsAGroupHeLacks", gestor.get(),
+         [&](RemoteConnection& c) { grava(c, 0, kAlvo, QStringLiteral("4;0;0;0;0;0;0;0\n")); }, naoPossui},
+        {"UsersManagerGrantsDeleteHeLacks", gestor.get(),
+         [&](RemoteConnection& c) { grava(c, 0, 83, QStringLiteral("30;201;0;0;0;0;1;0\n")); }, naoPossui},
+        {"UsersManagerGrantsWhatHeHolds", gestor.get(),
+         [&](RemoteConnection& c) { grava(c, 0, 83, QStringLiteral("30;0;0;0;0;0;0;0\n30;201;0;0;0;0;1;1\n")); },
+         QString()},
+        {"UsersManagerRefusesWhatHeLacks", gestor.get(),
+         [&](RemoteConnection& c) { grava(c, 0, kAlvo, QStringLiteral("4;323;0;1;1;1;1;1\n")); }, QString()},
+        // The profiles manager through the profile he belongs to.
+        {"ProfilesManagerChangesHisProfile", perfis.get(),
+         [&](RemoteConnection& c) { grava(c, 1, 18, QStringLiteral("4;0;0;0;0;0;0;0\n4;323;0;0;0;1;1;1\n")); },
+         doPerfil},
+        {"ProfilesManagerSwitchesHisProfile", perfis.get(),
+         [&](RemoteConnection& c) { metodo(c, "fStatus_Perfil", {Value::int32(18), Value::int16(1)}); }, doPerfil},
+        {"ProfilesManagerGrantsInsertHeLacks", perfis.get(),
+         [&](RemoteConnection& c) { grava(c, 1, 19, QStringLiteral("30;202;0;0;0;0;0;1\n")); }, naoPossui},
+        {"ProfilesManagerGrantsWhatHeHolds", perfis.get(),
+         [&](RemoteConnection& c) { grava(c, 1, 19, QStringLiteral("30;0;0;0;0;0;0;0\n30;202;0;0;0;0;1;1\n")); },
+         QString()},
+        {"ProfilesManagerSwitchesAnotherProfile", perfis.get(),
+         [&](RemoteConnection& c) { metodo(c, "fStatus_Perfil", {Value::int32(19), Value::int16(0)}); }, QString()},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString e = erro([&] { caso.chamada(*caso.c); });
+        if (caso.recusa.isEmpty())
+            EXPECT_EQ(e, QStringLiteral("(no error)"));
+        else
+            EXPECT_TRUE(e.contains(caso.recusa)) << e.toStdString();
+    }
+    EXPECT_FALSE(pode(kGestor, 4, 323, opConsultar));
+    EXPECT_FALSE(pode(82, 4, 323, opConsultar));
+    EXPECT_FALSE(pode(kAlvo, 4, 323, opConsultar));
+    EXPECT_TRUE(pode(83, 30, 201, opConsultar));
+    EXPECT_FALSE(pode(83, 30, 201, opExcluir));
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat(CA, Consultar, Alterar, Incluir, Excluir) FROM Vemo_PerfModulos"
+                                   " WHERE ID_Perfil = 19 AND ID_Modulo = 202")),
+              QStringLiteral("00011"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Status FROM Vemo_Perfis WHERE ID_Perfil = 18")), QStringLiteral("0"));
+    // The supervisor's path is unchanged: his own rights, anything.
+    EXPECT_EQ(erro([&] { grava(*chefe, 0, kSupervisor, QStringLiteral("4;323;0;0;0;0;0;0\n")); }),
+              QStringLiteral("(no error)"));
 }
 
 // A user's rights and profiles, and a profile's rights and members, are read
