@@ -221,6 +221,8 @@ TFrmAgendamento::TFrmAgendamento(QWidget* parent) : FormBase(parent)
     DBGridGrade = MakeNamed<DBGrid>(this, "DBGridGrade");
     DBGridGrade->SetReadOnly(true);
     DBGridGrade->setDataSource(DsGrade);
+    // The titles are there before a doctor is chosen and the grid filled.
+    pColunasGrade(DBGridGrade);
     meio->addWidget(DBGridGrade, 1);
     MemoAlerta = MakeNamed<QPlainTextEdit>(this, "MemoAlerta");
     MemoAlerta->setReadOnly(true);
@@ -414,6 +416,14 @@ ClientDataSet* fCriaGrade(QObject* pai)
     return g;
 }
 
+void pColunasGrade(DBGrid* Grade)
+{
+    Grade->SetColumns({QStringLiteral("Hora_Agendamento"), QStringLiteral("Nome_Funcionario"),
+                       QStringLiteral("Tipo_ExameCalc"), QStringLiteral("StatusCalc")},
+                      {QStringLiteral("Hora"), QStringLiteral("Funcionário"), QStringLiteral("Tipo Exame"),
+                       QStringLiteral("Status")});
+}
+
 void pPreencheGrade(ClientDataSet* CdsGrade, DBGrid* Grade, const QList<LinhaGrade>& linhas, bool bRemarcacao)
 {
     CdsGrade->Close();
@@ -434,10 +444,7 @@ void pPreencheGrade(ClientDataSet* CdsGrade, DBGrid* Grade, const QList<LinhaGra
     }
     CdsGrade->FieldByName(QStringLiteral("Hora_Agendamento"))->SetDisplayFormat(QStringLiteral("hh:nn"));
     Grade->dataSource()->SetDataSet(CdsGrade);
-    Grade->SetColumns({QStringLiteral("Hora_Agendamento"), QStringLiteral("Nome_Funcionario"),
-                       QStringLiteral("Tipo_ExameCalc"), QStringLiteral("StatusCalc")},
-                      {QStringLiteral("Hora"), QStringLiteral("Funcionário"), QStringLiteral("Tipo Exame"),
-                       QStringLiteral("Status")});
+    pColunasGrade(Grade);
     Grade->setItemDelegateForColumn(3, new ImagemCelula(Grade, [bRemarcacao](const QVariant& v) {
         return fImagemEstadoGrade(v, bRemarcacao);
     }));

@@ -45,6 +45,8 @@ clinic::HorarioMedico fHorarioDe(const ClientDataSet* CdsAtend_Horario);
 QList<clinic::AgendamentoDia> fAgendamentosDe(ClientDataSet* CdsAgendamento);
 clinic::BloqueioDia fBloqueioDe(const ClientDataSet* CdsAgendamento_Cfg);
 ClientDataSet* fCriaGrade(QObject* pai);
+// The grid's columns with their titles (from its making on).
+void pColunasGrade(DBGrid* Grade);
 void pPreencheGrade(ClientDataSet* CdsGrade, DBGrid* Grade, const QList<clinic::LinhaGrade>& linhas, bool bRemarcacao);
 // The legend picture of a grid state (in the rescheduling grid 1 is
 // "Ocupado").

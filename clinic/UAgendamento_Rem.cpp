@@ -129,6 +129,7 @@ TFrmAgendamento_Rem::TFrmAgendamento_Rem(QWidget* parent) : FormBase(parent)
     DBGridGrade = MakeNamed<DBGrid>(this, "DBGridGrade");
     DBGridGrade->SetReadOnly(true);
     DBGridGrade->setDataSource(DsGrade);
+    pColunasGrade(DBGridGrade);
     meio->addWidget(DBGridGrade, 1);
     DBGridGrade->SetRowColorCallback([this](int row, int role) -> QVariant {
         if (role != Qt::BackgroundRole || row >= m_grade.size())

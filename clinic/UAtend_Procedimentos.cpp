@@ -7,6 +7,7 @@
 #include "UConsultorio.h"
 
 #include "clients/UContratosRegras.h"
+#include "core/rules/UExamesSistema.h"
 #include "core/MainWindowState.h"
 #include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
@@ -514,9 +515,11 @@ void TFrmAtend_Procedimentos::FormShow()
     pMostraRadios();
     pAbreParametros(CdsAtend_ExamesAd);
 
-    const bool avaliacao = statusExame < 2 && (exame == kExameAudiometria || exame == kExameAcuidadeVisual);
+    // The evaluation forms know their exams by the procedure code as well as by the shipped id.
+    const ExameSistema sistema = fExameSistema(exame, textoProc(CdsDetalhes, "procRealizado"));
+    const bool avaliacao = statusExame < 2 && sistema != ExameSistema::Nenhum;
     BtnAvaliacao->setVisible(avaliacao);
-    if (exame == kExameAcuidadeVisual)
+    if (sistema == ExameSistema::AcuidadeVisual)
         BtnAvaliacao->setText(QStringLiteral("Avaliação Acuidade Visual"));
     if (avaliacao)
         BtnAvaliacao->setEnabled(fPermissao(kMenuProc, kModuloProc, kRecursoAcuidade, nivRecurso, opAcesso, false, false)
@@ -796,10 +799,12 @@ void TFrmAtend_Procedimentos::BtnEnc_EspecialistaClick()
 void TFrmAtend_Procedimentos::BtnAvaliacaoClick()
 {
     pSalvaAntes();
-    // The button shows only for the audiometry (8) and the visual acuity (10).
-    if (fInteiroCampo(Exame(), "ID_Exame", 0) == kExameAudiometria)
+    // The button shows only for the audiometry and the visual acuity.
+    const ExameSistema sistema =
+        fExameSistema(fInteiroCampo(Exame(), "ID_Exame", 0), textoProc(CdsDetalhes, "procRealizado"));
+    if (sistema == ExameSistema::Audiometria)
         pAvaliacaoAudiologica();
-    else if (fInteiroCampo(Exame(), "ID_Exame", 0) == kExameAcuidadeVisual)
+    else if (sistema == ExameSistema::AcuidadeVisual)
         pAvaliacaoAcuidade();
 }
 

@@ -88,6 +88,26 @@ int idEmpresa()
     return DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger();
 }
 
+// The service orders' columns with their titles, from the page's making on
+// (before a client is chosen the grid shows them empty).
+void pColunasOS(DBGrid* Grade)
+{
+    const QList<std::pair<const char*, QString>> colunas = {
+        {"ID_OS", QStringLiteral("nº OS")},           {"Dta_Cad", QStringLiteral("Data")},
+        {"Hora_Cad", QStringLiteral("Hora")},         {"Nome_Responsavel", QStringLiteral("Responsável")},
+        {"Dta_Inicio", QStringLiteral("Visita")},     {"Hora_Inicio", QStringLiteral("Hora")},
+        {"Dta_Previsao", QStringLiteral("Previsão")}, {"Dta_Conclusao", QStringLiteral("Conclusão")},
+        {"Hora_Conclusao", QStringLiteral("Hora")},   {"Concluido", QStringLiteral("Concluído")},
+        {"Dta_Entrega", QStringLiteral("Entrega")},   {"PrioridadeCalc", QStringLiteral("Prioridade")},
+        {"StatusCalc", QStringLiteral("Status")}};
+    QStringList nomes, titulos;
+    for (const auto& [campo, titulo] : colunas) {
+        nomes << QString::fromLatin1(campo);
+        titulos << titulo;
+    }
+    Grade->SetColumns(nomes, titulos);
+}
+
 } // namespace
 
 TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
@@ -390,6 +410,7 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     auto* gOS = new QGridLayout(TbsOS);
     DBGridOS = grade(TbsOS, "DBGridOS", CdsOS);
     DBGridOS->SetMultiSelect(true);
+    pColunasOS(DBGridOS);
     gOS->addWidget(DBGridOS, 0, 0, 1, 5);
     botoes(TbsOS, gOS, "OS", BtnIncluirOS, BtnEditarOS, BtnExcluirOS);
 
@@ -794,23 +815,10 @@ void TFrmModComercial::pAbreOS()
     CdsOS->params().ParamByName(QStringLiteral("ID_Empresa")).value = idEmpresa();
     CdsOS->params().ParamByName(QStringLiteral("ID_Cliente")).value = IdParte();
     CdsOS->Open();
-    const QList<std::pair<const char*, QString>> colunas = {
-        {"ID_OS", QStringLiteral("nº OS")},           {"Dta_Cad", QStringLiteral("Data")},
-        {"Hora_Cad", QStringLiteral("Hora")},         {"Nome_Responsavel", QStringLiteral("Responsável")},
-        {"Dta_Inicio", QStringLiteral("Visita")},     {"Hora_Inicio", QStringLiteral("Hora")},
-        {"Dta_Previsao", QStringLiteral("Previsão")}, {"Dta_Conclusao", QStringLiteral("Conclusão")},
-        {"Hora_Conclusao", QStringLiteral("Hora")},   {"Concluido", QStringLiteral("Concluído")},
-        {"Dta_Entrega", QStringLiteral("Entrega")},   {"PrioridadeCalc", QStringLiteral("Prioridade")},
-        {"StatusCalc", QStringLiteral("Status")}};
-    QStringList nomes, titulos;
-    for (const auto& [campo, titulo] : colunas) {
-        nomes << QString::fromLatin1(campo);
-        titulos << titulo;
-    }
     for (const char* c : {"Hora_Cad", "Hora_Inicio", "Hora_Conclusao"})
         CdsOS->FieldByName(QString::fromLatin1(c))->SetDisplayFormat(QStringLiteral("hh:nn"));
     CdsOS->FieldByName(QStringLiteral("Concluido"))->SetDisplayFormat(QStringLiteral("##0.00%"));
-    DBGridOS->SetColumns(nomes, titulos);
+    pColunasOS(DBGridOS);
 }
 
 void TFrmModComercial::BtnIncluirOSClick(bool bIncluir)

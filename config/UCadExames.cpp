@@ -2,7 +2,9 @@
 
 #include "UCodServico.h"
 
+#include "core/rules/UExamesSistema.h"
 #include "core/UCamposModulos.h"
+#include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -254,8 +256,20 @@ void TFrmCadExames::pEscolheProcedimento(int iIndice)
 
 void TFrmCadExames::pValidaRegistro()
 {
-    // An AMB code another product has: the user confirms keeping it.
     ClientDataSet* ds = Cadastro();
+    // The audiometry's and the visual acuity's codes are one product's each.
+    const QString proc = ds->FieldByName(QStringLiteral("procRealizado"))->AsString().trimmed();
+    if (fProcedimentoExclusivo(proc)) {
+        ClientDataSet outro;
+        pRetornaDataSetServer(&outro,
+                              QStringLiteral("SELECT ID_Produto, Descricao FROM Produtos WHERE trim(procRealizado) = :Proc"
+                                             " AND ID_Produto <> :ID ORDER BY ID_Produto LIMIT 1"),
+                              {{QStringLiteral("Proc"), proc}, {QStringLiteral("ID"), fInteiroCampo(ds, "ID_Produto", -1)}});
+        if (!outro.IsEmpty())
+            MsgBoxAbort(fMsgProcedimentoExclusivo(proc, outro.FieldByName(QStringLiteral("ID_Produto"))->AsInteger(),
+                                                  outro.FieldByName(QStringLiteral("Descricao"))->AsString()));
+    }
+    // An AMB code another product has: the user confirms keeping it.
     const QString amb = ds->FieldByName(QStringLiteral("Cod_AMB"))->AsString();
     if (amb.trimmed().isEmpty() || amb == m_amb)
         return;

@@ -86,7 +86,7 @@ void pRegistraCamposCodServico()
                              {"ExcFiscal_IR", FieldType::SmallInt, 0, "IR"},
                              {"ExcFiscal_PCC", FieldType::SmallInt, 0, " PIS, COFINS e CSLL"},
                              {"ExcFiscal_INSS", FieldType::SmallInt, 0, "INSS"},
-                             {"TF_Codigo", FieldType::String, 10, "Código NCM / NBS"},
+                             {"TF_Codigo", FieldType::String, 10, "Código NCM / NBS", false, false, true},
                              {"TF_PctFederal", FieldType::Float, 0, "Tributação Federal"},
                              {"TF_PctImportado", FieldType::Float, 0, "Tributação Importado"},
                              {"TF_PctEstadual", FieldType::Float, 0, "Tributação Estadual"},

@@ -479,7 +479,13 @@ void pSaiCodigo(const CodigoPesquisa& Codigo)
     }
     const Field* f = edit->field();
     const QString id = f && !f->IsNull() ? QString::number(f->AsInteger()) : QString();
-    fPesquisaCodigoDBEdit(Codigo.sSQL + id, Codigo.sCampoNome, edit, Codigo.Nome);
+    const QString nome = fPesquisaCodigoDBEdit(Codigo.sSQL + id, Codigo.sCampoNome, edit, Codigo.Nome);
+    if (nome.isEmpty() || !Codigo.pEscolhido || Codigo.sSQLLinha.isEmpty())
+        return;
+    ClientDataSet linha;
+    pRetornaDataSetServer(&linha, Codigo.sSQLLinha + id);
+    if (!linha.IsEmpty())
+        Codigo.pEscolhido(linha);
 }
 
 void pLigaCodigo(const CodigoPesquisa& Codigo)

@@ -141,6 +141,10 @@ struct CodigoPesquisa {
     // After a choice in the search dialog, with the chosen row (before the
     // related dataset is closed): what else the row brings (a state, ...).
     std::function<void(ClientDataSet&)> pEscolhido;
+    // The whole related row by its id (the id follows, as in sSQL): a code
+    // typed and found brings what a choice brings, pEscolhido running on
+    // this row. Empty: a typed code brings its name only.
+    QString sSQLLinha;
 };
 
 // Wires a code lookup: leaving the edit looks the id up (pSaiCodigo), Enter
@@ -149,7 +153,8 @@ struct CodigoPesquisa {
 void pLigaCodigo(const CodigoPesquisa& Codigo);
 // Leaving the code edit: the id the field holds is looked up
 // (fPesquisaCodigoDBEdit: an id that does not exist is refused with "Código
-// não encontrado. Favor digitar novamente!"). A text that is no id (a name
+// não encontrado. Favor digitar novamente!"); with sSQLLinha its row brings
+// what a choice brings (pEscolhido). A text that is no id (a name
 // typed where the code goes) never reaches a statement: the search dialog
 // opens on it as "Pesquisar" does; when nothing is chosen there the edit
 // shows the stored code again and the focus stays with "Digite o código

@@ -225,8 +225,13 @@ CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QWidget* Nome, QLabel* Pe
     c.sTitulo = QStringLiteral("Municípios");
     if (!UF)
         return c;
+    // Chosen in the search or typed by its code, the municipality brings its state.
+    c.sSQLLinha = QStringLiteral("SELECT Cod_Municipio, Nome, UF FROM Municipios WHERE Cod_Municipio = ");
     c.pEscolhido = [UF](ClientDataSet& Municipio) {
         const QVariant uf = Municipio.FieldByName(QStringLiteral("UF"))->Value();
+        const Field* atual = UF->field();
+        if (atual && !atual->IsNull() && atual->AsString() == uf.toString())
+            return;
         fEscreveCampo(UF, uf);
     };
     return c;

@@ -242,18 +242,26 @@ QString fFiltroCta_Bancarias(const QString& sID_Correntista, const QString& sNro
 QString fEnderecoResumido(ClientDataSet* cds)
 {
     const auto text = [cds](const char* name) { return cds->FieldByName(QString::fromLatin1(name))->AsString(); };
-    QString endereco = text("Tipo_End") + QStringLiteral(", ") + text("Endereco") + QStringLiteral(", ")
-                       + text("End_Nro");
-    for (const char* name : {"Complemento", "Municipio", "UF"}) {
-        const QString parte = text(name);
-        if (!parte.isEmpty())
-            endereco += QStringLiteral(" - ") + parte;
-    }
+    // Only the parts a row has: a unit without an address shows no stray separators.
+    const auto preenchidas = [&text](std::initializer_list<const char*> names) {
+        QStringList partes;
+        for (const char* name : names) {
+            const QString parte = text(name).trimmed();
+            if (!parte.isEmpty())
+                partes << parte;
+        }
+        return partes;
+    };
+    QStringList partes;
+    const QString logradouro = preenchidas({"Tipo_End", "Endereco", "End_Nro"}).join(QStringLiteral(", "));
+    if (!logradouro.isEmpty())
+        partes << logradouro;
+    partes << preenchidas({"Complemento", "Municipio", "UF"});
     Field* fone = cds->FieldByName(QStringLiteral("Fone1"));
     fone->SetEditMask(fMaskTelefone(fone->AsString()));
     if (!fone->AsString().isEmpty())
-        endereco += QStringLiteral(" - ") + fone->DisplayText();
-    return endereco;
+        partes << fone->DisplayText();
+    return partes.join(QStringLiteral(" - "));
 }
 
 // --- Workstation identity --------------------------------------------------------------------

@@ -105,10 +105,11 @@ TColor QColorToTColor(const QColor& cor);
 // The holder id must be an integer (else the conversion error).
 QString fFiltroCta_Bancarias(const QString& sID_Correntista, const QString& sNroDocto);
 
-// One-line address of the current person row: Tipo_End, Endereco, End_Nro
-// joined with ", ", then " - " with each of Complemento, Municipio and UF that
-// is not empty, then " - " and the phone Fone1 shown through its mask when it
-// is not empty. Sets Fone1's edit mask to fMaskTelefone of its digits.
+// One-line address of the current person row: those of Tipo_End, Endereco and
+// End_Nro that are not empty joined with ", ", then each of Complemento,
+// Municipio and UF that is not empty and the phone Fone1 shown through its
+// mask when it is not empty, all joined with " - " (a row without any of
+// them: an empty text). Sets Fone1's edit mask to fMaskTelefone of its digits.
 QString fEnderecoResumido(ClientDataSet* cds);
 
 // --- Workstation identity --------------------------------------------------------------------

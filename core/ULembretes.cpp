@@ -53,18 +53,13 @@ void pNaoRealizado()
     ShowMessage(m);
 }
 
-// A write of the reminders on the server: false when it changed nothing or
-// failed.
+// A write of the reminders on the server: false when it changed nothing. A
+// failure (the server's refusal, a lost connection) goes on to the user as
+// it is.
 bool fEscreveLembretes(const std::function<bool(TDMUsuariosClient&)>& escreve)
 {
-    try {
-        TDMUsuariosClient proxy(DM1->SQLConn);
-        return escreve(proxy);
-    } catch (const AbortException&) {
-        throw;
-    } catch (const std::exception&) {
-        return false;
-    }
+    TDMUsuariosClient proxy(DM1->SQLConn);
+    return escreve(proxy);
 }
 
 } // namespace
@@ -244,16 +239,19 @@ void TFrmLembretes::BtnDescartarTudoClick()
         return;
     CursorEspera espera;
     QStringList ids;
-    m_lembretes->First();
-    while (!m_lembretes->IsEmpty()) {
+    for (m_lembretes->First(); !m_lembretes->Eof(); m_lembretes->Next())
         ids << m_lembretes->FieldByName(QStringLiteral("ID_Compromisso"))->AsString();
+    if (ids.isEmpty())
+        return;
+    // One call; the list is emptied only once the server discarded them.
+    if (!fEscreveLembretes([&](TDMUsuariosClient& p) { return p.fDescarta_Lembretes(ids.join(u';')) > 0; })) {
+        m_lembretes->First();
+        pNaoRealizado();
+        return;
+    }
+    m_lembretes->First();
+    while (!m_lembretes->IsEmpty())
         pRetiraDaLista();
-    }
-    if (!ids.isEmpty()) {
-        // One call; when it fails the reminders come back at the next run of
-        // the timer, as they are still due.
-        fEscreveLembretes([&](TDMUsuariosClient& p) { return p.fDescarta_Lembretes(ids.join(u';')) > 0; });
-    }
     pFechaSeVazio();
 }
 

@@ -161,6 +161,7 @@ const QList<EntradaModulo>& fEntradasModulos()
         modulo("LvCadastro", 4),
         modulo("LvCadastro", 5),
         modulo("LvCadastro", 6),
+        modulo("LvCadastro", 104),
         modulo("LvCadastro", 7),
         modulo("LvCadastro", 8),
         modulo("LvCadastro", 9),
@@ -697,7 +698,10 @@ QWidget* TFrmPrincipal::criaCentro()
     LbPaginaProduto = MakeLabel(WebBrowser1, "LbPaginaProduto",
                              QStringLiteral("<a href=\"%1\">Conheça o Vemo® q5 na internet</a>").arg(kPaginaProduto));
     LbPaginaProduto->setAlignment(Qt::AlignCenter);
-    LbPaginaProduto->setOpenExternalLinks(true);
+    // Opened as the portal entries open theirs: without a browser the user is told the address.
+    connect(LbPaginaProduto, &QLabel::linkActivated, this, [](const QString& endereco) {
+        Guard([&endereco] { pAbreNavegador(endereco); });
+    });
     auto* inicio = new QVBoxLayout(WebBrowser1);
     inicio->addStretch(1);
     inicio->addWidget(banner);
@@ -1061,7 +1065,8 @@ void TFrmPrincipal::pNFe()
     // company's municipality.
     if (municipio.isEmpty()) {
         MsgBox(QStringLiteral("É obrigatório o preenchimento do código do município na empresa : ")
-               + texto(empresa, "Nome"));
+               + texto(empresa, "Nome")
+               + QStringLiteral("\nPreencha o campo \"Município\" da empresa em Configurações do Vemo® q5 » Empresas - Unidades."));
         return;
     }
     if (texto(empresa, "App_NFe") == QLatin1String("0")) {

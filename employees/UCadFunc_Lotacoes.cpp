@@ -7,6 +7,7 @@
 #include "UeSocial_Eventos.h"
 
 #include "clients/UControleCBO.h"
+#include "config/UCadRiscos.h"
 #include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
 #include "core/UConversoes.h"
@@ -299,6 +300,8 @@ void TFrmCadFunc_Lotacoes::pMontaPaginas()
     TabShtRiscos = MakeNamed<QWidget>(PgcOcupacao, "TabShtRiscos");
     auto* vr = new QVBoxLayout(TabShtRiscos);
     GridRiscos = grade(TabShtRiscos, "GridRiscos", CdsFunc_LotaRiscos, this);
+    // The group's kind by its name, as the risk catalogue shows it.
+    GridRiscos->SetColumnPickList(QStringLiteral("Tipo_Risco"), fItensTipoRisco(), 1);
     vr->addWidget(GridRiscos, 1);
     // Each risk in its group's colour, type 4 in the fixed yellow.
     GridRiscos->SetRowColorCallback([this](int linha, int papel) -> QVariant {

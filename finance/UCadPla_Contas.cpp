@@ -135,6 +135,13 @@ TFrmCadPla_Contas::TFrmCadPla_Contas(QWidget* parent) : FormBase(parent)
     auto* le = new QVBoxLayout(esquerda);
     le->setContentsMargins(10, 10, 4, 10);
     le->addWidget(LbTree);
+    // Till the chart is loaded its buttons stay disabled: the user is told what opens it.
+    LbCarregar = MakeLabel(esquerda, "LbCarregar",
+                           QStringLiteral("Clique em \"Carregar Plano de Contas\" para ver, incluir, editar ou excluir"
+                                          " as contas."));
+    LbCarregar->setWordWrap(true);
+    LbCarregar->setStyleSheet(QStringLiteral("color: grey"));
+    le->addWidget(LbCarregar);
     le->addWidget(Tvex1, 1);
     ConnectGuarded(LbTree, &QLabel::linkActivated, this, [this] { LbTreeClick(); });
     ConnectGuarded(Tvex1, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -426,6 +433,7 @@ void TFrmCadPla_Contas::pHabilita()
     BtnExPla_Contas->setEnabled(arvore && linha);
     const QTreeWidgetItem* no = fNoSelecionado();
     BtnInPla_Contas->setEnabled(arvore && m_carregado && (!no || fProfundidade(no) < 2));
+    LbCarregar->setVisible(!m_carregado);
     const bool desativado = aberto && (linha || editando);
     DBCkbStatus->setEnabled(desativado && editando);
     LbAlt_CodPlaConta->setEnabled(linha && editando && !incluindo);

@@ -37,6 +37,7 @@ public:
     explicit TFrmCadPla_Contas(QWidget* parent = nullptr);
 
     QLabel* LbTree; // "Carregar Plano de Contas", "Expandir todos os Itens »", "Recolher todos os Itens «"
+    QLabel* LbCarregar; // shown till the chart is loaded: what opens it
     QTreeWidget* Tvex1;
     QLabel* LbGrupoPla;
     QLabel* LbSubGrupoPla;

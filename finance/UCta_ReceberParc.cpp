@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -146,7 +147,17 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent, bool bPagar) : FormBas
     auto* dsObs = new DataSource(CdsTit_ParcObs, this);
     DataSource* ds = DsTit_Parcelas;
 
-    auto* raiz = new QVBoxLayout(this);
+    // The groups scroll within the window and the buttons stay below them:
+    // the window fits a 1366x768 screen whatever it shows.
+    auto* janela = new QVBoxLayout(this);
+    auto* rolagem = MakeNamed<QScrollArea>(this, "ScrParcela");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto* conteudo = MakeNamed<QWidget>(rolagem, "PnlParcela");
+    rolagem->setWidget(conteudo);
+    janela->addWidget(rolagem, 1);
+    auto* raiz = new QVBoxLayout(conteudo);
+    raiz->setContentsMargins(0, 0, 0, 0);
     LbID = MakeLabel(this, "LbID", QString());
     LbID->setVisible(false);
 
@@ -354,7 +365,7 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent, bool bPagar) : FormBas
     botoes->addStretch(1);
     botoes->addWidget(BtnOk);
     botoes->addWidget(BtnCancelar);
-    raiz->addLayout(botoes);
+    janela->addLayout(botoes);
 
     const auto liga = [this](QPushButton* btn, std::function<void()> f) {
         connect(btn, &QPushButton::clicked, this, [f] { Guard(f); });
@@ -417,7 +428,7 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent, bool bPagar) : FormBas
             Guard([this] { pAbaCnab(); });
     });
     connect(DtpDta_Baixa, &QDateEdit::dateChanged, this, [this](const QDate&) { Guard([this] { pCalculaAtraso(); }); });
-    resize(900, 640);
+    resize(900, qMin(conteudo->sizeHint().height() + 60, 700));
 }
 
 ClientDataSet* TFrmCta_ReceberParc::Parcela() const

@@ -288,7 +288,7 @@ TotaisCNAB TQRFrmCNABProcessamento::Totais() const
         if (!cod.isEmpty() && (!id.isValid() || id.isNull()))
             t.sOcorrenciasDesconhecidas << cod;
         if (semBaixa && m_dados->valueAt(i, semBaixa->Index()).toInt() == 1) {
-            t.sSemBaixa << texto(documento).trimmed() + u'-' + texto(parcela);
+            t.sSemBaixa << fDocumentoParcela(texto(documento), texto(parcela));
             t.vSemBaixa += moeda(credito);
         }
     }
@@ -546,8 +546,13 @@ void TFrmGera_CNAB::pCriaRetorno()
     DBGridArq_Retorno->SetRowColorCallback([this](int row, int role) -> QVariant {
         if (role != Qt::ForegroundRole || !CdsRetorno->Active())
             return {};
+        // A line without its instalment, and a credit that settled nothing,
+        // in red as the report names them.
         const Field* t = CdsRetorno->FindField(QStringLiteral("ID_Titulo"));
-        return t && CdsRetorno->valueAt(row, t->Index()).isNull() ? QVariant(QColor(255, 0, 0)) : QVariant();
+        const Field* semBaixa = CdsRetorno->FindField(QStringLiteral("Sem_Baixa"));
+        const bool marcada = (t && CdsRetorno->valueAt(row, t->Index()).isNull())
+                             || (semBaixa && CdsRetorno->valueAt(row, semBaixa->Index()).toInt() == 1);
+        return marcada ? QVariant(QColor(255, 0, 0)) : QVariant();
     });
     v->addWidget(DBGridArq_Retorno, 1);
     PgcCNAB->addTab(TabRetorno, QStringLiteral("Arquivo de Retorno"));

@@ -47,6 +47,15 @@ QString fNumeroTexto(const QVariant& v)
     return ok ? QString::number(qint64(d)) : v.toString().trimmed();
 }
 
+QString fDocumentoParcela(const QString& sNro_Docto, const QString& sParcela)
+{
+    const QString documento = sNro_Docto.trimmed();
+    const QString parcela = sParcela.trimmed();
+    if (parcela.isEmpty() || documento.endsWith(u'-' + parcela))
+        return documento;
+    return documento + u'-' + parcela;
+}
+
 QList<FieldDef> fCamposSelecao(const QList<FieldDef>& resultado)
 {
     QList<FieldDef> campos;

@@ -110,6 +110,12 @@ int fInteiroLinha(const ClientDataSet* Cds, const char* sCampo);
 // digits; empty for none.
 QString fNumeroTexto(const QVariant& v);
 
+// A document with its instalment as the reports name it ("4506-1"): a
+// document that already ends with its instalment (a return line whose number
+// is the one the remittance wrote, "4506-1") is not given it twice; without
+// an instalment the document alone.
+QString fDocumentoParcela(const QString& sNro_Docto, const QString& sParcela);
+
 // The instalment of the current row of a remittance list.
 ParcelaRemessa fParcelaRemessa(const ClientDataSet* Cds);
 

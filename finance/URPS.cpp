@@ -281,7 +281,9 @@ ArquivoRPS fGeraArquivoRPS(const EmpresaRPS& empresa, QList<RPS> lista, const QD
         if (!a.Ok())
             break;
         if (r.TF_Codigo.trimmed().isEmpty()) {
-            a.Erro = QStringLiteral("Operação abortada. Codigo NCM / NBS não encontrado.");
+            a.Erro = QStringLiteral("Operação abortada. Codigo NCM / NBS não encontrado. Preencha o campo \"Código NCM /"
+                                    " NBS\" do código de serviço %1 na Tabela de Códigos de Serviço.")
+                         .arg(r.Cod_Servico.trimmed());
             break;
         }
         if (r.Itens.isEmpty()) {

@@ -245,6 +245,10 @@ TFrmPrinc_Upload::TFrmPrinc_Upload()
     DBGrdOK->SetReadOnly(true);
     (new QVBoxLayout(TbsValidados))->addWidget(DBGrdOK);
     PgcDados->addTab(TbsPlanilha, QStringLiteral("Dados da Planilha"));
+    // The two result pages become tabs only after a validation: till then
+    // they stay hidden, never drawn over the sheet's page.
+    TbsInconsistentes->hide();
+    TbsValidados->hide();
     raiz->addWidget(PgcDados, 1);
 
     criaDatasets();
@@ -583,6 +587,7 @@ void TFrmPrinc_Upload::pNovaSelecao()
         const int i = PgcDados->indexOf(w);
         if (i >= 0)
             PgcDados->removeTab(i);
+        w->hide();
     }
     pEstadoControles();
 }
@@ -784,6 +789,7 @@ void TFrmPrinc_Upload::pRevalida(bool bTodos)
         PgcDados->addTab(TbsValidados, QStringLiteral("Dados Validados"));
     if (erro->IsEmpty()) {
         PgcDados->removeTab(PgcDados->indexOf(TbsInconsistentes));
+        TbsInconsistentes->hide();
         PgcDados->setCurrentWidget(TbsValidados);
         pEstadoControles();
     } else {

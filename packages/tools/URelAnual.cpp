@@ -546,8 +546,7 @@ void TFrmPrinc_RelAnual::pGerar()
 {
     for (QLineEdit* e : {EdMaiorM, EdMaiorF, EdMaiorT, EdMenorM, EdMenorF, EdMenorT})
         e->setText(QStringLiteral("0"));
-    if (!Confirma(QStringLiteral("Deseja gerar o relatório anual?")))
-        return;
+    // What is missing is said before the question: nothing is asked that cannot be done.
     if (m_idCliente == 0 || EdNome_Cliente->text().isEmpty()) {
         EdCod_Cliente->setFocus();
         MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento da empresa."));
@@ -562,6 +561,8 @@ void TFrmPrinc_RelAnual::pGerar()
     const QDate fim = DtpDta_Final->date();
     if (inicio > fim)
         MsgBoxAbort(QStringLiteral("A data início não pode ser maior que a data final."));
+    if (!Confirma(QStringLiteral("Deseja gerar o relatório anual?")))
+        return;
     const auto estado = qScopeGuard([this] { pEstado(); });
 
     DadosRelAnual d;

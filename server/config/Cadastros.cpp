@@ -110,8 +110,8 @@ void registerCadastros(Registry& registry)
          })
         registry.addProvider(cadastros, p);
 
-    registry.addProvider(QStringLiteral("TDMProdutos"),
-                         cadastro("DspMat_Biologicos", 104, "Mat_Biologicos", "ID_MatBiologico"));
+    // The exams' biological materials: filled by the installation from the register list.
+    registry.addProvider(QStringLiteral("TDMProdutos"), cadastro("DspMat_Biologicos", 104, "Mat_Biologicos", "ID_MatBiologico"));
     // Protective equipment: its type and maker travel with the row and are
     // never written through it.
     const QString epi = QStringLiteral("TDMEPI");

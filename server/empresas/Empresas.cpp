@@ -85,12 +85,15 @@ void regrasNro_NF(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
 
 // A company's service code is one of its codes only once: checked whenever a
 // row takes a code (a new row, or a code changed), the code bound and
-// compared as the duplicate checks compare texts.
+// compared as the duplicate checks compare texts. Its NCM / NBS code, which
+// the RPS file needs, is required as the form requires it.
 void codigoServicoUnico(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     if (row.state == RowState::Deleted)
         return;
     const LinhaDelta l(delta, row);
+    if ((row.state == RowState::Inserted || l.alterado("TF_Codigo")) && l.valor("TF_Codigo").toString().trimmed().isEmpty())
+        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento do campo Código NCM / NBS."));
     if (row.state == RowState::Modified && !l.alterado("Cod_Servico") && !l.alterado("ID_Empresa"))
         return;
     const PgResult outro = pgExec(s.database(),

@@ -4,6 +4,7 @@
 
 #include "RegrasRiscos.h"
 
+#include "core/rules/UExamesSistema.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
@@ -92,11 +93,32 @@ void regrasExameAgente(Session& s, const QVariant&, const Delta& delta, DeltaRow
         recusa(fRecusaExameAgente(obrigDem, inteiro(l.novo("Demissional"), 0)));
 }
 
+// The audiometry's and the visual acuity's procedure codes are one
+// product's each: a second product with one is refused, naming the first.
+void regraProcedimentoExclusivo(Session& s, const Delta& delta, DeltaRow& row)
+{
+    if (row.state == RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Modified && !l.alterado("procRealizado"))
+        return;
+    const QString proc = l.valor("procRealizado").toString().trimmed();
+    if (!fProcedimentoExclusivo(proc))
+        return;
+    const PgResult outro = pgExec(s.database(),
+                                  QStringLiteral("SELECT ID_Produto, Descricao FROM Produtos WHERE trim(procRealizado) = $1"
+                                                 " AND ID_Produto IS DISTINCT FROM $2::integer ORDER BY ID_Produto LIMIT 1"),
+                                  {proc, l.chave("ID_Produto")});
+    if (outro.rowCount() > 0)
+        raiseUserMessage(fMsgProcedimentoExclusivo(proc, outro.value(0, 0).toInt(), outro.text(0, 1)));
+}
+
 void regrasProduto(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     const Linha l(delta, row);
     recusa(fRecusaObrigDem(row.state, l.alterado("Obrig_Dem"), inteiro(l.novo("Obrig_Dem"), 1), s.user().kind));
     regraCodigoServico(s, delta, row);
+    regraProcedimentoExclusivo(s, delta, row);
 }
 
 // A list of an agent: its rows by the agent, the catalogue's name joined.

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -939,6 +940,64 @@ TEST_F(Clientes, ANameTypedInTheMunicipalityBoxIsLookedUpAsItsSearchDoes)
             }
         });
     }
+    // Typed by name and left by the keyboard, as a user does: one search.
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "Tab");
+        editaCliente(id, [&](TFrmCadClientes& f) {
+            ClientDataSet* ds = f.Cadastro();
+            int buscas = 0;
+            ModalScope pesquisa([&](QDialog* d) {
+                auto* p = dynamic_cast<TFrmPesquisa*>(d);
+                if (!p)
+                    return int(mrCancel);
+                ++buscas;
+                if (buscas > 1 || p->DsPesquisa->DataSet()->RecordCount() != 1)
+                    return int(mrCancel);
+                p->BtnOk->click();
+                return p->result();
+            });
+            QWidget* pagina = f.DBEdCod_Municipio->parentWidget();
+            while (pagina && !qobject_cast<QTabWidget*>(pagina->parentWidget() ? pagina->parentWidget()->parentWidget()
+                                                                                : nullptr))
+                pagina = pagina->parentWidget();
+            if (pagina)
+                qobject_cast<QTabWidget*>(pagina->parentWidget()->parentWidget())->setCurrentWidget(pagina);
+            QApplication::setActiveWindow(&f);
+            f.DBEdCod_Municipio->setFocus();
+            QApplication::processEvents();
+            log.clear();
+            f.DBEdCod_Municipio->selectAll();
+            QTest::keyClicks(f.DBEdCod_Municipio, QStringLiteral("Botucatu"));
+            QTest::keyClick(f.DBEdCod_Municipio, enter ? Qt::Key_Return : Qt::Key_Tab);
+            QApplication::processEvents();
+            if (QApplication::focusWidget() == f.DBEdCod_Municipio)
+                QTest::keyClick(f.DBEdCod_Municipio, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(buscas, 1);
+            EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
+            EXPECT_EQ(texto(ds, "UF"), QStringLiteral("SP"));
+            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        });
+    }
+    // A municipality typed by its code brings its state, as a choice does.
+    const QString codigo =
+        valorSql(QStringLiteral("SELECT Cod_Municipio FROM Municipios WHERE UF = 'MG' ORDER BY Cod_Municipio LIMIT 1")).toString();
+    const QString nome = valorSql(QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = %1").arg(codigo)).toString();
+    ASSERT_FALSE(codigo.isEmpty());
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        ClientDataSet* ds = f.Cadastro();
+        ASSERT_NE(texto(ds, "UF"), QStringLiteral("MG"));
+        log.clear();
+        f.DBEdCod_Municipio->setFocus();
+        f.DBEdCod_Municipio->setText(codigo);
+        emit f.DBEdCod_Municipio->textEdited(f.DBEdCod_Municipio->text());
+        emit f.DBEdCod_Municipio->editingFinished();
+        f.DBEdCod_Municipio->commit();
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsString(), codigo);
+        EXPECT_EQ(f.LbNome_Municipio->text(), nome);
+        EXPECT_EQ(texto(ds, "UF"), QStringLiteral("MG"));
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    });
 }
 
 } // namespace

@@ -168,6 +168,16 @@ protected:
 TEST_F(AgendamentoForms, BookTwoRefuseADuplicateAndRescheduleWithANote)
 {
     TFrmAgendamento f;
+    // Before any doctor fills the grid, its columns already have their titles.
+    const auto titulos = [](const DBGrid* g) {
+        QStringList t;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            t << g->model()->headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    const QStringList esperados = {QStringLiteral("Hora"), QStringLiteral("Funcionário"), QStringLiteral("Tipo Exame"),
+                                   QStringLiteral("Status")};
+    EXPECT_EQ(titulos(f.DBGridGrade), esperados);
     f.resize(1366, 738);
     f.show();
     const QDate amanha = f.dDta_Hoje.addDays(1);

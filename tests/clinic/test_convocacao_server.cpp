@@ -835,6 +835,9 @@ TEST_F(ConvocacaoServidor, ListsPrintedAndSpreadsheetSavedAsAUserWould)
                 auto* v = qobject_cast<ReportPreview*>(d);
                 if (!v)
                     return int(mrCancel);
+                // The convocation's preview offers "Salvar", as every preview does.
+                const auto* salvar = v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"));
+                EXPECT_TRUE(salvar && !salvar->isHidden() && salvar->text() == QStringLiteral("Salvar")) << captura;
                 for (const ReportPage& pg : v->Pages())
                     textos << pg.Texts();
                 fCaptura(v, captura);

@@ -195,6 +195,14 @@ TEST_F(ModComercial, PartySearchFindsClientsAndProspectsAndMakesTheChosenOneCurr
         EXPECT_EQ(f.Modo(), int(mcPessoas));
         EXPECT_EQ(f.IdParte(), 0);
         EXPECT_FALSE(f.BtnIncluirOrc->isEnabled()) << "no quote without a party";
+        // The service orders' page, before a client is chosen: titled columns, no field names.
+        QStringList titulosOS;
+        for (int c = 0; c < f.DBGridOS->model()->columnCount(); ++c)
+            titulosOS << f.DBGridOS->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(titulosOS.size(), 13);
+        EXPECT_EQ(titulosOS.value(0), QStringLiteral("nº OS"));
+        EXPECT_EQ(titulosOS.value(12), QStringLiteral("Status"));
+        EXPECT_FALSE(titulosOS.join(u' ').contains(u'_')) << titulosOS.join(u'|').toStdString();
 
         // Nothing typed.
         log.clear();

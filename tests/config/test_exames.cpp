@@ -4,6 +4,7 @@
 
 #include "CadastrosTestSupport.h"
 
+#include "core/rules/UExamesSistema.h"
 #include "config/UCadExames.h"
 #include "core/UCadastro.h"
 #include "core/UFuncoes.h"
@@ -72,23 +73,47 @@ TEST_F(Exames, NewExamTakesItsDefaultsAndProcedureAndSavesItsRowsWithIt)
         // Accents and case do not matter; a code finds its procedure.
         f.pPesquisaProcedimento(QStringLiteral("ESPIROMETRIA"));
         EXPECT_GT(f.CmbProcedimento->count(), 0);
+        // The audiometry's code is the shipped audiometry's: a second product with it is refused, naming it.
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Audiometria ocupacional de referência"));
+        f.CdsProd_Ad->FieldByName(QStringLiteral("Preparo"))->SetAsString(QStringLiteral("Jejum de 4 horas"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(log.texts(), QStringList{fMsgProcedimentoExclusivo(QStringLiteral("0281"), 8,
+                                                                     QStringLiteral("Audiometria Ocupacional"))});
         f.pPesquisaProcedimento(QStringLiteral("0693"));
         ASSERT_EQ(f.CmbProcedimento->count(), 1);
         EXPECT_TRUE(f.CmbProcedimento->itemText(0).startsWith(QStringLiteral("0693 - Hemograma")));
+        f.pEscolheProcedimento(0);
 
-        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Audiometria ocupacional de referência"));
-        f.CdsProd_Ad->FieldByName(QStringLiteral("Preparo"))->SetAsString(QStringLiteral("Repouso auditivo de 14 horas"));
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Hemograma de referência"));
+        log.clear();
         f.BtnOk->click();
         EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
     }, log);
-    const QString id = valorSql(QStringLiteral("SELECT ID_Produto FROM Produtos WHERE Descricao = 'Audiometria ocupacional de referência'"
+    // The server refuses the second audiometry code too.
+    {
+        OutraEstacao estacao(QStringLiteral("TDMProdutos"));
+        int erros = 0;
+        try {
+            erros = estacao.grava(QStringLiteral("DspProdutos"),
+                                  {{QStringLiteral("ID_Produto"), 9899},
+                                   {QStringLiteral("Descricao"), QStringLiteral("Outra audiometria")},
+                                   {QStringLiteral("Tipo_Produto"), 0}, {QStringLiteral("procRealizado"), QStringLiteral("0281")}});
+        } catch (const vemo::Exception&) {
+            erros = 1;
+        }
+        EXPECT_GT(erros, 0);
+        EXPECT_EQ(linhas(QStringLiteral("Produtos"), QStringLiteral("ID_Produto = 9899")), 0);
+    }
+    const QString id = valorSql(QStringLiteral("SELECT ID_Produto FROM Produtos WHERE Descricao = 'Hemograma de referência'"
                                                " AND Tipo_Produto = 0 AND Sexo = 2 AND Obrig_Dem = 1"
-                                               " AND procRealizado = '0281'")).toString();
+                                               " AND procRealizado = '0693'")).toString();
     ASSERT_FALSE(id.isEmpty());
     EXPECT_GT(id.toInt(), 7); // the users' products come after the system's
     EXPECT_EQ(linhas(QStringLiteral("Prod_Emp"), QStringLiteral("ID_Produto = %1 AND ID_Empresa = 1 AND Tipo_Valor = 0").arg(id)),
               1);
-    EXPECT_EQ(linhas(QStringLiteral("Prod_Ad"), QStringLiteral("ID_Produto = %1 AND Preparo = 'Repouso auditivo de 14 horas'")
+    EXPECT_EQ(linhas(QStringLiteral("Prod_Ad"), QStringLiteral("ID_Produto = %1 AND Preparo = 'Jejum de 4 horas'")
                                                     .arg(id)),
               1);
 

@@ -16,6 +16,8 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UManutencao.h"
+#include "core/UPermissao.h"
+#include "core/UPrincipal.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -135,6 +137,26 @@ TEST_F(CadastrosServidor, SystemRowsOf137And138AreReadOnlyOnTheFormAndOnTheServe
     EXPECT_TRUE(erro.contains(QStringLiteral("Não é possível efetuar esta operação."))) << erro.toStdString();
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Descricao FROM Mot_CancTit WHERE ID_MotCancTit = 1")).toString(),
               QStringLiteral("Pagamento em duplicidade"));
+}
+
+// The biological materials ship empty: the register list opens them and a
+// supervisor fills them, the module's rights checked on the server.
+TEST_F(CadastrosServidor, BiologicalMaterialsAreFilledFromTheRegisterList)
+{
+    bool naLista = false;
+    for (const EntradaModulo& e : fEntradasModulos())
+        naLista = naLista || (QLatin1String(e.lista) == QLatin1String("LvCadastro") && e.modulo == 104);
+    EXPECT_TRUE(naLista);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Descricao FROM Vemo_Modulos WHERE ID_Menu = 1 AND ID_Modulo = 104")).toString(),
+              QStringLiteral("Materiais Biológicos"));
+    EXPECT_TRUE(fPermissao(1, 104, 0, nivModulo, opIncluir, false, false));
+    comForm<TFrmCadPadraoBasico>(104, acIncluir, [&](TFrmCadPadraoBasico& f) {
+        f.Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Sangue total"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(linhas(QStringLiteral("Mat_Biologicos"), QStringLiteral("Descricao = 'Sangue total'")), 1);
 }
 
 TEST_F(CadastrosServidor, NewAbsenceReasonStartsOccupationalWithTheESocialFlag)

@@ -266,6 +266,47 @@ TEST_F(Agenda, PostponeDiscardAndDiscardAllWriteTheServer)
         << "postponed reminders stay on";
 }
 
+// "Descartar tudo" empties the list only when the server discarded the
+// reminders; a lost connection is told, not taken for a refusal.
+TEST_F(Agenda, DiscardAllKeepsTheListWhenNothingWasDiscardedAndALostConnectionIsTold)
+{
+    compromisso(41, eu(), "Primeiro", "2030-06-13", "14:30");
+    compromisso(42, eu(), "Segundo", "2030-06-14", "09:00");
+    relogio(QTime(23, 50));
+    TFrmPrincipal frm;
+    QStringList recusado, semConexao;
+    QStringList msgRecusa, msgConexao;
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmLembretes*>(d);
+        if (!f)
+            return int(mrCancel);
+        ClientDataSet* l = frm.CdsLembretes;
+        // Removed meanwhile from another workstation: the server discards nothing.
+        sql(QStringLiteral("DELETE FROM Compromissos WHERE ID_Compromisso IN (41, 42)"));
+        log.clear();
+        f->BtnDescartarTudo->click();
+        recusado = assuntos(l);
+        msgRecusa = log.texts();
+        compromisso(41, eu(), "Primeiro", "2030-06-13", "14:30");
+        compromisso(42, eu(), "Segundo", "2030-06-14", "09:00");
+        dm.SQLConn->Close();
+        log.clear();
+        f->BtnDescartarTudo->click();
+        f->BtnDescartar->click();
+        semConexao = assuntos(l);
+        msgConexao = log.texts();
+        return int(mrCancel);
+    });
+    Guard([&] { frm.TimerMensagem(); });
+    EXPECT_EQ(recusado, (QStringList{"Primeiro", "Segundo"}));
+    EXPECT_EQ(msgRecusa, QStringList{QStringLiteral("Operação não realizado.")});
+    EXPECT_EQ(semConexao, (QStringList{"Primeiro", "Segundo"}));
+    ASSERT_EQ(msgConexao.size(), 2);
+    for (const QString& m : msgConexao)
+        EXPECT_NE(m, QStringLiteral("Operação não realizado.")) << "the lost connection is what the user is told";
+    EXPECT_EQ(valor("SELECT count(*) FROM Compromissos WHERE ID_Compromisso IN (41, 42) AND Lembrete = 0").toInt(), 2);
+}
+
 TEST_F(Agenda, DiscardingIsOneTransactionOverTheUsersOwnReminders)
 {
     compromisso(31, eu(), "Meu", "2030-06-13", "08:00");

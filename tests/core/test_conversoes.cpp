@@ -304,6 +304,11 @@ TEST(Address, OneLine)
          "Rua, A, 1 - Campinas - (19)98765-4321", "(99)99999-9999;0; "},
         {"toll-free phone", {"Rua", "B", "2", "", "", "RJ", "08001234567"}, "Rua, B, 2 - RJ - 0800 123 4567",
          "9999 999 9999;0; "},
+        {"no address at all", {"", "", "", "", "", "", ""}, "", ""},
+        {"null address, a municipality", {QVariant(), QVariant(), QVariant(), QVariant(), "Campinas", "SP", QVariant()},
+         "Campinas - SP", ""},
+        {"street without number, a phone", {"", "Rua C", "", "", "", "", "1134567890"}, "Rua C - (11)3456-7890",
+         "(99)9999-9999;0; "},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

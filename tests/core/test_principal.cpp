@@ -61,6 +61,7 @@ const Esperada kTabela[] = {
     {"LvCadastro", "Procedimentos Diagnósticos", 1, 4, 0, 1, G, 4, "CdsProdutos", "Descrição"},
     {"LvCadastro", "Vacinas", 1, 5, 0, 1, G, 5, "CdsProdutos", "Descrição"},
     {"LvCadastro", "Campanhas de Vacinação", 1, 6, 0, 1, G, 6, "CdsVac_Campanhas", "Descrição"},
+    {"LvCadastro", "Materiais Biológicos", 1, 104, 0, 1, G, 104, "CdsMat_Biologicos", "Descrição"},
     {"LvCadastro", "EPI", 1, 7, 0, 1, G, 7, "CdsEPI", "Nº do CA"},
     {"LvCadastro", "EPC", 1, 8, 0, 1, G, 8, "CdsEPC", "Descrição"},
     {"LvCadastro", "Unidades de Medida", 1, 9, 0, 1, G, 9, "CdsUni_Medida", "Descrição"},
@@ -351,6 +352,11 @@ protected:
     std::unique_ptr<TFrmPrincipal> frm;
 };
 
+// A company without its municipality code: what is missing and where it is filled.
+const QString kSemMunicipio = QStringLiteral("É obrigatório o preenchimento do código do município na empresa : Filial\n"
+                                             "Preencha o campo \"Município\" da empresa em Configurações do Vemo® q5"
+                                             " » Empresas - Unidades.");
+
 TEST_F(Principal, ListsHoldTheirEntriesInOrder)
 {
     for (const char* nome : {"LvCadastro", "LvComercia", "LvAtendimento", "LvFaturamento", "LvNFe", "LvFinanceiro",
@@ -629,7 +635,7 @@ TEST_F(Principal, ReportsAndServiceInvoicesOpenTheGatewaysPagesInTheBrowser)
     empresa.rows = {{3, QStringLiteral("Filial"), QString(), QStringLiteral("0")}};
     dm.CdsEmpConn->SetData(empresa);
     ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
-    EXPECT_EQ(log.texts(), QStringList{"É obrigatório o preenchimento do código do município na empresa : Filial"});
+    EXPECT_EQ(log.texts(), QStringList{kSemMunicipio});
     empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("0")}};
     dm.CdsEmpConn->SetData(empresa);
     ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
@@ -638,7 +644,7 @@ TEST_F(Principal, ReportsAndServiceInvoicesOpenTheGatewaysPagesInTheBrowser)
     dm.CdsEmpConn->SetData(empresa);
     log.clear();
     ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
-    EXPECT_EQ(log.texts(), QStringList{"É obrigatório o preenchimento do código do município na empresa : Filial"});
+    EXPECT_EQ(log.texts(), QStringList{kSemMunicipio});
     empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("1")}};
     dm.CdsEmpConn->SetData(empresa);
     log.clear();
@@ -654,6 +660,19 @@ TEST_F(Principal, ReportsAndServiceInvoicesOpenTheGatewaysPagesInTheBrowser)
 
 TEST_F(Principal, WithoutABrowserTheUserIsToldWhereThePageIs)
 {
+    // The start page's link to the product's page.
+    {
+        SemNavegador semNavegador;
+        log.clear();
+        ASSERT_TRUE(frm->LbPaginaProduto->text().contains(QStringLiteral("href=\"https://www.vemoq5.com.br\"")));
+        Q_EMIT frm->LbPaginaProduto->linkActivated(QStringLiteral("https://www.vemoq5.com.br"));
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Não foi possível abrir o navegador de internet. Acesse o"
+                                                          " endereço:\nhttps://www.vemoq5.com.br")});
+        UrlRecorder urls;
+        Q_EMIT frm->LbPaginaProduto->linkActivated(QStringLiteral("https://www.vemoq5.com.br"));
+        ASSERT_EQ(urls.urls.size(), 1);
+        EXPECT_EQ(urls.urls[0].toString(), QStringLiteral("https://www.vemoq5.com.br"));
+    }
     MainWindowState& estado = mainWindowState();
     estado.Ajuda1.Hint = QStringLiteral("gateway.local");
     const auto limpa = qScopeGuard([&] { estado = MainWindowState(); });

@@ -256,6 +256,11 @@ TEST_F(PercursoRiscosEstabilidade, AnOccupationsRiskFactorsAndAnAdmissionsStabil
                 o->BtnInRisco->click();
             }
             EXPECT_EQ(o->CdsFunc_LotaRiscos->RecordCount(), 2);
+            // The list shows the group's kind by its name, not its number.
+            const int tipo = o->GridRiscos->ColumnOf(QStringLiteral("Tipo_Risco"));
+            EXPECT_GE(tipo, 0);
+            EXPECT_EQ(o->GridRiscos->model()->headerData(tipo, Qt::Horizontal).toString(), QStringLiteral("Tipo"));
+            EXPECT_EQ(o->GridRiscos->model()->index(0, qMax(tipo, 0)).data().toString(), QStringLiteral("Físico"));
             captura(o, pasta, "03-ocupacao-riscos");
             if (!o->CdsFunc_LotaRiscos->Locate(QStringLiteral("ID_Agente"), kRuido)) {
                 ADD_FAILURE() << "the noise risk factor";

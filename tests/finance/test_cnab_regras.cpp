@@ -99,6 +99,22 @@ TEST(CnabNomes, DayCounter)
     EXPECT_EQ(fMsgLimiteRemessas748(), QStringLiteral("Este banco tem um limite máximo de 10 remessas por dia."));
 }
 
+// A return line's document already carries the instalment the remittance
+// gave it: the report does not write it twice.
+TEST(CnabTitulo, DocumentWithItsInstalmentOnce)
+{
+    const struct {
+        const char* documento;
+        const char* parcela;
+        const char* esperado;
+    } casos[] = {{"4506", "1", "4506-1"}, {"9-9", "9", "9-9"}, {" 4506-2 ", "2", "4506-2"},
+                 {"4506-1", "2", "4506-1-2"}, {"4506", "", "4506"}, {"14506", "6", "14506-6"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(fDocumentoParcela(QString::fromLatin1(c.documento), QString::fromLatin1(c.parcela)),
+                  QString::fromLatin1(c.esperado))
+            << c.documento << " / " << c.parcela;
+}
+
 TEST(CnabTitulo, SpeciesOfTheDocument)
 {
     EXPECT_EQ(fEspecieDocumento(1), edAluguel);

@@ -1015,6 +1015,12 @@ TEST_F(CnabTela, AnInstalmentTwiceInTheFileIsReportedOnceAsSettlingNothing)
         for (f.CdsRetorno->First(); !f.CdsRetorno->Eof(); f.CdsRetorno->Next())
             marcadas << f.CdsRetorno->FieldByName(QStringLiteral("Sem_Baixa"))->AsString();
         EXPECT_EQ(marcadas, (QStringList{QString(), QString(), QString(), QStringLiteral("1")}));
+        // The screen marks the credit that settled nothing, as the report names it.
+        const auto cor = [&](int linha) {
+            return f.DBGridArq_Retorno->model()->index(linha, 0).data(Qt::ForegroundRole);
+        };
+        EXPECT_FALSE(cor(0).isValid());
+        EXPECT_EQ(cor(3).value<QColor>(), QColor(255, 0, 0));
         const TotaisCNAB t = f.fRelatorio(1)->Totais();
         EXPECT_EQ(t.sSemBaixa, QStringList{QStringLiteral("4506-1")});
         EXPECT_EQ(fTextoMoeda(t.vSemBaixa), QStringLiteral("R$ 100,00"));

@@ -25,6 +25,7 @@
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
@@ -62,7 +63,12 @@ protected:
             if (!f)
                 return int(mrCancel);
             visto = true;
+            // Before it is loaded the chart says what opens it.
+            EXPECT_TRUE(f->LbCarregar->isVisibleTo(f));
+            EXPECT_TRUE(f->LbCarregar->text().contains(QStringLiteral("\"Carregar Plano de Contas\"")));
+            EXPECT_FALSE(f->BtnInPla_Contas->isEnabled());
             f->LbTreeClick();
+            EXPECT_FALSE(f->LbCarregar->isVisibleTo(f));
             fn(*f);
             f->reject();
             return int(mrCancel);
@@ -148,6 +154,11 @@ TEST_F(FormsFinanceiro, ACashAccountNeedsOnlyItsNameAndABankAccountIsUnique)
         log.clear();
         f.BtnOk->click();
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Obrigatório o preenchimento do nome da conta.")});
+        // The name takes no more than its column holds, typed as a user types it.
+        f.DBEdAg_Codigo->setFocus();
+        QTest::keyClicks(f.DBEdAg_Codigo, QStringLiteral("Caixa Recepcao"));
+        EXPECT_EQ(f.DBEdAg_Codigo->maxLength(), 6);
+        EXPECT_EQ(f.DBEdAg_Codigo->text(), QStringLiteral("Caixa "));
         valores(ds, {{"Ag_Codigo", "Caixa"}});
         // The agency's phones take the mask of their number of digits.
         for (const auto& [fone, mascara] : {std::pair{"34567890", "(99)999-9999;0; "},

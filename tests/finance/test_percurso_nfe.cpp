@@ -164,15 +164,16 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         EXPECT_EQ(f.CmbTipo_ExibeItens->currentText(), QStringLiteral("Produtos e Serviços"));
         ds->FieldByName(QStringLiteral("Cod_Servico"))->SetAsString(QStringLiteral("04030"));
         ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Medicina do trabalho"));
-        ds->FieldByName(QStringLiteral("TF_Codigo"))->SetAsString(QStringLiteral("1.0401"));
         ds->FieldByName(QStringLiteral("TF_PctFederal"))->SetAsFloat(13.45);
         ds->FieldByName(QStringLiteral("TF_Fonte"))->SetAsString(QStringLiteral("IBPT"));
-        // A rate of 0 and no nature: both missing.
+        // A rate of 0, no nature and no NCM / NBS code (the RPS file needs it): all missing.
         log.clear();
         f.BtnOk->click();
         ASSERT_EQ(log.count(), 1);
         EXPECT_TRUE(log.texts()[0].contains(QStringLiteral("- Alíquota"))) << log.texts()[0].toStdString();
         EXPECT_TRUE(log.texts()[0].contains(QStringLiteral("- Natureza da Operação/Prestação")));
+        EXPECT_TRUE(log.texts()[0].contains(QStringLiteral("- Código NCM / NBS"))) << log.texts()[0].toStdString();
+        ds->FieldByName(QStringLiteral("TF_Codigo"))->SetAsString(QStringLiteral("1.0401"));
         ds->FieldByName(QStringLiteral("Pct_Aliquota"))->SetAsFloat(5);
         ds->FieldByName(QStringLiteral("ID_NatOperacao"))->SetAsInteger(1);
         f.resize(1366 * 6 / 10, 600);
@@ -188,6 +189,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         ClientDataSet* ds = f.Cadastro();
         ds->FieldByName(QStringLiteral("Cod_Servico"))->SetAsString(QStringLiteral("04030"));
         ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Outra"));
+        ds->FieldByName(QStringLiteral("TF_Codigo"))->SetAsString(QStringLiteral("1.0401"));
         ds->FieldByName(QStringLiteral("Pct_Aliquota"))->SetAsFloat(2);
         ds->FieldByName(QStringLiteral("ID_NatOperacao"))->SetAsInteger(1);
         log.clear();
@@ -196,6 +198,25 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         EXPECT_EQ(log.texts()[0], QStringLiteral("Código Serviço já está cadastrado para o ID 04030"));
     }, log);
     EXPECT_EQ(linhas(QStringLiteral("Tab_CodServico"), QStringLiteral("Cod_Servico = '04030'")), 1);
+    // A code without its NCM / NBS code is refused by the server too.
+    {
+        OutraEstacao outra(QStringLiteral("TDMCadastros"));
+        log.clear();
+        EXPECT_EQ(outra.grava(QStringLiteral("DspTab_CodServico"),
+                              {{QStringLiteral("ID_TabCodServico"), 8999}, {QStringLiteral("ID_Empresa"), 1},
+                               {QStringLiteral("Cod_Servico"), QStringLiteral("04099")},
+                               {QStringLiteral("Descricao"), QStringLiteral("Sem NCM")},
+                               {QStringLiteral("Pct_Aliquota"), 2}, {QStringLiteral("ID_NatOperacao"), 1}}),
+                  1);
+        EXPECT_EQ(linhas(QStringLiteral("Tab_CodServico"), QStringLiteral("Cod_Servico = '04099'")), 0);
+        EXPECT_EQ(outra.grava(QStringLiteral("DspTab_CodServico"),
+                              {{QStringLiteral("ID_TabCodServico"), 8998}, {QStringLiteral("ID_Empresa"), 1},
+                               {QStringLiteral("Cod_Servico"), QStringLiteral("04098")},
+                               {QStringLiteral("Descricao"), QStringLiteral("Com NCM")},
+                               {QStringLiteral("TF_Codigo"), QStringLiteral("1.0402")},
+                               {QStringLiteral("Pct_Aliquota"), 2}, {QStringLiteral("ID_NatOperacao"), 1}}),
+                  0);
+    }
 
     // 2. The batch's invoices listed by emission date.
     notas(servico);

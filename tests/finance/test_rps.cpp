@@ -247,7 +247,9 @@ TEST(ArquivoRPS, Refusals)
         {"RPS number of 13 digits", [](RPS& r) { r.Cod_NF = 1234567890123; }, "O RPS número 1234567890123: o campo Número RPS"},
         {"service code of 6 digits", [](RPS& r) { r.Cod_Servico = "123456"; }, "O RPS número 1234: o campo Código do Serviço"},
         {"document of 15 digits", [](RPS& r) { r.Nro_Docto = "123456789012345"; }, "O RPS número 1234: o campo CPF/CNPJ"},
-        {"no NCM/NBS", [](RPS& r) { r.TF_Codigo.clear(); }, "Operação abortada. Codigo NCM / NBS não encontrado."},
+        {"no NCM/NBS", [](RPS& r) { r.TF_Codigo.clear(); },
+         "Operação abortada. Codigo NCM / NBS não encontrado. Preencha o campo \"Código NCM / NBS\" do código de serviço 4030"
+         " na Tabela de Códigos de Serviço."},
         {"no items", [](RPS& r) { r.Itens.clear(); },
          "O RPS número 1234 do cliente Metalúrgica São João Ltda está sem itens, é obrigatório o preenchimento dos mesmos."},
     };

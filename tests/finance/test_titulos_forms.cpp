@@ -162,6 +162,23 @@ protected:
     }
 };
 
+// The instalment window fits a 1366x768 screen with its buttons in sight,
+// on the receivable and on the payable side.
+TEST_F(FormsTitulos, TheInstalmentWindowFitsTheScreenWithItsButtons)
+{
+    const auto confere = [&](TFrmCta_ReceberParc& f) {
+        EXPECT_LE(f.width(), 1366);
+        EXPECT_LE(f.height(), 738);
+        for (QPushButton* b : {f.BtnOk, f.BtnCancelar}) {
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+            const QRect onde(b->mapTo(&f, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(f.rect().contains(onde)) << b->objectName().toStdString();
+        }
+    };
+    naParcela(confere);
+    naParcelaPagarCheque(confere);
+}
+
 TEST_F(FormsTitulos, TheBankTabOffersTheWalletsOfTheAccountsBankAndAnotherAccountDropsTheWallet)
 {
     naParcela([&](TFrmCta_ReceberParc& f) {

@@ -7,6 +7,7 @@
 #include "packages/support/VOSystem.h"
 #include "packages/tools/URelAnual.h"
 
+#include "platform/data/Errors.h"
 #include "platform/report/CompositeReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
@@ -213,6 +214,16 @@ TEST_F(RelAnual, AYearOfExamsCountsProjectsAndPrints)
     TFrmPrinc_RelAnual f;
     SetHint(&f, QStringLiteral("1;0;"));
     f.RunFormShow();
+    {
+        // No company yet: said at once, nothing asked first.
+        vemo::testing::MessageLog log({mbYes});
+        try {
+            f.pGerar();
+            ADD_FAILURE() << "generated without a company";
+        } catch (const AbortException&) {
+        }
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento da empresa.")});
+    }
     f.EdCod_Cliente->setText(QString::number(kCliente));
     f.pSaiCodCliente();
     // Typing the id takes the period of the latest finished PCMSO.

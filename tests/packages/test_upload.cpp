@@ -290,6 +290,35 @@ TEST_F(Upload, FourPhasesInOrderThenTheClientKeepsItsStructureAndEmployees)
                            QStringLiteral("Bruno Lima|11144477735|0|0|M2|ADM|AUX|%1").arg(kMapa)}));
 }
 
+// The sheet's page is the only tab before a validation and nothing lies over
+// it; the result pages show as tabs after one and go away with a new choice.
+TEST_F(Upload, TheSheetsPageIsNotCoveredByTheResultPages)
+{
+    TFrmPrinc_Upload f;
+    f.resize(1000, 700);
+    f.show();
+    ASSERT_EQ(f.PgcDados->count(), 1);
+    EXPECT_EQ(f.PgcDados->tabText(0), QStringLiteral("Dados da Planilha"));
+    EXPECT_TRUE(f.GrdPlanilha->isVisible());
+    EXPECT_FALSE(f.TbsInconsistentes->isVisible());
+    EXPECT_FALSE(f.TbsValidados->isVisible());
+    const QPoint meio = f.GrdPlanilha->mapTo(&f, f.GrdPlanilha->rect().center());
+    QWidget* sob = f.childAt(meio);
+    EXPECT_TRUE(sob == f.GrdPlanilha || f.GrdPlanilha->isAncestorOf(sob)) << (sob ? qPrintable(sob->objectName()) : "none");
+
+    vemo::testing::MessageLog log;
+    abre(f, pasta(m_planilhas, 1, {{QStringLiteral("Administração"), "ADM", 1.0, 1.0}, {QVariant(), "SEM", 1.0, 1.0}}), 1);
+    EXPECT_EQ(f.PgcDados->count(), 3);
+    EXPECT_TRUE(f.TbsInconsistentes->isVisible());
+    f.PgcDados->setCurrentWidget(f.TbsPlanilha);
+    EXPECT_EQ(f.BtnValidar->text(), QStringLiteral("Nova Seleção"));
+    f.BtnValidar->click();
+    EXPECT_EQ(f.PgcDados->count(), 1);
+    EXPECT_TRUE(f.GrdPlanilha->isVisible());
+    EXPECT_FALSE(f.TbsInconsistentes->isVisible());
+    EXPECT_FALSE(f.TbsValidados->isVisible());
+}
+
 TEST_F(Upload, AWrongRangeIsRefusedWithThePhasesMessage)
 {
     TFrmPrinc_Upload f;
@@ -647,32 +676,40 @@ TEST_F(Upload, APairOutsideTheMapOrAnInactiveEnvironmentIsRefused)
                         " (962432, %1, 2, 'Velho', 'VEL', 1)")
              .arg(kCli));
     exec(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status)"
-                        " VALUES (962440, %1, 'Forneiro', 'FO1', 0)")
+                        " VALUES (962440, %1, 'Forneiro', 'FO1', 0), (962441, %1, 'Foguista', 'FG1', 0)")
              .arg(kCli));
     exec(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, 962430), (%1, 962432)")
              .arg(kMapaCli));
+    // A position in the map beside the furnace, deactivated after the sheet was validated: only its status refuses it.
     exec(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo) VALUES (%1, 962430, 962440),"
-                        " (%1, 962432, 962440)")
+                        " (%1, 962432, 962440), (%1, 962430, 962441)")
              .arg(kMapaCli));
-    const auto linha = [](const char* nome, const char* cpf, const char* amb) {
+    const auto linha = [](const char* nome, const char* cpf, const char* amb, const char* cargo = "FO1") {
         return funcionario({{"NOME_FUNCIONARIO", nome}, {"DATA_NASCIMENTO_FUNCIONARIO", "10/05/1990"},
                             {"DATA_ADMISSAO_FUNCIONARIO", "01/02/2015"}, {"MATRICULA_FUNCIONARIO", "M"},
                             {"CPF_FUNCIONARIO", cpf}, {"NIT(PIS/PASEP)_FUNCIONARIO", "12054878983"},
-                            {"CODIGO_AMBIENTE", amb}, {"CODIGO_CARGO", "FO1"}, {"SEXO_FUNCIONARIO", "M"}});
+                            {"CODIGO_AMBIENTE", amb}, {"CODIGO_CARGO", cargo}, {"SEXO_FUNCIONARIO", "M"}});
     };
     struct Caso {
         const char* amb;
+        const char* cargo;
         const char* motivo;
     };
-    for (const Caso& c : {Caso{"PAT", "o ambiente PAT com o cargo FO1 não está no mapeamento de riscos do local escolhido."
-                                      " Inclua-os na Estrutura Organizacional (3ª fase) antes."},
-                          Caso{"VEL", "o ambiente de código VEL está inativo. Reative-o ou corrija o código na"
-                                      " planilha."}}) {
-        SCOPED_TRACE(c.amb);
+    for (const Caso& c : {Caso{"PAT", "FO1", "o ambiente PAT com o cargo FO1 não está no mapeamento de riscos do local"
+                                             " escolhido. Inclua-os na Estrutura Organizacional (3ª fase) antes."},
+                          Caso{"VEL", "FO1", "o ambiente de código VEL está inativo. Reative-o ou corrija o código na"
+                                             " planilha."},
+                          Caso{"FOR", "FG1", "o cargo de código FG1 está inativo. Reative-o ou corrija o código na"
+                                             " planilha."}}) {
+        SCOPED_TRACE(std::string(c.amb) + "/" + c.cargo);
         TFrmPrinc_Upload f;
-        abre(f, pasta(m_planilhas, 4, {linha("Ok Forno", "32165498791", "FOR"), linha("Zé Fora", "45612378955", c.amb)}),
+        abre(f,
+             pasta(m_planilhas, 4,
+                   {linha("Ok Forno", "32165498791", "FOR"), linha("Zé Fora", "45612378955", c.amb, c.cargo)}),
              fuFuncionarios, kCli);
         ASSERT_EQ(f.CdsFuncionariosOK->RecordCount(), 2);
+        if (QByteArray(c.cargo) == "FG1")
+            exec(QStringLiteral("UPDATE Cli_Cargos SET Status = 1 WHERE ID_Cargo = 962441"));
         vemo::testing::MessageLog log({mbYes});
         f.PgcDados->setCurrentWidget(f.TbsValidados);
         try {
