@@ -52,7 +52,8 @@ namespace {
 QString sqlContas()
 {
     return QStringLiteral("SELECT B.Cod_Banco, B.Nome || '  ' || CB.Cta_Numero || ' - ' || CB.Cta_Digito AS DscConta,"
-                          " CB.ID_CtaBancaria, CB.ID_Carteira, B.Multa_AposVenc, B.Juros_DiaAtraso, CB.Impr_Cheque"
+                          " CB.ID_CtaBancaria, CB.ID_Carteira, B.Multa_AposVenc, B.Uni_MultaAposVenc, B.Juros_DiaAtraso,"
+                          " B.Uni_JurosDiaAtraso, CB.Impr_Cheque"
                           " FROM Bancos B INNER JOIN Cta_Bancarias CB ON B.Cod_Banco = CB.Cod_Banco");
 }
 
@@ -70,7 +71,7 @@ void carregaContas(ClientDataSet* Lista, int iConta)
                           {{QStringLiteral("ID"), iConta}});
 }
 
-// The rates of the account's bank; nullopt for no account.
+// The charges of the account's bank, each in its unit; nullopt for no account.
 std::optional<TaxasBanco> taxasConta(int iConta)
 {
     if (iConta <= 0)
@@ -79,7 +80,8 @@ std::optional<TaxasBanco> taxasConta(int iConta)
     carregaContas(&c, iConta);
     if (c.IsEmpty())
         return std::nullopt;
-    return TaxasBanco{fMoedaCampo(&c, "Juros_DiaAtraso"), fMoedaCampo(&c, "Multa_AposVenc")};
+    return TaxasBanco{fMoedaCampo(&c, "Juros_DiaAtraso"), fMoedaCampo(&c, "Multa_AposVenc"),
+                      fInteiroCampo(&c, "Uni_JurosDiaAtraso"), fInteiroCampo(&c, "Uni_MultaAposVenc")};
 }
 
 // Whether the account prints its cheques (1: the user types the number).

@@ -1,6 +1,7 @@
 #include "UCta_ReceberRegras.h"
 
 #include "UFinanceiroRegras.h"
+#include "core/rules/UDatas.h"
 
 namespace vemo::finance {
 
@@ -140,21 +141,29 @@ Atraso fCalculaAtraso(int iStatus, const QDate& dVencimento, const QDate& dBaixa
     Atraso a;
     if (!dVencimento.isValid())
         return a;
+    // Days late up to the day paid: none on or before the first working day
+    // from the due date on, else counted from the due date itself.
+    const auto diasAtraso = [&dVencimento](const QDate& d) {
+        if (!d.isValid() || d <= fAjustaDiaUtil(dVencimento, 1))
+            return qMin(0, d.isValid() ? int(dVencimento.daysTo(d)) : 0);
+        return int(dVencimento.daysTo(d));
+    };
     if (iStatus != 0) {
-        a.iDias = dBaixa.isValid() ? int(dVencimento.daysTo(dBaixa)) : 0;
+        a.iDias = diasAtraso(dBaixa);
         a.sPainel = QStringLiteral("<- Pago com %1 %2").arg(a.iDias).arg(a.iDias < 2 ? QStringLiteral("Dia de Atraso")
                                                                                       : QStringLiteral("Dias de Atraso"));
     } else {
         const QDate base = dBaixa.isValid() ? dBaixa : dTrabalho;
-        a.iDias = base.isValid() ? int(dVencimento.daysTo(base)) : 0;
+        a.iDias = diasAtraso(base);
         a.sPainel = QStringLiteral("<- %1 %2").arg(a.iDias).arg(a.iDias < 2 ? QStringLiteral("Dia Atrasado")
                                                                             : QStringLiteral("Dias Atrasados"));
         if (a.iDias > 0 && taxas) {
             const Currency principal = vParcela + vTxAdm;
             const Currency cem = Currency::fromInt(100);
             // One rounding, on the whole product: 110,00 x 0,5 % x 4 days = 2,20.
-            a.vJuros = (principal * taxas->pJurosDia * qint64(a.iDias) / cem).rounded(2);
-            a.vMulta = (principal * taxas->pMulta / cem).rounded(2);
+            a.vJuros = taxas->iUniJurosDia == 1 ? (taxas->pJurosDia * qint64(a.iDias)).rounded(2)
+                                                : (principal * taxas->pJurosDia * qint64(a.iDias) / cem).rounded(2);
+            a.vMulta = taxas->iUniMulta == 1 ? taxas->pMulta.rounded(2) : (principal * taxas->pMulta / cem).rounded(2);
         }
     }
     a.bVisivel = a.iDias > 0;

@@ -118,10 +118,15 @@ std::optional<RecusaCampo> fValidaTitulo(const TituloDigitado& t);
 // Net value: principal + interest + fine + charges - discount.
 Currency fValorLiquido(Currency vParcela, Currency vJuros, Currency vMulta, Currency vTxAdm, Currency vDesconto);
 
-// Rates of a bank in percent: interest per day late, fine once after the due date.
+// A bank's charges on a late payment: interest per day late and a fine once
+// after the due date, each in its unit (Uni_JurosDiaAtraso,
+// Uni_MultaAposVenc): 1 an amount in reais ("R$"), anything else a
+// percentage ("%").
 struct TaxasBanco {
     Currency pJurosDia;
     Currency pMulta;
+    int iUniJurosDia = 0;
+    int iUniMulta = 0;
 };
 
 struct Atraso {
@@ -136,9 +141,11 @@ struct Atraso {
 // date to the settlement date, or to the working date (the server's date
 // the module took) when it has none; the minimums come from the rates of the
 // settlement account's bank, else of the collecting account's (nullopt: no
-// account chosen), on the principal plus charges, in cents half away from
+// account chosen): a percentage on the principal plus charges, an amount in
+// reais as it is (the interest's once per day late), in cents half away from
 // zero. A settled or cancelled one counts to its settlement date and has no
-// minimums.
+// minimums. A due date on a non-working day is paid on the next working day
+// without charges: up to that day nothing is late.
 Atraso fCalculaAtraso(int iStatus, const QDate& dVencimento, const QDate& dBaixa, const QDate& dTrabalho,
                       Currency vParcela, Currency vTxAdm, const std::optional<TaxasBanco>& taxas);
 

@@ -537,6 +537,21 @@ bool pGerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa, const QSt
     return true;
 }
 
+bool fNossoNumeroEsquerdaConfere(qint64 lido, qint64 armazenado, int largura)
+{
+    if (lido == armazenado)
+        return true;
+    if (armazenado <= 0)
+        return false;
+    const int digitos = int(QString::number(armazenado).size());
+    if (digitos > largura)
+        return false;
+    qint64 alinhado = armazenado;
+    for (int i = digitos; i < largura; ++i)
+        alinhado *= 10;
+    return lido == alinhado;
+}
+
 QString fDigito2ASBACE(QString& valor)
 {
     // Each raise adds 2 to the sum (weight 2), so a remainder of 1 comes back

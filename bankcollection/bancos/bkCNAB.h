@@ -264,6 +264,11 @@ QString fDigitosASBACE(const QString& chave);
 // last character takes the raised first digit.
 QString fDigito2ASBACE(QString& valor);
 
+// The nosso número of a layout that writes it aligned left in a field of
+// largura digits filled with zeros ("123" as "12300000"): the number read
+// (largura digits) against the stored one; the number alone is taken too.
+bool fNossoNumeroEsquerdaConfere(qint64 lido, qint64 armazenado, int largura);
+
 // Registers a bank class of static operations under "TbkBanco" + its code.
 template <class Banco>
 void pRegistraBanco(const char* codigo)
@@ -276,6 +281,8 @@ void pRegistraBanco(const char* codigo)
     c.FormatarBoleto = &Banco::FormatarBoleto;
     c.GerarRemessa = &Banco::GerarRemessa;
     c.LerRetorno = &Banco::LerRetorno;
+    if constexpr (requires { &Banco::NossoNumeroConfere; })
+        c.NossoNumeroConfere = &Banco::NossoNumeroConfere;
     RegistraClasseBanco(c);
 }
 

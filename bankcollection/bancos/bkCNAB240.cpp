@@ -108,11 +108,17 @@ QString fSegmentoQ240(const QString& banco, const TbkTitulo& t, int sequencia, c
     return r.Fim();
 }
 
-QString fTrailerLote240(const QString& banco, int registros, int titulos, qint64 centavos)
+QString fTrailerLote240(const QString& banco, int registros, int titulos, qint64 centavos, bool caucionadaZeros)
 {
     TbkRegistro r(240);
     r.L(1, banco).L(4, "0001").L(8, "5").Brancos(9, 9).N(18, 6, registros).N(24, 6, titulos).N(30, 17, centavos);
-    r.Brancos(47, 23).Zeros(70, 6).Zeros(76, 17).Brancos(93, 31).Brancos(124, 117);
+    // The other kinds of collection (47-52 and 53-69 "caucionada", 70-75 and
+    // 76-92 "descontada"): no title of this system is one.
+    if (caucionadaZeros)
+        r.Zeros(47, 6).Zeros(53, 17);
+    else
+        r.Brancos(47, 23);
+    r.Zeros(70, 6).Zeros(76, 17).Brancos(93, 31).Brancos(124, 117);
     return r.Fim();
 }
 

@@ -44,8 +44,11 @@ QString fSegmentoQ240(const QString& banco, const TbkTitulo& titulo, int sequenc
 // batch; linhas counts every line of the file, this one too; the account
 // count at 30-35 blank, or "000000" when contasZeros).
 // The batch trailer may carry the count and the total in cents of the
-// titles (24-29, 30-46), zeros when not given.
-QString fTrailerLote240(const QString& banco, int registros, int titulos = 0, qint64 centavos = 0);
+// titles (24-29, 30-46), zeros when not given; the "descontada" count and
+// total (70-92) are zeros, the "caucionada" ones (47-69) blanks unless
+// caucionadaZeros (bank 104's layout has zeros there).
+QString fTrailerLote240(const QString& banco, int registros, int titulos = 0, qint64 centavos = 0,
+                        bool caucionadaZeros = false);
 QString fTrailerArquivo240(const QString& banco, int linhas, bool contasZeros = false);
 
 // The return occurrence of segment T's code (16-17), the same table for both

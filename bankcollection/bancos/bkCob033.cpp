@@ -604,6 +604,17 @@ QString TbkBanco033::VerificaMotivoRejeicaoComando(const QString& ocorrencia, co
     return QString();
 }
 
+bool TbkBanco033::NossoNumeroConfere(qint64 lido, qint64 armazenado)
+{
+    if (lido == armazenado)
+        return true;
+    if (armazenado <= 0 || armazenado > 999999999999LL)
+        return false;
+    TbkTitulo t;
+    t.NossoNumero = QString::number(armazenado);
+    return lido == armazenado * 10 + fDigitoNossoNumeroSantander(t).toLongLong();
+}
+
 void TbkBanco033::Registra()
 {
     pRegistraBanco<TbkBanco033>("033");

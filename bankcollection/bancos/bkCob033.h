@@ -35,6 +35,11 @@ public:
     static QString VerificaMotivoRejeicaoComando(const QString& ocorrencia, const QString& motivo,
                                                  TLayoutArquivo layout);
 
+    // The return's nosso número against the stored one: the CNAB400 return
+    // gives the seven digits alone, the CNAB240 return (and bank 353's
+    // CNAB400) the number followed by its check digit.
+    static bool NossoNumeroConfere(qint64 lido, qint64 armazenado);
+
     static void Registra();
 };
 

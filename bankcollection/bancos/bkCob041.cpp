@@ -210,6 +210,7 @@ bool TbkBanco041::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         conta.NumeroConta = p(21, 26);
         t.Cedente.CodigoCedente = p(18, 29);
         t.NumeroDocumento = p(38, 62);
+        t.SeuNumero = t.NumeroDocumento;
         t.NossoNumero = p(63, 73);
         t.Carteira = p(108, 108);
         t.OcorrenciaOriginal = p(109, 110);
@@ -236,6 +237,18 @@ bool TbkBanco041::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
 QString TbkBanco041::VerificaOcorrenciaOriginal(const QString& sOcorrenciaOriginal)
 {
     return fTextoOcorrenciaRetorno(ocorrencias(), sOcorrenciaOriginal);
+}
+
+bool TbkBanco041::NossoNumeroConfere(qint64 lido, qint64 armazenado)
+{
+    if (lido == armazenado)
+        return true;
+    if (armazenado <= 0 || armazenado > 99999999)
+        return false;
+    TbkTitulo t;
+    t.NossoNumero = QString::number(armazenado);
+    const qint64 comDigitos = armazenado * 100 + CalcularDigitoNossoNumero(t).toLongLong();
+    return lido == comDigitos || lido / 10 == comDigitos;
 }
 
 void TbkBanco041::Registra()

@@ -28,6 +28,10 @@ public:
     // 0) and D2 is computed again.
     static QString DigitosNC(const QString& numero);
 
+    // The return's nosso número (the eight digits and their two check
+    // digits, 63-72, read with the next position) against the stored one.
+    static bool NossoNumeroConfere(qint64 lido, qint64 armazenado);
+
     static void Registra();
 };
 

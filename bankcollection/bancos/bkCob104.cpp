@@ -330,7 +330,7 @@ bool TbkBanco104::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
     static const TbkRemessa240 banco = [] {
         TbkRemessa240 b = fRemessa240(kCodigo, GetNomeBanco(), headerArquivo240, headerLote240, segmentoP240, "   ");
         b.TrailerLote = [](int registros, int titulos, qint64 centavos) {
-            return fTrailerLote240(kCodigo, registros, titulos, centavos);
+            return fTrailerLote240(kCodigo, registros, titulos, centavos, true);
         };
         return b;
     }();

@@ -168,7 +168,13 @@ bool pLerRetornoReal(TbkCobranca& cobranca, const QStringList& retorno, const QS
                                t.Cedente.ContaBancaria.NumeroConta = p(24, 30);
                                t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
                                t.Carteira = p(108, 108);
+                               // The beneficiary's number of the title, as the remittance
+                               // wrote it at 111-120.
+                               t.SeuNumero = p(117, 126);
                                pLerOcorrenciaEValoresRetorno400(t, l);
+                               // The collection fee and the amount paid.
+                               t.ValorDespesaCobranca = fLerValor(p(176, 188));
+                               t.ValorLancamento = fLerValor(p(254, 266));
                                lerMais(t, l);
                            });
     return true;

@@ -163,6 +163,11 @@ QString TbkBanco320::VeriRejeicao(const QString& codigo)
     return fTextoCodigoRetorno(rejeicoes(), codigo);
 }
 
+bool TbkBanco320::NossoNumeroConfere(qint64 lido, qint64 armazenado)
+{
+    return fNossoNumeroEsquerdaConfere(lido, armazenado, 8);
+}
+
 void TbkBanco320::Registra()
 {
     pRegistraBanco<TbkBanco320>("320");

@@ -29,6 +29,10 @@ public:
     static QString VeriRejeicao(const QString& codigo);
 
     // Registers the class in the bank registry.
+    // The return's nosso número (63-70), aligned left and filled with
+    // zeros as the remittance writes it, against the stored one.
+    static bool NossoNumeroConfere(qint64 lido, qint64 armazenado);
+
     static void Registra();
 };
 

@@ -75,6 +75,11 @@ QString TbkBanco353::VerificaOcorrenciaOriginal(const QString& ocorrencia)
     return fTextoOcorrencia353(ocorrencia);
 }
 
+bool TbkBanco353::NossoNumeroConfere(qint64 lido, qint64 armazenado)
+{
+    return TbkBanco033::NossoNumeroConfere(lido, armazenado);
+}
+
 void TbkBanco353::Registra()
 {
     pRegistraBanco<TbkBanco353>("353");

@@ -25,6 +25,9 @@ public:
     // The occurrence's text ("02-ENTRADA TÍT. CONFIRMADA").
     static QString VerificaOcorrenciaOriginal(const QString& ocorrencia);
 
+    // As bank 033's: the number, or the number followed by its check digit.
+    static bool NossoNumeroConfere(qint64 lido, qint64 armazenado);
+
     static void Registra();
 };
 

@@ -53,7 +53,6 @@ void lerMais(TbkTitulo& t, const QString& l)
     t.TipoOcorrencia = fTipoOcorrenciaRetorno(ocorrencias(), t.OcorrenciaOriginal);
     t.NumeroDocumento = p(117, 126);
     t.DataVencimento = fLerDataDDMMAA(p(147, 152));
-    t.ValorDespesaCobranca = fLerValor(p(176, 188));
     t.ValorOutrasDespesas = fLerValor(p(189, 201));
     if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado)
         t.MotivoRejeicaoComando = p(342, 391);

@@ -138,6 +138,11 @@ QString TbkBanco394::VerificaOcorrenciaOriginal(const QString& codigo)
     return fTextoOcorrenciaRetorno(ocorrencias(), codigo);
 }
 
+bool TbkBanco394::NossoNumeroConfere(qint64 lido, qint64 armazenado)
+{
+    return fNossoNumeroEsquerdaConfere(lido, armazenado, 14);
+}
+
 void TbkBanco394::Registra()
 {
     pRegistraBanco<TbkBanco394>("394");

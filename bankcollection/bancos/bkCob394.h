@@ -29,6 +29,10 @@ public:
     static QString VerificaOcorrenciaOriginal(const QString& codigo);
 
     // Registers the class in the bank registry.
+    // The return's nosso número (63-76), aligned left and filled with
+    // zeros as the remittance writes it, against the stored one.
+    static bool NossoNumeroConfere(qint64 lido, qint64 armazenado);
+
     static void Registra();
 };
 

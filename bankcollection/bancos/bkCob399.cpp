@@ -283,6 +283,8 @@ bool TbkBanco399::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
         t.Cedente.Nome = nome;
         t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
         t.NumeroDocumento = p(63, 78);
+        // The beneficiary's number of the title, by which a liquidation finds it.
+        t.SeuNumero = t.NumeroDocumento;
         t.Carteira = p(108, 108);
         t.OcorrenciaOriginal = p(109, 110);
         const int ocorrencia = fLerInteiro(t.OcorrenciaOriginal);

@@ -221,6 +221,11 @@ QString TbkBanco409::VerificaMotivoRejeicaoComando(const QString& sMotivoRejeica
     return QString::fromUtf8(motivos.value(fLerInteiro(sMotivoRejeicaoComando), ""));
 }
 
+bool TbkBanco409::NossoNumeroConfere(qint64 lido, qint64 armazenado)
+{
+    return fNossoNumeroEsquerdaConfere(lido, armazenado, 10);
+}
+
 void TbkBanco409::Registra()
 {
     pRegistraBanco<TbkBanco409>("409");

@@ -28,6 +28,10 @@ public:
     // code without one.
     static QString VerificaMotivoRejeicaoComando(const QString& sMotivoRejeicaoComando);
 
+    // The return's nosso número (63-72 of the eleven written from 63), aligned left and filled with
+    // zeros as the remittance writes it, against the stored one.
+    static bool NossoNumeroConfere(qint64 lido, qint64 armazenado);
+
     static void Registra();
 };
 

@@ -177,6 +177,7 @@ bool TbkBanco479::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
         t.TipoOcorrencia = tipoRetorno(fLerInteiro(p(109, 110)));
         t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
         t.ValorDocumento = fLerValor(p(153, 165));
+        t.ValorDespesaCobranca = fLerValor(p(176, 188));
         t.ValorIOF = fLerValor(p(215, 227));
         t.ValorDesconto = fLerValor(p(228, 240));
         t.ValorMoraJuros = fLerValor(p(267, 279));

@@ -168,6 +168,11 @@ QString TbkBanco745::VerificaMotivoRejeicaoComando(const QString& codigos)
     return resultado;
 }
 
+bool TbkBanco745::NossoNumeroConfere(qint64 lido, qint64 armazenado)
+{
+    return fNossoNumeroEsquerdaConfere(lido, armazenado, 12);
+}
+
 void TbkBanco745::Registra()
 {
     pRegistraBanco<TbkBanco745>("745");

@@ -32,6 +32,10 @@ public:
     static QString VerificaMotivoRejeicaoComando(const QString& codigos);
 
     // Registers the class in the bank registry.
+    // The return's nosso número (65-76), aligned left and filled with
+    // zeros as the remittance writes it, against the stored one.
+    static bool NossoNumeroConfere(qint64 lido, qint64 armazenado);
+
     static void Registra();
 };
 

@@ -494,6 +494,11 @@ QString TbkBanco748::VerificaMotivoRejeicaoComando(const QString& codigo)
     return QString();
 }
 
+bool TbkBanco748::NossoNumeroConfere(qint64 lido, qint64 armazenado)
+{
+    return lido == armazenado || (armazenado > 0 && armazenado < 100000 && lido % 100000 == armazenado);
+}
+
 void TbkBanco748::Registra()
 {
     pRegistraBanco<TbkBanco748>("748");

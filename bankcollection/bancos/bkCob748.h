@@ -36,6 +36,10 @@ public:
     static QString VerificaMotivoRejeicaoComando(const QString& codigo);
 
     // Registers the class in the bank registry.
+    // The return's nosso número (the generation byte and the five-digit
+    // sequence, positions 50-55) against the stored sequence.
+    static bool NossoNumeroConfere(qint64 lido, qint64 armazenado);
+
     static void Registra();
 };
 

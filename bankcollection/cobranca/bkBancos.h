@@ -34,6 +34,11 @@ struct TbkClasseBanco {
     // Adds one title per detail record (TbkTituloList::Add); the result is
     // what TbkCobranca::LerRetorno returns.
     std::function<bool(TbkCobranca& cobranca, const QStringList& retorno)> LerRetorno;
+    // Whether the nosso número a return gives (as its reader read it, as a
+    // number) is the one stored for the title: the bank's own shape of it
+    // (a year and byte before it, its check digits after it, the number
+    // aligned left). Optional: a bank without it gives the number alone.
+    std::function<bool(qint64 lido, qint64 armazenado)> NossoNumeroConfere;
 
     // Whether the class publishes the operation of that exact name.
     bool Publica(const QString& operacao) const;
@@ -53,6 +58,11 @@ QStringList fClassesBancoRegistradas();
 // GetCampoLivreCodigoBarra, GerarRemessa, LerRetorno. (FormatarBoleto is
 // optional and looked up with fClasseBanco.)
 const TbkClasseBanco& fBancoComOperacao(const QString& codigoBanco, const QString& operacao);
+
+// Whether the nosso número a return of the bank gives is the stored one, by
+// the bank class's NossoNumeroConfere; a bank without it (or a code without a
+// class) compares the numbers alone.
+bool fNossoNumeroConfere(const QString& codigoBanco, qint64 lido, qint64 armazenado);
 
 // The code as the registry looks it up: AjustarCampo width 3, right, "0".
 QString fCodigoBanco3(const QString& codigo);

@@ -90,6 +90,14 @@ QStringList fClassesBancoRegistradas()
     return nomes;
 }
 
+bool fNossoNumeroConfere(const QString& codigoBanco, qint64 lido, qint64 armazenado)
+{
+    const TbkClasseBanco* classe = fClasseBanco(QStringLiteral("TbkBanco") + fCodigoBanco3(codigoBanco));
+    if (classe && classe->NossoNumeroConfere)
+        return classe->NossoNumeroConfere(lido, armazenado);
+    return lido == armazenado;
+}
+
 QString fCodigoBanco3(const QString& codigo)
 {
     return AjustarCampo(codigo, 3, false, QLatin1Char('0'));

@@ -1,21 +1,18 @@
 #pragma once
 // The instalments of a plan and the working days their due dates fall on:
 // the titles' plans (server/financeiro) and the invoicing's (server/comercial)
-// both lay their instalments out by these.
+// both lay their instalments out by these (the calendar of working days,
+// fDiaUtil and fAjustaDiaUtil, is the program's too: core/rules/UDatas.h).
 
+#include "core/rules/UDatas.h"
 #include "platform/data/Currency.h"
 
 #include <QDate>
 
 namespace vemo::server {
 
-// Whether the day is a working day: not a Saturday or Sunday and not one of
-// the national holidays of fixed date.
-bool fDiaUtil(const QDate& d);
-
-// The due date moved off a non-working day: 0 keeps it, 1 moves forward and
-// 2 back to the nearest working day.
-QDate fAjustaDiaUtil(const QDate& d, int iDiaNaoUtil);
+using vemo::fAjustaDiaUtil;
+using vemo::fDiaUtil;
 
 struct ParcelaPlano {
     int iParcela = 0;

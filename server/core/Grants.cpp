@@ -923,6 +923,10 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("OS_Obs"), {309}},
         {QStringLiteral("OS_ItensObs"), {309}},
         {QStringLiteral("Cta_Bancarias"), {20, 21, 364, 360, 361}},
+        // The collection settings hold the counters of remittances, bank
+        // references and cheques: written by their provider's checks and by
+        // the methods that give the numbers, never by a client's statement.
+        {QStringLiteral("Cta_BancCfg"), {20}, R},
         {QStringLiteral("Cta_BancSaldos"), {20, 364}, R},
         // Titles: payables 362, receivables 363, movements and transfers 364.
         // Titles and instalments change only through their providers'

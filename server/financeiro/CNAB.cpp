@@ -11,6 +11,8 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "bankcollection/bancos/bkRegistraBancos.h"
+#include "bankcollection/cobranca/bkBancos.h"
 #include "platform/data/Currency.h"
 #include "platform/data/Direitos.h"
 
@@ -337,9 +339,13 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         const QPair<int, int> chave(l.iTitulo, l.iParcela);
         const int oper = base.value(i, 4).toInt();
         // A liquidation whose bank reference number is not the instalment's
-        // paid another slip: it is logged and settles nothing.
+        // (in the bank's own shape of it) paid another slip: it is logged and
+        // settles nothing. An instalment without a number of its own (the
+        // bank numbers the wallet's slips) takes the bank's.
         const qint64 nossoLido = l.nNosso.isNull() ? 0 : l.nNosso.toLongLong();
-        const bool confere = nossoLido == 0 || nossoLido == base.value(i, 6).toLongLong();
+        const qint64 nossoParcela = base.value(i, 6).toLongLong();
+        const bool confere = nossoLido == 0 || nossoParcela == 0
+                             || cobranca::fNossoNumeroConfere(banco, nossoLido, nossoParcela);
         // An instalment the company collects on another account is logged
         // with this account and keeps its own occurrence: this return
         // settles nothing of it.
@@ -413,6 +419,13 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
                {textoArray(lTit), textoArray(lParc), textoArray(lOcor), textoArray(lOper), textoArray(lNosso),
                 textoArray(lDCred), textoArray(lVCred), textoArray(lTx), textoArray(lJuros), textoArray(lDesc),
                 textoArray(lBaixou), conta, s.user().id});
+    // The last occurrence of a settled instalment goes with its settlement
+    // (one write of the row); the others' by themselves.
+    QList<QVariant> bOcor;
+    for (int i = 0; i < bTit.size(); ++i) {
+        const QPair<int, int> chave(bTit[i].toInt(), bParc[i].toInt());
+        bOcor << ultimaOcorrencia.take(chave);
+    }
     if (!ultimaOcorrencia.isEmpty()) {
         QList<QVariant> oTit, oParc, oOcor;
         for (auto it = ultimaOcorrencia.cbegin(); it != ultimaOcorrencia.cend(); ++it) {
@@ -440,13 +453,17 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         const QString lista = QStringLiteral(
             "unnest($1::integer[], $2::integer[], $3::date[], $4::numeric[], $5::numeric[], $6::numeric[],"
             " $7::numeric[]) WITH ORDINALITY AS L (Tit, Parc, Dta, Valor, Tx, Juros, Descto, Ordem)");
+        QList<QVariant> baixa = valores;
+        baixa << textoArray(bOcor);
         pgExec(db, QStringLiteral("UPDATE Tit_Parcelas TP SET Status = 1, Dta_Baixa = L.Dta, Vlr_Operacao = L.Valor,"
                                   " ID_CtaOperacao = $9, Vlr_TxBancoBx = L.Tx, Vlr_JurosBx = L.Juros,"
-                                  " Vlr_DescontoBx = L.Descto, ID_Usu_Baixa = $10, ID_Recibo = $8 + L.Ordem - 1"
+                                  " Vlr_DescontoBx = L.Descto, ID_Usu_Baixa = $10, ID_Recibo = $8 + L.Ordem - 1,"
+                                  " ID_BancOcorrencia = COALESCE(O.Ocor, TP.ID_BancOcorrencia)"
                                   " FROM ")
                        + lista
-                       + QStringLiteral(" WHERE TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"),
-               valores);
+                       + QStringLiteral(" JOIN unnest($11::integer[]) WITH ORDINALITY AS O (Ocor, Ordem) ON O.Ordem = L.Ordem"
+                                        " WHERE TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"),
+               baixa);
         valores << empresa;
         pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
                                   " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad)"
@@ -544,6 +561,9 @@ Args fPesqTitulosRemessa(Session& s, const Params& filtro, qint64 iEmpresa)
 
 void registerCNAB(Registry& registry)
 {
+    // The bank classes answer how each bank's return gives its nosso número;
+    // registered once, before any session runs.
+    cobranca::registraBancos();
     registry.addMethod(kClasse, QStringLiteral("fCNAB_NroRemessa"), fCNAB_NroRemessa);
     registry.addMethod(kClasse, QStringLiteral("fCNAB_NossoNumeros"), fCNAB_NossoNumeros);
     registry.addMethod(kClasse, QStringLiteral("fCNAB_MarcaRemessa"), fCNAB_MarcaRemessa);

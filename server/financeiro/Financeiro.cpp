@@ -59,9 +59,10 @@ BeforeUpdateRow ocorrenciasDoTipo(int iTipo)
 
 // An account is held by a provider company, its default wallet is one of
 // its bank's, and its opening balance is set once, with the account.
-// The collection settings' counters hold the last numbers given: the bank
-// reference may not go below the highest an instalment of the account
-// carries, the remittance and cheque counters below the number last given.
+// The collection settings' counters hold the last numbers given and only go
+// up: none goes below the number last given, and the bank reference neither
+// below the highest an instalment of the account carries. (A trigger holds
+// the same for every other statement, migration 23400.)
 void contadoresConta(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     if (row.state == RowState::Deleted)
@@ -69,7 +70,7 @@ void contadoresConta(Session& s, const QVariant&, const Delta& delta, DeltaRow& 
     const LinhaDelta l(delta, row);
     const QVariant conta = l.chave("ID_CtaBancaria");
     QSqlDatabase& db = s.database();
-    const PgResult gravado = pgExec(db, QStringLiteral("SELECT Nro_Remessa, Nro_Cheque FROM Cta_BancCfg"
+    const PgResult gravado = pgExec(db, QStringLiteral("SELECT Nro_Remessa, Nro_Cheque, Nosso_Numero FROM Cta_BancCfg"
                                                        " WHERE ID_CtaBancaria = $1 FOR UPDATE"),
                                     {conta});
     const qint64 nossoUsado = pgExec(db, QStringLiteral("SELECT COALESCE(max(Nosso_Numero), 0) FROM Tit_Parcelas"
@@ -81,7 +82,7 @@ void contadoresConta(Session& s, const QVariant&, const Delta& delta, DeltaRow& 
         const char* campo;
         qint64 minimo;
         const char* rotulo;
-    } contadores[] = {{"Nosso_Numero", nossoUsado, "Último Nosso Número"},
+    } contadores[] = {{"Nosso_Numero", qMax(nossoUsado, gravado.value(0, 2).toLongLong()), "Último Nosso Número"},
                       {"Nro_Remessa", gravado.value(0, 0).toLongLong(), "Último Número Remessa"},
                       {"Nro_Cheque", gravado.value(0, 1).toLongLong(), "Último Número Cheque"}};
     for (const auto& c : contadores) {

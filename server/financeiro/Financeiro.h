@@ -43,8 +43,8 @@ void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v);
 // server's role), booked by the user.
 void pMoveSaldoConta(QSqlDatabase& db, qint64 iUsuario, int iConta, const QDate& d, Currency v);
 // The next bank reference number of an account's sequence (Cta_BancCfg),
-// inside the caller's transaction (Titulos.cpp): the one way the instalment
-// form (fProx_NossoNumero) and every slip (Boletos.h) take their number.
+// inside the caller's transaction (Titulos.cpp): the way every slip
+// (Boletos.h) takes its number.
 qint64 fProximoNossoNumero(QSqlDatabase& db, int iConta);
 // A settlement that received less than the net value (Titulos.cpp): the
 // difference in a new open instalment of the title, as the instalment form's

@@ -1188,11 +1188,16 @@ qint64 proximoDoContador(QSqlDatabase& db, int iConta, const char* sCampo)
         .toLongLong();
 }
 
+// The bank reference is drawn when an instalment's slip is issued and stored
+// with the instalment at once (Boletos.cpp, fCNAB_NossoNumeros): a number
+// drawn apart from an instalment would be given and stored by nobody, so the
+// call is refused and the account's sequence stays as it was.
 Args fProx_NossoNumero(Session& s, const Args& args)
 {
     const int conta = int(argInt(args, 0));
     confereContaContador(s, conta);
-    return {Value::text(QString::number(fProximoNossoNumero(s.database(), conta)))};
+    raiseUserMessage(QStringLiteral("O nosso número é dado pelo servidor quando o boleto da parcela é emitido e fica"
+                                    " gravado na parcela. Emita o boleto da parcela para obter o número."));
 }
 
 Args fProx_Cheque(Session& s, const Args& args)
@@ -1239,7 +1244,8 @@ void registerTitulos(Registry& registry)
     titulos.rightsModules = {362, 363, 364};
     titulos.checkRights = false;  // the row's kind names the module: confereTitulo
     titulos.allowCommandText = false;
-    titulos.readOnlyFields = {QStringLiteral("Status")};
+    // The last instalment number a title gave is the server's (proximaParcela).
+    titulos.readOnlyFields = {QStringLiteral("Status"), QStringLiteral("Ult_Parcela")};
     titulos.beforeUpdateRow = confereTitulo;
     titulos.afterApply = geraParcelas;
     titulos.beforeRead = leituraDoTituloProvider();

@@ -458,15 +458,15 @@ TEST_F(ArquivosBancos, EveryBanksCnab400SettlementOfItsRemittanceReadsBack)
         {"320", &TbkBanco320::LerRetorno, {}, "1", "06", 176, 13, 254, 0, false},
         {"394", &TbkBanco394::LerRetorno, {}, "1", "06", 176, 13, 254, 0, false},
         {"745", &TbkBanco745::LerRetorno, {}, "1", "06", 176, 13, 254, 0, false},
-        {"356", &TbkBanco356::LerRetorno, {}, "1", "06", 176, 13, 0, 296},
+        {"356", &TbkBanco356::LerRetorno, {}, "1", "06", 176, 13, 254, 296},
         {"353", &TbkBanco353::LerRetorno, {}, "1", "06", 176, 13, 0, 0, false},
         {"021", &TbkBanco021::LerRetorno, {{101, "0000007"}}, "1", "06", 176, 13, 0, -1, false, "", 121, 127,
          toRetornoOutrasOcorrencias},
-        {"275", &TbkBanco275::LerRetorno, {}, "1", "06", 0, 0, 0, 296, false, "130127", 121, 127,
+        {"275", &TbkBanco275::LerRetorno, {}, "1", "06", 176, 13, 254, 296, false, "130127", 121, 127,
          toRetornoOutrasOcorrencias},
         {"389", &TbkBanco389::LerRetorno, {}, "1", "06", 176, 13, 0, 296, false, "130127", 121, 127,
          toRetornoOutrasOcorrencias},
-        {"479", &TbkBanco479::LerRetorno, {}, "1", "06", 0, 0, 0, 286, false, "130127", 119, 125},
+        {"479", &TbkBanco479::LerRetorno, {}, "1", "06", 176, 13, 0, 286, false, "130127", 119, 125},
         {"748", &TbkBanco748::LerRetorno, {{97, "270114"}}, "1", "06", 176, 13, 254, 329, true, "20270113"},
         // Bank 399 returns the registered collection (CSB: an 11-digit
         // beneficiary code, wallet 1); its credit is the day of the settlement.

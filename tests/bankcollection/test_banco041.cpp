@@ -214,7 +214,7 @@ TEST_F(Banco041, ReturnReadsBackTheRemittedTitles)
         EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, "012345");
         EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), "041");
         EXPECT_EQ(t.Cedente.Nome, "CLINICA EXEMPLO");
-        EXPECT_TRUE(t.SeuNumero.isEmpty());
+        EXPECT_EQ(t.SeuNumero, t.NumeroDocumento);
     }
 }
 

@@ -280,7 +280,7 @@ TEST_F(Banco399, ReturnReadsBackTheRemittedTitles)
         EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, "1234");
         EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, "012345");
         EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, "5");
-        EXPECT_TRUE(t.SeuNumero.isEmpty());
+        EXPECT_EQ(t.SeuNumero, e.documento);
     }
 }
 

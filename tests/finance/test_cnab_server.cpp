@@ -16,6 +16,7 @@
 
 #include "finance/UFinanceiroRegras.h"
 #include "finance/UGera_CNAB.h"
+#include "finance/UGera_CNABRegras.h"
 
 #include "bankcollection/bancos/bkCob033.h"
 #include "bankcollection/bancos/bkCob041.h"
@@ -30,6 +31,7 @@
 #include "bankcollection/bancos/bkCob748.h"
 #include "bankcollection/bancos/bkCob756.h"
 #include "bankcollection/bancos/bkRegistraBancos.h"
+#include "bankcollection/CNABTeste.h"
 #include "core/UtilTestSupport.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DBGrid.h"
@@ -885,6 +887,230 @@ TEST_F(CnabServidor, TheShippedReturnCatalogueNamesEachCodeAsTheBankClassReads)
     for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
         if (linhas(QStringLiteral("Bancos"), QStringLiteral("Cod_Banco = '%1'").arg(it.key())) > 0)
             EXPECT_TRUE(liquidam.contains(it.key())) << it.key().toStdString();
+    }
+}
+
+// Where a bank's return keeps what settles a title: its detail record (or
+// segment T), the settlement's code, the company's identification and the
+// nosso número, which the bank gives back as its remittance wrote it (from
+// the remittance's field at remessa to the return's at retorno) or in its own
+// shape (forma: the bank adds a check digit the remittance left to it).
+using cobranca::fBancoComOperacao;
+using cobranca::fDigitoNossoNumeroSantander;
+using cobranca::laCNAB240;
+using cobranca::laCNAB400;
+using cobranca::TbkBanco033;
+using cobranca::TbkCobranca;
+using cobranca::TbkTitulo;
+using cobranca::TLayoutArquivo;
+
+struct RetornoDoBanco {
+    const char* banco;
+    TLayoutArquivo layout;
+    std::initializer_list<std::pair<int, const char*>> header; // beyond the common fields (CNAB400)
+    const char* registro;
+    const char* liquidacao;
+    int seuNumero;
+    int remessa, largura, retorno;
+    QString (*forma)(qint64 nosso) = nullptr;
+    bool (*gerar)(TbkCobranca&, QStringList&) = nullptr;      // a writer called by name
+    bool (*ler)(TbkCobranca&, const QStringList&) = nullptr;  // a reader called by name
+};
+
+QString digitosSantander(qint64 nosso, int largura)
+{
+    TbkTitulo t;
+    t.NossoNumero = QString::number(nosso);
+    return QString::number(nosso).rightJustified(largura, u'0') + fDigitoNossoNumeroSantander(t);
+}
+
+// The instalments of title 8600 + i of bank i's account, as issued: 1 and 2
+// with the company's numbers 123 and 45678; 3 in a wallet the bank numbers
+// (nothing stored; the bank's return gives 77777); 4 numbered 555, whose
+// liquidation gives another slip's number (556) and settles nothing.
+constexpr qint64 kNossos[] = {123, 45678, 77777, 556};
+constexpr const char* kNossosGuardados[] = {"123", "45678", "NULL", "555"};
+
+TEST_F(CnabServidor, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
+{
+    const RetornoDoBanco bancos[] = {
+        {"001", laCNAB400, {{41, "000000"}, {101, "0000007"}}, "7", "06", 117, 71, 10, 71},
+        {"021", laCNAB400, {{101, "0000007"}}, "1", "06", 38, 63, 8, 63},
+        {"033", laCNAB400, {}, "1", "06", 38, 63, 8, 63},
+        {"041", laCNAB400, {}, "1", "06", 38, 63, 10, 63},
+        {"104", laCNAB400, {}, "1", "21", 32, 59, 15, 59},
+        {"237", laCNAB400, {{109, "00007"}}, "1", "06", 38, 71, 12, 71},
+        {"275", laCNAB400, {}, "1", "06", 117, 0, 0, 45, [](qint64 n) { return QString::number(n).rightJustified(15, u'0'); }},
+        {"291", laCNAB400, {}, "1", "06", 38, 75, 8, 139},
+        {"320", laCNAB400, {}, "1", "06", 38, 63, 8, 63},
+        {"341", laCNAB400, {{109, "00007"}}, "1", "06", 38, 63, 8, 63},
+        {"353", laCNAB400, {}, "1", "06", 38, 0, 0, 63, [](qint64 n) { return digitosSantander(n, 7); }},
+        {"356", laCNAB400, {}, "1", "06", 117, 65, 7, 65},
+        {"389", laCNAB400, {}, "1", "06", 38, 67, 10, 67},
+        {"394", laCNAB400, {}, "1", "06", 38, 63, 14, 63},
+        {"399", laCNAB400, {}, "1", "06", 63, 63, 10, 127},
+        {"409", laCNAB400, {}, "1", "06", 38, 63, 11, 63},
+        {"422", laCNAB400, {}, "1", "06", 38, 63, 9, 63},
+        {"479", laCNAB400, {}, "1", "06", 38, 63, 9, 63},
+        {"745", laCNAB400, {}, "1", "06", 38, 65, 12, 65},
+        {"748", laCNAB400, {{97, "270114"}}, "1", "06", 117, 48, 9, 48},
+        {"756", laCNAB400, {{101, "0000007"}}, "1", "06", 38, 63, 12, 63},
+        {"001", laCNAB240, {}, "T", "06", 106, 45, 10, 45},
+        {"104", laCNAB240, {}, "T", "06", 59, 43, 15, 42},
+        {"756", laCNAB240, {}, "T", "06", 106, 38, 10, 38},
+        {"151", laCNAB240, {}, "T", "06", 59, 48, 9, 48},
+        {"033", laCNAB240, {}, "T", "06", 101, 0, 0, 41, [](qint64 n) { return digitosSantander(n, 12); },
+         &TbkBanco033::GerarRemessaCNAB240, &TbkBanco033::LerRetornoCNAB240},
+    };
+    int i = 0;
+    for (const RetornoDoBanco& b : bancos) {
+        ++i;
+        const QString banco = QString::fromLatin1(b.banco);
+        const bool cnab240 = b.layout == laCNAB240;
+        SCOPED_TRACE((banco + (cnab240 ? QStringLiteral(" CNAB240") : QStringLiteral(" CNAB400"))).toStdString());
+        const int conta = 8600 + i, titulo = 8600 + i;
+        sql(QStringLiteral("INSERT INTO Bancos (Cod_Banco, Nome) VALUES ('%1', 'Banco de teste %1') ON CONFLICT DO NOTHING")
+                .arg(banco));
+        sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto)"
+                           " VALUES (%1, '%2', '%3', 'Simples %1', 0) ON CONFLICT DO NOTHING").arg(conta).arg(banco).arg(i));
+        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
+                           " ID_Correntista, ID_Carteira, Ced_Codigo) VALUES (%1, 1, '%2', '1234', '%1', 1, %1, '12345')"
+                           " ON CONFLICT DO NOTHING").arg(conta).arg(banco));
+        sql(QStringLiteral("DELETE FROM Tit_ParcOcorrencias WHERE ID_Titulo = %1").arg(titulo));
+        sql(QStringLiteral("DELETE FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(conta));
+        sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(conta));
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = %1").arg(titulo));
+        sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
+                           " Tipo_Titulo, Operacao) VALUES (1, %1, %2, %1, '2026-12-14', 400, 1, 1)")
+                .arg(titulo)
+                .arg(kCliente));
+        for (int n = 1; n <= 4; ++n)
+            sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                               " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Nosso_Numero, Situacao,"
+                               " Status) VALUES (%1, %2, '2026-12-14', '2027-01-10', 100, 100, %3, %3, 13, %4, 2, 0)")
+                    .arg(titulo)
+                    .arg(n)
+                    .arg(conta)
+                    .arg(QString::fromLatin1(kNossosGuardados[n - 1])));
+        // The bank's settlement code in its catalogue.
+        sql(QStringLiteral("INSERT INTO Banc_Ocorrencias (ID_BancOcorrencia, Cod_Banco, Cod_Ocorrencia, Descricao,"
+                           " Tipo_Ocorrencia, Tipo_Operacao) SELECT %1, '%2', '%3', 'Liquidação %2 %3', 2, 2 WHERE NOT EXISTS"
+                           " (SELECT 1 FROM Banc_Ocorrencias WHERE Cod_Banco = '%2' AND Cod_Ocorrencia = '%3'"
+                           " AND Tipo_Ocorrencia = 2 AND Tipo_Operacao = 2)")
+                .arg(8600 + i)
+                .arg(banco, QString::fromLatin1(b.liquidacao)));
+        const int liquidacao = valorSql(QStringLiteral("SELECT min(ID_BancOcorrencia) FROM Banc_Ocorrencias WHERE"
+                                                       " Cod_Banco = '%1' AND Cod_Ocorrencia = '%2' AND Tipo_Ocorrencia = 2"
+                                                       " AND Tipo_Operacao = 2")
+                                                    .arg(banco, QString::fromLatin1(b.liquidacao)))
+                                   .toInt();
+
+        // The remittance the project writes for the four instalments.
+        TbkCobranca remessa;
+        remessa.LayoutArquivo = b.layout;
+        remessa.NumeroArquivo = 7;
+        remessa.DataArquivo = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15));
+        for (int n = 1; n <= 4; ++n) {
+            TbkTitulo t;
+            pTituloExemplo(t);
+            if (kBancosRestantes.contains(banco))
+                pTituloDosBancosRestantes(t, banco);
+            else
+                pTituloDoBanco(t, banco);
+            if (banco == QLatin1String("399")) {
+                t.Cedente.CodigoCedente = QStringLiteral("12345678901");
+                t.Carteira = QStringLiteral("1");
+            }
+            t.SeuNumero = fSeuNumero(titulo, n);
+            t.NossoNumero = QString::number(kNossos[n - 1] - (n == 4 ? 1 : 0));
+            t.DataDocumento = QDate(2026, 12, 14);
+            t.DataVencimento = QDate(2027, 1, 10);
+            t.ValorDocumento = Currency::fromInt(100);
+            remessa.Titulos.Add(t);
+        }
+        QStringList escrito;
+        if (b.gerar)
+            ASSERT_TRUE(b.gerar(remessa, escrito));
+        else
+            escrito = fLinhasRemessa(remessa);
+        // The details (segments P) in the order written.
+        QStringList detalhes;
+        for (const QString& l : escrito) {
+            if (cnab240 ? (l.mid(7, 1) == QLatin1String("3") && l.mid(13, 1) == QLatin1String("P")) : (l.startsWith(u'1') || l.startsWith(u'7')))
+                detalhes << l;
+        }
+        ASSERT_EQ(detalhes.size(), 4);
+
+        // The bank's return: a liquidation of each title; the fourth gives the
+        // number of another slip.
+        QStringList arquivo;
+        if (cnab240) {
+            arquivo << fHeaderRetorno240(b.banco, {}) << fLoteRetorno240(b.banco, "12012027", "00000007");
+        } else {
+            QString h = fLinhaRetorno({{1, "02RETORNO01COBRANCA"}, {47, "CLINICA EXEMPLO"}, {95, "140127"}});
+            h.replace(76, 3, banco);
+            for (const auto& [inicio, texto] : b.header)
+                h.replace(inicio - 1, int(strlen(texto)), QString::fromLatin1(texto));
+            arquivo << h;
+        }
+        for (int n = 1; n <= 4; ++n) {
+            QString l = cnab240 ? fLinhaRetorno({{4, "0001"}, {8, "3"}, {14, "T"}}, 240)
+                                : fLinhaRetorno({{111, "120127"}});
+            const auto poe = [&l](int inicio, const QString& texto) { l.replace(inicio - 1, texto.size(), texto); };
+            if (cnab240) {
+                poe(1, banco);
+                poe(16, QString::fromLatin1(b.liquidacao));
+            } else {
+                poe(1, QString::fromLatin1(b.registro));
+                poe(109, QString::fromLatin1(b.liquidacao));
+            }
+            poe(b.seuNumero, fSeuNumero(titulo, n));
+            if (b.forma)
+                poe(b.retorno, b.forma(kNossos[n - 1]));
+            else if (n == 4)
+                poe(b.retorno, detalhes[n - 1].mid(b.remessa - 1, b.largura).replace(QStringLiteral("555"), QStringLiteral("556")));
+            else
+                poe(b.retorno, detalhes[n - 1].mid(b.remessa - 1, b.largura));
+            arquivo << l;
+            if (cnab240)
+                arquivo << fLinhaRetorno({{1, b.banco}, {4, "0001"}, {8, "3"}, {14, "U"}, {138, "12012027"}}, 240);
+        }
+        if (cnab240)
+            arquivo << fTrailerRetorno240(b.banco, '5') << fTrailerRetorno240(b.banco, '9');
+        else
+            arquivo << fTrailerRetorno();
+
+        // Read as the return screen reads it, and processed by the server.
+        TbkCobranca lido;
+        lido.NomeArquivo = QStringLiteral("retorno.ret");
+        std::function<bool(TbkCobranca&, const QStringList&)> ler = b.ler;
+        if (!ler)
+            ler = fBancoComOperacao(banco, QStringLiteral("LerRetorno")).LerRetorno;
+        ASSERT_TRUE(ler(lido, arquivo));
+        ContaRemessa contaRemessa;
+        contaRemessa.sCod_Banco = banco;
+        const LeituraRetorno leitura = fLeTitulosRetorno(lido.Titulos, contaRemessa, {});
+        ASSERT_TRUE(leitura.sErro.isEmpty()) << leitura.sErro.toStdString();
+        ASSERT_EQ(leitura.linhas.size(), 4);
+        DataPacket p = retorno({});
+        for (const LinhaRetorno& l : leitura.linhas) {
+            ASSERT_TRUE(l.parcela);
+            p.rows.push_back(Row{l.parcela->iID_Titulo, l.parcela->iParcela, liquidacao, QVariant(), QVariant(),
+                                 QVariant::fromValue(Currency()), QVariant::fromValue(Currency()),
+                                 QVariant::fromValue(Currency()), 2,
+                                 l.nNosso_Numero ? QVariant(*l.nNosso_Numero) : QVariant()});
+        }
+        for (int vez = 0; vez < 2; ++vez)
+            EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, conta, 1, remote::WirePacket::of(p)));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                          " WHERE ID_Titulo = %1 AND Parcela <= 4").arg(titulo))
+                      .toString(),
+                  QStringLiteral("1:1 2:1 3:1 4:0"));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela::text, ' ' ORDER BY Parcela) FROM Tit_ParcOcorrencias"
+                                          " WHERE ID_Titulo = %1 AND Baixou = 1").arg(titulo))
+                      .toString(),
+                  QStringLiteral("1 2 3"));
+        EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = %1").arg(titulo)), 3);
     }
 }
 

@@ -174,6 +174,35 @@ TEST_F(PlanoContasServidor, AnEntryATitleUsesIsNotDeleted)
 
 class ContasServidor : public FinanceiroServidor {
 protected:
+    struct CasoContador {
+        const char* campo;
+        int valor;
+        const char* recusa; // empty: saved
+    };
+    // Each counter change applied through the settings' provider: refused
+    // with the message (the counter as it was) or saved.
+    void alteraContadores(int conta, std::initializer_list<CasoContador> casos)
+    {
+        for (const CasoContador& c : casos) {
+            SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.valor));
+            ClientDataSet cfg;
+            abreProvedor(cfg, dm.DMBancos, QStringLiteral("DspCta_BancCfg"), {conta});
+            ASSERT_EQ(cfg.RecordCount(), 1);
+            const QVariant antes = cfg.FieldByName(QString::fromLatin1(c.campo))->Value();
+            cfg.Edit();
+            cfg.FieldByName(QString::fromLatin1(c.campo))->SetValue(c.valor);
+            cfg.Post();
+            const QString recusa = aplicaComComando({&cfg}, QString());
+            EXPECT_TRUE(*c.recusa ? recusa.contains(QString::fromUtf8(c.recusa)) : recusa.isEmpty())
+                << recusa.toStdString();
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT %1 FROM Cta_BancCfg WHERE ID_CtaBancaria = %2")
+                                   .arg(QLatin1String(c.campo))
+                                   .arg(conta))
+                          .toLongLong(),
+                      *c.recusa ? antes.toLongLong() : qint64(c.valor));
+        }
+    }
+
     // A new account of bank 237 with its settings, applied together.
     QString novaConta(int id, const QString& comando, const QDate& data = QDate(2025, 3, 1), const char* saldo = "1000")
     {
@@ -259,8 +288,8 @@ TEST_F(ContasServidor, AnAccountInUseIsNotDeletedAndTheRefusalSaysWhy)
 }
 
 // The collection settings' counters never go below a number already given:
-// the bank reference below the highest an instalment of the account
-// carries, the remittance and cheque counters below their last number.
+// each below its last number, the bank reference neither below the highest
+// an instalment of the account carries.
 TEST_F(ContasServidor, ACounterNeverGoesBelowANumberAlreadyGiven)
 {
     sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = 837201"));
@@ -268,38 +297,78 @@ TEST_F(ContasServidor, ACounterNeverGoesBelowANumberAlreadyGiven)
                        " Cta_Digito, ID_Correntista) VALUES (8372, 1, '237', '8372', '83720', '1', 1)"
                        " ON CONFLICT DO NOTHING"));
     sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nosso_Numero, Nro_Remessa, Nro_Cheque)"
-                       " VALUES (8372, 50, 9, 30) ON CONFLICT (ID_CtaBancaria) DO UPDATE SET Nosso_Numero = 50,"
+                       " VALUES (8372, 30, 9, 30) ON CONFLICT (ID_CtaBancaria) DO UPDATE SET Nosso_Numero = 30,"
                        " Nro_Remessa = 9, Nro_Cheque = 30"));
     sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
                        " Tipo_Titulo, Operacao) VALUES (1, 837201, 1, 1, '2026-01-05', 50, 1, 1)"));
     sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Vencimento, Vlr_Parcela, Vlr_Liquido, ID_CtaOrigem,"
                        " Nosso_Numero) VALUES (837201, 1, '2026-02-10', 50, 50, 8372, 40)"));
-    const struct {
-        const char* campo;
-        int valor;
-        const char* recusa;  // empty: saved
-    } casos[] = {
-        {"Nosso_Numero", 39, "\"Último Nosso Número\" não pode ser menor que 40"},
-        {"Nosso_Numero", 40, ""},
-        {"Nro_Remessa", 8, "\"Último Número Remessa\" não pode ser menor que 9"},
-        {"Nro_Remessa", 12, ""},
-        {"Nro_Cheque", 29, "\"Último Número Cheque\" não pode ser menor que 30"},
+    alteraContadores(8372, {{"Nosso_Numero", 39, "\"Último Nosso Número\" não pode ser menor que 40"},
+                            {"Nosso_Numero", 45, ""},
+                            {"Nosso_Numero", 44, "\"Último Nosso Número\" não pode ser menor que 45"},
+                            {"Nro_Remessa", 8, "\"Último Número Remessa\" não pode ser menor que 9"},
+                            {"Nro_Remessa", 12, ""},
+                            {"Nro_Cheque", 29, "\"Último Número Cheque\" não pode ser menor que 30"}});
+}
+
+// A user who may only view and edit the accounts (module 20) moves no
+// counter back by any road: a statement of his own that updates or deletes
+// the settings is refused, and so is the settings' provider lowering a
+// counter; raising one is saved. Deleting the settings of an account that
+// still exists is refused even with the delete right.
+TEST_F(ContasServidor, AUserWhoEditsTheAccountsCannotMoveACounterBack)
+{
+    sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
+                       " Cta_Digito, ID_Correntista) VALUES (8373, 1, '237', '8373', '83730', '1', 1)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nosso_Numero, Nro_Remessa, Nro_Cheque)"
+                       " VALUES (8373, 50, 9, 30) ON CONFLICT (ID_CtaBancaria) DO UPDATE SET Nosso_Numero = 50,"
+                       " Nro_Remessa = 9, Nro_Cheque = 30"));
+    const auto contadores = [] {
+        return valorSql(QStringLiteral("SELECT Nosso_Numero || ':' || Nro_Remessa || ':' || Nro_Cheque FROM Cta_BancCfg"
+                                       " WHERE ID_CtaBancaria = 8373"))
+            .toString();
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.valor));
-        ClientDataSet cfg;
-        abreProvedor(cfg, dm.DMBancos, QStringLiteral("DspCta_BancCfg"), {8372});
-        ASSERT_EQ(cfg.RecordCount(), 1);
-        const QVariant antes = cfg.FieldByName(QString::fromLatin1(c.campo))->Value();
-        cfg.Edit();
-        cfg.FieldByName(QString::fromLatin1(c.campo))->SetValue(c.valor);
-        cfg.Post();
-        const QString recusa = aplicaComComando({&cfg}, QString());
-        EXPECT_TRUE(*c.recusa ? recusa.contains(QString::fromUtf8(c.recusa)) : recusa.isEmpty()) << recusa.toStdString();
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT %1 FROM Cta_BancCfg WHERE ID_CtaBancaria = 8372").arg(QLatin1String(c.campo)))
-                      .toLongLong(),
-                  *c.recusa ? antes.toLongLong() : qint64(c.valor));
+    entraComoUsuario(8373, QStringLiteral("Edita Contas"), 2, QStringLiteral("contas83"), QStringLiteral("c0ntas83"),
+                     [] { direitosModulo(8373, 1, 20, {0, 0, 1, 1, 0}); });
+    const auto envia = [&](const QString& texto) {
+        try {
+            dm.SQLConn->Call(QStringLiteral("TServerMethods"), QStringLiteral("fExecSQL"), {remote::Value::text(texto)});
+            return QStringLiteral("ok");
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    for (const char* comando : {"UPDATE Cta_BancCfg SET Nro_Remessa = 0 WHERE ID_CtaBancaria = 8373",
+                                "UPDATE Cta_BancCfg SET Nosso_Numero = 1, Nro_Cheque = 1 WHERE ID_CtaBancaria = 8373",
+                                "DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = 8373"}) {
+        SCOPED_TRACE(comando);
+        const QString recusa = envia(QString::fromLatin1(comando));
+        EXPECT_TRUE(recusa.contains(QStringLiteral("Cta_BancCfg"))) << recusa.toStdString();
     }
+    EXPECT_EQ(contadores(), QStringLiteral("50:9:30"));
+
+    alteraContadores(8373, {{"Nro_Remessa", 0, "\"Último Número Remessa\" não pode ser menor que 9"},
+                            {"Nro_Cheque", 29, "\"Último Número Cheque\" não pode ser menor que 30"},
+                            {"Nosso_Numero", 49, "\"Último Nosso Número\" não pode ser menor que 50"},
+                            {"Nro_Remessa", 10, ""}});
+    // Deleting the settings: refused without the delete right, and with it
+    // while the account exists (the counters would start again from zero).
+    const auto exclui = [this] {
+        ClientDataSet cfg;
+        abreProvedor(cfg, dm.DMBancos, QStringLiteral("DspCta_BancCfg"), {8373});
+        EXPECT_EQ(cfg.RecordCount(), 1);
+        cfg.Delete();
+        return aplicaComComando({&cfg}, QString());
+    };
+    EXPECT_TRUE(exclui().contains(QStringLiteral("Você não tem permissão")));
+    direitosModulo(8373, 1, 20, {0, 0, 1, 0, 0});
+    reconecta();
+    const QString recusa = exclui();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("As configurações de cobrança da conta 8373 guardam os últimos números"
+                                               " dados")))
+        << recusa.toStdString();
+    EXPECT_EQ(contadores(), QStringLiteral("50:10:30"));
 }
 
 TEST_F(ContasServidor, TheCommandOfANewAccountRecordsItsOpeningBalanceWithTheAccount)

@@ -308,6 +308,65 @@ TEST(CalculaAtraso, DaysPanelAndMinimums)
     }
 }
 
+// The bank's charges in their units: R$ 0,50 a day and a R$ 2,00 fine on
+// R$ 1.000,00 paid 10 days late ask R$ 7,00, the same figures in percent
+// R$ 70,00; a due date on a Saturday or a holiday is paid on the next
+// working day without charges, a day later counts from the due date.
+TEST(CalculaAtraso, TheBanksUnitsAndADueDateOnANonWorkingDay)
+{
+    const QDate terca(2026, 3, 10), sabado(2026, 3, 14), tiradentes(2026, 4, 21);
+    const TaxasBanco reais{valor("0,5"), valor("2"), 1, 1};
+    const TaxasBanco porcento{valor("0,5"), valor("2"), 0, 0};
+    const TaxasBanco misto{valor("0,5"), valor("2"), 1, 0};
+    struct Caso {
+        const char* nome;
+        int status;
+        QDate vencimento, pago;
+        TaxasBanco taxas;
+        int dias;
+        bool visivel;
+        const char* juros;
+        const char* multa;
+    } casos[] = {
+        {"R$ a day and R$ fine: 5,00 + 2,00", 0, terca, terca.addDays(10), reais, 10, true, "5,00", "2,00"},
+        {"% a day and % fine: 50,00 + 20,00", 0, terca, terca.addDays(10), porcento, 10, true, "50,00", "20,00"},
+        {"R$ a day, % fine", 0, terca, terca.addDays(10), misto, 10, true, "5,00", "20,00"},
+        {"due Saturday, paid Monday", 0, sabado, sabado.addDays(2), reais, 0, false, "0,00", "0,00"},
+        {"due Saturday, paid Sunday", 0, sabado, sabado.addDays(1), porcento, 0, false, "0,00", "0,00"},
+        {"due Saturday, paid Tuesday", 0, sabado, sabado.addDays(3), reais, 3, true, "1,50", "2,00"},
+        {"due on a holiday, paid the next day", 0, tiradentes, tiradentes.addDays(1), porcento, 0, false, "0,00", "0,00"},
+        {"due on a holiday, paid two days later", 0, tiradentes, tiradentes.addDays(2), porcento, 2, true, "10,00",
+         "20,00"},
+        {"settled: due Saturday, paid Monday", 1, sabado, sabado.addDays(2), reais, 0, false, "0,00", "0,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Atraso a = fCalculaAtraso(c.status, c.vencimento, c.pago, c.pago.addDays(5), valor("1000"), valor("0"),
+                                        c.taxas);
+        EXPECT_EQ(a.iDias, c.dias);
+        EXPECT_EQ(a.bVisivel, c.visivel);
+        EXPECT_EQ(a.vJuros.toFixed(2), QString::fromLatin1(c.juros));
+        EXPECT_EQ(a.vMulta.toFixed(2), QString::fromLatin1(c.multa));
+    }
+    // The settlement takes R$ 7,00 of charges against the R$ minimums.
+    const Atraso a = fCalculaAtraso(0, terca, terca.addDays(10), terca.addDays(10), valor("1000"), valor("0"), reais);
+    BaixaDigitada b;
+    b.iID_CtaOperacao = 4;
+    b.vJuros = valor("5");
+    b.vMulta = valor("2");
+    b.vJurosMinimo = a.vJuros;
+    b.vMultaMinima = a.vMulta;
+    b.vOperacao = valor("1007");
+    b.dBaixa = terca.addDays(10);
+    b.dEmissao = QDate(2026, 1, 5);
+    b.dTrabalho = terca.addDays(10);
+    EXPECT_FALSE(fValidaBaixa(b).has_value());
+    b.vJuros = valor("4,99");
+    const auto recusa = fValidaBaixa(b);
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_EQ(recusa->campo, CampoBaixa::Juros);
+}
+
 TEST(ValidaBaixa, ChecksInOrderMinimumsInCents)
 {
     BaixaDigitada ok;

@@ -192,6 +192,15 @@ protected:
         return aplicaComComando({&ds}, fComandoEstorno(id, parcela, conta, valor, data, cheque, pagar));
     }
 
+    // The instalment deleted through its provider; the refusal, empty when deleted.
+    QString excluiParcela(int id, int parcela)
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {id, parcela});
+        ds.Delete();
+        return aplicaComComando({&ds}, QString());
+    }
+
     // An instalment added by hand on the title's list, as number 1 (the
     // server gives the number), due 15/04/2026, of 25,00.
     QString parcelaAvulsa(int id)
@@ -433,12 +442,7 @@ TEST_F(TitulosServidor, AHandMadeInstalmentIsNumberedByTheServer)
 TEST_F(TitulosServidor, AnInstalmentNumberIsNeverGivenAgain)
 {
     ASSERT_EQ(novoTitulo(862, "100", fComandoI1(geracao(862, "100", 2))), QString());
-    {
-        ClientDataSet ds;
-        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {862, 2});
-        ds.Delete();
-        ASSERT_EQ(aplicaComComando({&ds}, QString()), QString());
-    }
+    ASSERT_EQ(excluiParcela(862, 2), QString());
     ASSERT_EQ(parcelaAvulsa(862), QString());
     EXPECT_EQ(parcelas(862), QStringLiteral("1:0:15/01/2026:50.00 3:0:15/04/2026:25.00"));
     // 40,00 of 50,00 received: the remainder is 4; its reversal deletes it.
@@ -527,14 +531,59 @@ TEST_F(TitulosServidor, ATitleIsDeletedWholeUnlessAnInstalmentIsSettled)
     EXPECT_EQ(movimentos(), QStringLiteral("+50.00#1 -50.00#1")) << "the account's history stays";
 }
 
+// Cheques are numbered per account; a bank reference is never drawn apart
+// from its instalment: the call is refused and burns no number.
 TEST_F(TitulosServidor, BankReferencesAndChequesAreNumberedPerAccount)
 {
     sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta));
+    sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nosso_Numero) VALUES (%1, 7)").arg(kConta));
     TDMFinanceiroClient financeiro(dm.SQLConn);
-    EXPECT_EQ(financeiro.fProx_NossoNumero(kConta), QStringLiteral("1"));
-    EXPECT_EQ(financeiro.fProx_NossoNumero(kConta), QStringLiteral("2"));
     EXPECT_EQ(financeiro.fProx_Cheque(kConta), 1);
-    EXPECT_EQ(financeiro.fProx_NossoNumero(kConta), QStringLiteral("3"));
+    EXPECT_EQ(financeiro.fProx_Cheque(kConta), 2);
+    for (int vez = 0; vez < 2; ++vez) {
+        try {
+            financeiro.fProx_NossoNumero(kConta);
+            ADD_FAILURE() << "a loose bank reference was given";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("O nosso número é dado pelo servidor quando o boleto da parcela"
+                                                            " é emitido")))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero || ':' || Nro_Cheque FROM Cta_BancCfg WHERE ID_CtaBancaria = %1")
+                           .arg(kConta))
+                  .toString(),
+              QStringLiteral("7:2"));
+}
+
+// The last instalment number a title gave is the server's: an apply on the
+// title that carries a lower one (as another workstation may send it) leaves
+// it, and the next instalment still takes a number never given.
+TEST_F(TitulosServidor, AnApplyOnTheTitleCannotLowerItsLastInstalmentNumber)
+{
+    ASSERT_EQ(novoTitulo(863, "100", fComandoI1(geracao(863, "100", 2))), QString());
+    ASSERT_EQ(excluiParcela(863, 2), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Ult_Parcela FROM Titulos WHERE ID_Titulo = 863")).toInt(), 2);
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTitulos"), {1, 863});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        Field* ult = ds.FieldByName(QStringLiteral("Ult_Parcela"));
+        ult->SetProviderFlags(quint8(pfInUpdate | pfInWhere));
+        ds.Edit();
+        ult->SetValue(1);
+        ds.FieldByName(QStringLiteral("Nro_Docto"))->SetValue(9863);
+        ds.Post();
+        EXPECT_EQ(aplicaComComando({&ds}, QString()), QString());
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nro_Docto || ':' || Ult_Parcela FROM Titulos WHERE ID_Titulo = 863"))
+                  .toString(),
+              QStringLiteral("9863:2"));
+    ASSERT_EQ(parcelaAvulsa(863), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela::text, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 863"))
+                  .toString(),
+              QStringLiteral("1 3"));
 }
 
 TEST_F(TitulosServidor, ActionsOnAnInstalmentNeedTheirResourcesAndDeletionItsRight)
