@@ -937,7 +937,9 @@ int fVinculaPessoa(ClientDataSet* Lista, ClientDataSet* Pessoas, qint16 iModulo,
         return id;
     Lista->Append();
     Lista->FieldByName(QString::fromLatin1(sCampoID))->SetAsInteger(id);
-    // The list keeps the person's data as it shows them.
+    // The new row shows the person's name and phones at once; they are the
+    // person's own, which the server reads for the list every time (never
+    // written through it).
     if (Pessoas->Active() && Pessoas->Locate(QStringLiteral("ID_Pessoa"), id)) {
         for (const auto& [de, para, tamanho] : {std::tuple{"Nome", sCampoNome, iTamNome}, std::tuple{"Fone1", "Fone1", 11},
                                                 std::tuple{"Fone2", "Fone2", 11}}) {

@@ -8,6 +8,7 @@
 
 #include "core/MainWindowState.h"
 #include "core/UCadastro.h"
+#include "core/UCadastroDetalhes.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -674,26 +675,9 @@ void TFrmAtend_Audio::pGravar()
             MsgBoxAbort(kMsgLimiarForaDosLimites);
         }
     }
-    ClientDataSet* d = CdsAtend_Audio;
-    if (d->IsEditing())
-        d->Post();
-    if (d->ChangeCount() > 0 && d->ApplyUpdates(0) > 0)
-        Abort();
-    ClientDataSet* ad = CdsAtend_AudioAd;
-    if (ad->Active()) {
-        if (ad->IsEditing())
-            ad->Post();
-        if (ad->ChangeCount() > 0)
-            ad->ApplyUpdates(0);
-    }
-    for (ClientDataSet* ds : {CdsAtend_AudioAnam, CdAtend_AudioObs}) {
-        if (!ds->Active())
-            continue;
-        if (ds->IsEditing())
-            ds->Post();
-        if (ds->ChangeCount() > 0 && ds->ApplyUpdates(0) > 0)
-            Abort();
-    }
+    // The result, its additional row, the questionnaire and the note in one
+    // apply, the result first: all of it is stored, or none.
+    pAplicaComDetalhes(CdsAtend_Audio, {CdsAtend_AudioAd, CdsAtend_AudioAnam, CdAtend_AudioObs});
     SetTag(BtnOk, 0);
 }
 

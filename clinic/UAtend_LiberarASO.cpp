@@ -5,6 +5,7 @@
 
 #include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
+#include "core/UCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -327,8 +328,18 @@ void TFrmAtend_LiberarASO::pAplica(const QString& sComando)
         a->Post();
     mainWindowState().CpgModulos.Hint = sComando;
     const auto limpa = qScopeGuard([] { mainWindowState().CpgModulos.Hint.clear(); });
-    if (a->ApplyUpdates(0) > 0)
-        Abort();
+    // The medical opinion goes before the release, in the same apply: a
+    // released attendance keeps its details as they are, and the opinion
+    // is stored with the release or not at all.
+    QList<ClientDataSet*> juntos;
+    if (m_parecer && m_parecer->Active()) {
+        if (m_parecer->IsEditing())
+            m_parecer->Post();
+        juntos << m_parecer;
+    }
+    juntos << a;
+    pAplicaJuntos(juntos);
+    m_parecer = nullptr;
 }
 
 void TFrmAtend_LiberarASO::pEnviaComando(int iOperacao, int iResultado, const QString& sCodigo)
@@ -364,6 +375,7 @@ void TFrmAtend_LiberarASO::BtnOkClick()
 {
     ClientDataSet* a = Atendimento();
     const auto tmp = qScopeGuard([] { pFechaCDSTmp(DM1->CdsTmp); });
+    m_parecer = nullptr;
     const QVariant id = fValorCampo(a, "ID_Atendimento");
     const int tipo = fInteiroCampo(a, "Tipo_Exame", 0);
     const int modo = Modo();
@@ -411,14 +423,8 @@ void TFrmAtend_LiberarASO::BtnOkClick()
         ocupacaoAlterada = fMostraInicio(tipo);
         pergunta();
         const QString codigo = fCodigoEventos(fStatusEventos(modo));
-        // The medical opinion goes before the release: a released attendance
-        // keeps its details as they are.
-        if (ClientDataSet* ad = DsAtend_Ad->DataSet(); ad && ad->Active()) {
-            if (ad->IsEditing())
-                ad->Post();
-            if (ad->ChangeCount() > 0 && ad->ApplyUpdates(0) > 0)
-                Abort();
-        }
+        // The medical opinion is applied with the release (pAplica).
+        m_parecer = DsAtend_Ad->DataSet();
         pEditaLinha();
         Field* parecer = a->FieldByName(QStringLiteral("ID_Parecer"));
         if (const QVariant p = fParecerLiberacao(resultado, parecer->Value()); p != parecer->Value()) {

@@ -89,9 +89,13 @@ private:
     // Posts the row and applies it with the release command of the
     // operation as owner data (a contract client's "Apto" only).
     void pEnviaComando(int iOperacao, int iResultado, const QString& sCodigo);
+    // The row (and, on a release, the medical opinion before it) in one
+    // apply with the command as owner data.
     void pAplica(const QString& sComando);
 
     QGridLayout* m_datas = nullptr;
+    // The medical opinion goes with the release's apply (mode "Liberar").
+    ClientDataSet* m_parecer = nullptr;
     QDate m_hoje;
 };
 

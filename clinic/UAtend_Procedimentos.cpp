@@ -10,6 +10,7 @@
 #include "core/rules/UExamesSistema.h"
 #include "core/MainWindowState.h"
 #include "core/UCadastro.h"
+#include "core/UCadastroDetalhes.h"
 #include "core/UControlesCadastro.h"
 #include "core/UConversoes.h"
 #include "core/UDM1.h"
@@ -706,21 +707,15 @@ void TFrmAtend_Procedimentos::pGravarProcedimento()
         c.idExame = fValorCampo(e, "ID_Exame");
         mainWindowState().CpgModulos.Hint = fComandoUnidade(c);
     }
-    if (e->ApplyUpdates(0) > 0)
-        Abort();
+    // The result, its scanned pages and its note in one apply, the exam
+    // first: all of it is stored, or none.
+    pAplicaComDetalhes(e, {CdsAtend_ExamesDig, CdsAtend_ExamesAd});
     // Remembered once stored: a refused apply sends the command again.
     if (novaUnidade) {
         m_tipoGravado = tipo;
         m_unidadeGravada = unidade;
     }
     mainWindowState().CpgModulos.Hint.clear();
-    ClientDataSet* paginas = CdsAtend_ExamesDig;
-    if (paginas->Active() && (paginas->IsEditing() || paginas->ChangeCount() > 0)) {
-        if (paginas->IsEditing())
-            paginas->Post();
-        if (paginas->ApplyUpdates(0) > 0)
-            Abort();
-    }
     const QVariant resultado = fValorCampo(e, "Resultado");
     if (Origem() == 2) {
         if (CdsExamesLista && CdsExamesLista->Active() && !CdsExamesLista->IsEmpty()
@@ -732,13 +727,6 @@ void TFrmAtend_Procedimentos::pGravarProcedimento()
     } else if (m_resultadoMostrado.isValid() && m_resultadoMostrado != resultado && pAtualizaFila()) {
         pAtualizaFila()(resultado.toInt());
         m_resultadoMostrado = resultado;
-    }
-    ClientDataSet* nota = CdsAtend_ExamesAd;
-    if (nota->Active()) {
-        if (nota->IsEditing())
-            nota->Post();
-        if (nota->ChangeCount() > 0 && nota->ApplyUpdates(0) > 0)
-            Abort();
     }
 }
 

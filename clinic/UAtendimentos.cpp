@@ -7,6 +7,7 @@
 
 #include "clients/UDoctos_Anexo.h"
 #include "core/UCadastro.h"
+#include "core/UCadastroDetalhes.h"
 #include "core/UControlesCadastro.h"
 #include "core/UConversoes.h"
 #include "core/UDM1.h"
@@ -1010,16 +1011,8 @@ void TFrmAtendimentos::pGravarAtendimento(QPushButton* Botao)
             a->Post();
     }
     // The row, its memos and the record's rows: one transaction.
-    QList<ClientDataSet*> juntos{a};
-    for (ClientDataSet* ds : {CdsAtend_Ad, CdsProntuarios, CdsPront_Anamnese, CdsPront_AnamObs, CdsPront_Evolucao,
-                              CdsAtend_ExFisico, CdsAtend_ExFisAnam, CdsAtend_ExFisObs}) {
-        if (!ds->Active())
-            continue;
-        if (ds->IsEditing())
-            ds->Post();
-        juntos << ds;
-    }
-    pAplicaJuntos(juntos);
+    pAplicaComDetalhes(a, {CdsAtend_Ad, CdsProntuarios, CdsPront_Anamnese, CdsPront_AnamObs, CdsPront_Evolucao,
+                           CdsAtend_ExFisico, CdsAtend_ExFisAnam, CdsAtend_ExFisObs});
     if (Tag(LbTipo_Exame) == 1) {
         if (CdsAtend_Exames->Active())
             pReabreDataSet(CdsAtend_Exames);

@@ -1,4 +1,5 @@
 #include "UCadastro.h"
+#include "UCadastroDetalhes.h"
 
 #include "MainWindowState.h"
 #include "UDM1.h"
@@ -116,6 +117,21 @@ void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos)
     const ReconciliaTodos reconcilia(Conjuntos);
     if (ClientDataSet::ApplyUpdatesTogether(Conjuntos) > 0)
         Abort();
+}
+
+void pAplicaComDetalhes(ClientDataSet* Principal, const QList<ClientDataSet*>& Detalhes)
+{
+    if (Principal->IsEditing())
+        Principal->Post();
+    QList<ClientDataSet*> juntos{Principal};
+    for (ClientDataSet* ds : Detalhes) {
+        if (!ds->Active())
+            continue;
+        if (ds->IsEditing())
+            ds->Post();
+        juntos << ds;
+    }
+    pAplicaJuntos(juntos);
 }
 
 QVariant fPrimeiraGravacao(ClientDataSet* Cds, const QString& sCampoChave,

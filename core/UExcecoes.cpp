@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
+#include "platform/remote/SaveOutcome.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -180,6 +181,24 @@ void fechaDialogos()
     }
 }
 
+// The connection opened again after a save whose outcome is unknown, every
+// form and its datasets kept; when it does not open at once, the usual
+// reconnection with its questions.
+void reconectaMantendoForms(TDM1& dm)
+{
+    if (dm.SQLConn->Connected())
+        return;
+    {
+        CursorEspera cursor;
+        try {
+            dm.SQLConn->Open();
+        } catch (...) {
+        }
+    }
+    if (!dm.SQLConn->Connected())
+        dm.pReconectar();
+}
+
 } // namespace
 
 QString fMaiusculasAscii(const QString& sTexto)
@@ -211,6 +230,8 @@ TratamentoErro fTrataErro(const QString& sMensagem)
     // reconnection would find; the user is told and the program ends.
     if (sMensagem.contains(remote::kSessionEnded))
         return {1, AcaoErro::MensagemFechaPrincipal, remote::kSessionEnded};
+    if (sMensagem.contains(remote::kSaveNotConfirmed))
+        return {1, AcaoErro::MensagemMantemForms, fTextoDoErro(sMensagem)};
     const QString maiusculas = fMaiusculasAscii(sMensagem);
     int numero = 0;
     for (const Regra& r : kRegras) {
@@ -262,6 +283,10 @@ void TDM1::ApplicationEventsException(const std::exception_ptr& error)
         break;
     case AcaoErro::Reconectar:
         pReconectar();
+        break;
+    case AcaoErro::MensagemMantemForms:
+        MsgBox(t.mensagem);
+        reconectaMantendoForms(*this);
         break;
     case AcaoErro::SuspendeEReconecta:
         acoes.SetTagLembretes(1);

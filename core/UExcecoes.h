@@ -23,6 +23,12 @@
 // falls under rule 1, the lost connection, but no reconnection could bring
 // the session back: its message is shown and the program ends.
 //
+// A save whose outcome no one can tell (remote::kSaveNotConfirmed: its answer
+// was lost on the way back, or the server lost the database as it committed)
+// is not a lost connection to the user: its message is shown as it is, and a
+// connection that went with the answer is opened again without closing any
+// form, so that the form keeps what it holds for the user to check.
+//
 // TDM1::pReconectar closes every dataset and both connections, asks whether
 // to try again, reopens SQLConn with what it already holds until it connects
 // or the user gives up, then either resumes the reminders and closes every
@@ -37,6 +43,7 @@ namespace vemo {
 enum class AcaoErro : quint8 {
     Mensagem,               // information box, then back to the message loop
     Reconectar,             // TDM1::pReconectar
+    MensagemMantemForms,    // information box; a lost connection opened again, every form kept
     SuspendeEReconecta,     // reminders suspended (CdsLembretes.Tag 1), then pReconectar
     MensagemFechaPrincipal, // information box, then the main window closes (the program ends)
     MensagemEncerra,        // information box, then the process ends at once

@@ -399,22 +399,18 @@ void TFrmeSocial_Eventos::BtnOkClick()
         }
         ev->Post();
     }
-    // A new row is stored first; a first store that failed is tried again
-    // with the same id at the next confirmation.
+    // The event and its additional row in one apply, the event first; a new
+    // event's store that failed is tried again with the same id at the next
+    // confirmation.
     if (!Existente()) {
-        if (ev->ApplyUpdates(0) > 0)
-            Abort();
-        SetTag(this, 1);
         if (!CdseSocial_EventosAd->IsEditing())
             CdseSocial_EventosAd->Edit();
         CdseSocial_EventosAd->FieldByName(QStringLiteral("ID_EveSocial"))->SetAsInteger(fInteiro("ID_EveSocial"));
     }
     if (CdseSocial_EventosAd->IsEditing())
         CdseSocial_EventosAd->Post();
-    if (CdseSocial_EventosAd->ApplyUpdates(0) > 0)
-        Abort();
-    if (ev->ApplyUpdates(0) > 0)
-        Abort();
+    pAplicaJuntos({ev, CdseSocial_EventosAd});
+    SetTag(this, 1);
     m_fechando = true;
     accept();
 }

@@ -1547,8 +1547,16 @@ int ClientDataSet::ApplyUpdatesTogether(const QList<ClientDataSet*>& dataSets)
             RaiseDatabaseError(QStringLiteral("Conjuntos de dados de conexões diferentes não podem ser gravados juntos."));
         parts.append(ApplyPart{ds->m_providerName, pending.back().delta});
     }
-    const QList<ApplyResult> results =
-        changed.first()->m_remoteServer->ApplyUpdatesTogether(parts, pending.front().ownerData);
+    // The owner data of the first dataset that gives one (a detail applied
+    // before its row may carry none).
+    QVariant ownerData = pending.front().ownerData;
+    for (const PendingApply& p : pending) {
+        if (p.ownerData.isValid() && !p.ownerData.isNull() && !p.ownerData.toString().isEmpty()) {
+            ownerData = p.ownerData;
+            break;
+        }
+    }
+    const QList<ApplyResult> results = changed.first()->m_remoteServer->ApplyUpdatesTogether(parts, ownerData);
     if (results.size() != changed.size())
         RaiseDatabaseError(QStringLiteral("O servidor respondeu %1 resultados para %2 conjuntos de alterações.")
                                .arg(results.size())

@@ -1,5 +1,7 @@
 #include "RemoteConnection.h"
 
+#include "SaveOutcome.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
@@ -25,6 +27,7 @@ namespace {
 // An I/O failure of one exchange; the caller words it for its situation.
 struct TransportFailure {
     QString detail;
+    bool requestSent = false; // the whole request went out: the server may have run it
 };
 
 // Bye is a courtesy: the session ends whether or not it arrives.
@@ -279,6 +282,15 @@ QList<Value> RemoteConnection::CallProvider(const QString& className, const QStr
     try {
         return exchange(RequestKind::Provider, className, provider + u'.' + operation, params);
     } catch (const TransportFailure& failure) {
+        // An apply (ApplyUpdates, ApplyUpdatesTogether) sent whole whose
+        // answer never came may have been committed: said so (SaveOutcome.h),
+        // not as a lost connection ("Erro de leitura"), so that the program
+        // keeps the form for the user to check.
+        if (failure.requestSent && operation.startsWith(QLatin1String("ApplyUpdates"), Qt::CaseInsensitive)) {
+            dropSocket();
+            RaiseDatabaseError(QStringLiteral("A resposta do servidor \"%1\" não chegou (%2): %3.")
+                                   .arg(m_hostName, failure.detail, kSaveNotConfirmed));
+        }
         connectionLost(failure.detail);
     }
 }
@@ -317,35 +329,40 @@ QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& classNa
 
     // The rows of packet parts are read while the rest of the answer arrives.
     AnswerReader reader;
-    qsizetype room = kFirstReceiveBytes;
-    for (;;) {
-        // What the socket object took in already (while the program's event
-        // loop ran) comes first.
-        const qint64 available = s.bytesAvailable();
-        if (m_input.isEmpty()) {
-            m_input = s.read(available);
-        } else if (available > 0) {
-            const qsizetype had = m_input.size();
-            m_input.resize(had + qsizetype(available));
-            m_input.resize(had + qsizetype(std::max<qint64>(s.read(m_input.data() + had, available), 0)));
+    try {
+        qsizetype room = kFirstReceiveBytes;
+        for (;;) {
+            // What the socket object took in already (while the program's event
+            // loop ran) comes first.
+            const qint64 available = s.bytesAvailable();
+            if (m_input.isEmpty()) {
+                m_input = s.read(available);
+            } else if (available > 0) {
+                const qsizetype had = m_input.size();
+                m_input.resize(had + qsizetype(available));
+                m_input.resize(had + qsizetype(std::max<qint64>(s.read(m_input.data() + had, available), 0)));
+            }
+            bool complete = false;
+            try {
+                complete = reader.take(m_input);
+            } catch (const DatabaseError& e) {
+                throw TransportFailure{e.message()};
+            }
+            if (complete)
+                break;
+            if (fd >= 0) {
+                receiveNow(fd, m_input, room, m_readTimeoutMs);
+                continue;
+            }
+            if (!s.waitForReadyRead(m_readTimeoutMs)) {
+                if (s.error() == QAbstractSocket::SocketTimeoutError)
+                    throw TransportFailure{QStringLiteral("sem resposta em %1 segundos").arg(m_readTimeoutMs / 1000.0)};
+                throw TransportFailure{s.errorString()};
+            }
         }
-        bool complete = false;
-        try {
-            complete = reader.take(m_input);
-        } catch (const DatabaseError& e) {
-            throw TransportFailure{e.message()};
-        }
-        if (complete)
-            break;
-        if (fd >= 0) {
-            receiveNow(fd, m_input, room, m_readTimeoutMs);
-            continue;
-        }
-        if (!s.waitForReadyRead(m_readTimeoutMs)) {
-            if (s.error() == QAbstractSocket::SocketTimeoutError)
-                throw TransportFailure{QStringLiteral("sem resposta em %1 segundos").arg(m_readTimeoutMs / 1000.0)};
-            throw TransportFailure{s.errorString()};
-        }
+    } catch (TransportFailure& failure) {
+        failure.requestSent = true; // the server may have run it
+        throw;
     }
 
     const Answer answer = reader.answer();

@@ -4,6 +4,7 @@
 
 #include "server/config/Cadastros.h"
 #include "server/core/DbErrors.h"
+#include "server/pessoas/Pessoas.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -305,11 +306,7 @@ void registerClientesLotacoes(Registry& registry)
                          detailProvider("DspPess_CNAE", "Pess_CNAE",
                                  QStringLiteral("SELECT * FROM Pess_CNAE WHERE ID_Pessoa = :ID_Pessoa ORDER BY Cod_CNAE"),
                                  {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_CNAE")}, 24));
-    registry.addProvider(kClientes,
-                         detailProvider("DspPess_Contatos", "Pess_Contatos",
-                                 QStringLiteral("SELECT * FROM Pess_Contatos WHERE ID_Pessoa = :ID_Pessoa"
-                                                " ORDER BY Nome_Contato, ID_Contato"),
-                                 {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_Contato")}, 24));
+    registry.addProvider(kClientes, provedorContatos(24));
     registry.addMethod(kClientes, QStringLiteral("fExisteLotacao"), fExisteLotacao);
     registry.addMethod(kClientes, QStringLiteral("fExisteCargo"), fExisteCargo);
     registry.addMethod(kClientes, QStringLiteral("fContatoEmUso"), fContatoEmUso);

@@ -356,6 +356,8 @@ public:
             const bool writable = c && !c->generated && (f.providerFlags & pfInUpdate)
                 && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive);
             m_columns.append(writable ? c : nullptr);
+            m_secret.append(def.secretFields.contains(f.name, Qt::CaseInsensitive));
+            m_types.append(f.type);
         }
         m_dtaCad = m_table->column(QStringLiteral("Dta_Cad"));
         m_horaCad = m_table->column(QStringLiteral("Hora_Cad"));
@@ -367,16 +369,24 @@ public:
                 throw DatabaseError(QStringLiteral("O campo chave %1 não é coluna da tabela %2").arg(key, def.updateTable));
             m_keys.append({field, c});
         }
+        m_key.fill(false, m_columns.size());
+        for (const Key& k : m_keys) {
+            if (k.field >= 0 && k.field < m_key.size())
+                m_key[k.field] = true;
+        }
     }
 
-    void write(const DeltaRow& row)
+    // sent: the row's new values as the client sent them, before the
+    // provider's rules; an inserted row's newValues take what the database
+    // filled in (defaults, the creation audit).
+    void write(DeltaRow& row, const Row& sent)
     {
         switch (row.state) {
         case RowState::Inserted:
             insert(row);
             break;
         case RowState::Modified:
-            update(row);
+            update(row, sent);
             break;
         case RowState::Deleted:
             remove(row);
@@ -387,6 +397,7 @@ public:
     }
 
     const QStringList& spellings() const { return m_spellings; }
+    bool secret(int field) const { return field < m_secret.size() && m_secret[field]; }
 
 private:
     struct Key {
@@ -394,14 +405,20 @@ private:
         const TableColumn* column;
     };
 
-    void insert(const DeltaRow& row)
+    void insert(DeltaRow& row)
     {
         QStringList columns;
         QStringList values;
         QList<QVariant> bound;
+        QList<int> filled; // fields whose column the database fills: read back
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            if (!m_columns[i])
+                continue;
             const QVariant v = row.newValues.value(i);
-            if (!m_columns[i] || isNull(v) || m_columns[i] == m_idUsuCad)
+            if (!m_secret[i]
+                && (isNull(v) || m_columns[i] == m_idUsuCad || m_columns[i] == m_dtaCad || m_columns[i] == m_horaCad))
+                filled.append(int(i));
+            if (isNull(v) || m_columns[i] == m_idUsuCad)
                 continue; // NULL leaves the column to its default
             columns.append(quoteIdentifier(m_columns[i]->name));
             bound.append(v);
@@ -421,14 +438,29 @@ private:
             bound.append(m_usuario);
             values.append(u'$' + QString::number(bound.size()));
         }
-        const QString sql = columns.isEmpty()
+        QString sql = columns.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table->sqlName)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(m_table->sqlName, columns.join(u','), values.join(u','));
-        pgExec(m_db, sql, bound, m_spellings);
+        // What the database filled in comes back to the client's row, whose
+        // later edits are compared with it.
+        QStringList returned;
+        for (const int i : filled)
+            returned.append(quoteIdentifier(m_columns[i]->name));
+        if (!returned.isEmpty())
+            sql += QStringLiteral(" RETURNING ") + returned.join(u',');
+        const PgResult r = pgExec(m_db, sql, bound, m_spellings);
+        if (returned.isEmpty() || r.rowCount() != 1)
+            return;
+        for (qsizetype c = 0; c < filled.size(); ++c) {
+            const int i = filled[c];
+            if (i >= row.newValues.size() || (r.isNull(0, int(c)) && isNull(row.newValues[i])))
+                continue;
+            row.newValues[i] = r.isNull(0, int(c)) ? QVariant() : coerceValue(r.value(0, int(c)), m_types[i]);
+        }
     }
 
-    void update(const DeltaRow& row)
+    void update(const DeltaRow& row, const Row& sent)
     {
         // The key says which row this is (a user, a profile): a row changes
         // its values, never into another row.
@@ -448,7 +480,20 @@ private:
         }
         if (sets.isEmpty())
             return;
-        const QString where = keyCondition(row, bound);
+        QString where = keyCondition(row, bound);
+        // Each column the user changed must still hold what he read: another
+        // user's change of it in the meantime is never overwritten without a
+        // word (0 rows: "alterado ou excluído por outro usuário"), while
+        // changes of different columns of the row both stay. What the
+        // provider's rules write on their own is not the user's edit, and a
+        // secret column's stored value never reached him.
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            if (!m_columns[i] || m_secret[i] || m_key[i] || !row.changed(int(i))
+                || row.oldValues.value(i) == sent.value(i))
+                continue;
+            bound.append(row.oldValues.value(i));
+            where += QStringLiteral(" AND ") + unchangedCondition(*m_columns[i], bound.size());
+        }
         expectOneRow(pgExec(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table->sqlName, sets.join(u','), where),
                             bound, m_spellings));
     }
@@ -480,6 +525,42 @@ private:
         return parts.join(QStringLiteral(" AND "));
     }
 
+    // The column still holds the value the client read, as the client holds
+    // it: a number to four decimals, a date-time to the millisecond, a type
+    // of its own in its text form (packets carry those as text, and some,
+    // like json, have no equality).
+    static QString unchangedCondition(const TableColumn& c, qsizetype param)
+    {
+        const QString column = quoteIdentifier(c.name);
+        const QString value = u'$' + QString::number(param);
+        switch (c.type) {
+        case 16:   // bool
+        case 17:   // bytea
+        case 18:   // char
+        case 19:   // name
+        case 20:   // int8
+        case 21:   // int2
+        case 23:   // int4
+        case 25:   // text
+        case 26:   // oid
+        case 700:  // float4
+        case 701:  // float8
+        case 1042: // bpchar
+        case 1043: // varchar
+        case 1082: // date
+            return column + QStringLiteral(" IS NOT DISTINCT FROM ") + value;
+        case 1700: // numeric
+            return QStringLiteral("round(%1, 4) IS NOT DISTINCT FROM %2").arg(column, value);
+        case 1114: // timestamp
+        case 1184: // timestamptz
+            return QStringLiteral("date_trunc('milliseconds', %1) IS NOT DISTINCT FROM %2").arg(column, value);
+        case 1083: // time
+            return QStringLiteral("date_trunc('milliseconds', %1::interval)::time IS NOT DISTINCT FROM %2").arg(column, value);
+        default:
+            return QStringLiteral("CAST(%1 AS text) IS NOT DISTINCT FROM CAST(%2 AS text)").arg(column, value);
+        }
+    }
+
     static void expectOneRow(const PgResult& r)
     {
         if (r.affectedRows() == 0)
@@ -505,6 +586,9 @@ private:
     const int m_usuario;
     std::shared_ptr<const ProviderTable> m_table;
     QList<const TableColumn*> m_columns; // by delta field: the column written, or null
+    QList<bool> m_secret;                // by delta field: a secret column
+    QList<FieldType> m_types;            // by delta field: its type
+    QList<bool> m_key;                   // by delta field: a key column
     QList<Key> m_keys;
     QStringList m_spellings;
     const TableColumn* m_dtaCad = nullptr;
@@ -602,7 +686,7 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
         try {
             if (def.beforeUpdateRow)
                 def.beforeUpdateRow(s, ownerData, delta, row);
-            resolver.write(row);
+            resolver.write(row, enviados);
         } catch (const Exception& e) {
             error = e.message();
         } catch (const std::exception& e) {
@@ -611,10 +695,18 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
         if (error.isEmpty()) {
             if (rowSavepoints)
                 savepoint(db, "RELEASE SAVEPOINT vemo_apply_row");
-            if (def.returnsStoredRows && def.secretFields.isEmpty() && row.state != RowState::Deleted
-                && row.newValues != enviados) {
+            // What was stored in place of what the client sent (the rules'
+            // values, the database's defaults) goes back to its row: its next
+            // save is compared with what is stored. A secret column's value
+            // stays here.
+            if (row.state != RowState::Deleted && row.newValues != enviados) {
+                Row stored;
+                for (qsizetype f = 0; f < delta.fields.size(); ++f) {
+                    if (!resolver.secret(int(f)))
+                        stored << row.newValues.value(f);
+                }
                 result.storedRows << int(i);
-                result.stored.rows << DeltaRow{row.state, {}, row.newValues};
+                result.stored.rows << DeltaRow{row.state, {}, stored};
             }
             continue;
         }
@@ -637,8 +729,12 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
     if (def.afterApply)
         def.afterApply(s, ownerData, delta);
     savepoint(db, "RELEASE SAVEPOINT vemo_apply");
-    if (!result.storedRows.isEmpty())
-        result.stored.fields = delta.fields;
+    if (!result.storedRows.isEmpty()) {
+        for (qsizetype f = 0; f < delta.fields.size(); ++f) {
+            if (!resolver.secret(int(f)))
+                result.stored.fields << delta.fields[f];
+        }
+    }
     return result;
 }
 

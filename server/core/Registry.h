@@ -115,11 +115,6 @@ struct ProviderDef {
     // anyone is linked to it; the users' links to companies; the
     // installation's own settings).
     QStringList companyFields = {QStringLiteral("ID_Empresa")};
-    // True: an apply answers the values of every inserted or changed row its
-    // beforeUpdateRow changed (a number the server draws), so that the
-    // client's row holds what was stored. Never on a provider with secret
-    // fields.
-    bool returnsStoredRows = false;
     BeforeUpdateRow beforeUpdateRow;
     AfterApply afterApply;
     BeforeRead beforeRead;

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/data/Errors.h"
+#include "platform/remote/SaveOutcome.h"
 
 namespace vemo::server {
 
@@ -205,8 +206,15 @@ void ServerSession::commitCall()
             // A deferred constraint fails here: worded like any statement's
             // error. What is left uncommitted is rolled back.
             const QSqlError error = c.db.lastError();
+            const bool lost = errorInfo(error, c.db).connectionLost;
             c.db.rollback();
             try {
+                // The database went away during the commit: it may or may not
+                // have kept the call's writes, and the user is told just that.
+                if (lost)
+                    raiseUserMessage(QStringLiteral("O servidor perdeu a conexão com o banco de dados ao concluir a "
+                                                    "gravação: %1.")
+                                         .arg(remote::kSaveNotConfirmed));
                 raiseDatabaseError(c.db, error);
             } catch (...) {
                 // A role's connection may have committed before this one.

@@ -443,8 +443,6 @@ void registerFinanceiro(Registry& registry)
     plano.uniqueFields = {QStringLiteral("Cod_PlaConta"), QStringLiteral("Descricao")};
     plano.beforeUpdateRow = conferePlano;
     plano.afterApply = comandoPlano;
-    // The form shows the code the server drew for a new entry.
-    plano.returnsStoredRows = true;
     registry.addProvider(kPla_Contas, plano);
     registry.addProvider(kPla_Contas, detailProvider(QStringLiteral("DspPla_ContasEmp"), QStringLiteral("Pla_ContasEmp"),
                                                      QStringLiteral("SELECT * FROM Pla_ContasEmp"

@@ -1265,8 +1265,6 @@ void registerTitulos(Registry& registry)
                             QStringLiteral("ID_BancOcorrencia"), QStringLiteral("Dta_Remessa")};
         p.beforeUpdateRow = confereParcela;
         p.afterApply = baixaParcelas;
-        // The form holds the number the server gave a new instalment.
-        p.returnsStoredRows = true;
         registry.addProvider(kClasseTitulos, p);
     }
     ProviderDef obs = parteDoTituloProvider(QStringLiteral("DspTit_Obs"), QStringLiteral("Tit_Obs"),

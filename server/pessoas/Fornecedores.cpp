@@ -114,11 +114,9 @@ void registerFornecedores(Registry& registry)
                                                      kModulo, kRecursoServicos));
     registry.addProvider(kFornecedores, fListaPrecos("DspFor_Exames", "For_Produtos", "ID_Fornecedor", 0, "DscExame",
                                                      kModulo, kRecursoExames));
-    ProviderDef profissionais = detailProvider(
-        QStringLiteral("DspFor_Profissionais"), QStringLiteral("For_Profissionais"),
-        QStringLiteral("SELECT * FROM For_Profissionais WHERE ID_Fornecedor = :ID_Fornecedor"
-                       " ORDER BY Nome_Profissional, ID_Profissional"),
-        {QStringLiteral("ID_Fornecedor"), QStringLiteral("ID_Profissional")}, kModulo);
+    ProviderDef profissionais = provedorPessoasVinculadas(
+        QStringLiteral("DspFor_Profissionais"), QStringLiteral("For_Profissionais"), QStringLiteral("ID_Fornecedor"),
+        QStringLiteral("ID_Profissional"), QStringLiteral("Profissional"), kModulo);
     pDireitosRecurso(profissionais, kModulo, kRecursoServicos);
     registry.addProvider(kFornecedores, profissionais);
     registry.addMethod(kFornecedores, QStringLiteral("fUsoProfissional"), fUsoProfissional);

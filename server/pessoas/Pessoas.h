@@ -36,6 +36,16 @@ namespace vemo::server {
 // p: its password sealed at rest and read back as the marker.
 ProviderDef certificadoPessoa(ProviderDef p);
 
+// A list of the people linked to a person (a client's, supplier's or
+// partner's contacts, a supplier's professionals), by :<owner key>: the
+// linked person's name and phones are the person's own (Pessoas), read at
+// each GetData and never written through the list, whose row keeps only
+// what belongs to the link (nickname, document).
+ProviderDef provedorPessoasVinculadas(const QString& sNome, const QString& sTabela, const QString& sChaveDono,
+                                      const QString& sChavePessoa, const QString& sSufixo, int iModulo);
+// The contacts' list (DspPess_Contatos, Pess_Contatos by :ID_Pessoa).
+ProviderDef provedorContatos(int iModulo);
+
 // A legal person's contacts and bank accounts (DspPess_Contatos,
 // DspPess_CtaBancarias, by :ID_Pessoa) on the server class of a module whose
 // form edits them (suppliers, partners).

@@ -43,11 +43,7 @@ void registerProspects(Registry& registry)
                          detailProvider(QStringLiteral("DspPess_CNAE"), QStringLiteral("Pess_CNAE"),
                                         QStringLiteral("SELECT * FROM Pess_CNAE WHERE ID_Pessoa = :ID_Pessoa ORDER BY Cod_CNAE"),
                                         {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_CNAE")}, kModuloProspects));
-    registry.addProvider(kProspects,
-                         detailProvider(QStringLiteral("DspPess_Contatos"), QStringLiteral("Pess_Contatos"),
-                                        QStringLiteral("SELECT * FROM Pess_Contatos WHERE ID_Pessoa = :ID_Pessoa"
-                                                       " ORDER BY Nome_Contato, ID_Contato"),
-                                        {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_Contato")}, kModuloProspects));
+    registry.addProvider(kProspects, provedorContatos(kModuloProspects));
     registry.addMethod(kProspects, QStringLiteral("fContatoEmUso"), fContatoProspectEmUso);
 }
 

@@ -4,7 +4,8 @@
 // usage check counts each place once; a contract's exam listed by the PCMSO
 // of its place is not removed, and one removed takes its laboratories and
 // package with it; removing the default laboratory clears it; a package is
-// saved with its total or not at all.
+// saved with its total or not at all; the contacts' and professionals' lists
+// show the person's current name and phones.
 
 #include "../config/CadastrosTestSupport.h"
 
@@ -185,6 +186,84 @@ protected:
 };
 
 // --- A contract's exams -------------------------------------------------------------------------
+
+// A contact linked to a client, a supplier, a partner and a prospect, and a
+// supplier's professional, their phones changed after they were linked:
+// every list and the commercial desk show the person as the person is now,
+// never the copy the list kept when the person was linked.
+TEST_F(Fornecedores, AContactsNewNameAndPhonesAreShownByEveryList)
+{
+    constexpr int kContato = 990571;
+    const auto limpaContato = [] {
+        sql(QStringLiteral("DELETE FROM Pess_Contatos WHERE ID_Contato = %1").arg(kContato));
+        sql(QStringLiteral("UPDATE Cli_AD SET ID_ContatoCml = NULL WHERE ID_ContatoCml = %1").arg(kContato));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kContato));
+    };
+    limpaContato();
+    const auto fim = qScopeGuard(limpaContato);
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Fone1, Status) VALUES (%1, 'Ana Contato', 1,"
+                       " '1133334444', 0)")
+            .arg(kContato));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fornecedor, Status) VALUES (%1, 'Fornecedor Contatos', 1, 0)")
+            .arg(kFornecedor));
+    // The copies the lists wrote when she was linked.
+    for (const int dono : {kCliente, kFornecedor})
+        sql(QStringLiteral("INSERT INTO Pess_Contatos (ID_Pessoa, ID_Contato, Nome_Contato, Fone1) VALUES"
+                           " (%1, %2, 'Ana Contato', '1133334444')")
+                .arg(dono)
+                .arg(kContato));
+    sql(QStringLiteral("INSERT INTO For_Profissionais (ID_Fornecedor, ID_Profissional, Nome_Profissional, Fone1) VALUES"
+                       " (%1, %2, 'Eng. Teste', '1100000000')")
+            .arg(kFornecedor)
+            .arg(kProfissional));
+    sql(QStringLiteral("UPDATE Cli_AD SET ID_ContatoCml = %1 WHERE ID_Cliente = %2").arg(kContato).arg(kCliente));
+    // Then the people changed.
+    sql(QStringLiteral("UPDATE Pessoas SET Nome = 'Ana Souza', Fone1 = '11999990000', Fone2 = '1140041234'"
+                       " WHERE ID_Pessoa = %1")
+            .arg(kContato));
+    sql(QStringLiteral("UPDATE Pessoas SET Nome = 'Eng. Teste Silva', Fone1 = '11988887777' WHERE ID_Pessoa = %1")
+            .arg(kProfissional));
+
+    const auto pessoa = [](RemoteProviderConnection* conexao, const char* provedor, int dono, const char* chave,
+                           int id, const char* nome) {
+        ClientDataSet ds;
+        abreProvedor(ds, conexao, QString::fromLatin1(provedor), {dono});
+        if (!ds.Locate(QString::fromLatin1(chave), id))
+            return QStringLiteral("ausente");
+        return QStringList{ds.FieldByName(QString::fromLatin1(nome))->AsString(),
+                           ds.FieldByName(QStringLiteral("Fone1"))->AsString(),
+                           ds.FieldByName(QStringLiteral("Fone2"))->AsString()}
+            .join(u'|');
+    };
+    const QString ana = QStringLiteral("Ana Souza|11999990000|1140041234");
+    EXPECT_EQ(pessoa(dm.DMClientes, "DspPess_Contatos", kCliente, "ID_Contato", kContato, "Nome_Contato"), ana);
+    EXPECT_EQ(pessoa(dm.DMFornecedores, "DspPess_Contatos", kFornecedor, "ID_Contato", kContato, "Nome_Contato"), ana);
+    EXPECT_EQ(pessoa(dm.DMParceiros, "DspPess_Contatos", kFornecedor, "ID_Contato", kContato, "Nome_Contato"), ana);
+    EXPECT_EQ(pessoa(dm.DMProspects, "DspPess_Contatos", kCliente, "ID_Contato", kContato, "Nome_Contato"), ana);
+    EXPECT_EQ(pessoa(dm.DMFornecedores, "DspFor_Profissionais", kFornecedor, "ID_Profissional", kProfissional,
+                     "Nome_Profissional"),
+              QStringLiteral("Eng. Teste Silva|11988887777|"));
+    const DataPacket mesa = TDMComercialClient(dm.SQLConn).fDet_Cliente(kCliente).decode();
+    ASSERT_EQ(mesa.rows.size(), 1u);
+    EXPECT_EQ(mesa.rows[0].value(mesa.fieldIndex(QStringLiteral("Nome_Contato"))).toString(), QStringLiteral("Ana Souza"));
+
+    // A list's own columns are still written; the person's are not.
+    ClientDataSet contatos;
+    abreProvedor(contatos, dm.DMClientes, QStringLiteral("DspPess_Contatos"), {kCliente});
+    ASSERT_TRUE(contatos.Locate(QStringLiteral("ID_Contato"), kContato));
+    contatos.Edit();
+    contatos.FieldByName(QStringLiteral("Apelido_Contato"))->SetAsString(QStringLiteral("Aninha"));
+    contatos.FieldByName(QStringLiteral("Fone1"))->SetAsString(QStringLiteral("1100001111"));
+    contatos.Post();
+    EXPECT_EQ(aplicaComComando({&contatos}, QString()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Apelido_Contato FROM Pess_Contatos WHERE ID_Pessoa = %1 AND ID_Contato = %2")
+                           .arg(kCliente)
+                           .arg(kContato))
+                  .toString(),
+              QStringLiteral("Aninha"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Fone1 FROM Pessoas WHERE ID_Pessoa = %1").arg(kContato)).toString(),
+              QStringLiteral("11999990000"));
+}
 
 TEST_F(Fornecedores, AnExamThePCMSOListsStaysAndAnExamRemovedTakesItsLaboratoriesAndPackage)
 {

@@ -235,6 +235,41 @@ TEST_F(Procedimento, AChangedUnitSendsTheUnitCommandOnce)
     EXPECT_EQ(f->EdValidoAte->text(), QStringLiteral("01/04/2027"));
 }
 
+TEST_F(Procedimento, TheResultAndItsNoteAreStoredTogetherOrNotAtAll)
+{
+    exame();
+    auto f = formulario();
+    ClientDataSet* nota = f->CdsAtend_ExamesAd;
+    ASSERT_TRUE(nota->Active());
+    ASSERT_TRUE(nota->IsEmpty());
+    nota->Append();
+    nota->FieldByName(QStringLiteral("ID_Atendimento"))->SetValue(kAtendimento);
+    nota->FieldByName(QStringLiteral("ID_Exame"))->SetValue(kExame);
+    nota->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Nota do exame"));
+    nota->Post();
+    atribui("Resultado", 1);
+    const auto notaGuardada = [] {
+        return valorSql(QStringLiteral("SELECT Obs FROM Atend_ExamesAd WHERE ID_Atendimento = %1 AND ID_Exame = %2")
+                            .arg(kAtendimento)
+                            .arg(kExame));
+    };
+
+    // Another workstation stored a note first: the note is refused, and the
+    // result with it.
+    sql(QStringLiteral("INSERT INTO Atend_ExamesAd (ID_Atendimento, ID_Exame, Obs) VALUES (%1, %2, 'Da outra estação')")
+            .arg(kAtendimento)
+            .arg(kExame));
+    EXPECT_ANY_THROW(f->pGravarProcedimento());
+    EXPECT_EQ(coluna("Resultado").toInt(), 0) << "the result goes with its note or not at all";
+    EXPECT_EQ(notaGuardada().toString(), QStringLiteral("Da outra estação"));
+
+    // Saved again once it may be: both stored.
+    sql(QStringLiteral("DELETE FROM Atend_ExamesAd WHERE ID_Atendimento = %1").arg(kAtendimento));
+    f->pGravarProcedimento();
+    EXPECT_EQ(coluna("Resultado").toInt(), 1);
+    EXPECT_EQ(notaGuardada().toString(), QStringLiteral("Nota do exame"));
+}
+
 TEST_F(Procedimento, AReusedExamOpensReadOnlyWithoutItsPages)
 {
     exame(2);

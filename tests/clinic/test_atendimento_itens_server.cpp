@@ -3,9 +3,11 @@
 // attendance (each mismatch refused with nothing written), the system's
 // medical exams never added by a client, a concluded attendance, the exams
 // the server keeps from a delete, the NTEP lookup of a disease on the
-// attendance's risk map, and the resources of the four tabs.
+// attendance's risk map, the resources of the four tabs, and an exam's result saved
+// from two workstations at once.
 
 #include "../config/CadastrosTestSupport.h"
+#include "../config/EdicaoConcorrente.h"
 
 #include "core/rules/UAtendASORegras.h"
 #include "core/UCadastro.h"
@@ -346,6 +348,27 @@ TEST_F(ItensAtendimento, AnExamIsAddedOnlyWithACommandThatMatchesItsRowAndAttend
 
 // The medical exams (products 1 to 7) come only with the opening; a
 // concluded attendance takes no exam.
+// An exam's result saved from two workstations that opened it before either
+// saved: the second one's result is refused, never saved over the first.
+TEST_F(ItensAtendimento, TwoWorkstationsSavingAnExamsResultNeverOverwriteEachOtherWithoutAWord)
+{
+    sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Tipo_UnidAtend, ID_UnidAtend, Cobrado,"
+                       " Orig_Registro, Status) VALUES (%1, %2, 0, 1, 1, 1, 0)")
+            .arg(kAtendimento)
+            .arg(kExame));
+    EdicaoConcorrente e;
+    e.provedor = QStringLiteral("DspAtend_Exames");
+    e.parametros = {{QStringLiteral("ID_Atendimento"), kAtendimento}};
+    e.linha = {QStringLiteral("ID_Exame"), kExame};
+    e.campo = QStringLiteral("Resultado");
+    e.primeiro = 2;
+    e.segundo = 1;
+    e.denovo = 3;
+    e.outroCampo = QStringLiteral("Dta_Exame");
+    e.outroValor = QDate(2026, 12, 1);
+    confereEdicaoConcorrente(dm.DMAtendimentos, e);
+}
+
 TEST_F(ItensAtendimento, MedicalExamsAndConcludedAttendancesTakeNoNewExam)
 {
     for (int exame : {1, 2, 5, 7}) {

@@ -269,6 +269,30 @@ TEST_F(LiberarASO, TheMedicalOpinionTypedInTheDialogIsStoredWithTheRelease)
               QStringLiteral("Apto sem restrições"));
 }
 
+// The opinion and the release are one apply: an opinion refused (another
+// workstation stored the memo row first) leaves the attendance unreleased.
+TEST_F(LiberarASO, AReleaseWhoseOpinionIsRefusedLeavesNothingStored)
+{
+    atendimento({});
+    ClientDataSet memos;
+    abreProvedor(memos, dm.DMAtendimentos, QStringLiteral("DspAtend_Ad"), {kAtendimento});
+    auto f = dialogo(0);
+    f->DsAtend_Ad->SetDataSet(&memos);
+    memos.Append();
+    memos.FieldByName(QStringLiteral("ID_Atendimento"))->SetAsInteger(kAtendimento);
+    memos.FieldByName(QStringLiteral("Parecer_Medico"))->SetValue(QStringLiteral("Apto sem restrições"));
+    sql(QStringLiteral("INSERT INTO Atend_Ad (ID_Atendimento, Parecer_Medico) VALUES (%1, 'Da outra estação')")
+            .arg(kAtendimento));
+    log.answer(mbYes);
+    f->BtnOk->click();
+    EXPECT_NE(f->result(), mrOk);
+    EXPECT_EQ(coluna("Status").toInt(), 0) << "not released without its opinion";
+    EXPECT_TRUE(coluna("Dta_Atestado").isNull());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Parecer_Medico FROM Atend_Ad WHERE ID_Atendimento = %1").arg(kAtendimento))
+                  .toString(),
+              QStringLiteral("Da outra estação"));
+}
+
 TEST_F(LiberarASO, InaptoAndWalkInConcludeWithoutCommand)
 {
     // An "Inapto" left with the default opinion takes "Inapto para a função",

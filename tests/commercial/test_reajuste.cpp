@@ -1,9 +1,11 @@
 // The readjustment of contracts and price tables against a real server: which
 // contracts each choice reaches and the values they end with (the company's
 // percentage, a contract's own, the rule of three, the end date moved with
-// its lists), price tables one or all, and the refusals.
+// its lists), price tables one or all, and the refusals; an item's price read
+// before a readjustment is not saved over it.
 
 #include "ComercialTestSupport.h"
+#include "../config/EdicaoConcorrente.h"
 
 #include "commercial/UFaturamentoRegras.h"
 
@@ -160,6 +162,26 @@ TEST_F(Reajuste, ContractsEndWithTheValuesOfTheirChoice)
         };
         EXPECT_EQ(obtido, c.esperado);
     }
+}
+
+TEST_F(Reajuste, AnItemPriceReadBeforeTheReadjustmentIsNotSavedOverIt)
+{
+    recria();
+    EdicaoConcorrente e;
+    e.provedor = QStringLiteral("DspCli_ContrItens");
+    e.parametros = {{QStringLiteral("ID_Contrato"), 98601}};
+    e.linha = {QStringLiteral("ID_Produto"), 9901};
+    e.campo = QStringLiteral("Vlr_Venda");
+    e.primeiraGravacao = [this] {
+        EscolhaReajuste r = janeiro();
+        r.valoresBase = true;
+        EXPECT_EQ(reajusta(r), 3);
+    };
+    e.primeiro = QVariant::fromValue(Currency::parse(QStringLiteral("110")).value());
+    e.segundo = QVariant::fromValue(Currency::parse(QStringLiteral("95")).value());
+    e.outroCampo = QStringLiteral("Dsc_Produto");
+    e.outroValor = QStringLiteral("Exame clínico periódico");
+    confereEdicaoConcorrente(dm.DMClientes, e);
 }
 
 TEST_F(Reajuste, TheContractsOtherValuesFollowAndNullsStayNull)

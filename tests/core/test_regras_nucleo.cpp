@@ -116,6 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
         ErroCase{"AnythingElseInUpperCase", "Something went wrong with the ação", 32, AcaoErro::Mensagem,
                  "Ocorreu o seguinte erro: \rSOMETHING WENT WRONG WITH THE AÇÃO"},
         // The same errors as the application server words them in Portuguese.
+        // A save whose outcome is unknown: told apart, the forms kept.
+        ErroCase{"AnApplyWhoseAnswerWasLostKeepsTheForms",
+                 "A resposta do servidor \"srv\" não chegou (o servidor fechou a conexão): não foi possível confirmar"
+                 " se a gravação foi concluída; reabra o registro para conferir.",
+                 1, AcaoErro::MensagemMantemForms,
+                 "A resposta do servidor \"srv\" não chegou (o servidor fechou a conexão): não foi possível confirmar"
+                 " se a gravação foi concluída; reabra o registro para conferir."},
+        ErroCase{"ACommitTheServerCouldNotConfirmKeepsTheForms",
+                 "INIO servidor perdeu a conexão com o banco de dados ao concluir a gravação: não foi possível confirmar"
+                 " se a gravação foi concluída; reabra o registro para conferir.FIM",
+                 1, AcaoErro::MensagemMantemForms,
+                 "O servidor perdeu a conexão com o banco de dados ao concluir a gravação: não foi possível confirmar"
+                 " se a gravação foi concluída; reabra o registro para conferir."},
         ErroCase{"ServerReadErrorReconnects",
                  "Erro de leitura: o servidor perdeu a conexão com o banco de dados (terminating connection)", 1,
                  AcaoErro::Reconectar, {}},

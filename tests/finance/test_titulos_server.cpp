@@ -4,12 +4,14 @@
 // the providers (another company's account or wallet, a command that does not
 // match its row, a status moved without its command, a settled instalment
 // deleted, a cancelled one changed, rights), two workstations settling the
-// same instalment, the search with hostile values, and the title deletion.
+// same instalment, two workstations changing an open instalment's due date,
+// the search with hostile values, and the title deletion.
 // Payables on the same server: "I0", payments leaving the account and their
 // reversals, cheques issued with their number by who may issue them, two
 // workstations numbering cheques of one account at once.
 
 #include "FinanceiroTestSupport.h"
+#include "../config/EdicaoConcorrente.h"
 
 #include "finance/UCta_ReceberRegras.h"
 
@@ -402,6 +404,22 @@ TEST_F(TitulosServidor, RefusedCommandsAndChangesLeaveNothingWritten)
     ds.Post();
     EXPECT_TRUE(aplicaComComando({&ds}, QString()).contains(QStringLiteral("é feito pelo botão Estornar")));
     EXPECT_EQ(movimentos(), QStringLiteral("+50.00#1"));
+}
+
+TEST_F(TitulosServidor, TwoWorkstationsChangingAnOpenInstalmentNeverOverwriteEachOtherWithoutAWord)
+{
+    ASSERT_EQ(novoTitulo(852, "100", fComandoI1(geracao(852, "100", 2))), QString());
+    EdicaoConcorrente e;
+    e.provedor = QStringLiteral("DspTit_Parcelas");
+    e.parametros = {{QStringLiteral("ID_Titulo"), 852}};
+    e.linha = {QStringLiteral("Parcela"), 2};
+    e.campo = QStringLiteral("Dta_Vencimento");
+    e.primeiro = QDate(2026, 3, 20);
+    e.segundo = QDate(2026, 3, 25);
+    e.denovo = QDate(2026, 3, 27);
+    e.outroCampo = QStringLiteral("Vlr_Desconto");
+    e.outroValor = QVariant::fromValue(reais("5"));
+    confereEdicaoConcorrente(dm.DMFinanceiro, e);
 }
 
 TEST_F(TitulosServidor, TwoWorkstationsSettlingTheSameInstalmentBookItOnce)

@@ -3,9 +3,10 @@
 // server's date), the catalogue searches of the risk's measures and
 // instruments, the unit list's texts, the corrected level of a point worked
 // out by the server whatever it is sent, and the risk row saved with its
-// extra row in one transaction.
+// extra row in one transaction, and two workstations changing one risk row.
 
 #include "MapaRiscosTestSupport.h"
+#include "../config/EdicaoConcorrente.h"
 
 #include "core/UCadastro.h"
 #include "core/UFuncoes.h"
@@ -304,6 +305,23 @@ TEST_F(RiscoServidor, TheRiskAndItsExtraRowAreSavedTogetherOrNotAtAll)
     EXPECT_EQ(valorSql(risco.arg(QStringLiteral("tpAval")).arg(kMapa).arg(kAgente)).toInt(), 1);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Conc_PPRA FROM Cli_MRRiscosAd WHERE ID_MapRisco = %1").arg(kMapa)).toString(),
               QStringLiteral("Parecer do risco"));
+}
+
+TEST_F(RiscoServidor, TwoWorkstationsChangingOneRiskRowNeverOverwriteEachOtherWithoutAWord)
+{
+    EdicaoConcorrente e;
+    e.provedor = QStringLiteral("DspCli_MRRiscos");
+    e.parametros = {{QStringLiteral("ID_MapRisco"), kMapa},
+                    {QStringLiteral("ID_Lotacao"), kAmbiente},
+                    {QStringLiteral("ID_Cargo"), kCargo}};
+    e.linha = {QStringLiteral("ID_Agente"), kAgente};
+    e.campo = QStringLiteral("Nivel_Obtido1");
+    e.primeiro = 85.7;
+    e.segundo = 90.1;
+    e.denovo = 88.25;
+    e.outroCampo = QStringLiteral("Insalubre");
+    e.outroValor = 1;
+    confereEdicaoConcorrente(dm.DMClientes, e);
 }
 
 } // namespace

@@ -104,7 +104,9 @@ TEST(SqlText, NamedParametersBecomeNumberedInOrderOfFirstUse)
 //     table has no primary key), with hooks that read the owner data;
 //   TTesteProvedor.DspSomenteLeitura without an update table or command text;
 //   TTesteProvedor.DspCertificados (module 903) over prov_certs, whose Senha
-//     is a secret column, as a certificate's password.
+//     is a secret column, as a certificate's password;
+//   TTesteProvedor.DspTipos over prov_tipos, columns of types a packet
+//     carries less precisely than PostgreSQL stores them, or as text.
 class ProviderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -119,7 +121,9 @@ protected:
             " Chave text GENERATED ALWAYS AS (lower(Descricao)) STORED);"
             "CREATE TABLE prov_composto (a int NOT NULL, b int NOT NULL, nome varchar(20));"
             "CREATE TABLE prov_log (texto text);"
-            "CREATE TABLE prov_certs (ID_Cert int PRIMARY KEY, Descricao varchar(40), Senha text)"));
+            "CREATE TABLE prov_certs (ID_Cert int PRIMARY KEY, Descricao varchar(40), Senha text);"
+            "CREATE TABLE prov_tipos (ID int PRIMARY KEY, Momento timestamp, Hora time, Taxa numeric(15,6), Peso real,"
+            " Dados jsonb, Ponto point, Nota text)"));
 
         registry = new Registry;
         registerServerMethods(*registry);
@@ -185,6 +189,8 @@ protected:
         registry->addProvider(QStringLiteral("TTesteProvedor"),
                               comSegredo(certificados, "Senha", "ID_Cert, Descricao",
                                          "FROM prov_certs WHERE ID_Cert = :ID_Cert"));
+        registry->addProvider(QStringLiteral("TTesteProvedor"),
+                              tableProvider(QStringLiteral("DspTipos"), QStringLiteral("prov_tipos"), QStringLiteral("ID")));
 
         services = new ServerServices;
         services->settings.database.socketDir = TestCluster::socketDir();
@@ -207,7 +213,7 @@ protected:
     void SetUp() override
     {
         exec(QStringLiteral("DELETE FROM prov_itens; DELETE FROM prov_grupos; DELETE FROM prov_composto; DELETE FROM prov_log;"
-                            "DELETE FROM prov_certs;"
+                            "DELETE FROM prov_certs; DELETE FROM prov_tipos;"
                             "INSERT INTO prov_grupos VALUES (1, 'Grupo Um'), (2, 'Grupo Dois');"
                             "INSERT INTO prov_itens (ID_Item, Descricao, UF, Valor, ID_Grupo, Observacao) VALUES"
                             " (1, 'Primeiro', 'SP', 10.5, 1, 'obs 1'), (2, 'Segundo', 'RJ', NULL, 2, NULL),"
@@ -610,6 +616,144 @@ TEST_F(ProviderTest, ARowChangedByAnotherUserIsNotFound)
     d.rows = {deleted(p.rows[2])};
     EXPECT_EQ(apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, -1).errors.value(0).message,
               alterado);
+}
+
+// Two sessions read the same rows before either saves.
+TEST_F(ProviderTest, AColumnTwoUsersChangeAtOnceIsRefusedToTheSecondWhileOtherColumnsMerge)
+{
+    const std::unique_ptr<ServerSession> outra = openSession(12);
+    const DataPacket aqui = itens();
+    const DataPacket la = getData(*outra, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"),
+                                  QStringLiteral("SELECT I.*, G.descricao AS Dsc_Grupo FROM prov_itens I"
+                                                 " LEFT JOIN prov_grupos G ON G.id_grupo = I.ID_Grupo ORDER BY I.ID_Item"));
+    const QString alterado = QStringLiteral("INIO registro foi alterado ou excluído por outro usuário. Feche e abra o"
+                                            " cadastro novamente.FIM");
+    const auto grava = [](ServerSession& s, const DataPacket& p, const DeltaRow& row) {
+        Delta d;
+        d.fields = p.fields;
+        d.rows << row;
+        return apply(s, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
+    };
+
+    // The description: the first save stays, the second is refused.
+    const DeltaRow primeira = modified(aqui.fields, aqui.rows[0], {{"Descricao", "Da estação A"}});
+    EXPECT_TRUE(grava(*session, aqui, primeira).committed);
+    ApplyResult r = grava(*outra, la, modified(la.fields, la.rows[0], {{"Descricao", "Da estação B"}}));
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.errors.value(0).message, alterado);
+    // Another column of the same row, read before A saved: both stay.
+    EXPECT_TRUE(grava(*outra, la, modified(la.fields, la.rows[0], {{"Valor", QVariant::fromValue(Currency::fromRaw(990000))}}))
+                    .committed);
+    EXPECT_EQ(query(QStringLiteral("SELECT Descricao, CAST(Valor AS text) FROM prov_itens WHERE ID_Item = 1")),
+              QStringList{QStringLiteral("Da estação A|99.00")});
+    // A's second save of his own row, from what he sent.
+    EXPECT_TRUE(grava(*session, aqui, modified(aqui.fields, primeira.newValues, {{"Descricao", "De novo A"}})).committed);
+    EXPECT_EQ(query(QStringLiteral("SELECT Descricao, CAST(Valor AS text) FROM prov_itens WHERE ID_Item = 1")),
+              QStringList{QStringLiteral("De novo A|99.00")});
+
+    // A column both found empty, and a deleted row.
+    EXPECT_TRUE(grava(*session, aqui, modified(aqui.fields, aqui.rows[1], {{"Valor", QVariant::fromValue(Currency::fromRaw(50000))}}))
+                    .committed);
+    r = grava(*outra, la, modified(la.fields, la.rows[1], {{"Valor", QVariant::fromValue(Currency::fromRaw(60000))}}));
+    EXPECT_EQ(r.errors.value(0).message, alterado);
+    exec(QStringLiteral("DELETE FROM prov_itens WHERE ID_Item = 3"));
+    EXPECT_EQ(grava(*outra, la, modified(la.fields, la.rows[2], {{"UF", "MG"}})).errors.value(0).message, alterado);
+    EXPECT_EQ(query(QStringLiteral("SELECT ID_Item, CAST(Valor AS text) FROM prov_itens ORDER BY ID_Item")),
+              (QStringList{QStringLiteral("1|99.00"), QStringLiteral("2|5.00")}));
+}
+
+// What the server stored in place of what the client sent comes back, so
+// that the client's next save of the row compares with what is stored.
+TEST_F(ProviderTest, WhatTheServerStoresInPlaceOfWhatWasSentComesBackForTheNextSave)
+{
+    const DataPacket p = itens();
+    Delta d;
+    d.fields = p.fields;
+    d.rows << inserted(p.fields, {{"ID_Item", 7}, {"Descricao", "Novo"}});
+    ApplyResult r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
+    ASSERT_TRUE(r.committed);
+    ASSERT_EQ(r.storedRows, QList<int>{0});
+    const Row guardado = r.stored.rows.value(0).newValues;
+    const auto valor = [&](const char* campo) { return guardado.value(r.stored.fields.indexOf(
+                                                    *std::find_if(r.stored.fields.begin(), r.stored.fields.end(),
+                                                                  [&](const FieldDef& f) {
+                                                                      return f.name.compare(QLatin1String(campo),
+                                                                                            Qt::CaseInsensitive) == 0;
+                                                                  }))); };
+    EXPECT_EQ(valor("UF"), QVariant(QStringLiteral("SP"))); // the column's default
+    EXPECT_EQ(valor("Dta_Cad").toDate(), QDate::currentDate());
+    EXPECT_TRUE(valor("Hora_Cad").toTime().isValid());
+    // The client's row as it holds it after the apply: the UF changed from
+    // the stored one is no conflict.
+    d.rows = {modified(p.fields, guardado, {{"UF", "RJ"}})};
+    EXPECT_TRUE(apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0).committed);
+    EXPECT_EQ(query(QStringLiteral("SELECT UF FROM prov_itens WHERE ID_Item = 7")), QStringList{QStringLiteral("RJ")});
+    // A row stored as sent comes back with nothing.
+    d.rows = {modified(p.fields, withValues(p.fields, guardado, {{"UF", "RJ"}}), {{"UF", "SP"}})};
+    r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
+    EXPECT_TRUE(r.committed);
+    EXPECT_TRUE(r.storedRows.isEmpty());
+
+    // A value a rule changed (upper case with "M;"): the next change of it
+    // starts from the stored one.
+    const DataPacket vazio = getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspComposto"));
+    d.fields = vazio.fields;
+    d.rows = {inserted(d.fields, {{"a", 5}, {"b", 5}, {"nome", "abc"}})};
+    r = apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspComposto"), d, 0, Value::text("M;"));
+    ASSERT_EQ(r.storedRows, QList<int>{0});
+    EXPECT_EQ(r.stored.rows[0].newValues.value(2), QVariant(QStringLiteral("ABC")));
+    d.rows = {modified(d.fields, r.stored.rows[0].newValues, {{"nome", "def"}})};
+    r = apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspComposto"), d, 0, Value::text("M;"));
+    EXPECT_TRUE(r.committed);
+    EXPECT_EQ(query(QStringLiteral("SELECT nome FROM prov_composto WHERE a = 5")), QStringList{QStringLiteral("DEF")});
+
+    // A secret column never comes back, nor is it compared: its stored value
+    // never reached the client.
+    const DataPacket certs = getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspCertificados"),
+                                     {}, [] { Params ps; ps.add(QStringLiteral("ID_Cert"), FieldType::Integer, 1); return ps; }());
+    d.fields = certs.fields;
+    d.rows = {inserted(d.fields, {{"ID_Cert", 1}, {"Descricao", "A1"}, {"Senha", "segredo"}})};
+    r = apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspCertificados"), d, 0);
+    ASSERT_TRUE(r.committed);
+    for (const FieldDef& f : r.stored.fields)
+        EXPECT_NE(f.name.toLower(), QStringLiteral("senha"));
+    const DataPacket cert = getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspCertificados"),
+                                    {}, [] { Params ps; ps.add(QStringLiteral("ID_Cert"), FieldType::Integer, 1); return ps; }());
+    ASSERT_EQ(cert.rows.size(), 1u);
+    d.rows = {modified(d.fields, cert.rows[0], {{"Senha", "outro segredo"}})};
+    EXPECT_TRUE(apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspCertificados"), d, 0).committed);
+}
+
+// Values a packet holds less precisely than PostgreSQL (microseconds, six
+// decimals, a real) or as text (json, a point) match what is stored.
+TEST_F(ProviderTest, AValueAsThePacketCarriesItMatchesTheStoredOne)
+{
+    exec(QStringLiteral("INSERT INTO prov_tipos VALUES (1, '2026-05-04 03:02:01.123456', '10:11:12.987654', 1.2345678,"
+                        " 0.1, '{\"b\": 1, \"a\": [1, 2]}', '(1.5,2)', 'texto')"));
+    Params id;
+    id.add(QStringLiteral("ID"), FieldType::Integer, 1);
+    const DataPacket p = getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspTipos"), {}, id);
+    ASSERT_EQ(p.rows.size(), 1u);
+    Delta d;
+    d.fields = p.fields;
+    d.rows = {modified(p.fields, p.rows[0],
+                       {{"Momento", makeDateTime(QDate(2026, 5, 5), QTime(1, 2, 3))}, {"Hora", QTime(9, 8, 7)},
+                        {"Taxa", QVariant::fromValue(Currency::fromRaw(20000))}, {"Peso", 0.25},
+                        {"Dados", "{\"c\": 3}"}, {"Ponto", "(3,4)"}, {"Nota", "outro"}})};
+    const ApplyResult r = apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspTipos"), d, 0);
+    EXPECT_TRUE(r.committed) << r.errors.value(0).message.toStdString();
+    EXPECT_EQ(query(QStringLiteral("SELECT Momento::text, Hora::text, Taxa::text, Peso::text, Dados::text, Ponto::text,"
+                                   " Nota FROM prov_tipos")),
+              QStringList{QStringLiteral("2026-05-05 01:02:03|09:08:07|2.000000|0.25|{\"c\": 3}|(3,4)|outro")});
+    // Each of them read before that save is refused.
+    for (const char* campo : {"Momento", "Hora", "Taxa", "Peso", "Dados", "Ponto"}) {
+        SCOPED_TRACE(campo);
+        const int i = p.fieldIndex(QString::fromLatin1(campo));
+        DeltaRow row{RowState::Modified, p.rows[0], p.rows[0]};
+        row.newValues[i] = d.rows[0].newValues[i];
+        const Delta outro{p.fields, {row}};
+        EXPECT_FALSE(apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspTipos"), outro, 0).committed);
+    }
 }
 
 TEST_F(ProviderTest, KeyFieldsAndHooksWithTheOwnerData)

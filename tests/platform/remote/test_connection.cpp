@@ -4,6 +4,8 @@
 
 #include "RemoteTestSupport.h"
 
+#include "platform/remote/SaveOutcome.h"
+
 #include <QCborStreamWriter>
 #include <QDir>
 
@@ -140,6 +142,30 @@ INSTANTIATE_TEST_SUITE_P(
                                    });
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An apply sent whole whose answer never came may have been committed: it
+// says so instead of "Erro de leitura", and the connection opens again. A
+// read lost the same way is a lost connection as ever.
+TEST(ConnectionFailure, AnApplyWhoseAnswerWasLostIsWordedAsAnUnconfirmedSave)
+{
+    for (const char* operacao : {"ApplyUpdates", "ApplyUpdatesTogether", "GetData"}) {
+        SCOPED_TRACE(operacao);
+        FakeServer server;
+        RemoteConnection conn;
+        test::pointAt(conn, server);
+        conn.Open();
+        server.setHandler([](const Request&) { return std::optional<Answer>(); });
+        const QString message = test::raised<DatabaseError>(
+            [&] { conn.CallProvider("TDMClientes", "DspClientes", QString::fromLatin1(operacao), {Value::null()}); });
+        const bool gravacao = QByteArray(operacao).startsWith("Apply");
+        EXPECT_EQ(message.contains(kSaveNotConfirmed), gravacao) << message.toStdString();
+        EXPECT_EQ(message.startsWith(QStringLiteral("Erro de leitura")), !gravacao) << message.toStdString();
+        EXPECT_FALSE(conn.Connected());
+        server.setHandler({});
+        conn.Open();
+        EXPECT_TRUE(conn.Connected());
+    }
+}
 
 TEST(ConnectionFailure, RefusedConnectIsWordedForTheHandler)
 {
