@@ -9,6 +9,7 @@
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UModulos.h"
 #include "core/UPaginaCadastro.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
@@ -78,7 +79,7 @@ ClientDataSet* TFrmCadPessoaJuridica::fSatelite(const char* sNome, const char* s
     // A saved person's rows change under the module's edit right.
     const auto direito = [this](ClientDataSet&) {
         if (m_modo == 1)
-            fPermissao(1, Modulo(), 0, nivModulo, opAlterar, true, true);
+            fPermissao(fMenuModulo(Modulo()), Modulo(), 0, nivModulo, opAlterar, true, true);
     };
     cds->BeforeInsert = direito;
     cds->BeforeEdit = direito;

@@ -202,6 +202,13 @@ void TFrmRecepcao::FormShow()
         LbUnid_Atendimento->setText(QStringLiteral("Unidade de Atendimento: ") + fTextoLista(DM1->CdsEmpConn, "Nome"));
     }
     LbGradeAtendimento->setText(clinic::fTituloGrade(m_dia));
+    // The day's list is the attendances': without their view right the desk
+    // reads none and says which right is missing, once.
+    m_semLista = !fPermissao(kMenuAtendimentos, kModuloAtendimentos, 0, nivModulo, opConsultar, false, false);
+    if (m_semLista)
+        MsgBox(fMsgSemDireito(QStringLiteral("Atendimento"),
+                              QStringLiteral("Atendimentos (Exame Ocupacional ou Exame Médico)"),
+                              QStringLiteral("Consultar")));
     BtnNovoAtendimento->setEnabled(true);
     CmbEStatus->setCurrentIndex(0);
     CmbOrdem->setCurrentIndex(0);
@@ -232,6 +239,12 @@ void TFrmRecepcao::pAbreGrade(ClientDataSet* l, const QVariant& vMedico)
 {
     CursorEspera espera;
     DsGrade->SetDataSet(l);
+    if (m_semLista) {
+        pColunasGrade();
+        LbEdFuncionario->setEnabled(false);
+        pLimpaDetalhes();
+        return;
+    }
     l->DisableControls();
     {
         const auto volta = qScopeGuard([l] { l->EnableControls(); });

@@ -95,6 +95,7 @@ private:
 
     QDate m_hoje;
     QDate m_dia;
+    bool m_semLista = false; // the user may not view the attendances: no list is read
 };
 
 } // namespace vemo

@@ -199,7 +199,7 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     RgTipo = geral.controle<DBRadioGroup>("RgTipo", 2, 0, 3);
     RgTipo->setTitle(QStringLiteral("Tipo Usuário"));
     RgTipo->SetItems({QStringLiteral("Supervisor "), QStringLiteral("Normal (Interno)"),
-                      QStringLiteral("Cliente Final - Externo"), QStringLiteral("Credenciado -"),
+                      QStringLiteral("Cliente Final - Externo"), QStringLiteral("Credenciado - Sem Login"),
                       QStringLiteral("Credenciado - Com Login*"), QStringLiteral("Contabilidade*")},
                      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                       QStringLiteral("5"), QStringLiteral("6")});

@@ -7,6 +7,7 @@
 #include "core/UModulos.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
+#include "core/UPrincipal.h"
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -75,6 +77,22 @@ QStringList valores(ClientDataSet* Cds, const QString& sCampo)
     return r;
 }
 
+// The captions of the main window's entries a row grants, where they are
+// not the row's own name: the row keeps its name and shows beside it the
+// window it opens.
+QString fTelasDoDireito(const LinhaAcesso& l)
+{
+    QStringList telas;
+    for (const EntradaModulo& e : fEntradasModulos()) {
+        if (e.menu != l.menu || e.direito != l.modulo || e.recurso != l.recurso)
+            continue;
+        const QString tela = QString::fromUtf8(e.legenda);
+        if (tela.compare(l.descricao.trimmed(), Qt::CaseInsensitive) != 0 && !telas.contains(tela))
+            telas << tela;
+    }
+    return telas.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 bool fSupervisorLogado()
@@ -117,18 +135,41 @@ TFrmControle_Acesso::TFrmControle_Acesso(QWidget* parent) : FormBase(parent)
     PageControl->addTab(TabAcesso, QStringLiteral("Controle de Acesso"));
     PageControl->addTab(TabMembros, QStringLiteral("Perfis de usuários"));
 
-    // The rights: the column headings and the panels.
-    auto* cabecalho = new QLabel(QStringLiteral("Modulo / Recurso do Software"), TabAcesso);
-    auto* colunas = new QLabel(QStringLiteral(
-        "Completo     Nenhum     Consultar     Alterar        Incluir         Excluir       Habilitar"), TabAcesso);
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Menu"), TabAcesso));
-    topo->addWidget(cabecalho, 1);
-    topo->addWidget(colunas);
+    // The rights: the column headings and the panels. Every column of boxes
+    // has one width, wide enough for its heading and its box's caption, in
+    // the headings and in every panel, so that each heading stands over its
+    // boxes; the row captions take what is left.
     ScrollAcesso = MakeNamed<QScrollArea>(TabAcesso, "ScrollAcesso");
     ScrollAcesso->setWidgetResizable(true);
+    ScrollAcesso->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollAcesso->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_paineis = MakeNamed<QWidget>(ScrollAcesso, "PanelGrupos");
     ScrollAcesso->setWidget(m_paineis);
+    const QStringList titulos = {QStringLiteral("Completo"), QStringLiteral("Nenhum"),   QStringLiteral("Consultar"),
+                                 QStringLiteral("Alterar"),  QStringLiteral("Incluir"),  QStringLiteral("Excluir"),
+                                 QStringLiteral("Habilitar")};
+    {
+        QPushButton botao(QStringLiteral("Completo"));
+        const int largBotao = qMax(botao.sizeHint().width(), QPushButton(QStringLiteral("Nenhum")).sizeHint().width());
+        m_larguras = {largBotao, largBotao};
+        for (const Coluna& c : kColunas)
+            m_larguras << QCheckBox(QString::fromLatin1(c.texto)).sizeHint().width() + 8;
+    }
+    auto* topo = new QGridLayout;
+    // The panels' rows start after the group's margin and the scroll
+    // area's frame; the headings end where the scroll bar begins.
+    const int moldura = ScrollAcesso->frameWidth();
+    topo->setContentsMargins(moldura, 0, moldura + ScrollAcesso->verticalScrollBar()->sizeHint().width(), 0);
+    topo->addWidget(new QLabel(QStringLiteral("Menu  /  Modulo / Recurso do Software"), TabAcesso), 0, 0);
+    for (int c = 0; c < titulos.size(); ++c) {
+        auto* titulo = new QLabel(titulos[c], TabAcesso);
+        titulo->setObjectName(QStringLiteral("LbTitulo") + titulos[c]);
+        titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        titulo->setFixedWidth(m_larguras[c]);
+        m_titulos << titulo;
+        topo->addWidget(titulo, 0, 1 + c, Qt::AlignLeft);
+    }
+    pColunasFixas(topo);
     auto* acesso = new QVBoxLayout(TabAcesso);
     acesso->addLayout(topo);
     acesso->addWidget(ScrollAcesso, 1);
@@ -172,7 +213,22 @@ TFrmControle_Acesso::TFrmControle_Acesso(QWidget* parent) : FormBase(parent)
         if (PageControl->widget(i) == TabMembros && !m_membrosAbertos)
             pCarregaMembros();
     });
-    resize(860, 640);
+    // Every column at once, within a 1366x768 screen and its task bar.
+    resize(1160, 680);
+}
+
+void TFrmControle_Acesso::pColunasFixas(QGridLayout* Grade) const
+{
+    // The gap between columns is part of each column's width: a grid puts
+    // no spacing beside a column without controls (a group without enable
+    // boxes), which would shift its columns off their headings.
+    constexpr int kIntervalo = 6;
+    Grade->setHorizontalSpacing(0);
+    Grade->setColumnStretch(0, 1);
+    for (int c = 0; c < m_larguras.size(); ++c) {
+        Grade->setColumnMinimumWidth(1 + c, m_larguras[c] + kIntervalo);
+        Grade->setColumnStretch(1 + c, 0);
+    }
 }
 
 void TFrmControle_Acesso::SetSujeito(int iID, bool bPerfil, const QString& sTitulo)
@@ -228,6 +284,7 @@ void TFrmControle_Acesso::pCarrega()
 void TFrmControle_Acesso::pMontaPaineis()
 {
     auto* grupos = new QVBoxLayout(m_paineis);
+    grupos->setContentsMargins(0, 0, 0, 0);
     grupos->setSpacing(2);
     const QList<LinhaAcesso>& linhas = m_modelo.Linhas();
     QGridLayout* grade = nullptr;
@@ -256,7 +313,7 @@ void TFrmControle_Acesso::pMontaPaineis()
             corpo->setVisible(false);
             grade = new QGridLayout(corpo);
             grade->setContentsMargins(24, 0, 0, 6);
-            grade->setColumnStretch(0, 1);
+            pColunasFixas(grade);
             linhaGrade = 0;
             grupos->addWidget(cab);
             grupos->addWidget(corpo);
@@ -283,7 +340,22 @@ void TFrmControle_Acesso::pMontaPaineis()
         SetHint(rotulo, QStringLiteral("%1;%2;").arg(l.menu).arg(l.modulo)
                             + (l.ehRecurso() ? QStringLiteral("%1;").arg(l.recurso) : QString()));
         SetTag(rotulo, l.ehRecurso() ? 1 : 0);
-        grade->addWidget(rotulo, linhaGrade, 0);
+        const QString telas = l.ehRecurso() ? QString() : fTelasDoDireito(l);
+        if (telas.isEmpty()) {
+            grade->addWidget(rotulo, linhaGrade, 0);
+        } else {
+            auto* celula = new QWidget(corpo);
+            auto* h = new QHBoxLayout(celula);
+            h->setContentsMargins(0, 0, 0, 0);
+            auto* tela = new QLabel(QStringLiteral("(tela \"%1\")").arg(telas), celula);
+            tela->setObjectName(QStringLiteral("LbTela") + chave);
+            tela->setStyleSheet(QStringLiteral("color: gray;"));
+            rotulo->setParent(celula);
+            h->addWidget(rotulo);
+            h->addWidget(tela);
+            h->addStretch(1);
+            grade->addWidget(celula, linhaGrade, 0);
+        }
         if (!l.habilita) {
             auto* completo = new QPushButton(QStringLiteral("Completo"), corpo);
             auto* nenhum = new QPushButton(QStringLiteral("Nenhum"), corpo);
@@ -291,8 +363,10 @@ void TFrmControle_Acesso::pMontaPaineis()
             nenhum->setObjectName(QStringLiteral("BtnN") + chave);
             SetTag(completo, l.recursos);
             SetTag(nenhum, l.recursos);
-            grade->addWidget(completo, linhaGrade, 1);
-            grade->addWidget(nenhum, linhaGrade, 2);
+            completo->setFixedWidth(m_larguras[0]);
+            nenhum->setFixedWidth(m_larguras[1]);
+            grade->addWidget(completo, linhaGrade, 1, Qt::AlignLeft);
+            grade->addWidget(nenhum, linhaGrade, 2, Qt::AlignLeft);
             m_controles.insert(completo->objectName(), completo);
             m_controles.insert(nenhum->objectName(), nenhum);
             ConnectGuarded(completo, &QPushButton::clicked, this, [this, i] {
@@ -310,9 +384,10 @@ void TFrmControle_Acesso::pMontaPaineis()
                 continue;
             auto* caixa = new QCheckBox(QString::fromLatin1(col.texto), corpo);
             caixa->setObjectName(QString::fromLatin1(col.prefixo) + chave);
+            caixa->setFixedWidth(m_larguras[2 + c]);
             if (col.caixa == CaixaAcesso::Habilitar)
                 SetTag(caixa, l.recursos);
-            grade->addWidget(caixa, linhaGrade, 3 + c);
+            grade->addWidget(caixa, linhaGrade, 3 + c, Qt::AlignLeft);
             m_controles.insert(caixa->objectName(), caixa);
             const CaixaAcesso tipo = col.caixa;
             ConnectGuarded(caixa, &QCheckBox::clicked, this, [this, i, tipo](bool marcado) {

@@ -19,6 +19,7 @@
 #include <QString>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -72,6 +73,8 @@ public:
     // menu group's box ("CkbM" + "1") and the panel of a group; null when
     // there is none.
     QWidget* Controle(const QString& sNome) const;
+    // The column headings over the boxes: 0 "Completo" to 6 "Habilitar".
+    QLabel* Titulo(int iColuna) const { return m_titulos.value(iColuna); }
     QWidget* Painel(int iMenu) const;
     QToolButton* Expansor(int iMenu) const;
 
@@ -101,6 +104,11 @@ private:
     QHash<QString, QWidget*> m_controles;
     QHash<int, QWidget*> m_corpos;       // by menu group
     QHash<int, QToolButton*> m_expansores;
+    // The width of each column of boxes (the buttons', then the five
+    // boxes'), the same in the headings and in every panel.
+    QList<int> m_larguras;
+    QList<QLabel*> m_titulos;
+    void pColunasFixas(QGridLayout* Grade) const;
 };
 
 } // namespace vemo

@@ -149,8 +149,17 @@ bool TModeloAcesso::Marca(int iLinha, CaixaAcesso caixa, bool bMarcado)
     // Edit, insert or delete granted: view too.
     if (bMarcado && caixa != CaixaAcesso::Consultar && caixa != CaixaAcesso::Habilitar)
         l.Consultar = 0;
+    acessoDosQuatro(l);
     reabre(iLinha);
     return true;
+}
+
+void TModeloAcesso::acessoDosQuatro(LinhaAcesso& l)
+{
+    // A four-box resource is reached while it grants view (any box ticked
+    // grants it): the forms ask for its access (a client's pages).
+    if (l.ehRecurso() && !l.habilita)
+        l.CA = l.Consultar;
 }
 
 bool TModeloAcesso::Completo(int iLinha)
@@ -173,7 +182,16 @@ void TModeloAcesso::preenche(int iLinha, int iValor)
 {
     LinhaAcesso& l = m_linhas[iLinha];
     l.Consultar = l.Alterar = l.Incluir = l.Excluir = iValor;
+    acessoDosQuatro(l);
     reabre(iLinha);
+    // "Completo" and "Nenhum" on a module are the whole module: every box of
+    // its resources too (an enable box with its four flags).
+    if (!l.ehModulo())
+        return;
+    for (int i = iLinha + 1; i < m_linhas.size() && modulo(i) == iLinha; ++i) {
+        LinhaAcesso& r = m_linhas[i];
+        r.CA = r.Consultar = r.Alterar = r.Incluir = r.Excluir = iValor;
+    }
 }
 
 void TModeloAcesso::reabre(int iLinha)

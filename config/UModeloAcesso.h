@@ -12,6 +12,10 @@
 // - A refused menu group disables every box and button of its panel.
 // - Granting edit, insert or delete also grants view; the view box cannot be
 //   changed while one of them is granted.
+// - A four-box resource's access (CA) follows its view box: ticking its
+//   boxes grants it (the forms ask for it).
+// - "Completo" on a module grants its four boxes and every box of its
+//   resources; "Nenhum" refuses them all.
 // - The resources of a module can be changed while the module is open: at
 //   load, when the module grants view or has an enable box; after a change
 //   of the module's row, when it grants view or, with an enable box, access.
@@ -98,6 +102,7 @@ private:
     int modulo(int iLinha) const; // the module row of a resource row
     bool menuConcedido(int iMenu) const;
     void preenche(int iLinha, int iValor);
+    static void acessoDosQuatro(LinhaAcesso& l);
     void reabre(int iLinha);
 
     QList<LinhaAcesso> m_linhas;

@@ -19,6 +19,7 @@
 #include "platform/ui/TagHint.h"
 
 #include <QGroupBox>
+#include <QScopeGuard>
 
 namespace vemo {
 
@@ -125,7 +126,10 @@ void pIncluiPessoa(TDM1& dm, const Modulo& m)
         if (dm.CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger() != 1)
             MsgBoxAbort(fMsgSemPermissao());
     } else {
-        fPermissao(1, qint16(ds->Tag()), 0, nivModulo, opIncluir, true, true);
+        // The insert right of the dataset's module, in that module's own
+        // menu group (prospects are "Comercial"'s, companies the settings').
+        const qint16 modulo = qint16(ds->Tag());
+        fPermissao(fMenuModulo(modulo), modulo, 0, nivModulo, opIncluir, true, true);
     }
     Field* papel = fCampo(ds, p.papel);
     papel->SetTag(0);
@@ -260,6 +264,16 @@ void pManutencaoModulo(qint16 iModulo, qint16 iAcao)
         return;
     const Modulo& m = *modulo;
     TDM1& dm = *DM1;
+    // A shared dataset (the products', the measures') maintained for this
+    // module answers to its rights while its form is open, whoever opened
+    // it (the main window, an editor's search).
+    ClientDataSet* conjunto = m.cds.membro ? dm.*m.cds.membro : nullptr;
+    const int tagAnterior = conjunto ? conjunto->Tag() : 0;
+    pModuloConjunto(conjunto, m.id);
+    const auto restaura = qScopeGuard([conjunto, tagAnterior] {
+        if (conjunto)
+            conjunto->SetTag(tagAnterior);
+    });
 
     // The measures' kind is told to the form whatever the action, once the
     // dataset has its fields (a registered field list is given to it first).

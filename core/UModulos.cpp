@@ -1,5 +1,7 @@
 #include "UModulos.h"
 
+#include "platform/data/ClientDataSet.h"
+
 namespace vemo {
 
 // clang-format off
@@ -360,6 +362,27 @@ const Modulo* fModulo(qint16 iModulo)
             return &m;
     }
     return nullptr;
+}
+
+void pModuloConjunto(ClientDataSet* ds, qint16 iModulo)
+{
+    const Modulo* m = fModulo(iModulo);
+    if (!ds || !m || !m->cds.membro || !DM1 || DM1->*m->cds.membro != ds)
+        return;
+    const Modulo* dono = fModuloConjunto(m->cds.membro);
+    if (!dono || dono->conjunto.tag != 0)
+        return;
+    int modulos = 0;
+    for (const Modulo& outro : tabela())
+        modulos += outro.id != 0 && outro.cds.membro == m->cds.membro ? 1 : 0;
+    if (modulos > 1)
+        ds->SetTag(iModulo);
+}
+
+qint16 fMenuModulo(qint16 iModulo)
+{
+    const Modulo* m = fModulo(iModulo);
+    return m ? m->entrada.menu : qint16(1);
 }
 
 const Modulo* fModuloConjunto(ClientDataSet* TDM1::*membro)

@@ -140,6 +140,14 @@ struct Modulo {
 const QList<Modulo>& fModulos();
 // The row of a module id (never the rows of id 0); null when none.
 const Modulo* fModulo(qint16 iModulo);
+// A dataset several modules share (made with Tag 0) opened for one of them
+// (the main window's entry, a maintenance from any search) takes that module
+// as its Tag: its rights checks are the module's. Any other dataset keeps
+// its Tag.
+void pModuloConjunto(ClientDataSet* ds, qint16 iModulo);
+// The menu group a module's rights are checked in: its main-window entry's
+// (1, "Cadastros", for a module without a row).
+qint16 fMenuModulo(qint16 iModulo);
 // The row that defines a dataset of TDM1; null when none.
 const Modulo* fModuloConjunto(ClientDataSet* TDM1::*membro);
 

@@ -87,4 +87,12 @@ bool fPermissao(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel, qi
     return false;
 }
 
+QString fMsgSemDireito(const QString& sMenu, const QString& sLinha, const QString& sCaixa)
+{
+    return QStringLiteral("Você não tem permissão para executar esta operação: falta-lhe o direito \"%1\" de \"%2\","
+                          " no menu \"%3\" do Controle de Acesso. Para mais informações, consulte o Supervisor Vemo®"
+                          " ou o Suporte Técnico.")
+        .arg(sCaixa, sLinha, sMenu);
+}
+
 } // namespace vemo

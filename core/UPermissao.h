@@ -26,4 +26,8 @@ namespace vemo {
 bool fPermissao(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel, qint16 iOperacao, bool bMensagem,
                 bool bAbort);
 
+// The refusal that names the right missing: the box (sCaixa, "Consultar")
+// of the rights editor's row (sLinha) in its menu group (sMenu).
+QString fMsgSemDireito(const QString& sMenu, const QString& sLinha, const QString& sCaixa);
+
 } // namespace vemo

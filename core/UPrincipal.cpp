@@ -1029,12 +1029,9 @@ void TFrmPrincipal::pEntradaGrade(const EntradaModulo& Entrada)
     ds->Close();
     pCamposModulo(ds);
     const qint16 modulo = Entrada.modulo;
-    if (modulo == 4 || modulo == 17) {
-        ds->SetTag(modulo);
+    pModuloConjunto(ds, modulo);
+    if (modulo == 4 || modulo == 17)
         DM1->CdsEmpConn->SetTag(1);
-    } else if (modulo == 12 || modulo == 13) {
-        ds->SetTag(modulo);
-    }
     MainWindowState& estado = mainWindowState();
     DSPrincipal->SetDataSet(ds);
     estado.CpgModulos.Tag = modulo;
@@ -1069,7 +1066,8 @@ void TFrmPrincipal::pNFe()
                + QStringLiteral("\nPreencha o campo \"Município\" da empresa em Configurações do Vemo® q5 » Empresas - Unidades."));
         return;
     }
-    if (texto(empresa, "App_NFe") == QLatin1String("0")) {
+    // The company's kind of application: 0 the package (the default), 1 the web page.
+    if (texto(empresa, "App_NFe") == QLatin1String("1")) {
         pAbreNavegador(fEnderecoNFe());
         return;
     }

@@ -623,10 +623,21 @@ void TFrmCadFuncionarios::pRegistroSalvo()
     pResumo();
 }
 
+// A list is read only when its tab is shown: a tab hidden for the user's
+// rights opens nothing he may not read.
+bool TFrmCadFuncionarios::fAbaMostrada(QWidget* Aba) const
+{
+    return PgcFuncionario->isTabVisible(PgcFuncionario->indexOf(Aba));
+}
+
 void TFrmCadFuncionarios::pAbreAdmissoes()
 {
     ClientDataSet* a = CdsFunc_Admissoes;
     a->Close();
+    if (!fAbaMostrada(TabShtAdmissoes)) {
+        pHabAdmissoes();
+        return;
+    }
     if (a->params().isEmpty())
         a->FetchParams();
     const bool pessoa = IDPessoa() > 0;
@@ -744,6 +755,10 @@ void TFrmCadFuncionarios::pAbreAtendimentos()
 {
     ClientDataSet* a = DM1->CdsAtendimentos;
     a->Close();
+    if (!fAbaMostrada(TabShtAtendimentos)) {
+        pHabAtendimentos();
+        return;
+    }
     if (a->params().isEmpty())
         a->FetchParams();
     const bool pessoa = IDPessoa() > 0;
@@ -864,6 +879,10 @@ void TFrmCadFuncionarios::pAbreGuias()
 {
     ClientDataSet* g = DM1->CdsGuia_Enc;
     g->Close();
+    if (!fAbaMostrada(TabShtGuia_Enc)) {
+        pHabGuias();
+        return;
+    }
     if (g->params().isEmpty())
         g->FetchParams();
     const bool pessoa = IDPessoa() > 0;

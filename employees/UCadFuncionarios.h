@@ -177,6 +177,7 @@ private:
     void pRegrasObrigatorios();
     void pMarcaVinculo(const char* sCampo, const QCheckBox* Caixa);
     void pProtecao();
+    bool fAbaMostrada(QWidget* Aba) const;
     void pAbreAdmissoes();
     void pMontaListaAba(QWidget* Aba, ClientDataSet* Cds, const char* sNome, DBGrid*& Grid, QPushButton*& BtnIn,
                         QPushButton*& BtnEd, QPushButton*& BtnEx);

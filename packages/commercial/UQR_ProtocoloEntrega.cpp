@@ -134,7 +134,7 @@ void TQRFrm_ProtocoloEntregaDoc::QuickRep1BeforePrint(Report& r)
             for (const Via& v : Vias)
                 pPreencheTimbre(v.Cabecalho, int((*p)[0]), CdsEmpresa);
         }
-    }, kErroRelatorio, true);
+    });
 }
 
 void TQRFrm_ProtocoloEntregaDoc::QRGroup1BeforePrint()

@@ -29,7 +29,6 @@ struct MembroPlanoAcao {
     QString Sufixo;         // "ST" (work safety) or "SO" (occupational health)
     QString LinhaPrioridades;
     QString Erro;           // the loading error's text
-    bool ComDetalheErro = false; // the error is followed by ":", a line break and its text
     bool Adendo = false;
     bool CresceBandas = false;  // the measure and place memos grow with their text
 };

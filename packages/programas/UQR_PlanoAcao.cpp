@@ -288,7 +288,7 @@ void TQRFrm_PlanoAcao::pCriaRelatorio()
 
 void TQRFrm_PlanoAcao::QuickRep1BeforePrint()
 {
-    pCarregaDados(*QuickRep1, CdsAnexo, [this] { pCarrega(); }, m_membro.Erro, m_membro.ComDetalheErro);
+    pCarregaDados(*QuickRep1, CdsAnexo, [this] { pCarrega(); }, m_membro.Erro);
 }
 
 void TQRFrm_PlanoAcao::pCarrega()

@@ -23,7 +23,7 @@ TQRFrm_Documento::TQRFrm_Documento(bool bSomenteSemDM, QWidget* parent) : Packag
 }
 
 void TQRFrm_Documento::pCarregaDados(ReportBase& report, ClientDataSet* principal,
-                                     const std::function<void()>& carrega, const QString& sErro, bool bComDetalhe)
+                                     const std::function<void()>& carrega, const QString& sErro)
 {
     if (Tag(&report) > 0)
         m_totalPaginas = Tag(&report);
@@ -32,13 +32,15 @@ void TQRFrm_Documento::pCarregaDados(ReportBase& report, ClientDataSet* principa
     try {
         carrega();
     } catch (const AbortException&) {
+        throw;
     } catch (const std::exception&) {
+        // The user reads why (the server's refusal names what is missing),
+        // and the report stops: no empty preview, print or file.
         MessageRequest caixa;
         caixa.plainDialog = true;
-        caixa.text = sErro;
-        if (bComDetalhe)
-            caixa.text += QStringLiteral(":\n") + ExceptionMessage(std::current_exception());
+        caixa.text = sErro + QStringLiteral(":\n") + ExceptionMessage(std::current_exception());
         ShowMessage(caixa);
+        Abort();
     }
 }
 

@@ -66,10 +66,11 @@ public:
     // Loading the data: takes the page total from the report's Tag when it is above 0, and, unless the
     // main dataset is already open (an earlier pass loaded it), runs the
     // loading; a failure shows the error text in the plain message dialog
-    // (with bComDetalhe followed by ":", a line break and the error's text)
-    // and the report prints with what was loaded.
+    // followed by ":", a line break and the reason (the error's text), and
+    // stops the report silently: nothing is previewed, printed or saved. A
+    // loading that aborted (it told the user why) stops it too.
     void pCarregaDados(ReportBase& report, ClientDataSet* principal, const std::function<void()>& carrega,
-                       const QString& sErro = kErroRelatorio, bool bComDetalhe = false);
+                       const QString& sErro = kErroRelatorio);
 
     // The same for the variants that load on every pass (the convocation's
     // reference data) or once while their dataset is closed (the

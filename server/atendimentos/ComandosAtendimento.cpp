@@ -68,6 +68,10 @@ const QString kMsgLiberado = QStringLiteral(
     " alterá-lo, exclua a data do atestado (\"Excluir Data Atestado\", na aba \"Liberação ASO\"), faça as"
     " alterações e libere o atestado novamente.");
 
+const QString kMsgAtestadoEmAberto = QStringLiteral(
+    "Não é possível gravar a data do atestado de um atendimento em aberto: ela é gravada com a liberação do"
+    " atestado (ASO), que conclui o atendimento.");
+
 // An occupational attendance (kinds 2 to 7) is concluded by its
 // certificate's release.
 bool ocupacional(const QVariant& tipoExame)
@@ -809,6 +813,23 @@ void pConfereStatusGravado(Session& s, const LinhaDelta& l)
         raiseUserMessage(fMsgRegistroAlterado());
 }
 
+// The certificate's date is written by the release, which concludes the
+// attendance: an open attendance (included, or stored open and left open)
+// takes none. A reopening has its own checks.
+void pConfereAtestadoEmAberto(Session& s, const LinhaDelta& l)
+{
+    if (!alteraColuna(l, "Dta_Atestado") || vazio(l.valor("Dta_Atestado")) || l.inteiro("Status") != 0)
+        return;
+    if (l.estado() == RowState::Modified) {
+        const PgResult r = pgExec(s.database(),
+                                  QStringLiteral("SELECT Status FROM Atendimentos WHERE ID_Atendimento = $1"),
+                                  {l.chave("ID_Atendimento")});
+        if (r.rowCount() == 0 || r.value(0, 0).toInt() != 0)
+            return; // no row (the update says so), or a reopening
+    }
+    raiseUserMessage(kMsgAtestadoEmAberto);
+}
+
 // A released attendance's row (stored, locked) changes only by what the
 // release dialog does to it: withdrawing the release (the status back to
 // open), recording or removing the dismissal date; the eSocial events'
@@ -1273,13 +1294,18 @@ void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta
             recusaAbertura(QStringLiteral("um atendimento é incluído em aberto."));
     }
     // The status and the certificate's dates move with the release, the
-    // reopening and the closing of an attendance.
+    // reopening and the closing of an attendance: they ask for the release
+    // right. An opening does not: its row is included open, and its status
+    // (0) is no change of status.
     for (const char* campo : {"Status", "Dta_Atestado", "Dta_Inicio", "Dta_Demissao"}) {
+        if (row.state == RowState::Inserted && qstrcmp(campo, "Status") == 0)
+            continue;
         if (alteraColuna(l, campo) && s.registry().userLoginRequired()) {
             checkResourceRights(s, kMenuAtendimentos, kModuloAtendimentos, kRecursoLiberacaoASO, opAcesso);
             break;
         }
     }
+    pConfereAtestadoEmAberto(s, l);
 }
 
 void pDepoisAtendimentos(Session& s, const QVariant& ownerData, const Delta& delta)

@@ -1001,3 +1001,39 @@ TEST_F(Clientes, ANameTypedInTheMunicipalityBoxIsLookedUpAsItsSearchDoes)
 }
 
 } // namespace
+
+namespace {
+
+// The client's "Comercial", "Financeiro" and "Operacional" pages are shown
+// by their resources' access: a user given only the rights editor's ticks
+// sees the pages whose boxes were ticked (any box grants it) and no other.
+TEST_F(Clientes, AClientsPagesFollowTheirResourcesTicksInTheRightsEditor)
+{
+    const int id = salvaCliente();
+    using C = config::CaixaAcesso;
+    constexpr int kEngenheiro = 8801;
+    entraComoUsuario(kEngenheiro, QStringLiteral("Engenheiro Clientes"), 2, QStringLiteral("engenheiro88"),
+                     QStringLiteral("3ngenh88"), [this] {
+                         direitosDoEditor(kEngenheiro, [](config::TModeloAcesso& m) {
+                             marcaMenu(m, 1);
+                             marca(m, 1, 24, 0, {C::Consultar, C::Alterar});
+                             marca(m, 1, 24, 1, {C::Alterar});   // "Aba Comercial": edit (view with it)
+                             marca(m, 1, 24, 3, {C::Incluir});   // "Contrato"
+                             marca(m, 1, 24, 4, {C::Consultar}); // "Aba Operacional": view
+                         });
+                     });
+    bool visto = false;
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        visto = true;
+        const auto mostrada = [&f](QWidget* w) { return f.PgcCliente->isTabVisible(f.PgcCliente->indexOf(w)); };
+        EXPECT_TRUE(mostrada(f.TbsComercial));
+        EXPECT_FALSE(mostrada(f.TbsFinanceiro)) << "no box of it ticked";
+        EXPECT_TRUE(mostrada(f.TbsOperacional));
+        f.PgcCliente->setCurrentWidget(f.TbsComercial);
+        f.PgcCliente->setCurrentWidget(f.TbsOperacional);
+    });
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(log.texts(), QStringList());
+}
+
+} // namespace

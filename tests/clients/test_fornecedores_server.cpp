@@ -13,6 +13,7 @@
 #include "clients/UCadCli_ContrExCompl.h"
 #include "clients/UCadCli_ExMedFor.h"
 #include "clients/UCadCli_ExMedPrePago.h"
+#include "clients/UCadFornecedores.h"
 #include "core/UCadastro.h"
 #include "core/UFuncoes.h"
 #include "core/UPesquisa.h"
@@ -644,6 +645,40 @@ TEST_F(Fornecedores, TheProfessionalsUsageCountsEachPlaceOnce)
     sql(QStringLiteral("INSERT INTO Absenteismo VALUES (1, %1), (2, %1)").arg(kProfissional));
     EXPECT_EQ(servidor.fUsoProfissional(kProfissional), 2);
     EXPECT_EQ(servidor.fUsoProfissional(kProfissional + 1), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A doctor given "Completo" on the suppliers in the rights editor has the
+// whole module: the laboratory and engineering boxes of the form, the
+// laboratory's page and its price list on the server.
+TEST_F(Fornecedores, CompletoOnTheSuppliersGivesTheirLaboratoryAndServicesResources)
+{
+    constexpr int kMedica = 990591;
+    entraComoUsuario(kMedica, QStringLiteral("Médica Fornecedores"), 2, QStringLiteral("medica99"),
+                     QStringLiteral("m3dica99"), [this] {
+                         direitosDoEditor(kMedica, [](config::TModeloAcesso& m) {
+                             marcaMenu(m, 1);
+                             completo(m, 1, 18);
+                         });
+                     });
+    dm.CdsFornecedores->Close();
+    pSetDMModulo(18, QStringLiteral("P.ID_Pessoa = %1").arg(kLaboratorio), QString());
+    dm.CdsFornecedores->Open();
+    ASSERT_EQ(dm.CdsFornecedores->RecordCount(), 1);
+    bool visto = false;
+    comForm<TFrmCadFornecedores>(18, acEditar, [&](TFrmCadFornecedores& f) {
+        visto = true;
+        EXPECT_TRUE(f.DBCkbLaboratorio->isEnabled());
+        EXPECT_TRUE(f.DBCkbEngenharia->isEnabled());
+        EXPECT_TRUE(f.PgcFornecedor->isTabVisible(f.PgcFornecedor->indexOf(f.TbsExames)));
+    }, log);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(log.texts(), QStringList());
+    ClientDataSet exames;
+    EXPECT_NO_THROW(abreProvedor(exames, dm.DMFornecedores, QStringLiteral("DspFor_Exames"), {1, kLaboratorio}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The reception desk as a receptionist goes, from the main window at
+// The reception desk as a receptionist goes (a user given only the rights
+// editor's ticks), from the main window at
 // 1366x768: at "Recepção" a periodic exam opened for an own client's employee
 // (his occupation shown) and an admission exam for a partner's client's
 // employee (the place chosen), both on today's list; the status filter; a row
@@ -58,7 +59,19 @@ protected:
         static bool feito = false;
         if (std::exchange(feito, true))
             return;
-        fCriaSupervisor(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
+        // A receptionist as the supervisor makes her: a normal user given
+        // the desk, the attendances, the employees' record and the clients'
+        // view in the rights editor, and nothing else.
+        fCriaUsuarioNormal(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
+        direitosDoEditor(kRecepcionista, [](config::TModeloAcesso& m) {
+            using C = config::CaixaAcesso;
+            marcaMenu(m, 1);
+            marcaMenu(m, 4);
+            marca(m, 4, 325, 0, {C::Habilitar});
+            marca(m, 4, 320, 0, {C::Consultar, C::Alterar, C::Incluir});
+            marca(m, 1, 160, 0, {C::Consultar, C::Alterar});
+            marca(m, 1, 24, 0, {C::Consultar});
+        });
         fUnidadeComMedico(kMedico, QStringLiteral("Dra. Lúcia Balcão"));
         // The own contract client, its place and its admitted employee.
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Tipo_Pessoa, Cliente, Status)"

@@ -15,6 +15,7 @@
 #include "clinic/URecepcaoRegras.h"
 
 #include "core/UControlesCadastro.h"
+#include "core/UPermissao.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -434,6 +435,49 @@ TEST_F(Recepcao, InTheAccreditedApplicationTheDeskIsThePartnersUnitWithItsOwnDoc
     EXPECT_EQ(ids(r->CdsMedicos, "ID_Medico"), QList<int>{kMedicoCredenciado});
     EXPECT_EQ(r->DBLkpCmbMedico->KeyValue().toInt(), kMedicoCredenciado);
     EXPECT_TRUE(r->Lista()->IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The desk given alone in the rights editor (without the attendances' view)
+// reads no list and says, once, which right is missing; with the
+// attendances' view ticked too it lists the day. Either way no other
+// refusal comes.
+TEST_F(Recepcao, TheDeskWithoutTheAttendancesViewNamesTheMissingRightAndReadsNoList)
+{
+    using C = config::CaixaAcesso;
+    const struct {
+        int id;
+        const char* login;
+        bool ver;
+    } casos[] = {{972041, "sorecep72", false}, {972042, "recepver72", true}};
+    const QString falta = fMsgSemDireito(QStringLiteral("Atendimento"),
+                                         QStringLiteral("Atendimentos (Exame Ocupacional ou Exame Médico)"),
+                                         QStringLiteral("Consultar"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.login);
+        // The supervisor's session gives the rights.
+        dm.SQLConn->Close();
+        conecta(*dm.SQLConn);
+        entraComoUsuario(c.id, QStringLiteral("Recepção %1").arg(c.id), 2, QString::fromLatin1(c.login), kSenha, [&] {
+            direitosDoEditor(c.id, [&](config::TModeloAcesso& m) {
+                marcaMenu(m, 4);
+                marca(m, 4, 325, 0, {C::Habilitar});
+                if (c.ver)
+                    marca(m, 4, 320, 0, {C::Consultar});
+            });
+        });
+        log.clear();
+        auto r = recepcao();
+        EXPECT_EQ(r->Lista()->Active(), c.ver);
+        r->MonthCalendar1Click(r->Hoje().addDays(-1));
+        EXPECT_EQ(log.texts(), c.ver ? QStringList() : QStringList{falta});
+        if (c.ver)
+            EXPECT_EQ(ids(r->Lista()), QList<int>{kA5});
+        r->close();
+    }
 }
 
 } // namespace

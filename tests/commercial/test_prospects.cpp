@@ -18,6 +18,7 @@
 #include "core/UControlesPessoa.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "platform/data/Direitos.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -638,6 +639,47 @@ TEST_F(Prospects, EnterInACodeFieldRunsItsLookupAndKeepsTheFocus)
         EXPECT_TRUE(f.DBEdID_Midia->hasFocus());
         f.CdsCli_Ad->Cancel();
     }, log);
+}
+
+} // namespace
+
+namespace {
+
+// A seller given the prospects (menu "Comercial") in the rights editor
+// includes one: the include asks for the insert right in the module's own
+// menu group, and the pre-check and the prospect's form follow.
+TEST_F(Prospects, ASellerGivenTheProspectsInTheRightsEditorIncludesOne)
+{
+    constexpr int kVendedorNovo = 960895;
+    using C = config::CaixaAcesso;
+    entraComoUsuario(kVendedorNovo, QStringLiteral("Vendedor Novo Prospect"), 2, QStringLiteral("vendnovo96"),
+                     QStringLiteral("v3ndnovo"), [this] {
+                         direitosDoEditor(kVendedorNovo, [](config::TModeloAcesso& m) {
+                             marcaMenu(m, 3);
+                             marca(m, 3, 40, 0, {C::Consultar, C::Alterar, C::Incluir});
+                         });
+                     });
+    bool preCadastro = false;
+    bool formulario = false;
+    ModalScope modal([&](QDialog* d) -> int {
+        if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
+            preCadastro = true;
+            pre->MaskEdNro_Docto->SetText(QString());
+            pre->BtnOk->click();
+            return pre->result();
+        }
+        if (auto* p = dynamic_cast<TFrmCadProspects*>(d)) {
+            formulario = true;
+            EXPECT_EQ(p->Modo(), 0);
+            p->reject();
+        }
+        return int(mrCancel);
+    });
+    log.answer(mbYes);
+    Guard([] { pManutencaoModulo(40, acIncluir); });
+    EXPECT_TRUE(preCadastro);
+    EXPECT_TRUE(formulario) << log.texts().join(u'|').toStdString();
+    EXPECT_FALSE(log.texts().contains(fMsgSemPermissao())) << log.texts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "support/TestServer.h"
 
 #include "config/Config.h"
+#include "config/UModeloAcesso.h"
 #include "core/UServerClasses.h"
 #include "server/usuarios/Senhas.h"
 
@@ -223,6 +224,37 @@ protected:
         ASSERT_FALSE(sessao.isEmpty()) << login.toStdString();
         dm.SQLConn->SetSessionToken(sessao);
         logado(id, tipo);
+    }
+
+    // The rights a supervisor gives the user in the rights editor: the
+    // editor loaded for him as it opens, the ticks made on it, "Confirmar".
+    // Each tick is asserted to have been possible (its box enabled).
+    void direitosDoEditor(int iUsuario, const std::function<void(config::TModeloAcesso&)>& marcas)
+    {
+        TDMUsuariosClient usuarios(dm.SQLConn);
+        config::TModeloAcesso m;
+        m.Carrega(usuarios.fDireitos_Acesso(0, iUsuario).decode());
+        m.SetEditavel(true);
+        marcas(m);
+        usuarios.fGrava_Direitos(0, iUsuario, m.Alteracoes());
+    }
+    // The ticks: a menu group; the boxes of a module's (iRecurso 0) or a
+    // resource's row; "Completo" of a row.
+    static void marcaMenu(config::TModeloAcesso& m, int iMenu)
+    {
+        ASSERT_TRUE(m.MarcaMenu(iMenu, true)) << iMenu;
+    }
+    static void marca(config::TModeloAcesso& m, int iMenu, int iModulo, int iRecurso,
+                      std::initializer_list<config::CaixaAcesso> caixas)
+    {
+        const int linha = m.Indice(iMenu, iModulo, iRecurso);
+        ASSERT_GE(linha, 0) << iMenu << "/" << iModulo << "/" << iRecurso;
+        for (const config::CaixaAcesso c : caixas)
+            ASSERT_TRUE(m.Marca(linha, c, true)) << iMenu << "/" << iModulo << "/" << iRecurso << " box " << int(c);
+    }
+    static void completo(config::TModeloAcesso& m, int iMenu, int iModulo, int iRecurso = 0)
+    {
+        ASSERT_TRUE(m.Completo(m.Indice(iMenu, iModulo, iRecurso))) << iMenu << "/" << iModulo << "/" << iRecurso;
     }
 
     void logado(int id, int tipo)

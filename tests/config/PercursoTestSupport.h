@@ -102,21 +102,38 @@ inline int fRespondeLogin(QDialog* d, RespostaLogin& r)
     return login->result();
 }
 
+// A user of the kind (1 supervisor, 2 "Normal (Interno)") as a supervisor
+// makes him: his login, password and company 1, and no rights row.
+inline void fCriaUsuario(int id, const QString& nome, const QString& login, const QString& senha, int tipo)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, '%2', %3, 0)")
+            .arg(id)
+            .arg(nome)
+            .arg(tipo));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (%1, '%2', 1)").arg(id).arg(login));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(id));
+    sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')").arg(id).arg(server::fHashSenha(senha)));
+    sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, 1, 0, 0)").arg(id));
+}
+
 // A supervisor who logs in to company 1 with his password, his rights as the
 // rights editor seeds them (the search dialog reaches only the modules a
 // user's rights list, a supervisor's too).
 inline void fCriaSupervisor(int id, const QString& nome, const QString& login, const QString& senha)
 {
-    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, '%2', 1, 0)").arg(id).arg(nome));
-    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (%1, '%2', 1)").arg(id).arg(login));
-    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(id));
-    sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')").arg(id).arg(server::fHashSenha(senha)));
-    sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, 1, 0, 0)").arg(id));
+    fCriaUsuario(id, nome, login, senha, 1);
     sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA, Atalho) SELECT %1, ID_Menu, 0, 1 FROM Vemo_Menus")
             .arg(id));
     sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
                        " Excluir, Atalho) SELECT %1, ID_Menu, ID_Modulo, 1, 1, 1, 1, 1, 1 FROM Vemo_Modulos")
             .arg(id));
+}
+
+// A normal user with no right until the rights editor's ticks give him some
+// (CadastrosServidor::direitosDoEditor).
+inline void fCriaUsuarioNormal(int id, const QString& nome, const QString& login, const QString& senha)
+{
+    fCriaUsuario(id, nome, login, senha, 2);
 }
 
 // Text typed into an edit (the signal of typing included).

@@ -17,6 +17,9 @@
 #include "platform/ui/DBEdit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -161,6 +164,62 @@ TEST_F(ControleAcessoForm, BoxesWriteTheRightsAndConfirmResetsTheCaches)
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(valorSql(QStringLiteral("SELECT CA FROM Usu_PerfMenus WHERE ID_Usuario = 8101 AND ID_Menu = 2")).toInt(), 0);
+}
+
+// The editor opens within a 1366x768 screen and shows every column: each
+// heading stands over its column's boxes, whose captions are whole and
+// inside the visible area (the enable boxes of the desk's rows included).
+// A row named otherwise than the window it grants keeps its name and shows
+// the window's caption beside it.
+TEST_F(ControleAcessoForm, TheEditorFitsA1366x768ScreenWithEveryColumnUnderItsHeading)
+{
+    editor(kUsuario, false, [&](TFrmControle_Acesso& f) {
+        f.show();
+        EXPECT_LE(f.width(), 1366 - 16);
+        EXPECT_LE(f.height(), 768 - 40 - 30);
+        for (int menu : {1, 4, 5, 10})
+            f.Expansor(menu)->click();
+        QCoreApplication::processEvents();
+        QWidget* visivel = f.ScrollAcesso->viewport();
+        const int direita = visivel->mapToGlobal(QPoint(visivel->width(), 0)).x();
+        const auto esquerda = [](QWidget* w) { return w->mapToGlobal(QPoint(0, 0)).x(); };
+        // (heading, control of a row under it)
+        const struct {
+            int coluna;
+            const char* controle;
+        } colunas[] = {{0, "BtnT4320"}, {1, "BtnN4320"}, {2, "CkbC4320"}, {3, "CkbA4320"}, {4, "CkbI4320"},
+                       {5, "CkbE4320"}, {5, "CkbE124"},  {6, "CkbH4325"}, {6, "CkbH4326"}, {6, "CkbH4327"},
+                       {6, "CkbH4324"}, {6, "CkbH432011R"}};
+        for (const auto& c : colunas) {
+            SCOPED_TRACE(c.controle);
+            QWidget* w = f.Controle(QString::fromLatin1(c.controle));
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(esquerda(w), esquerda(f.Titulo(c.coluna))) << f.Titulo(c.coluna)->text().toStdString();
+            EXPECT_GE(w->width(), w->sizeHint().width());
+            EXPECT_LE(esquerda(w) + w->width(), direita);
+        }
+        const struct {
+            const char* chave;
+            const char* linha;
+            const char* tela;
+        } telas[] = {{"10410", "Geração de XML", "Painel de Pendências"},
+                     {"11", nullptr, "CNAE"},
+                     {"14", nullptr, "Procedimentos Diagnósticos"},
+                     {"114", nullptr, "Fatores de Riscos"},
+                     {"5341", nullptr, "Contratos"}};
+        for (const auto& t : telas) {
+            SCOPED_TRACE(t.chave);
+            auto* linha = f.findChild<QLabel*>(QStringLiteral("LbM") + QLatin1String(t.chave));
+            auto* tela = f.findChild<QLabel*>(QStringLiteral("LbTela") + QLatin1String(t.chave));
+            ASSERT_NE(linha, nullptr);
+            ASSERT_NE(tela, nullptr);
+            if (t.linha)
+                EXPECT_EQ(linha->text(), QString::fromUtf8(t.linha));
+            EXPECT_TRUE(tela->text().contains(QString::fromUtf8(t.tela))) << tela->text().toStdString();
+        }
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbTela124")), nullptr) << "a row named as its window";
+        f.reject();
+    });
 }
 
 TEST_F(ControleAcessoForm, CadastrosTakenAwayAndGivenBackThroughAProfile)

@@ -8,6 +8,8 @@
 #include "config/UCadMed_Controle.h"
 #include "config/UCadMed_ControleCfg.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPesquisa.h"
+#include "platform/data/Direitos.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBMemo.h"
@@ -119,6 +121,46 @@ TEST_F(MedidasControle, IncludeOfEachKindTakesItsKindCaptionAndDefaults)
                   QStringLiteral("%1/1/3/0111/0").arg(c.tipo));
     }
     EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
+// A search of the measures opened by an editor (the PPRA's "Ações e Metas")
+// on the shared dataset, which no main-window entry has set: its "Incluir"
+// answers to the module searched, for a user given that module whole in the
+// rights editor; the dataset is left as it was found.
+TEST_F(MedidasControle, AnIncludeFromAnEditorsSearchAnswersToTheModuleSearched)
+{
+    constexpr int kTecnico = 8201;
+    entraComoUsuario(kTecnico, QStringLiteral("Técnico Medidas"), 2, QStringLiteral("tecnico82"),
+                     QStringLiteral("t3cnico82"), [this] {
+                         direitosDoEditor(kTecnico, [](config::TModeloAcesso& m) {
+                             marcaMenu(m, 1);
+                             completo(m, 1, 12);
+                             completo(m, 1, 13);
+                         });
+                     });
+    ASSERT_EQ(dm.CdsMed_Controle->Tag(), 0);
+    for (const qint16 modulo : {qint16(12), qint16(13)}) {
+        SCOPED_TRACE(modulo);
+        bool formulario = false;
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
+                p->BtnIncluir->click();
+                return int(mrCancel);
+            }
+            if (auto* f = dynamic_cast<TFrmCadMed_Controle*>(d)) {
+                formulario = true;
+                EXPECT_EQ(f->Cadastro()->Tag(), modulo);
+                f->reject();
+            }
+            return int(mrCancel);
+        });
+        log.answer(mbYes);
+        fPesquisar(modulo, dm.CdsMed_Controle, FiltroPesquisa{QStringLiteral("Ativos")}, QStringLiteral("Descrição"),
+                   QStringLiteral("Ações e Metas"), 1, 1, 1);
+        EXPECT_TRUE(formulario);
+        EXPECT_FALSE(log.texts().contains(fMsgSemPermissao())) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(dm.CdsMed_Controle->Tag(), 0);
+    }
 }
 
 TEST_F(MedidasControle, EditOfEachKindKeepsItsKindAndAreaChoosesThePages)

@@ -136,8 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FALSE(m.Marca(i, C::Consultar, false));
                    },
                    "Xd -e -e Xe", "1;24;0;1;0;1;1;0\n"},
+        // "Completo" is the whole module: its resources' boxes and access too.
         CasoModulo{"Completo", [](TModeloAcesso& m, int i) { EXPECT_TRUE(m.Completo(i)); }, "Xd Xe Xe Xe",
-                   "1;24;0;1;0;0;0;0\n"},
+                   "1;24;0;1;0;0;0;0\n1;24;1;0;0;0;0;0\n1;24;2;0;0;0;0;0\n"},
         // "Nenhum" after "Completo": nothing changed in the end.
         CasoModulo{"NenhumAfterCompleto",
                    [](TModeloAcesso& m, int i) {
@@ -165,29 +166,50 @@ INSTANTIATE_TEST_SUITE_P(
                    "Xd Xe -e -e", "1;24;0;1;0;0;1;1\n"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST(ModeloAcesso, CompletoOnAModuleOpensItsFourteenResourcesAndNenhumClosesThem)
+TEST(ModeloAcesso, CompletoOnAModuleGrantsItsFourteenResourcesAndNenhumRefusesThem)
 {
     TModeloAcesso m = modelo();
     const int i301 = m.Indice(2, 301);
-    auto abertos = [&] {
+    // The resources that may be changed, and those checked.
+    auto conta = [&](bool EstadoCaixa::*qual) {
         int n = 0;
         for (int r = 1; r <= 14; ++r)
-            n += m.Estado(m.Indice(2, 301, r), C::Habilitar).habilitado ? 1 : 0;
+            n += m.Estado(m.Indice(2, 301, r), C::Habilitar).*qual ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(abertos(), 0);
+    EXPECT_EQ(conta(&EstadoCaixa::habilitado), 0);
     ASSERT_TRUE(m.Completo(i301));
-    EXPECT_EQ(abertos(), 14);
-    EXPECT_TRUE(m.Marca(m.Indice(2, 301, 3), C::Habilitar, true));
+    EXPECT_EQ(conta(&EstadoCaixa::habilitado), 14);
+    EXPECT_EQ(conta(&EstadoCaixa::marcado), 14);
+    // Each enable box grants its action whole: its access and the four flags.
+    EXPECT_TRUE(m.Alteracoes().contains(QStringLiteral("2;301;14;0;0;0;0;0\n")));
+    EXPECT_EQ(m.Alteracoes().count(u'\n'), 15);
+    // One of them taken away again: its row is as loaded.
+    EXPECT_TRUE(m.Marca(m.Indice(2, 301, 3), C::Habilitar, false));
+    EXPECT_EQ(m.Alteracoes().count(u'\n'), 14);
+    EXPECT_FALSE(m.Alteracoes().contains(QStringLiteral("2;301;3;")));
     ASSERT_TRUE(m.Nenhum(i301));
-    EXPECT_EQ(abertos(), 0);
-    // The resource's checked state does not change with its module.
-    EXPECT_TRUE(m.Estado(m.Indice(2, 301, 3), C::Habilitar).marcado);
-    // The enable box grants the action whole: its access and the four flags.
-    EXPECT_EQ(m.Alteracoes(), QStringLiteral("2;301;3;0;0;0;0;0\n"));
-    EXPECT_TRUE(m.Alterado(3));
-    EXPECT_FALSE(m.Alterado(2));
-    EXPECT_FALSE(m.Alterado(1));
+    EXPECT_EQ(conta(&EstadoCaixa::habilitado), 0);
+    EXPECT_EQ(conta(&EstadoCaixa::marcado), 0);
+    EXPECT_FALSE(m.Alterado());
+}
+
+// A four-box resource's access follows its view box: ticking any of its
+// boxes grants it, and it goes with the view.
+TEST(ModeloAcesso, AFourBoxResourcesAccessFollowsItsBoxes)
+{
+    TModeloAcesso m = modelo(linhas(0, 0));
+    const int r1 = m.Indice(1, 24, 1);
+    ASSERT_TRUE(m.Marca(r1, C::Alterar, true));
+    EXPECT_EQ(m.Alteracoes(), QStringLiteral("1;24;1;0;0;0;1;1\n"));
+    ASSERT_TRUE(m.Marca(r1, C::Alterar, false));
+    EXPECT_EQ(m.Alteracoes(), QStringLiteral("1;24;1;0;0;1;1;1\n")) << "view stays, and so does the access";
+    ASSERT_TRUE(m.Marca(r1, C::Consultar, false));
+    EXPECT_EQ(m.Alteracoes(), QString());
+    ASSERT_TRUE(m.Completo(m.Indice(1, 24, 2)));
+    EXPECT_EQ(m.Alteracoes(), QStringLiteral("1;24;2;0;0;0;0;0\n"));
+    ASSERT_TRUE(m.Nenhum(m.Indice(1, 24, 2)));
+    EXPECT_EQ(m.Alteracoes(), QString());
 }
 
 // Which resources may be changed, at load and after a change of the

@@ -632,20 +632,20 @@ TEST_F(Principal, ReportsAndServiceInvoicesOpenTheGatewaysPagesInTheBrowser)
     DataPacket empresa;
     empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 60},
                       FieldDef{"Cod_Municipio", FieldType::String, 7}, FieldDef{"App_NFe", FieldType::String, 1}};
-    empresa.rows = {{3, QStringLiteral("Filial"), QString(), QStringLiteral("0")}};
+    empresa.rows = {{3, QStringLiteral("Filial"), QString(), QStringLiteral("1")}};
     dm.CdsEmpConn->SetData(empresa);
     ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
     EXPECT_EQ(log.texts(), QStringList{kSemMunicipio});
-    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("0")}};
+    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("1")}};
     dm.CdsEmpConn->SetData(empresa);
     ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
-    // The package branch checks the municipality as the page's does.
-    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("  "), QStringLiteral("1")}};
+    // The package (the company's default, 0) checks the municipality as the page (1) does.
+    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("  "), QStringLiteral("0")}};
     dm.CdsEmpConn->SetData(empresa);
     log.clear();
     ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
     EXPECT_EQ(log.texts(), QStringList{kSemMunicipio});
-    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("1")}};
+    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("0")}};
     dm.CdsEmpConn->SetData(empresa);
     log.clear();
     ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
@@ -694,7 +694,7 @@ TEST_F(Principal, WithoutABrowserTheUserIsToldWhereThePageIs)
     DataPacket empresa;
     empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 60},
                       FieldDef{"Cod_Municipio", FieldType::String, 7}, FieldDef{"App_NFe", FieldType::String, 1}};
-    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("0")}};
+    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("1")}};
     dm.CdsEmpConn->SetData(empresa);
     log.clear();
     ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));

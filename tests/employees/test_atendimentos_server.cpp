@@ -179,6 +179,7 @@ struct Abertura {
     int questProntuario = kQuestProntuario;
     int questExFisico = kQuestExFisico;
     int usuarioLinha = usuario();
+    int usuarioComando = usuario(); // the logged user
     int origem = 1; // 0 the reception, 1 the employee record
     int admissao = 0; // the occupation registered before the map (0 and 0: none)
     int ocupacao = 0;
@@ -248,7 +249,7 @@ struct Abertura {
                 "1",
                 "30",
                 "90",
-                QString::number(usuario())};
+                QString::number(usuarioComando)};
     }
 
     QString comando() const { return textoAbertura(valores()); }
@@ -1276,6 +1277,69 @@ TEST_F(Atendimentos, TheDeleteCommandTakesOnlyAnOpenAttendanceWithItsRows)
 // The attendances answer to module 320: without its view right nothing is
 // read, without its insert right nothing opened; the status and the
 // certificate's dates change only with resource 11.
+// A receptionist given in the rights editor the attendances (view, edit and
+// insert) and the reception, not the certificate's release, opens a
+// patient's attendance at the reception and saves its record; the release's
+// status and certificate's date are not his to write. Nor is the
+// certificate's date anyone's on an open attendance: it comes with the
+// release, which concludes it.
+TEST_F(Atendimentos, AReceptionistOpensAnAttendanceTheCertificatesDateWaitsForTheRelease)
+{
+    int atendimento = kPrimeiro;
+    const auto altera = [&](const QVariantMap& mudancas) {
+        abreLista();
+        EXPECT_TRUE(lista.Locate(QStringLiteral("ID_Atendimento"), atendimento));
+        lista.Edit();
+        poe(lista, mudancas);
+        lista.Post();
+        return aplicaComComando({&lista}, QString());
+    };
+    // The suite's user, who may release: no certificate date on an open
+    // attendance, included with it, kept open or reopened with it.
+    const QString emAberto = QStringLiteral("Não é possível gravar a data do atestado de um atendimento em aberto");
+    Abertura complementar;
+    complementar.tipo = 8;
+    complementar.local = -1;
+    complementar.ambiente = complementar.cargo = complementar.mapa = 0;
+    QVariantMap comData = complementar.linha();
+    comData.insert(QStringLiteral("Dta_Atestado"), QDate::currentDate());
+    const QString incluida = abre(comData, QString());
+    EXPECT_TRUE(incluida.contains(emAberto)) << incluida.toStdString();
+    EXPECT_EQ(deAtendimento("Atendimentos", kPrimeiro), 0);
+    ASSERT_EQ(abre(Abertura{}), QString());
+    for (const QVariantMap& mudancas : {QVariantMap{{"Dta_Atestado", QDate::currentDate()}},
+                                        QVariantMap{{"Status", 0}, {"Dta_Atestado", QDate::currentDate()}}}) {
+        const QString recusa = altera(mudancas);
+        EXPECT_TRUE(recusa.contains(emAberto)) << recusa.toStdString();
+    }
+    EXPECT_EQ(deAtendimento("Atendimentos", kPrimeiro, QStringLiteral(" AND Dta_Atestado IS NULL")), 1);
+    conclui(kPrimeiro);
+
+    constexpr int kRecepcionista = 957601;
+    entraComoUsuario(kRecepcionista, QStringLiteral("Recepcionista Atendimento"), 2, QStringLiteral("recep957"),
+                     QStringLiteral("r3cep957"), [this] {
+                         direitosDoEditor(kRecepcionista, [](config::TModeloAcesso& m) {
+                             marcaMenu(m, 4);
+                             marca(m, 4, 320, 0,
+                                   {config::CaixaAcesso::Consultar, config::CaixaAcesso::Alterar,
+                                    config::CaixaAcesso::Incluir});
+                             marca(m, 4, 325, 0, {config::CaixaAcesso::Habilitar});
+                         });
+                     });
+    Abertura recepcao;
+    recepcao.atendimento = atendimento = kPrimeiro + 1;
+    recepcao.origem = 0;
+    recepcao.usuarioLinha = recepcao.usuarioComando = kRecepcionista;
+    ASSERT_EQ(abre(recepcao), QString());
+    EXPECT_EQ(deAtendimento("Atendimentos", atendimento, QStringLiteral(" AND Status = 0")), 1);
+    EXPECT_GT(deAtendimento("Atend_Exames", atendimento), 0);
+    EXPECT_EQ(altera({{"Cod_Senha", QStringLiteral("R7")}}), QString());
+    for (const QVariantMap& liberacao : {QVariantMap{{"Status", 1}}, QVariantMap{{"Dta_Atestado", QDate::currentDate()}}}) {
+        const QString recusa = altera(liberacao);
+        EXPECT_TRUE(recusa.contains(fMsgSemPermissao())) << recusa.toStdString();
+    }
+}
+
 TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
 {
     ASSERT_EQ(abre(Abertura{}), QString());

@@ -1044,3 +1044,42 @@ TEST_F(Registro, AnEmployeeOfThisClientFoundByThePreCheckOpensAsStoredAndAnOpenA
 }
 
 } // namespace
+
+namespace {
+
+// A clerk given in the rights editor the employees with their admissions,
+// and nothing of the clinic: the record opens without a refusal, the
+// clinic's tabs hidden and their lists (attendances, referral slips) not
+// read; the admissions' list is.
+TEST_F(Registro, AnEmployeeRecordReadsOnlyTheListsOfTheTabsItShows)
+{
+    inclui(kCPF, [&](TFrmCadFuncionarios_Basico& f) {
+        preenche(f, QStringLiteral("Carla Sem Clínica"));
+        f.BtnOk->click();
+    });
+    const int id = idDe(kCPF);
+    ASSERT_GT(id, 0);
+    using C = config::CaixaAcesso;
+    constexpr int kAuxiliar = 940091;
+    entraComoUsuario(kAuxiliar, QStringLiteral("Auxiliar de RH"), 2, QStringLiteral("auxrh94"), QStringLiteral("4uxrh94"),
+                     [this] {
+                         direitosDoEditor(kAuxiliar, [](config::TModeloAcesso& m) {
+                             marcaMenu(m, 1);
+                             marca(m, 1, 160, 0, {C::Consultar, C::Alterar});
+                             marca(m, 1, 160, 1, {C::Consultar});
+                         });
+                     });
+    log.clear();
+    edita160(id, [&](TFrmCadFuncionarios& f) {
+        const auto mostrada = [&f](QWidget* w) { return f.PgcFuncionario->isTabVisible(f.PgcFuncionario->indexOf(w)); };
+        EXPECT_TRUE(mostrada(f.TabShtAdmissoes));
+        EXPECT_TRUE(f.CdsFunc_Admissoes->Active());
+        for (QWidget* aba : {f.TabShtAtendimentos, f.TabShtGuia_Enc})
+            EXPECT_FALSE(mostrada(aba)) << aba->objectName().toStdString();
+        EXPECT_FALSE(dm.CdsAtendimentos->Active());
+        EXPECT_FALSE(dm.CdsGuia_Enc->Active());
+    });
+    EXPECT_EQ(log.texts(), QStringList());
+}
+
+} // namespace

@@ -108,8 +108,8 @@ protected:
         if (linhas(QStringLiteral("Usu_Cfg"), QStringLiteral("ID_Usuario = %1").arg(kUsuario)) == 0)
             fCriaSupervisor(kUsuario, QStringLiteral("Renata Faturista"), kLogin, kSenha);
         // The company runs the service-invoice package (not the web page).
-        sql(QStringLiteral("INSERT INTO Emp_NFE (ID_Empresa, App_NFe) VALUES (1, 1)"
-                           " ON CONFLICT (ID_Empresa) DO UPDATE SET App_NFe = 1"));
+        sql(QStringLiteral("INSERT INTO Emp_NFE (ID_Empresa, App_NFe) VALUES (1, 0)"
+                           " ON CONFLICT (ID_Empresa) DO UPDATE SET App_NFe = 0"));
         m_appPath = packs::gsAppPath;
         packs::gsAppPath = m_pasta.path() + u'/';
         const auto& server = vemo::testing::TestServer::shared();

@@ -13,6 +13,7 @@
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/VOSystem.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/packages/Package.h"
 #include "platform/ui/FormBase.h"
@@ -334,9 +335,15 @@ protected:
         {
             return form->findChild<vemo::ClientDataSet*>(QLatin1String(nome));
         }
+        // A report that stopped (its loading failed and said why) shows
+        // nothing: no pages.
         QList<vemo::ReportPage> imprime()
         {
-            relatorio->Prepare();
+            try {
+                relatorio->Prepare();
+            } catch (const vemo::AbortException&) {
+                return {};
+            }
             return relatorio->Pages();
         }
     };

@@ -6,6 +6,7 @@
 #include "PastaPacotesSupport.h"
 
 #include "packages/support/VOSystem.h"
+#include "platform/data/Errors.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/packages/Package.h"
 #include "platform/packages/PackageForm.h"
@@ -47,12 +48,17 @@ public:
         return m_form->findChild<ClientDataSet*>(QString::fromLatin1(nome));
     }
     // The launcher's mode 2: a prepare whose page count goes into the
-    // report's Tag, then the pass the preview shows.
+    // report's Tag, then the pass the preview shows. A report that stopped
+    // (its loading failed and said why) shows nothing: no pages.
     QList<ReportPage> imprime() const
     {
         Report* r = relatorio();
-        SetTag(r, r->Prepare());
-        r->Prepare();
+        try {
+            SetTag(r, r->Prepare());
+            r->Prepare();
+        } catch (const AbortException&) {
+            return {};
+        }
         return r->Pages();
     }
 

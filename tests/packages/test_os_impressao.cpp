@@ -237,10 +237,24 @@ TEST_F(OSImpressao, AnOrderWithNoItemsIsRefusedByBothPrints)
         messages.clear();
         Formulario f(pr.pacote, pr.classe, QStringLiteral("1;%1;").arg(kOS));
         ASSERT_TRUE(f.criado());
-        f.imprime();
+        EXPECT_TRUE(f.imprime().isEmpty());
         ASSERT_EQ(messages.count(), 1);
         EXPECT_TRUE(messages.texts()[0].startsWith(kErroRelatorio)) << messages.texts()[0].toStdString();
     }
+}
+
+// A print its user may not read (the server refuses its statements) tells
+// him why, once, and stops: no page is laid out for a preview or a PDF.
+TEST_F(OSImpressao, APrintTheServerRefusesShowsTheReasonAndNoPages)
+{
+    const SoModulo soUnidades(1, 9);
+    messages.clear();
+    Formulario f("rpt_service_order.bpl", "TQRFrm_OS", QStringLiteral("1;%1;").arg(kOS));
+    ASSERT_TRUE(f.criado());
+    EXPECT_TRUE(f.imprime().isEmpty());
+    ASSERT_EQ(messages.count(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.texts()[0].startsWith(kErroRelatorio + QStringLiteral(":\n"))) << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("permissão"))) << messages.texts()[0].toStdString();
 }
 
 } // namespace
