@@ -329,20 +329,29 @@ void TQRFrm_LTCATAnexo::pCriaRisco()
         {"Frequência de Exposição", "QRLbFrequencia"}, {"Tipo Exposição", "QRLbTipoExposicao"},
         {"Equipamento Utilizado", "QRLbEquipamento"},  {"Grau Risco", "QRLbGrauRisco"},
     };
+    m_linhasNiveis = {LinhaCelulas(), LinhaCelulas(), LinhaCelulas()};
     const double w4 = kLargura / 4;
     for (int i = 0; i < 8; ++i) {
         const double x = (i % 4) * w4;
         const double y = (i / 4) * 42;
-        fTitulo(ChildBandRisco_Niveis, y, QString::fromUtf8(niveis[i][0]), w4, 21)->SetLeft(x);
-        fValor(ChildBandRisco_Niveis, QLatin1String(niveis[i][1]), x, y + 21, w4, 21)->SetAlignment(Qt::AlignHCenter);
+        ReportLabel* legenda = fTitulo(ChildBandRisco_Niveis, y, QString::fromUtf8(niveis[i][0]), w4, 21);
+        legenda->SetLeft(x);
+        ReportLabel* valor = fValor(ChildBandRisco_Niveis, QLatin1String(niveis[i][1]), x, y + 21, w4, 21);
+        valor->SetAlignment(Qt::AlignHCenter);
+        m_linhasNiveis[i / 4].legendas << legenda;
+        m_linhasNiveis[i / 4].valores << valor;
     }
     const char* const achados[][2] = {{"Insalubre", "QRLbInsalubre"},        {"% Adicional", "QRLbInsalubrePct"},
                                       {"Periculoso", "QRLbPericuloso"},      {"% Adicional", "QRLbPericulosoPct"},
                                       {"Aposentadoria Especial", "QRLbAposentEsp"}};
     const double w5 = kLargura / 5;
     for (int i = 0; i < 5; ++i) {
-        fTitulo(ChildBandRisco_Niveis, 84, QString::fromUtf8(achados[i][0]), w5, 21)->SetLeft(i * w5);
-        fValor(ChildBandRisco_Niveis, QLatin1String(achados[i][1]), i * w5, 105, w5, 21)->SetAlignment(Qt::AlignHCenter);
+        ReportLabel* legenda = fTitulo(ChildBandRisco_Niveis, 84, QString::fromUtf8(achados[i][0]), w5, 21);
+        legenda->SetLeft(i * w5);
+        ReportLabel* valor = fValor(ChildBandRisco_Niveis, QLatin1String(achados[i][1]), i * w5, 105, w5, 21);
+        valor->SetAlignment(Qt::AlignHCenter);
+        m_linhasNiveis[2].legendas << legenda;
+        m_linhasNiveis[2].valores << valor;
     }
     QuickRep1->AddBand(BandType::Detail, QStringLiteral("DetailBand1"), 0)->BeforePrint = [this](Band&, bool&) {
         DetailBand1BeforePrint();
@@ -623,6 +632,7 @@ bool TQRFrm_LTCATAnexo::QRGroupRiscoBeforePrint()
     pTexto(QStringLiteral("QRLbPericuloso"), fAchadoLTCAT(periculoso));
     pTexto(QStringLiteral("QRLbPericulosoPct"), fAdicionalPericuloso(periculoso));
     pTexto(QStringLiteral("QRLbAposentEsp"), fAchadoLTCAT(fCampoCds(a, "indAposentEsp")));
+    pAjustaLinhasCelulas(ChildBandRisco_Niveis, m_linhasNiveis, 21);
     return agente;
 }
 

@@ -112,6 +112,9 @@ private:
     Band* ChildBandCargo_Fotos2 = nullptr;
     GroupBand* QRGroupRisco = nullptr;
     Band* ChildBandRisco_Niveis = nullptr;
+    // The risk's evaluation grid: three rows of captions over values, each
+    // row of values as tall as its longest text needs.
+    QList<LinhaCelulas> m_linhasNiveis;
     SubDetailBand* SubDetailBandRisco_EnqLegal = nullptr;
     Band* QRChildBandRisco_EnqLegal = nullptr;
     Band* ChildBandDetalhamento_EnqLegal = nullptr;

@@ -419,6 +419,7 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
     fCelulaTabela(ChildBandRisco_Titulo, QStringLiteral("QRLbAgente"), 150, 0, kLargura - 150, 22);
     Band* niveis = ChildBandRisco_Titulo->AddChild(QStringLiteral("ChildBandNiveisObtidos"), 84);
     {
+        m_linhasNiveis = {LinhaCelulas(), LinhaCelulas()};
         const double w = kLargura / 4;
         const std::pair<const char*, const char*> campos[] = {
             {"Níveis Obtidos", "QRLbNivelObtido"},          {"Exposição Diária (hh:mm)", "QRLbExposicao"},
@@ -432,8 +433,8 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
             ReportLabel* cap = fLegendaTabela(niveis, x, y, w, 21, QString::fromUtf8(campos[i].first));
             if (i == 2)
                 cap->setObjectName(QStringLiteral("QRLbTituloLimite"));
-            m_legendasNiveis[i] = cap;
-            m_valoresNiveis[i] = fCelulaTabela(niveis, QLatin1String(campos[i].second), x, y + 21, w, 21);
+            m_linhasNiveis[i / 4].legendas << cap;
+            m_linhasNiveis[i / 4].valores << fCelulaTabela(niveis, QLatin1String(campos[i].second), x, y + 21, w, 21);
         }
     }
     m_listas.CriaBandas(niveis->AddChild(QStringLiteral("ChildBandRisco_FonGeradora"), 36), kLargura,
@@ -801,7 +802,7 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     rotulo(niveis, "QRLbFrequencia")->SetCaption(na ? sNA : fFrequenciaExposicao(v("EXP_FREQUENCIA")));
     rotulo(niveis, "QRLbTipoExposicao")->SetCaption(na ? sNA : fIntensidadeExposicao(v("EXP_INTENSIDADE")));
     rotulo(niveis, "QRLbGrauRisco")->SetCaption(na ? sNA : fGrauRisco(v("GRAU_RISCO")));
-    pAjustaNiveis(niveis);
+    pAjustaLinhasCelulas(niveis, m_linhasNiveis, 21);
 
     // Sources, propagation and contact: numbered, read across two columns.
     QVariantList chave;
@@ -813,22 +814,6 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     const QString parecer = t("CONC_PPRA").trimmed();
     QRBandRisco_Footer->SetEnabled(!parecer.isEmpty());
     controle<ReportMemo>(QRBandRisco_Footer, "QRRichConc_PPRA")->SetText(parecer);
-}
-
-void TQRFrm_PPRAAnexoI::pAjustaNiveis(Band* Niveis)
-{
-    const double alturas[2] = {fAlturaLinhaCelulas({m_valoresNiveis, m_valoresNiveis + 4}, 21),
-                               fAlturaLinhaCelulas({m_valoresNiveis + 4, m_valoresNiveis + 8}, 21)};
-    double topo = 0;
-    for (int linha = 0; linha < 2; ++linha) {
-        for (int i = linha * 4; i < linha * 4 + 4; ++i) {
-            m_legendasNiveis[i]->SetTop(topo);
-            m_valoresNiveis[i]->SetTop(topo + 21);
-            m_valoresNiveis[i]->SetHeight(alturas[linha]);
-        }
-        topo += 21 + alturas[linha];
-    }
-    Niveis->SetHeight(topo);
 }
 
 void TQRFrm_PPRAAnexoI::DetailBandEquip_UtilizadosBeforePrint()

@@ -139,9 +139,7 @@ private:
     const bool m_adendo;
     // The evaluation grid under the agent: two rows of four captions over
     // four values; each row of values as tall as its longest text needs.
-    ReportLabel* m_legendasNiveis[8] = {};
-    ReportLabel* m_valoresNiveis[8] = {};
-    void pAjustaNiveis(Band* Niveis);
+    QList<LinhaCelulas> m_linhasNiveis;
     Band* ChildBandOrigemAdendoLotacao = nullptr;
     Band* ChildBandOrigemAdendoCargo = nullptr;
 };

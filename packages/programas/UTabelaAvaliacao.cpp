@@ -158,6 +158,22 @@ double fAlturaLinhaCelulas(const QList<ReportLabel*>& Celulas, double dMinima)
     return altura;
 }
 
+void pAjustaLinhasCelulas(Band* b, const QList<LinhaCelulas>& Linhas, double dAltura)
+{
+    double topo = 0;
+    for (const LinhaCelulas& l : Linhas) {
+        const double altura = fAlturaLinhaCelulas(l.valores, dAltura);
+        for (ReportLabel* c : l.legendas)
+            c->SetTop(topo);
+        for (ReportLabel* c : l.valores) {
+            c->SetTop(topo + dAltura);
+            c->SetHeight(altura);
+        }
+        topo += dAltura + altura;
+    }
+    b->SetHeight(topo);
+}
+
 ReportMemo* fMemoTabela(Band* b, const QString& sNome, double x, double y, double w, double h, bool bJustifica)
 {
     auto* m = b->Add<ReportMemo>(sNome, x, y, w, h);

@@ -63,6 +63,16 @@ ReportLabel* fLegendaTabela(Band* b, double x, double y, double w, double h, con
 // The height of a row of framed cells: dMinima for one line of text, a line
 // more for each further line the longest caption wraps to in its cell.
 double fAlturaLinhaCelulas(const QList<ReportLabel*>& Celulas, double dMinima);
+// A row of a block of values: its captions, and under them its values.
+struct LinhaCelulas {
+    QList<ReportLabel*> legendas;
+    QList<ReportLabel*> valores;
+};
+// Lays the rows out one under the other from the band's top, each caption
+// row dAltura high and its values as high as their longest text needs (at
+// least dAltura), and makes the band as high as the block. Called once the
+// values hold the texts they print, so that no line of them is cut.
+void pAjustaLinhasCelulas(Band* b, const QList<LinhaCelulas>& Linhas, double dAltura);
 // A stretching memo, justified with bJustifica.
 ReportMemo* fMemoTabela(Band* b, const QString& sNome, double x, double y, double w, double h, bool bJustifica = false);
 

@@ -8,12 +8,14 @@
 // history; the other (97102) has no equipment, no opinion and counts its
 // head count from three active allocations.
 
+#include "platform/report/ReportPage.h"
 #include "support/ImageTestSupport.h"
 #include "support/TestServer.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,60 @@ inline void pCriaMapas()
     exec("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo, ID_MapRisco,"
          " Dta_Inicio, Status) SELECT 971500 + n, 971500 + n, 0, 971110, 971111, 97102, '2020-01-01',"
          " CASE WHEN n = 4 THEN 1 ELSE 0 END FROM generate_series(1, 4) AS n");
+}
+
+// The map's measured noise takes this technique (its column holds 50) until
+// the object goes.
+struct TecnicaDaMedicao {
+    explicit TecnicaDaMedicao(const QString& sDescricao)
+    {
+        exec(QStringLiteral("UPDATE Tec_Utilizadas SET Descricao = '%1' WHERE ID_TecUtilizada = 9701").arg(sDescricao));
+    }
+    ~TecnicaDaMedicao() { exec("UPDATE Tec_Utilizadas SET Descricao = 'Dosimetria T' WHERE ID_TecUtilizada = 9701"); }
+};
+
+// The lines a wrapped cell printed, on the first page that has them: the
+// first cell's lines that are pieces of sTexto, one under the other in its
+// column.
+struct LinhasCelula {
+    QList<const vemo::PageItem*> linhas;
+    const vemo::ReportPage* pagina = nullptr;
+
+    QString texto() const
+    {
+        QStringList t;
+        for (const vemo::PageItem* i : linhas)
+            t << i->text;
+        return t.join(u' ');
+    }
+};
+
+inline LinhasCelula fLinhasCelula(const QList<vemo::ReportPage>& paginas, const QString& sNome, const QString& sTexto)
+{
+    LinhasCelula c;
+    for (const vemo::ReportPage& p : paginas) {
+        for (const vemo::PageItem* i : p.ItemsOf(sNome))
+            if (!i->text.isEmpty() && sTexto.contains(i->text) && c.texto().size() < sTexto.size()
+                && (c.linhas.isEmpty()
+                    || (i->rect.top() > c.linhas.last()->rect.top() && i->rect.left() < c.linhas.first()->rect.right()
+                        && i->rect.right() > c.linhas.first()->rect.left())))
+                c.linhas << i;
+        if (!c.linhas.isEmpty()) {
+            c.pagina = &p;
+            break;
+        }
+    }
+    return c;
+}
+
+// The top of the first caption sLegenda printed below the cell's last line.
+inline double fTopoLegendaAbaixo(const LinhasCelula& c, const QString& sLegenda)
+{
+    double topo = 1e9;
+    for (const vemo::PageItem& i : c.pagina->items)
+        if (i.text == sLegenda && i.rect.top() > c.linhas.first()->rect.top())
+            topo = std::min(topo, i.rect.top());
+    return topo;
 }
 
 } // namespace tabelaavaliacao

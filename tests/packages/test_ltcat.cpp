@@ -149,6 +149,10 @@ namespace {
 
 using namespace vemo;
 using tabelaavaliacao::exec;
+using tabelaavaliacao::fLinhasCelula;
+using tabelaavaliacao::fTopoLegendaAbaixo;
+using tabelaavaliacao::LinhasCelula;
+using tabelaavaliacao::TecnicaDaMedicao;
 
 constexpr int kMapa = 97101;
 
@@ -384,4 +388,23 @@ TEST_F(AnexoLTCAT, WithoutPrintPositionsTheRowsFollowTheirDescriptions)
     ExportPDF(*composto, pasta.path() + QStringLiteral("/ltcat_ordem.pdf"));
     const QString pdf = PaginasPdf(pasta.path() + QStringLiteral("/ltcat_ordem.pdf")).join(u' ');
     EXPECT_LT(pdf.indexOf(QStringLiteral("Almoxarifado")), pdf.indexOf(QStringLiteral("Fundição")));
+}
+
+// A technique that needs three lines of its cell (capitals are wide) prints whole: the row of values
+// grows with it and the next row's captions move down.
+TEST_F(AnexoLTCAT, ATechniqueOfThreeLinesPrintsWhole)
+{
+    const QString longa = QStringLiteral("DOSIMETRIA DE RUÍDO CONFORME NHO 01 FUNDACENTRO 8H");
+    ASSERT_LE(longa.size(), 50) << "the column holds 50";
+    const TecnicaDaMedicao tecnica(longa);
+    const AnexoImpresso anexo;
+    ASSERT_NE(anexo.composto, nullptr);
+    const QList<ReportPage> paginas = anexo.composto->Pages();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+
+    const LinhasCelula celula = fLinhasCelula(paginas, QStringLiteral("QRLbTecnica"), longa);
+    ASSERT_EQ(celula.linhas.size(), 3);
+    EXPECT_EQ(celula.texto(), longa);
+    EXPECT_GT(fTopoLegendaAbaixo(celula, QStringLiteral("Frequência de Exposição")),
+              celula.linhas.last()->rect.bottom());
 }

@@ -127,6 +127,10 @@ constexpr int kMapaSemEquip = 97102;  // no equipment, no opinion, counted head 
 constexpr int kProfissional = 971400;
 
 using tabelaavaliacao::exec;
+using tabelaavaliacao::fLinhasCelula;
+using tabelaavaliacao::fTopoLegendaAbaixo;
+using tabelaavaliacao::LinhasCelula;
+using tabelaavaliacao::TecnicaDaMedicao;
 
 class Anexo {
 public:
@@ -361,43 +365,32 @@ TEST_F(PPRAAnexoI, ARiskWithoutItsOpinionRowPrintsItsEvaluation)
     EXPECT_EQ(textos(paginas, "QRLbLimite").value(2), QStringLiteral("300 dB(A) T"));
 }
 
-// A technique longer than its cell: the row of values grows and every word of it prints; the captions
-// below move down with it.
+// A technique longer than its cell: the row of values grows and every word of it prints, on two lines
+// or on three (capitals are wide); the captions below move down with it.
 TEST_F(PPRAAnexoI, ALongTechniquePrintsWhole)
 {
-    const QString longa = QStringLiteral("Dosimetria de ruído com medidor na lapela T, 8 h");
-    ASSERT_LE(longa.size(), 50) << "the column holds 50";
-    exec(QStringLiteral("UPDATE Tec_Utilizadas SET Descricao = '%1' WHERE ID_TecUtilizada = 9701").arg(longa));
-    const auto fim = qScopeGuard([] { exec("UPDATE Tec_Utilizadas SET Descricao = 'Dosimetria T' WHERE ID_TecUtilizada = 9701"); });
-    Anexo a(kMapa);
-    const QList<ReportPage> paginas = a.imprime();
-    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    const struct {
+        const char* tecnica;
+        qsizetype linhas;
+    } casos[] = {{"Dosimetria de ruído com medidor na lapela T, 8 h", 2},
+                 {"DOSIMETRIA DE RUÍDO CONFORME NHO 01 FUNDACENTRO 8H", 3}};
+    for (const auto& c : casos) {
+        const QString longa = QString::fromUtf8(c.tecnica);
+        SCOPED_TRACE(longa.toStdString());
+        ASSERT_LE(longa.size(), 50) << "the column holds 50";
+        const TecnicaDaMedicao tecnica(longa);
+        Anexo a(kMapa);
+        const QList<ReportPage> paginas = a.imprime();
+        ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
 
-    // The first risk's technique, line by line, on the first page that has it.
-    QList<const PageItem*> linhas;
-    const ReportPage* pagina = nullptr;
-    for (const ReportPage& p : paginas) {
-        for (const PageItem* i : p.ItemsOf(QStringLiteral("QRLbTecnica")))
-            if (!i->text.isEmpty() && (linhas.isEmpty() || qAbs(i->rect.left() - linhas.first()->rect.left()) < 1)
-                && longa.contains(i->text))
-                linhas << i;
-        if (!linhas.isEmpty()) {
-            pagina = &p;
-            break;
-        }
+        // The first risk's technique, line by line.
+        const LinhasCelula celula = fLinhasCelula(paginas, QStringLiteral("QRLbTecnica"), longa);
+        ASSERT_EQ(celula.linhas.size(), c.linhas) << "the technique wraps";
+        EXPECT_EQ(celula.texto(), longa);
+        // The next row's captions start under the technique's last line (the cell's frame takes it in).
+        EXPECT_GT(fTopoLegendaAbaixo(celula, QStringLiteral("Frequência de Exposição")),
+                  celula.linhas.last()->rect.bottom());
     }
-    QStringList texto;
-    for (const PageItem* i : linhas)
-        texto << i->text;
-    ASSERT_GE(texto.size(), 2) << "the technique wraps";
-    EXPECT_EQ(texto.join(u' '), longa);
-
-    // The next row's captions start under the technique's last line (the cell's frame takes it in).
-    double topoFrequencia = 1e9;
-    for (const PageItem& i : pagina->items)
-        if (i.text == QStringLiteral("Frequência de Exposição") && i.rect.top() > linhas.first()->rect.top())
-            topoFrequencia = std::min(topoFrequencia, i.rect.top());
-    EXPECT_GT(topoFrequencia, linhas.last()->rect.bottom());
 }
 
 // The provider's phone in the footer prints with its mask, a landline's and a mobile's.
