@@ -341,7 +341,8 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         // A liquidation whose bank reference number is not the instalment's
         // (in the bank's own shape of it) paid another slip: it is logged and
         // settles nothing. An instalment without a number of its own (the
-        // bank numbers the wallet's slips) takes the bank's.
+        // bank numbers the wallet's slips) is settled whatever number the
+        // bank gives it.
         const qint64 nossoLido = l.nNosso.isNull() ? 0 : l.nNosso.toLongLong();
         const qint64 nossoParcela = base.value(i, 6).toLongLong();
         const bool confere = nossoLido == 0 || nossoParcela == 0
