@@ -341,7 +341,8 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         // A liquidation whose bank reference number is not the instalment's
         // (in the bank's own shape of it) paid another slip: it is logged and
         // settles nothing. An instalment without a number of its own (the
-        // bank numbers the wallet's slips) takes the bank's.
+        // bank numbers the wallet's slips) is settled whatever number the
+        // bank gives it.
         const qint64 nossoLido = l.nNosso.isNull() ? 0 : l.nNosso.toLongLong();
         const qint64 nossoParcela = base.value(i, 6).toLongLong();
         const bool confere = nossoLido == 0 || nossoParcela == 0
@@ -449,34 +450,35 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
                                      .value(0, 0)
                                      .toLongLong();
         QList<QVariant> valores = {textoArray(bTit), textoArray(bParc), textoArray(bData), textoArray(bValor),
-                                   textoArray(bTx), textoArray(bJuros), textoArray(bDesc), primeiro, conta, s.user().id};
+                                   textoArray(bTx), textoArray(bJuros), textoArray(bDesc), primeiro, conta, s.user().id,
+                                   textoArray(bOcor)};
         const QString lista = QStringLiteral(
             "unnest($1::integer[], $2::integer[], $3::date[], $4::numeric[], $5::numeric[], $6::numeric[],"
-            " $7::numeric[]) WITH ORDINALITY AS L (Tit, Parc, Dta, Valor, Tx, Juros, Descto, Ordem)");
-        QList<QVariant> baixa = valores;
-        baixa << textoArray(bOcor);
+            " $7::numeric[], $11::integer[]) WITH ORDINALITY AS L (Tit, Parc, Dta, Valor, Tx, Juros, Descto, Ocor,"
+            " Ordem)");
         pgExec(db, QStringLiteral("UPDATE Tit_Parcelas TP SET Status = 1, Dta_Baixa = L.Dta, Vlr_Operacao = L.Valor,"
                                   " ID_CtaOperacao = $9, Vlr_TxBancoBx = L.Tx, Vlr_JurosBx = L.Juros,"
                                   " Vlr_DescontoBx = L.Descto, ID_Usu_Baixa = $10, ID_Recibo = $8 + L.Ordem - 1,"
-                                  " ID_BancOcorrencia = COALESCE(O.Ocor, TP.ID_BancOcorrencia)"
+                                  " ID_BancOcorrencia = COALESCE(L.Ocor, TP.ID_BancOcorrencia)"
                                   " FROM ")
                        + lista
-                       + QStringLiteral(" JOIN unnest($11::integer[]) WITH ORDINALITY AS O (Ocor, Ordem) ON O.Ordem = L.Ordem"
-                                        " WHERE TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"),
-               baixa);
+                       + QStringLiteral(" WHERE TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"),
+               valores);
         valores << empresa;
         pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
                                   " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad)"
-                                  " SELECT $11, $9, L.Dta, '+', L.Valor, L.Tit, L.Parc, $8 + L.Ordem - 1, $10 FROM ")
+                                  " SELECT $12, $9, L.Dta, '+', L.Valor, L.Tit, L.Parc, $8 + L.Ordem - 1, $10 FROM ")
                        + lista,
                valores);
         for (auto it = porDia.cbegin(); it != porDia.cend(); ++it)
             pMoveSaldoConta(s, conta, it.key(), it.value());
         for (const Restante& r : restantes)
             pAbreParcelaRestante(s, r.iTitulo, r.iParcela, r.dBaixa, r.vOperacao, r.vTaxa, r.vDesconto, r.vLiquido);
-        pgExec(db, QStringLiteral("UPDATE Titulos T SET Status = CASE WHEN EXISTS (SELECT 1 FROM Tit_Parcelas TP"
-                                  " WHERE TP.ID_Titulo = T.ID_Titulo AND TP.Status = 0) THEN 0 ELSE 1 END"
-                                  " WHERE T.ID_Titulo = ANY ($1::integer[])"),
+        // The titles settled whole close (a title with an instalment left
+        // open stays as it was: open).
+        pgExec(db, QStringLiteral("UPDATE Titulos T SET Status = 1 FROM unnest($1::integer[]) AS L (Tit)"
+                                  " WHERE T.ID_Titulo = L.Tit AND T.Status <> 1 AND NOT EXISTS (SELECT 1 FROM Tit_Parcelas TP"
+                                  " WHERE TP.ID_Titulo = T.ID_Titulo AND TP.Status = 0)"),
                {textoArray(bTit)});
     }
     // After the answer an older program reads, the liquidations that settled
