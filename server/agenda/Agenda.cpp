@@ -39,11 +39,11 @@ constexpr int kModuloFollowUp = 306;
 // right does the same with a follow-up (an appointment that concerns a
 // person); the program deletes only follow-ups, from the commercial desk.
 // An appointment that does not exist is nobody's.
-bool alcancaCompromisso(Session& s, const QVariant& id, int operacao)
+bool alcancaCompromisso(Session& s, QSqlDatabase& db, const QVariant& id, int operacao)
 {
     if (!id.isValid() || id.isNull())
         return false;
-    const PgResult r = pgExec(s.connection(DbRole::Reader),
+    const PgResult r = pgExec(db,
                               QStringLiteral("SELECT ID_Proprietario, ID_Usu_Cad, ID_Pessoa FROM Compromissos"
                                              " WHERE ID_Compromisso = $1"),
                               {id.toLongLong()});
@@ -58,9 +58,11 @@ bool alcancaCompromisso(Session& s, const QVariant& id, int operacao)
     return !r.isNull(0, 2) && fPermissaoServidor(s, kMenuFollowUp, kModuloFollowUp, operacao);
 }
 
-void confereCompromisso(Session& s, const QVariant& id, int operacao)
+// In an apply, the appointment as the apply's transaction sees it (a new
+// one saved with its rows in the same unit of work); in a read, as stored.
+void confereCompromisso(Session& s, const QVariant& id, int operacao, bool leitura = false)
 {
-    if (!alcancaCompromisso(s, id, operacao))
+    if (!alcancaCompromisso(s, leitura ? s.connection(DbRole::Reader) : s.database(DbRole::Client), id, operacao))
         raiseUserMessage(fMsgSemPermissao());
 }
 
@@ -90,7 +92,7 @@ BeforeRead leituraCompromisso()
                                        QStringLiteral("SELECT 1 FROM Compromissos WHERE ID_Compromisso = $1"),
                                        {id.toLongLong()});
         if (existe.rowCount() > 0)
-            confereCompromisso(s, id, opConsultar);
+            confereCompromisso(s, id, opConsultar, true);
     };
 }
 

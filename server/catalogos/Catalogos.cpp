@@ -6,6 +6,9 @@
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/Direitos.h"
 
 #include "platform/data/Errors.h"
 
@@ -186,6 +189,26 @@ void regrasEnqLegal(Session& s, const QVariant&, const Delta& delta, DeltaRow& r
     enq.nome("Dsc_Referencia", dscReferencia);
 }
 
+// The eSocial code tables of the work-accident notice (body parts, causing
+// agents): every user's searches read them, and the program's dataset on
+// each checks the causes of absence (module 135); their rows are written
+// under that module's rights.
+constexpr int kModuloCausasAfastamento = 135;
+
+ProviderDef tabelaAcidente(ProviderDef p)
+{
+    p = withoutRightsCheck(std::move(p));
+    p.beforeUpdateRow = [](Session& s, const QVariant&, const Delta&, DeltaRow& row) {
+        if (row.state == RowState::Unmodified || !s.registry().userLoginRequired())
+            return;
+        const int op = row.state == RowState::Inserted ? opIncluir
+            : row.state == RowState::Deleted           ? opExcluir
+                                                       : opAlterar;
+        checkModuleRights(s, {kModuloCausasAfastamento}, {op});
+    };
+    return p;
+}
+
 } // namespace
 
 void registerCatalogos(Registry& registry)
@@ -218,16 +241,17 @@ void registerCatalogos(Registry& registry)
     enqLegais.beforeUpdateRow = regrasEnqLegal;
     registry.addProvider(QStringLiteral("TDMCadastros"), enqLegais);
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         tableProvider(QStringLiteral("DspParteAtiginda"), QStringLiteral("ParteAtiginda"),
-                                       QStringLiteral("ID_ParteAtingida"), {139}));
+                         tabelaAcidente(tableProvider(QStringLiteral("DspParteAtiginda"), QStringLiteral("ParteAtiginda"),
+                                                      QStringLiteral("ID_ParteAtingida"), {139})));
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         tableProvider(QStringLiteral("DspAgenteCausador"), QStringLiteral("AgenteCausador"),
-                                       QStringLiteral("ID_AgenteCausador"), {140}));
+                         tabelaAcidente(tableProvider(QStringLiteral("DspAgenteCausador"), QStringLiteral("AgenteCausador"),
+                                                      QStringLiteral("ID_AgenteCausador"), {140})));
     // eSocial table 28 (hazardous, unhealthy and special activities): read
     // by the searches of a map's positions; its rows come with the eSocial
     // catalogues, never from a client: the provider writes nothing.
-    ProviderDef ativPericInsal = tableProvider(QStringLiteral("DspAtivPericInsal"), QStringLiteral("AtivPericInsal"),
-                                               QStringLiteral("ID_AtivPericInsal"), {141});
+    ProviderDef ativPericInsal = withoutRightsCheck(tableProvider(QStringLiteral("DspAtivPericInsal"),
+                                                                  QStringLiteral("AtivPericInsal"),
+                                                                  QStringLiteral("ID_AtivPericInsal"), {141}));
     ativPericInsal.updateTable.clear();
     registry.addProvider(QStringLiteral("TDMCadastros"), ativPericInsal);
 }

@@ -32,9 +32,6 @@ QList<int> fModulosDoAbridor(int iModulo)
     case 133: return {320};      // audiological opinions: the attendances
     case 134: return {320};      // visual acuity opinions: the attendances
     case 138: return {203};      // appointment types: the general settings
-    case 139: return {322};      // body parts: the work-accident communication
-    case 140: return {322};      // causing agents: the work-accident communication
-    case 141: return {160, 301}; // eSocial table 28: the occupations and the risk maps
     default: return {};
     }
 }

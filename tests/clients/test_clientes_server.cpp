@@ -4,6 +4,7 @@
 // checks at every save, and a changed document.
 
 #include "../config/CadastrosTestSupport.h"
+#include "core/PfxTestSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -26,6 +27,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vemo;
@@ -490,7 +493,13 @@ TEST_F(Clientes, TheCertificatePasswordIsSealedAtRestAndNeverShownAgain)
         ClientDataSet* certs = f.CdsPess_Certs;
         certs->FieldByName(QStringLiteral("Senha"))->SetAsString(QStringLiteral("s3nha-do-pfx"));
         certs->FieldByName(QStringLiteral("Nome_Arquivo"))->SetAsString(QStringLiteral("cliente.pfx"));
-        certs->FieldByName(QStringLiteral("Arquivo"))->SetAsBytes(QByteArray("conteudo-pfx"));
+        // A real certificate: the server opens the file with the password.
+        QTemporaryDir pasta;
+        QString falha;
+        QFile pfx(teste::fGeraPfx(pasta.path(), QStringLiteral("Cliente Certificado"), QStringLiteral("s3nha-do-pfx"), 30,
+                                  &falha));
+        ASSERT_TRUE(pfx.open(QIODevice::ReadOnly)) << falha.toStdString();
+        certs->FieldByName(QStringLiteral("Arquivo"))->SetAsBytes(pfx.readAll());
         log.clear();
         f.BtnOk->click();
         EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();

@@ -658,7 +658,7 @@ TEST_F(CadUsuarios, ASavedUserWithoutObservationsRowGetsOneWithHisId)
     // A user saved before with no observations: the row typed now is his.
     sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email) VALUES"
                        " (950080, 'Rui Lima', 2, 'rui@exemplo.com.br')"));
-    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950080, 'rui')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950080, 'ruilima')"));
     sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950080)"));
     mostraUsuario(950080);
 
@@ -841,7 +841,7 @@ TEST_F(CadUsuarios, StateAndStreetTypeComeFromTheirListsAndTheLinksSearchMunicip
     sql(QStringLiteral("INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (931, 'Região Serrana Usuários')"
                        " ON CONFLICT DO NOTHING"));
     sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email) VALUES (950190, 'Rui Lima', 2, 'rui@exemplo.com.br')"));
-    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950190, 'rui')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950190, 'ruiserra')"));
     sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950190)"));
     mostraUsuario(950190);
 
