@@ -13,6 +13,7 @@
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UManutencao.h"
 #include "core/UPacotes.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
@@ -176,6 +177,8 @@ void TFrmAtend_Audio::pMonta()
     fLigaLista(DBLkpCmbAudiometro, CdsEquipamentos, "ID_Equipamento", "Descricao");
     linha->addWidget(LbAudiometro);
     linha->addWidget(DBLkpCmbAudiometro);
+    LbCadAudiometro = MakeLabel(this, "LbCadAudiometro", QStringLiteral("<a href=\"#\">Cadastrar</a>"));
+    linha->addWidget(LbCadAudiometro);
     const auto par = [&](const char* nomeRotulo, const QString& t, const char* nomeEdit, int w) {
         linha->addSpacing(8);
         linha->addWidget(MakeLabel(this, nomeRotulo, t));
@@ -292,6 +295,7 @@ void TFrmAtend_Audio::pMonta()
     ConnectGuarded(BtnImprimirAvaliacao, &QPushButton::clicked, this, [this] { BtnImprimirAvaliacaoClick(); });
     ConnectGuarded(BtnImprimirAnamnese, &QPushButton::clicked, this, [this] { BtnImprimirAnamneseClick(); });
     connect(LbPesquisarParecer, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesquisarParecerClick(); }); });
+    ConnectGuarded(LbCadAudiometro, &QLabel::linkActivated, this, [this](const QString&) { LbCadAudiometroClick(); });
     connect(PgcAudio, &QTabWidget::currentChanged, this, [this] {
         if (PgcAudio->currentWidget() == TabShtAnamnese && Tag(PnlAnamnese) == 0)
             Guard([this] { pMontaAnamnese(); });
@@ -526,8 +530,30 @@ void TFrmAtend_Audio::pAbre(ClientDataSet* Cds)
     Cds->Open();
 }
 
+void TFrmAtend_Audio::LbCadAudiometroClick()
+{
+    ClientDataSet* equipamentos = DM1->CdsEquipamentos;
+    const auto atual = [equipamentos] {
+        return equipamentos->Active() && !equipamentos->IsEmpty() ? fInteiroCampo(equipamentos, "ID_Equipamento", 0) : 0;
+    };
+    const int antes = atual();
+    pManutencaoModulo(11, acIncluir);
+    const int id = atual();
+    // Only an audiometer saved now is chosen.
+    if (id <= 0 || id == antes || equipamentos->IsEditing() || equipamentos->ChangeCount() > 0
+        || fInteiroCampo(equipamentos, "Tipo_Equipamento", -1) != 0)
+        return;
+    pRetornaDataSetServer(CdsEquipamentos, fSQLAudiometros());
+    if (fEscreveCampo(DBLkpCmbAudiometro, id))
+        pMostraAudiometro();
+}
+
 void TFrmAtend_Audio::pMostraAudiometro()
 {
+    // The row's audiometer, wherever the list stands.
+    const int id = fInteiroCampo(CdsAtend_Audio, "ID_Audiometro", 0);
+    if (id > 0 && CdsEquipamentos->Active())
+        CdsEquipamentos->Locate(QStringLiteral("ID_Equipamento"), id);
     EdModelo->setText(texto(CdsEquipamentos, "Modelo"));
     EdDta_Afericao->setText(dataTexto(CdsEquipamentos, "Dta_Afericao"));
     EdDta_Validade->setText(dataTexto(CdsEquipamentos, "Dta_Validade"));
@@ -547,6 +573,7 @@ void TFrmAtend_Audio::pDesenhaAudiograma(Orelha eOrelha)
 void TFrmAtend_Audio::pHabilita(bool bEditavel)
 {
     DBLkpCmbAudiometro->setEnabled(bEditavel);
+    LbCadAudiometro->setEnabled(bEditavel);
     CmbMeatoscopiaOD->setEnabled(bEditavel);
     CmbMeatoscopiaOE->setEnabled(bEditavel);
     for (Orelha o : {Orelha::Direita, Orelha::Esquerda}) {

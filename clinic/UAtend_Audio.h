@@ -66,6 +66,7 @@ public:
     QLineEdit* EdFuncionario;
     QLabel* LbAudiometro;
     DBLookupComboBox* DBLkpCmbAudiometro;
+    QLabel* LbCadAudiometro; // "Cadastrar": the equipment's register over this window
     QLineEdit* EdModelo;
     QLineEdit* EdDta_Afericao;
     QLineEdit* EdDta_Validade;
@@ -106,6 +107,9 @@ public:
     void BtnImprimirAvaliacaoClick();
     void BtnImprimirAnamneseClick();
     void LbPesquisarParecerClick();
+    // "Cadastrar" beside the audiometer: a new audiometer is registered
+    // without leaving the window (the thresholds typed stay) and chosen.
+    void LbCadAudiometroClick();
     // Builds the questionnaire (the first show of its page).
     void pMontaAnamnese();
     // Leaving a threshold edit (or Enter in it): a value outside -10 to 130

@@ -15,6 +15,7 @@
 #include "clinic/UAtend_Audio.h"
 #include "clinic/UAtend_Procedimentos.h"
 #include "clinic/UConsultorio.h"
+#include "config/UCadEquipamentos.h"
 #include "core/UFuncoes.h"
 #include "core/rules/UAudiograma.h"
 #include "packages/clinical/UAudiogramaGrafico.h"
@@ -234,6 +235,32 @@ TEST_F(PercursoAudiometria, FromTheQueueBothEarsAreRecordedDrawnAnsweredAndPrint
                               QStringLiteral("s1: 15/0 20/0 20/0 25/0 30/0 35/0 45/0; s2: 70/8; s10: 10/1 15/3"));
                     EXPECT_EQ(serie(a->ChartOE),
                               QStringLiteral("s1: 20/4 20/4 25/4 30/4 40/4 45/4 55/4; s2: 75/12; s10: 15/7"));
+                    // No audiometer chosen yet: one registered from the window itself,
+                    // the thresholds typed kept, and chosen.
+                    {
+                        const QString antes = a->CdsAtend_Audio->FieldByName(QStringLiteral("OEVA8k"))->AsString();
+                        ModalScope cadastro([&](QDialog* d) {
+                            auto* e = dynamic_cast<TFrmCadEquipamentos*>(d);
+                            if (!e)
+                                return int(mrCancel);
+                            ClientDataSet* eq = e->Cadastro();
+                            eq->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Audiômetro Novo"));
+                            eq->FieldByName(QStringLiteral("Tipo_Equipamento"))->SetAsInteger(0);
+                            eq->FieldByName(QStringLiteral("Fabricante"))->SetAsString(QStringLiteral("Interacústica"));
+                            eq->FieldByName(QStringLiteral("Modelo"))->SetAsString(QStringLiteral("AD30"));
+                            eq->FieldByName(QStringLiteral("Dta_Afericao"))->SetValue(QDate(2026, 2, 1));
+                            eq->FieldByName(QStringLiteral("Dta_Validade"))->SetValue(QDate(2027, 2, 1));
+                            e->BtnOk->click();
+                            EXPECT_FALSE(e->isVisible()) << log.texts().join(u'|').toStdString();
+                            return e->result();
+                        });
+                        EXPECT_TRUE(a->LbCadAudiometro->isEnabled());
+                        a->LbCadAudiometroClick();
+                        EXPECT_EQ(a->DBLkpCmbAudiometro->currentText(), QStringLiteral("Audiômetro Novo"));
+                        EXPECT_EQ(a->EdModelo->text(), QStringLiteral("AD30"));
+                        EXPECT_EQ(a->CdsAtend_Audio->FieldByName(QStringLiteral("OEVA8k"))->AsString(), antes);
+                        EXPECT_EQ(antes, QStringLiteral("75"));
+                    }
                     escolhe(a->DBLkpCmbAudiometro, QStringLiteral("Audiômetro AD-229"));
                     EXPECT_EQ(a->EdModelo->text(), QStringLiteral("AD229"));
                     EXPECT_EQ(a->EdDta_Validade->text(), QStringLiteral("10/01/2027"));
