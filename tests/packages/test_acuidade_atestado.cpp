@@ -369,7 +369,8 @@ TEST_F(AcuidadeAtestado, AMalformedParameterStringReachesNoQuery)
     Ficha f("rpt_leave_certificate", "TQRFrm_AtestAfastamento", 0, QStringLiteral("1;5391 OR 1=1;"));
     f.imprime();
     EXPECT_FALSE(f.dataset("CdsAtesAfastamento")->Active());
-    EXPECT_TRUE(messages.texts().contains(QStringLiteral("Ocorreu um erro ao gerar o relatório.")));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Ocorreu um erro ao gerar o relatório.:\n")));
 }
 
 } // namespace

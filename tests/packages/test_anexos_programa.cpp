@@ -665,15 +665,15 @@ TEST_F(AnexosPrograma, AMapWithoutRowsPrintsItsFrame)
     }
 }
 
-// A parameter string that is not numbers reaches no statement: the message, then the frame.
+// A parameter string that is not numbers reaches no statement: the message with its reason, and no page.
 TEST_F(AnexosPrograma, AMalformedParameterStringReachesNoStatement)
 {
     Formulario a("rpt_ppra_annex3.bpl", "TQRFrm_PPRAAnexoIII", QStringLiteral("97701 OR 1=1;"));
     ASSERT_NE(a.form(), nullptr);
     const QList<ReportPage> paginas = a.imprime();
-    EXPECT_EQ(messages.texts().first(), kErroAnexoPrograma);
-    EXPECT_EQ(paginas.size(), 1);
-    EXPECT_TRUE(textos(paginas, "QRLbLocal").isEmpty());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(kErroAnexoPrograma + QStringLiteral(":\n")));
+    EXPECT_TRUE(paginas.isEmpty()) << "no empty frame is offered";
 }
 
 // Table I of the PCMSO: positions in the environments' order, their risk

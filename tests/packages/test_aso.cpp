@@ -411,7 +411,8 @@ TEST_F(ASO, MalformedParametersShowTheErrorAndQueryNothing)
         messages.clear();
         Ficha f("rpt_aso", "TQRFrm_ASO", 0, hint);
         const QList<ReportPage> paginas = f.imprime();
-        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Ocorreu um erro ao gerar o relatório.")});
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith(QString::fromUtf8("Ocorreu um erro ao gerar o relatório.:\n")));
         EXPECT_FALSE(f.dataset("CdsAtend")->Active()) << "no query ran";
         EXPECT_TRUE(paginas.isEmpty()) << "no certificate, no page";
     }

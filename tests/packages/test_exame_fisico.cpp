@@ -137,9 +137,11 @@ TEST_F(ExameFisico, MalformedParametersShowTheErrorAndQueryNothing)
         messages.clear();
         Ficha f("rpt_physical_exam", "TQRFrm_ExFisico", 0, hint);
         const QList<ReportPage> paginas = f.imprime();
-        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Ocorreu um erro ao gerar um relatório.")});
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith(QString::fromUtf8("Ocorreu um erro ao gerar um relatório.:\n")))
+            << messages.texts()[0].toStdString();
         EXPECT_FALSE(f.dataset("CdsExFisico")->Active()) << "no query ran";
-        EXPECT_EQ(paginas.size(), 1) << "the empty form still prints";
+        EXPECT_TRUE(paginas.isEmpty()) << "no empty form is offered";
     }
 }
 

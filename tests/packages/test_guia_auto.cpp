@@ -404,5 +404,5 @@ TEST_F(GuiaAutorizacao, ParameterStringThatIsNoNumberReachesNoQuery)
 {
     Formulario g("rpt_authorization_slip.bpl", "TQRFrm_GuiaAuto", QStringLiteral("1;957501 OR 1=1;"));
     g.imprime();
-    EXPECT_EQ(messages.texts().value(0), packs::kErroRelatorio);
+    EXPECT_TRUE(messages.texts().value(0).startsWith(packs::kErroRelatorio + QStringLiteral(":\n")));
 }

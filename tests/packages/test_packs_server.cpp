@@ -4,6 +4,7 @@
 // reading its rows, and the shared functions that reach the server and its
 // file store.
 
+#include "platform/data/Errors.h"
 #include "PackageTestSupport.h"
 
 #include "core/UConversoes.h"
@@ -163,7 +164,9 @@ TEST_F(PackageServer, DocumentPackageLaunchedReadsItsRowsOnce)
     EXPECT_FALSE(PackageLoaded(testPackagePath()));
 }
 
-TEST_F(PackageServer, DocumentLoadingFailureShowsTheDocumentErrorAndPrints)
+// A document whose loading fails shows its error text with the reason and
+// stops the report (no pages for a preview); the next pass tries again.
+TEST_F(PackageServer, DocumentLoadingFailureShowsTheReasonAndStops)
 {
     TQRFrm_Documento form;
     Report report(&form);
@@ -173,11 +176,13 @@ TEST_F(PackageServer, DocumentLoadingFailureShowsTheDocumentErrorAndPrints)
         ++loads;
         DM1->pRetornaDataSetServer(&principal, "SELECT * FROM Tabela_Inexistente");
     };
-    form.pCarregaDados(report, &principal, carrega);
-    EXPECT_EQ(messages.texts(), QStringList{kErroRelatorio});
+    EXPECT_THROW(form.pCarregaDados(report, &principal, carrega), AbortException);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(kErroRelatorio + QStringLiteral(":\n")));
+    EXPECT_GT(messages.texts().first().size(), kErroRelatorio.size() + 2) << "the reason follows";
     EXPECT_TRUE(messages.last().plainDialog);
     messages.clear();
-    form.pCarregaDados(report, &principal, carrega, "Erro no documento", true);
+    EXPECT_THROW(form.pCarregaDados(report, &principal, carrega, "Erro no documento"), AbortException);
     ASSERT_EQ(messages.count(), 1) << "the main dataset is still closed: the next pass tries again";
     EXPECT_TRUE(messages.texts().first().startsWith("Erro no documento:\n"));
     EXPECT_EQ(loads, 2);

@@ -328,13 +328,11 @@ TEST_F(PacotesClinicos, ParameterStringThatIsNoNumberShowsTheErrorWithoutAQuery)
             messages.clear();
             Formulario f(pacote, classe, parametros);
             const QList<ReportPage> paginas = f.imprime();
-            EXPECT_EQ(messages.texts(), (QStringList{packs::kErroRelatorio, packs::kErroRelatorio}))
-                << "each pass tries and fails";
+            ASSERT_EQ(messages.count(), 1) << "the first pass fails and stops the print";
+            EXPECT_TRUE(messages.texts()[0].startsWith(packs::kErroRelatorio + QStringLiteral(":\n")));
             EXPECT_TRUE(messages.last().plainDialog);
             EXPECT_FALSE(f.dados(dados)->Active()) << "nothing was read";
-            ASSERT_EQ(paginas.size(), 1);
-            EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr) << "no letterhead read either";
-            EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
+            EXPECT_TRUE(paginas.isEmpty()) << "no empty form is offered";
         }
     }
 }
@@ -818,7 +816,7 @@ TEST_F(FichaCadastral, ParameterStringThatIsNoNumberReachesNoQuery)
     Formulario f("rpt_registration_sheet.bpl", "TQRFrm_FCadastral",
                  QStringLiteral("1;955100;955300 OR 1=1;"));
     f.imprime();
-    EXPECT_EQ(messages.texts().value(0), packs::kErroRelatorio);
+    EXPECT_TRUE(messages.texts().value(0).startsWith(packs::kErroRelatorio + QStringLiteral(":\n")));
     EXPECT_FALSE(f.dados("CdsFCadastral")->Active());
 }
 

@@ -365,7 +365,8 @@ TEST_F(PedidosEmail, WithoutRecipientOrDataNothingIsSent)
     messages.clear();
     s.exec(QStringLiteral("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido = %1").arg(kPedido));
     envia();
-    EXPECT_EQ(messages.texts(), QStringList{"Ocorreu um erro ao gerar o relatório."});
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Ocorreu um erro ao gerar o relatório.:\n")));
     EXPECT_TRUE(smtp.Mails().isEmpty());
 }
 

@@ -149,12 +149,16 @@ public:
     FormBase* form() const { return m_form.get(); }
     Report* relatorio() const { return m_form->findChild<Report*>(QStringLiteral("QuickRep1")); }
     ClientDataSet* dados(const char* nome) const { return m_form->findChild<ClientDataSet*>(QString::fromLatin1(nome)); }
-    // The launcher's mode 2.
+    // The launcher's mode 2; a print that stopped shows no page.
     QList<ReportPage> imprime() const
     {
         Report* r = relatorio();
-        SetTag(r, r->Prepare());
-        r->Prepare();
+        try {
+            SetTag(r, r->Prepare());
+            r->Prepare();
+        } catch (const AbortException&) {
+            return {};
+        }
         return r->Pages();
     }
 
@@ -376,10 +380,8 @@ TEST_F(PlanosAcao, AnEmptyPlanAndABadParameter)
     }
     Plano p("rpt_pcmso_annex3", "TQRFrm_PCMSOAnexoIII", QStringLiteral("97601 OR 1=1;"));
     const QList<ReportPage> paginas = p.imprime();
-    // Each pass that finds nothing loaded tries again and says so.
-    ASSERT_FALSE(messages.texts().isEmpty());
-    for (const QString& t : messages.texts())
-        EXPECT_EQ(t, QStringLiteral("Ocorreu um erro ao gerar o relatório!"));
-    ASSERT_EQ(paginas.size(), 1);
-    EXPECT_TRUE(textos(paginas, QStringLiteral("QRMemoAcoes")).isEmpty());
+    // The failed load says why, once, and stops the print.
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Ocorreu um erro ao gerar o relatório!:\n")));
+    EXPECT_TRUE(paginas.isEmpty());
 }

@@ -543,9 +543,12 @@ TEST_F(PPP, ParametersThatNameNoAdmissionLoadNothing)
         const QList<ReportPage> paginas = f.imprime();
         EXPECT_TRUE(!f.dados("CdsPPP")->Active() || f.dados("CdsPPP")->IsEmpty());
         EXPECT_TRUE(todos(paginas, "QRLbNome_Funcionario").isEmpty());
-        // Each of the launcher's two passes tries the load again and says so.
-        if (!f.dados("CdsPPP")->Active())
-            EXPECT_EQ(messages.texts(), (QStringList{kErroRelatorio, kErroRelatorio}));
+        // A failed load says why, once, and stops the print.
+        if (!f.dados("CdsPPP")->Active()) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_TRUE(messages.texts()[0].startsWith(kErroRelatorio + QStringLiteral(":\n")));
+            EXPECT_TRUE(paginas.isEmpty());
+        }
     }
 }
 

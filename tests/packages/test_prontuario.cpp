@@ -95,7 +95,8 @@ TEST_F(Prontuario, MalformedParametersShowTheErrorAndQueryNothing)
 {
     Ficha f("rpt_medical_record", "TQRFrm_Prontuario", 0, QStringLiteral("1;x;3;0;"));
     f.imprime();
-    EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Ocorreu um erro ao gerar o relatório.")});
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QString::fromUtf8("Ocorreu um erro ao gerar o relatório.:\n")));
     EXPECT_FALSE(f.dataset("CdsProntuario")->Active());
 }
 
