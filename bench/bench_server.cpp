@@ -1,6 +1,10 @@
 // VemoServer against direct libpq, in one run: a 1-row select (round trip),
-// a 10,000-row select (transfer), and 50 concurrent sessions doing 1,000
-// calls each.
+// a 10,000-row select (transfer), 50 concurrent sessions doing 1,000 calls
+// each, and a record's save: the client record's row (DspClientes) saved
+// with two columns changed, and the same UPDATE run directly with the key
+// alone in its WHERE and with the changed columns compared to their old
+// values too, as the providers' applies write it (the cost of the
+// comparison on a record save).
 //
 // The program makes its own embedded cluster and VemoServer (BenchServer.h)
 // and reads the same database directly through the cluster's socket.
@@ -12,6 +16,7 @@
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/Memory.h"
+#include "platform/remote/Protocol.h"
 
 #include <benchmark/benchmark.h>
 
@@ -176,6 +181,97 @@ void BM_Concurrent50x1000(benchmark::State& state)
     state.counters["postgres_cpu_us_per_call"] = double(backendsCpu) / calls;
 }
 BENCHMARK(BM_Concurrent50x1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- A record's save ---------------------------------------------------------------
+
+constexpr int kPessoaGravada = 104243;
+
+// The two values each of the record's changed columns takes in turn.
+QString fantasia(qint64 i)
+{
+    return QStringLiteral("Fantasia %1").arg(i % 2);
+}
+QString fone(qint64 i)
+{
+    return QStringLiteral("1133%1").arg(1000 + i % 2);
+}
+
+// The client record saved as the program saves it: its row (read once,
+// every column of Pessoas) with the trade name and a phone changed, applied
+// through DspClientes; each save starts from what the previous one stored.
+void BM_RecordSave_VemoServer(benchmark::State& state)
+{
+    auto c = env->connect();
+    Params params;
+    params.add(QStringLiteral("ID_Pessoa"), FieldType::Integer, kPessoaGravada);
+    const QString classe = QStringLiteral("TDMClientes");
+    const QString provedor = QStringLiteral("DspClientes");
+    QList<remote::Value> r =
+        c->CallProvider(classe, provedor, QStringLiteral("GetData"), {remote::Value::text(QString()), remote::Value::params(params)});
+    const DataPacket p = std::move(r.first()).toPacket();
+    if (p.rows.size() != 1)
+        throw std::runtime_error("the record to save is missing");
+    const int iFantasia = p.fieldIndex(QStringLiteral("Fantasia"));
+    const int iFone = p.fieldIndex(QStringLiteral("Fone1"));
+    Row atual = p.rows.front();
+    qint64 i = 0;
+    for (auto _ : state) {
+        ++i;
+        Delta d;
+        d.fields = p.fields;
+        Row novo = atual;
+        novo[iFantasia] = fantasia(i);
+        novo[iFone] = fone(i);
+        d.rows = {DeltaRow{RowState::Modified, atual, novo}};
+        const QList<remote::Value> a = c->CallProvider(
+            classe, provedor, QStringLiteral("ApplyUpdates"),
+            {remote::Value::delta(d), remote::Value::int32(0), remote::Value::null()});
+        const ApplyResult res = remote::decodeApplyResult(a.first().toBytes());
+        if (!res.committed || res.errorCount() > 0)
+            throw std::runtime_error(("the record's save failed: " + res.errors.value(0).message).toStdString());
+        atual = std::move(novo);
+    }
+}
+BENCHMARK(BM_RecordSave_VemoServer)->Unit(benchmark::kMicrosecond);
+
+// The UPDATE of that save, run directly: WHERE the key alone (before the
+// comparison), or the key and each changed column's old value.
+void recordUpdateDirect(benchmark::State& state, bool compared)
+{
+    const char* sql = compared
+        ? "UPDATE Pessoas SET Fantasia = $1, Fone1 = $2 WHERE ID_Pessoa = $3"
+          " AND Fantasia IS NOT DISTINCT FROM $4 AND Fone1 IS NOT DISTINCT FROM $5"
+        : "UPDATE Pessoas SET Fantasia = $1, Fone1 = $2 WHERE ID_Pessoa = $3";
+    const QByteArray id = QByteArray::number(kPessoaGravada + 1);
+    env->exec(QStringLiteral("UPDATE Pessoas SET Fantasia = '%1', Fone1 = '%2' WHERE ID_Pessoa = %3")
+                  .arg(fantasia(0), fone(0))
+                  .arg(kPessoaGravada + 1)
+                  .toUtf8()
+                  .constData());
+    qint64 i = 0;
+    for (auto _ : state) {
+        ++i;
+        const QByteArray novoNome = fantasia(i).toUtf8(), novoFone = fone(i).toUtf8();
+        const QByteArray velhoNome = fantasia(i - 1).toUtf8(), velhoFone = fone(i - 1).toUtf8();
+        const char* values[] = {novoNome.constData(), novoFone.constData(), id.constData(), velhoNome.constData(),
+                                velhoFone.constData()};
+        PGresult* res = PQexecParams(env->direct, sql, compared ? 5 : 3, nullptr, values, nullptr, nullptr, 0);
+        const bool one = PQresultStatus(res) == PGRES_COMMAND_OK && QByteArray(PQcmdTuples(res)) == "1";
+        PQclear(res);
+        if (!one)
+            throw std::runtime_error("the direct update touched no row");
+    }
+}
+void BM_RecordUpdate_KeyOnly_Direct(benchmark::State& state)
+{
+    recordUpdateDirect(state, false);
+}
+BENCHMARK(BM_RecordUpdate_KeyOnly_Direct)->Unit(benchmark::kMicrosecond);
+void BM_RecordUpdate_Compared_Direct(benchmark::State& state)
+{
+    recordUpdateDirect(state, true);
+}
+BENCHMARK(BM_RecordUpdate_Compared_Direct)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1326,11 +1326,18 @@ TEST_F(Lotacoes, AContactIncludedFromTheClientRecordShowsAtOnceWithItsPhones)
         EXPECT_EQ(titulos(l.Contatos),
                   (QStringList{QStringLiteral("Nome"), QStringLiteral("Telefone"), QStringLiteral("Telefone 2")}));
     });
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Nome_Contato, Fone1, Fone2) FROM Pess_Contatos"
-                                      " WHERE ID_Pessoa = %1 AND ID_Contato = %2")
-                           .arg(kClienteA)
-                           .arg(kContato))
-                  .toString(),
+    // The link is stored; the list read again shows the person's name and
+    // phones (they are the person's, not a copy the link keeps).
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"),
+                     QStringLiteral("ID_Pessoa = %1 AND ID_Contato = %2").arg(kClienteA).arg(kContato)),
+              1);
+    ClientDataSet lista;
+    abreProvedor(lista, dm.DMClientes, QStringLiteral("DspPess_Contatos"), {kClienteA});
+    ASSERT_TRUE(lista.Locate(QStringLiteral("ID_Contato"), kContato));
+    EXPECT_EQ((QStringList{lista.FieldByName(QStringLiteral("Nome_Contato"))->AsString(),
+                           lista.FieldByName(QStringLiteral("Fone1"))->AsString(),
+                           lista.FieldByName(QStringLiteral("Fone2"))->AsString()}
+                   .join(u'|')),
               QStringLiteral("Ana Contato|1433334444|14999998888"));
 }
 

@@ -444,7 +444,9 @@ TEST_F(Riscos, NoiseAgentAsksAudiometryWithItsConvocationRule)
              {std::pair{"Tipo_Convocacao", 3}, std::pair{"LimIdade1", 45}, std::pair{"Tipo_LimIdade1", 1},
               std::pair{"RepIdade1", 18}, std::pair{"LimIdade2", 18}, std::pair{"LimInfIdade3", 18},
               std::pair{"LimSupIdade3", 45}, std::pair{"RepLimSupIdade3", 12}, std::pair{"Demissional", 0},
-              std::pair{"ObrigDem_Exame", 1}, std::pair{"ID_Usu_Cad", 1}})
+              std::pair{"ObrigDem_Exame", 1},
+              // who created the row as the server stored it: the session's user
+              std::pair{"ID_Usu_Cad", vemo::testing::TestServer::testUserId()}})
             EXPECT_EQ(exame->FieldByName(QString::fromLatin1(campo))->AsInteger(), valor) << campo;
 
         // The dialog: one box at a time, the boundary echoes; a rule of one
