@@ -417,6 +417,18 @@ TEST_F(RecusasServidor, DeletesTheProgramNeverMakesAreRefusedAndAUsedRowNamesIts
                   " || (SELECT string_agg(ID_AnamCFG::text, ',' ORDER BY 1) FROM Cfg_Anamnese"
                   "     WHERE ID_AnamCFG IN (1, 781, 782))")),
               QStringLiteral("1111771,7721,781"));
+
+    // Any other allowed delete that a row still uses names the table of that
+    // row, never the foreign key.
+    test::execSql(db, QStringLiteral("INSERT INTO EPI_Fabricantes (ID_EPIFabricante, Nome) VALUES (791, 'Fabricante Usado')"));
+    test::execSql(db, QStringLiteral("INSERT INTO EPI (ID_EPI, ID_EPIFabricante) VALUES (791, 791)"));
+    const QString recusa = aplica(*chefe, QStringLiteral("TDMEPI"), QStringLiteral("DspEPI_Fabricantes"),
+                                  exclui("ID_EPIFabricante", FieldType::SmallInt, 791));
+    EXPECT_TRUE(recusa.startsWith(msg(QStringLiteral("Operação não permitida, registro vinculado à tabela \"epi\"."))))
+        << recusa.toStdString();
+    EXPECT_FALSE(recusa.contains(QStringLiteral("chave estrangeira"))) << recusa.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM EPI_Fabricantes WHERE ID_EPIFabricante = 791")),
+              QStringLiteral("1"));
 }
 
 // --- The first password -------------------------------------------------------------------------
