@@ -317,6 +317,18 @@ QString keyDetail(const QString& detail)
     return m.hasMatch() ? QStringLiteral("Chave (%1)=(%2) já existe.").arg(m.captured(1), m.captured(2)) : QString();
 }
 
+// The table whose rows still use a row that a delete (or a change of its
+// key) would take away, from PostgreSQL's detail; empty for any other detail.
+// Such a refusal names that table between the markers, for the user, in
+// place of the foreign key's generic wording (the client's handler would
+// show only that the row is bound to another table).
+QString referencingTable(const QString& detail)
+{
+    static const QRegularExpression re(QStringLiteral("^Key \\(.*\\)=\\(.*\\) is still referenced from table \"(.*)\"\\.$"));
+    const QRegularExpressionMatch m = re.match(detail);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 } // namespace
 
 QString wordDatabaseError(const DbErrorInfo& info, const QStringList& spellings)
@@ -343,6 +355,11 @@ QString wordDatabaseError(const DbErrorInfo& info, const QStringList& spellings)
         return text;
     }
     if (state == QLatin1String("23503")) {
+        // A row still used elsewhere: the user reads which table uses it.
+        const QString usadaPor = referencingTable(info.detail);
+        if (!usadaPor.isEmpty())
+            return QStringLiteral("INIOperação não permitida, registro vinculado à tabela \"%1\".FIM %2")
+                .arg(usadaPor, info.message);
         QString text = QStringLiteral("Violação de chave estrangeira \"%1\"").arg(info.constraint);
         if (!info.table.isEmpty())
             text += QStringLiteral(" na tabela \"%1\"").arg(info.table);

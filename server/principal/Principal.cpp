@@ -53,8 +53,12 @@ QString sqlLembretes()
 void registerPrincipal(Registry& registry)
 {
     // The searches of municipalities name their columns with the alias M.
+    // Every person form's address picks a municipality, so every logged user
+    // reads them; every picker only consults them and no window maintains
+    // them: the provider writes nothing.
     ProviderDef municipios = withoutRightsCheck(tableProvider(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
                                                               QStringLiteral("Cod_Municipio"), {145}));
+    municipios.updateTable.clear();
     municipios.selectFrom = QStringLiteral("SELECT M.* FROM Municipios M");
     municipios.statement = municipios.selectFrom + QStringLiteral(" WHERE M.Cod_Municipio = :Cod_Municipio");
     registry.addProvider(QStringLiteral("TDMCadastros"), municipios);

@@ -148,7 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
                  AcaoErro::Mensagem, "Registro Duplicado\r\n\"PK_X\" NA TABELA \"X\". CHAVE (A)=(1) JÁ EXISTE."},
         ErroCase{"ServerDatabaseErrorShowsItsPortugueseText",
                  "INIDivisão por zero no cálculo. Confira os valores informados.FIM division by zero", 4,
-                 AcaoErro::Mensagem, "Divisão por zero no cálculo. Confira os valores informados."}),
+                 AcaoErro::Mensagem, "Divisão por zero no cálculo. Confira os valores informados."},
+        // A delete that a row still uses: the table that uses it, not the
+        // foreign key that PostgreSQL's message after the marker names.
+        ErroCase{"ServerDeleteOfAUsedRowNamesTheTableThatUsesIt",
+                 "INIOperação não permitida, registro vinculado à tabela \"epi\".FIM update or delete on table"
+                 " \"epi_fabricantes\" violates foreign key constraint \"fk_epi_epi_fabricantes\" on table \"epi\"",
+                 4, AcaoErro::Mensagem, "Operação não permitida, registro vinculado à tabela \"epi\"."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The data layer's own errors, as a form meets them: each reaches the user in

@@ -154,6 +154,15 @@ TEST_F(RecusasServidor, CataloguesOfNoModuleAnswerToTheModuleOfTheWindowThatOpen
     Delta tipo;
     tipo.fields = {campo("ID_TipoCompromisso", FieldType::SmallInt)};
     tipo.rows = {linha(RowState::Deleted, {7})};
+    Delta municipio;
+    municipio.fields = {campo("Cod_Municipio", FieldType::Integer), campo("Nome", FieldType::String, 60),
+                        campo("UF", FieldType::String, 2)};
+    municipio.rows = {linha(RowState::Inserted, {}, {9900001, QStringLiteral("Vila Inventada"), QStringLiteral("SP")})};
+    Delta pessoa;
+    pessoa.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Nome", FieldType::String, 100)};
+    pessoa.rows = {linha(RowState::Modified, {7401, QStringLiteral("Pessoa da Agenda")}, {7401, QStringLiteral("Outro Nome")})};
+    const QString municipiosSoLeem = QStringLiteral("O provedor DspMunicipios não grava alterações");
+    const QString pessoasSoLeem = QStringLiteral("O provedor DspPessoas não grava alterações");
 
     const QString semPermissao = msg(fMsgSemPermissao());
     const struct {
@@ -177,7 +186,18 @@ TEST_F(RecusasServidor, CataloguesOfNoModuleAnswerToTheModuleOfTheWindowThatOpen
         {"NoRightsDeletesAnAppointmentType", nada.get(), "TDMCadastros", "DspTipos_Compromisso", tipo, semPermissao},
         {"TheSupervisorDeletesAnAppointmentType", chefe.get(), "TDMCadastros", "DspTipos_Compromisso", tipo,
          msg(server::fMsgOperacaoNaoPermitida())},
+        // Every picker of a municipality or of an appointment's person only
+        // consults: neither provider writes, whoever asks.
+        {"NoRightsInsertsAMunicipality", nada.get(), "TDMCadastros", "DspMunicipios", municipio, municipiosSoLeem},
+        {"TheSupervisorInsertsAMunicipality", chefe.get(), "TDMCadastros", "DspMunicipios", municipio,
+         municipiosSoLeem},
+        {"NoRightsRenamesAPersonThroughTheAppointmentsSearch", nada.get(), "TDMUsuarios", "DspPessoas", pessoa,
+         pessoasSoLeem},
+        {"TheSupervisorRenamesAPersonThroughTheAppointmentsSearch", chefe.get(), "TDMUsuarios", "DspPessoas", pessoa,
+         pessoasSoLeem},
     };
+    test::execSql(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (7401, 'Pessoa da Agenda', 1)"
+                                     " ON CONFLICT DO NOTHING"));
     test::execSql(db, QStringLiteral("INSERT INTO Tipos_Compromisso (ID_TipoCompromisso, Descricao, Status)"
                                      " VALUES (7, 'Visita técnica', 0) ON CONFLICT DO NOTHING"));
     for (const auto& caso : casos) {
@@ -193,12 +213,24 @@ TEST_F(RecusasServidor, CataloguesOfNoModuleAnswerToTheModuleOfTheWindowThatOpen
               QStringLiteral("07"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Tipos_Compromisso WHERE ID_TipoCompromisso = 7")),
               QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Municipios WHERE Cod_Municipio = 9900001")),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 7401")),
+              QStringLiteral("Pessoa da Agenda"));
 
     // A catalogue is read by every logged user, as his own statement reads it.
     Params p;
     p.add(QStringLiteral("ID_TipoCompromisso"), FieldType::SmallInt, 7);
     EXPECT_EQ(le(*nada, QStringLiteral("TDMCadastros"), QStringLiteral("DspTipos_Compromisso"), p),
               QStringLiteral("(no error)"));
+    // So are the municipalities that every address picks and the people of
+    // the appointment window's search, which every user opens.
+    Params m;
+    m.add(QStringLiteral("Cod_Municipio"), FieldType::Integer, 9900001);
+    EXPECT_EQ(le(*nada, QStringLiteral("TDMCadastros"), QStringLiteral("DspMunicipios"), m), QStringLiteral("(no error)"));
+    Params pe;
+    pe.add(QStringLiteral("ID_Pessoa"), FieldType::Integer, 7401);
+    EXPECT_EQ(le(*nada, QStringLiteral("TDMUsuarios"), QStringLiteral("DspPessoas"), pe), QStringLiteral("(no error)"));
     // The equipment's history is the equipment's to read.
     Params e;
     e.add(QStringLiteral("ID_Equipamento"), FieldType::SmallInt, 901);
@@ -385,6 +417,18 @@ TEST_F(RecusasServidor, DeletesTheProgramNeverMakesAreRefusedAndAUsedRowNamesIts
                   " || (SELECT string_agg(ID_AnamCFG::text, ',' ORDER BY 1) FROM Cfg_Anamnese"
                   "     WHERE ID_AnamCFG IN (1, 781, 782))")),
               QStringLiteral("1111771,7721,781"));
+
+    // Any other allowed delete that a row still uses names the table of that
+    // row, never the foreign key.
+    test::execSql(db, QStringLiteral("INSERT INTO EPI_Fabricantes (ID_EPIFabricante, Nome) VALUES (791, 'Fabricante Usado')"));
+    test::execSql(db, QStringLiteral("INSERT INTO EPI (ID_EPI, ID_EPIFabricante) VALUES (791, 791)"));
+    const QString recusa = aplica(*chefe, QStringLiteral("TDMEPI"), QStringLiteral("DspEPI_Fabricantes"),
+                                  exclui("ID_EPIFabricante", FieldType::SmallInt, 791));
+    EXPECT_TRUE(recusa.startsWith(msg(QStringLiteral("Operação não permitida, registro vinculado à tabela \"epi\"."))))
+        << recusa.toStdString();
+    EXPECT_FALSE(recusa.contains(QStringLiteral("chave estrangeira"))) << recusa.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM EPI_Fabricantes WHERE ID_EPIFabricante = 791")),
+              QStringLiteral("1"));
 }
 
 // --- The first password -------------------------------------------------------------------------

@@ -653,8 +653,9 @@ TEST_F(ServerMethodsTest, DatabaseErrorsAreWordedForTheClientsHandler)
         {"foreign key on insert", "INSERT INTO EPI (ID_EPI, ID_EPIFabricante) VALUES (92, 99)",
          "Violação de chave estrangeira \"fk_epi_epi_fabricantes\" na tabela \"epi\": o registro está vinculado a"
          " outro."},
+        // A delete that a row still uses names the table of that row.
         {"foreign key on delete", "DELETE FROM EPI_Fabricantes WHERE ID_EPIFabricante = 91",
-         "Violação de chave estrangeira \"fk_epi_epi_fabricantes\" na tabela \"epi\""},
+         "INIOperação não permitida, registro vinculado à tabela \"epi\".FIM update or delete on table"},
         {"not null", "INSERT INTO EPI_Fabricantes (Nome) VALUES ('Sem Chave')",
          "Valor obrigatório não informado: coluna id_epifabricante, tabela epi_fabricantes"},
         {"unknown column", "SELECT sobrenome FROM EPI", "Coluna desconhecida no banco de dados: sobrenome"},
