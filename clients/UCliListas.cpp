@@ -658,17 +658,28 @@ void TListasCliente::pPesquisa(ListaCliente& Lista)
     pHabBotoes(Lista);
 }
 
-void TListasCliente::pMostraSalvo(ListaCliente& Lista, const char* sChave, const char* sDescricao)
+void TListasCliente::pMostraSalvo(ListaCliente& Lista, const char* sChave, const QVariant& vID, const DataPacket& Antes,
+                                  const std::function<DataPacket()>& LeSalvo)
 {
     ClientDataSet* ds = Lista.Ds->DataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty() || ds->IsEditing() || ds->ChangeCount() > 0)
+    if (!ds || vID.isNull() || vID.toInt() <= 0)
         return;
-    const QVariant id = ds->FieldByName(QString::fromLatin1(sChave))->Value();
-    if (id.isNull())
-        return;
-    Lista.EdTexto->setText(ds->FieldByName(QString::fromLatin1(sDescricao))->AsString());
-    pPesquisa(Lista);
-    ds->Locate(QString::fromLatin1(sChave), id);
+    const QString chave = QString::fromLatin1(sChave);
+    DataPacket mostradas = Antes;
+    // The list's search again, so that its rows show as saved.
+    if (!Antes.fields.isEmpty() && !Lista.EdTexto->text().isEmpty()) {
+        pPesquisaLista(Lista);
+        if (ds->Locate(chave, vID)) {
+            pHabBotoes(Lista);
+            return;
+        }
+        mostradas = ds->Data();
+    }
+    // The search does not bring it: the saved row with the rows shown.
+    const DataPacket salvo = LeSalvo();
+    ds->SetData(fLinhasComSalvo(mostradas, salvo, chave, vID));
+    ds->Locate(chave, vID);
+    pHabBotoes(Lista);
 }
 
 void TListasCliente::pHabBotoes(ListaCliente& Lista)
@@ -703,8 +714,15 @@ void TListasCliente::pIncluir(ListaCliente& Lista)
         pManutencaoModulo(15, acIncluir);
         pCadastroNovaLotacao();
     } else if (&Lista == &Cargos) {
+        ClientDataSet* cargos = Cargos.Ds->DataSet();
+        const DataPacket antes = cargos->Active() ? cargos->Data() : DataPacket{};
         pManutencaoModulo(16, acIncluir);
-        pMostraSalvo(Cargos, "ID_Cargo", "Descricao");
+        // The form leaves the saved position as the list's current row.
+        if (cargos->Active() && !cargos->IsEmpty() && !cargos->IsEditing() && cargos->ChangeCount() == 0) {
+            const DataPacket salvo = cargos->Data();
+            pMostraSalvo(Cargos, "ID_Cargo", cargos->FieldByName(QStringLiteral("ID_Cargo"))->Value(), antes,
+                         [&salvo] { return salvo; });
+        }
     } else if (&Lista == &Funcionarios) {
         pAbreFuncionario(acIncluir);
     } else if (&Lista == &CNAE) {
@@ -835,6 +853,7 @@ void TListasCliente::pAbreFuncionario(qint16 iAcao)
     if (Field* contexto = DM1->CdsClientes->FindField(QStringLiteral("Funcionario")))
         contexto->SetTag(0);
     DM1->CdsCli_Funcionarios->SetTag(0);
+    const DataPacket antes = DM1->CdsCli_Funcionarios->Active() ? DM1->CdsCli_Funcionarios->Data() : DataPacket{};
     Funcionarios.Grid->setEnabled(false);
     const auto fim = qScopeGuard([&] {
         if (Field* marcador = DM1->CdsFuncionarios->FindField(QStringLiteral("Funcionario")))
@@ -849,23 +868,20 @@ void TListasCliente::pAbreFuncionario(qint16 iAcao)
     const ClientDataSet* funcionario = DM1->CdsFuncionarios;
     if (funcionario->Active() && !funcionario->IsEmpty() && !funcionario->IsEditing()
         && funcionario->ChangeCount() == 0)
-        pMostraFuncionario(funcionario->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger());
+        pMostraFuncionario(funcionario->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger(), antes);
 }
 
-void TListasCliente::pMostraFuncionario(int iID_Funcionario)
+void TListasCliente::pMostraFuncionario(int iID_Funcionario, const DataPacket& Antes)
 {
     if (iID_Funcionario <= 0 || fCliente() <= 0)
         return;
     ClientDataSet* lista = DM1->CdsCli_Funcionarios;
-    // The list's search again, when it has one, so that a changed row shows
-    // as saved; an employee it does not find is shown by himself.
-    if (lista->Active() && !Funcionarios.EdTexto->text().isEmpty())
-        pExecutaPesquisa(lista, Funcionarios.CmbCampos, Funcionarios.CmbTipoPesquisa, Funcionarios.EdTexto);
-    if (!lista->Active() || !lista->Locate(QStringLiteral("ID_Funcionario"), iID_Funcionario)) {
+    // The employee's row as the server gives it, read into the list.
+    pMostraSalvo(Funcionarios, "ID_Funcionario", iID_Funcionario, Antes, [&] {
         pCamposModulo(lista);
         pExecFuncionario(lista, fCliente(), iID_Funcionario, 0);
-    }
-    pHabBotoes(Funcionarios);
+        return lista->Data();
+    });
 }
 
 void TListasCliente::pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo)

@@ -11,11 +11,13 @@
 // client; the others hold the client's rows in datasets of their own.
 
 #include "core/UPesquisaServidor.h"
+#include "platform/data/DataPacket.h"
 
 #include <QList>
 #include <QObject>
 #include <QPair>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <QString>
@@ -137,9 +139,13 @@ public:
     void pEntraPagina(QWidget* Pagina);
     // Enter in a searchable list's text.
     void pPesquisa(ListaCliente& Lista);
-    // A row just saved from the list's form shows in the list: the list
-    // searched again for its description, standing on it.
-    void pMostraSalvo(ListaCliente& Lista, const char* sChave, const char* sDescricao);
+    // A row just saved from the list's form (key sChave = vID) shows among
+    // the rows the list showed before the form (Antes, without fields when
+    // it showed none), standing on it: the list's search again when it had
+    // one; when that does not bring the row, the rows it showed with the row
+    // LeSalvo reads.
+    void pMostraSalvo(ListaCliente& Lista, const char* sChave, const QVariant& vID, const DataPacket& Antes,
+                      const std::function<DataPacket()>& LeSalvo);
     // The buttons and the row count of a list.
     void pHabBotoes(ListaCliente& Lista);
     // The buttons of the lists; the list decides.
@@ -171,9 +177,9 @@ private:
     // Include or edit of an employee: the main window's current client is
     // this one while the employee form is open.
     void pAbreFuncionario(qint16 iAcao);
-    // Shows a saved employee in the list (his row found by the list's search,
-    // or his row alone).
-    void pMostraFuncionario(int iID_Funcionario);
+    // Shows a saved employee in the list, among the rows it showed before
+    // the form (Antes).
+    void pMostraFuncionario(int iID_Funcionario, const DataPacket& Antes);
     // The contract form on a new contract (bIncluir) or on the current one.
     void pAbreContrato(bool bIncluir);
     void pIncluiContato();

@@ -73,4 +73,45 @@ QString fRecusaNovoMapa(int iStatus_PPRA, int iStatus_LTCAT, int iStatus_PCMSO)
     return {};
 }
 
+DataPacket fLinhasComSalvo(const DataPacket& Mostradas, const DataPacket& Salvo, const QString& sChave,
+                           const QVariant& vID)
+{
+    const int chaveSalvo = Salvo.fieldIndex(sChave);
+    const Row* salvo = nullptr;
+    for (const Row& r : Salvo.rows) {
+        if (chaveSalvo >= 0 && r.value(chaveSalvo) == vID) {
+            salvo = &r;
+            break;
+        }
+    }
+    if (!salvo)
+        return Mostradas;
+    if (Mostradas.fields.isEmpty()) {
+        DataPacket so{Salvo.fields, {}};
+        so.rows.push_back(*salvo);
+        return so;
+    }
+    // The saved row in the fields of the list, by name.
+    Row linha;
+    for (const FieldDef& f : Mostradas.fields) {
+        const int i = Salvo.fieldIndex(f.name);
+        linha.append(i >= 0 ? salvo->value(i) : QVariant());
+    }
+    DataPacket resultado{Mostradas.fields, {}};
+    const int chave = Mostradas.fieldIndex(sChave);
+    bool colocado = false;
+    for (const Row& r : Mostradas.rows) {
+        if (chave >= 0 && r.value(chave) == vID) {
+            if (!colocado)
+                resultado.rows.push_back(linha);
+            colocado = true;
+        } else {
+            resultado.rows.push_back(r);
+        }
+    }
+    if (!colocado)
+        resultado.rows.push_back(linha);
+    return resultado;
+}
+
 } // namespace vemo::clients

@@ -4,6 +4,8 @@
 // context, when a typed name or code must be checked for duplicates, the
 // contract colour and the refusals of a new risk map.
 
+#include "platform/data/DataPacket.h"
+
 #include <QColor>
 #include <QString>
 #include <QVariant>
@@ -42,5 +44,13 @@ QColor fCorContrato(); // BGR 37618: RGB(242, 146, 0)
 // by the open map's PPRA, LTCAT and PCMSO states (0 not started, 1 in
 // elaboration, 2 finished); empty when the include goes on with that map.
 QString fRecusaNovoMapa(int iStatus_PPRA, int iStatus_LTCAT, int iStatus_PCMSO);
+
+// The rows of a list once a row was saved from its form: the rows it showed
+// (Mostradas, in their fields and order), the saved row (key sChave = vID,
+// taken from Salvo) in the place of its old values or after them when it was
+// not shown. A list that showed nothing shows the saved row alone; a Salvo
+// without that row leaves the rows as they were.
+DataPacket fLinhasComSalvo(const DataPacket& Mostradas, const DataPacket& Salvo, const QString& sChave,
+                           const QVariant& vID);
 
 } // namespace vemo::clients

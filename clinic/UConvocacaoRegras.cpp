@@ -99,8 +99,8 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         " WHEN TPPC.Vlr_Venda > 0 THEN TPPC.Vlr_Venda ELSE TPPP.Vlr_Venda END"
         " ELSE 0 END"
         " ELSE CASE WHEN CC.Cob_ExComplPer = 1 OR CCEC.Cob_ExComplPer = 1 THEN"
-        " CASE WHEN CCEC.Vlr_ExComplPer > 0 THEN CCEC.Vlr_ExComplPer WHEN TPPC.Vlr_Venda > 0 THEN TPPC.Vlr_Venda"
-        " ELSE TPPP.Vlr_Venda END"
+        " CASE WHEN CCEC.Vlr_ExComplPer > 0 THEN CCEC.Vlr_ExComplPer WHEN CCEC.Vlr_Venda > 0 THEN CCEC.Vlr_Venda"
+        " WHEN TPPC.Vlr_Venda > 0 THEN TPPC.Vlr_Venda ELSE TPPP.Vlr_Venda END"
         " ELSE 0 END END");
     // The last exam of each family: the latest exam date with a result, in
     // attendances up to change of function, at the chosen site when asked
@@ -322,8 +322,11 @@ std::optional<double> fValorExameConvocacao(const PrecoConvocacao& P)
         return 0.0;
     }
     if (fIgual(P.Cob_ExComplPer, 1) || fIgual(P.CCEC_Cob_ExComplPer, 1)) {
-        if (fPositivo(P.Vlr_ExComplPer))
-            return P.Vlr_ExComplPer;
+        // The contract's value of the exam, periodic first, before the
+        // price tables.
+        for (const auto& v : {P.Vlr_ExComplPer, P.Vlr_VendaContrato})
+            if (fPositivo(v))
+                return v;
         return fPositivo(P.Vlr_TabCliente) ? P.Vlr_TabCliente : P.Vlr_Tab1;
     }
     return 0.0;

@@ -47,6 +47,9 @@ struct PrecoConvocacao {
     int iExame = 0;
     std::optional<int> Cobr_ServMed, Cobr_ExMedPer, Cob_ExComplPer, CCEC_Cob_ExComplPer;
     std::optional<double> Vlr_ExMedPer, Vlr_ServMed, Vlr_ExComplPer, Vlr_TabCliente, Vlr_Tab1;
+    // The contract's sale value of a complementary exam (its exam row's
+    // Vlr_Venda), taken when the periodic value is not set.
+    std::optional<double> Vlr_VendaContrato;
 };
 std::optional<double> fValorExameConvocacao(const PrecoConvocacao& P);
 

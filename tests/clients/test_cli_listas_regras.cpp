@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vemo;
 using namespace vemo::clients;
 
 namespace {
@@ -73,6 +74,57 @@ TEST(CliListasRegras, ESocialIsInUseOnlyWhenTheInstallationAndTheClientSayZero)
     EXPECT_FALSE(feSocialAtivo(1, 0));
     EXPECT_FALSE(feSocialAtivo(0, 1));
     EXPECT_FALSE(feSocialAtivo(QVariant(), 0)) << "a setting not read is not zero";
+}
+
+DataPacket pacote(const QStringList& campos, const QList<Row>& linhas)
+{
+    DataPacket p;
+    for (const QString& c : campos)
+        p.fields.append(FieldDef{c});
+    for (const Row& r : linhas)
+        p.rows.push_back(r);
+    return p;
+}
+
+QStringList nomes(const DataPacket& p)
+{
+    QStringList n;
+    const int i = p.fieldIndex(QStringLiteral("Nome"));
+    for (const Row& r : p.rows)
+        n << r.value(i).toString();
+    return n;
+}
+
+// A saved row joins the rows a list showed, in the list's fields; it takes
+// its own old place when it was shown.
+TEST(CliListasRegras, ASavedRowJoinsTheRowsTheListShowed)
+{
+    const QString id = QStringLiteral("ID");
+    const DataPacket mostradas = pacote({QStringLiteral("ID"), QStringLiteral("Nome"), QStringLiteral("Setor")},
+                                        {{1, QStringLiteral("Ana"), QStringLiteral("A")},
+                                         {2, QStringLiteral("Bia"), QStringLiteral("B")}});
+    // The saved row read by another query: other fields, in another order.
+    const DataPacket salvo = pacote({QStringLiteral("Nome"), QStringLiteral("ID"), QStringLiteral("CPF")},
+                                    {{QStringLiteral("Caio"), 3, QStringLiteral("111")},
+                                     {QStringLiteral("Bia Souza"), 2, QStringLiteral("222")}});
+
+    const DataPacket nova = fLinhasComSalvo(mostradas, salvo, id, 3);
+    EXPECT_EQ(nova.fields, mostradas.fields);
+    EXPECT_EQ(nomes(nova), (QStringList{QStringLiteral("Ana"), QStringLiteral("Bia"), QStringLiteral("Caio")}));
+    EXPECT_EQ(nova.rows.back(), (Row{3, QStringLiteral("Caio"), QVariant()})) << "a field the query lacks is empty";
+
+    EXPECT_EQ(nomes(fLinhasComSalvo(mostradas, salvo, id, 2)),
+              (QStringList{QStringLiteral("Ana"), QStringLiteral("Bia Souza")}))
+        << "an edited row stays in its place";
+    EXPECT_EQ(nomes(fLinhasComSalvo(mostradas, salvo, id, qlonglong(3))),
+              (QStringList{QStringLiteral("Ana"), QStringLiteral("Bia"), QStringLiteral("Caio")}))
+        << "the key compared by value";
+
+    const DataPacket so = fLinhasComSalvo(DataPacket{}, salvo, id, 3);
+    EXPECT_EQ(so.fields, salvo.fields) << "a list that showed nothing";
+    EXPECT_EQ(nomes(so), QStringList{QStringLiteral("Caio")});
+
+    EXPECT_EQ(fLinhasComSalvo(mostradas, salvo, id, 9), mostradas) << "a row not read leaves the list as it was";
 }
 
 } // namespace

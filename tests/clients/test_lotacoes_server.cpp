@@ -182,6 +182,26 @@ protected:
         return id;
     }
 
+    // The position's record opened by a button of the client's list, filled
+    // with a description and confirmed.
+    void salvaCargo(QPushButton* botao, const QString& descricao)
+    {
+        int resultado = mrNone;
+        ModalScope modal([&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmCadCli_Cargos*>(d);
+            if (!f)
+                return int(mrCancel);
+            f->Cadastro()->Edit();
+            f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao);
+            log.clear();
+            f->BtnOk->click();
+            resultado = f->result();
+            return resultado;
+        });
+        botao->click();
+        EXPECT_EQ(resultado, int(mrOk)) << log.texts().join(u'|').toStdString();
+    }
+
     // The client record open on client A, with its lists.
     void comListas(const std::function<void(TFrmCadClientes&, clients::TListasCliente&)>& fn)
     {
@@ -709,22 +729,7 @@ TEST_F(Lotacoes, APositionIncludedFromTheClientRecordIsListedAndTheRowEditedAfte
 {
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
         entraPagina(l.Cargos.Pagina);
-        const auto salva = [&](QPushButton* botao, const QString& descricao) {
-            int resultado = mrNone;
-            ModalScope modal([&](QDialog* d) {
-                auto* f = dynamic_cast<TFrmCadCli_Cargos*>(d);
-                if (!f)
-                    return int(mrCancel);
-                f->Cadastro()->Edit();
-                f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao);
-                log.clear();
-                f->BtnOk->click();
-                resultado = f->result();
-                return resultado;
-            });
-            botao->click();
-            EXPECT_EQ(resultado, int(mrOk)) << log.texts().join(u'|').toStdString();
-        };
+        const auto salva = [&](QPushButton* botao, const QString& descricao) { salvaCargo(botao, descricao); };
         salva(l.Cargos.BtnIncluir, QStringLiteral("Soldador"));
         EXPECT_EQ(l.Cargos.LbQtde->text(), QStringLiteral("1 Registro(s)"));
         EXPECT_EQ(texto(dm.CdsCli_Cargos, "Descricao"), QStringLiteral("Soldador"));
@@ -737,6 +742,43 @@ TEST_F(Lotacoes, APositionIncludedFromTheClientRecordIsListedAndTheRowEditedAfte
                            .arg(kClienteA))
                   .toString(),
               QStringLiteral("Soldador Líder"));
+}
+
+// After a search, a position included from the list joins the rows the list
+// showed; one the search finds comes back with the search's rows.
+TEST_F(Lotacoes, APositionIncludedAfterASearchJoinsTheRowsTheListShowed)
+{
+    sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Status) VALUES"
+                       " (990511, %1, 'Pintor', 0), (990512, %1, 'Pintor Industrial', 0)")
+            .arg(kClienteA));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        ASSERT_EQ(pesquisa(l, l.Cargos, QStringLiteral("pintor")),
+                  (QStringList{QStringLiteral("Pintor"), QStringLiteral("Pintor Industrial")}));
+        salvaCargo(l.Cargos.BtnIncluir, QStringLiteral("Lixador"));
+        ClientDataSet* cargos = dm.CdsCli_Cargos;
+        EXPECT_EQ(texto(cargos, "Descricao"), QStringLiteral("Lixador")) << "the list stands on the new row";
+        EXPECT_EQ(valores(l.Cargos, "Descricao"),
+                  (QStringList{QStringLiteral("Pintor"), QStringLiteral("Pintor Industrial"), QStringLiteral("Lixador")}));
+        EXPECT_EQ(l.Cargos.LbQtde->text(), QStringLiteral("3 Registro(s)"));
+        EXPECT_EQ(l.Cargos.EdTexto->text(), QStringLiteral("pintor"));
+        EXPECT_EQ(cargos->ChangeCount(), 0);
+
+        salvaCargo(l.Cargos.BtnIncluir, QStringLiteral("Pintor Letrista"));
+        EXPECT_EQ(texto(cargos, "Descricao"), QStringLiteral("Pintor Letrista"));
+        QStringList linhas = valores(l.Cargos, "Descricao");
+        linhas.sort();
+        EXPECT_EQ(linhas, (QStringList{QStringLiteral("Pintor"), QStringLiteral("Pintor Industrial"),
+                                       QStringLiteral("Pintor Letrista")}));
+        // The rows are the server's: editing one after the include saves it.
+        ASSERT_TRUE(cargos->Locate(QStringLiteral("ID_Cargo"), 990512));
+        salvaCargo(l.Cargos.BtnEditar, QStringLiteral("Pintor Industrial II"));
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Descricao, '|' ORDER BY Descricao) FROM Cli_Cargos"
+                                      " WHERE ID_Cliente = %1 AND (ID_Cargo IN (990511, 990512)"
+                                      " OR Descricao IN ('Lixador', 'Pintor Letrista'))")
+                           .arg(kClienteA))
+                  .toString(),
+              QStringLiteral("Lixador|Pintor|Pintor Industrial II|Pintor Letrista"));
 }
 
 TEST_F(Lotacoes, TheEnvironmentsListFitsTheClientRecordWithoutScrollingSideways)

@@ -206,10 +206,13 @@ protected:
                 .arg(kTabela)
                 .arg(kAudio)
                 .arg(kSangue));
-        sql(QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_ExComplPer, Cob_ExComplPer) VALUES"
-                           " (%1, %2, 22, 1)")
+        // The audiometry with its periodic value; the blood test with the
+        // contract's sale value only (above table 1's 15).
+        sql(QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_Venda, Vlr_ExComplPer, Cob_ExComplPer)"
+                           " VALUES (%1, %2, 30, 22, 1), (%1, %3, 19, NULL, 1)")
                 .arg(kContrato)
-                .arg(kAudio));
+                .arg(kAudio)
+                .arg(kSangue));
         for (int mapa : {kMapa, kMapaFilial})
             sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, %2)").arg(mapa).arg(kAmbiente));
         const QString colunas = QStringLiteral(
@@ -394,7 +397,7 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
                                            " FROM Cli_Contratos WHERE ID_Contrato = %1")
                                 .arg(contrato))
                             .value(0);
-        const auto ccec = ler(QStringLiteral("SELECT Cob_ExComplPer, Vlr_ExComplPer FROM Cli_ContrExCompl"
+        const auto ccec = ler(QStringLiteral("SELECT Cob_ExComplPer, Vlr_ExComplPer, Vlr_Venda FROM Cli_ContrExCompl"
                                              " WHERE ID_Contrato = %1 AND ID_Exame = %2")
                                   .arg(contrato)
                                   .arg(exame))
@@ -416,6 +419,7 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
         p.Vlr_ServMed = opcD(cc.value(4));
         p.CCEC_Cob_ExComplPer = opc(ccec.value(0));
         p.Vlr_ExComplPer = opcD(ccec.value(1));
+        p.Vlr_VendaContrato = opcD(ccec.value(2));
         p.Vlr_TabCliente = opcD(tab(kTabela));
         p.Vlr_Tab1 = opcD(tab(1));
         return fValorExameConvocacao(p).value_or(0);
@@ -514,6 +518,16 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
         const auto e = esperado(c.f);
         EXPECT_FALSE(e.empty());
         EXPECT_EQ(servidor(c.f), e);
+    }
+    // The blood test at the matrix is priced by the contract, not by table 1.
+    {
+        int sangue = 0;
+        for (const auto& [k, v] : servidor(matriz))
+            if (std::get<2>(k) == kSangue && std::get<1>(k) == 0) {
+                ++sangue;
+                EXPECT_DOUBLE_EQ(v.valor, 19.0);
+            }
+        EXPECT_GT(sangue, 0) << "no blood test convoked at the matrix";
     }
 
     // The texts of an occupation come once per group and are put back on
@@ -871,6 +885,8 @@ TEST_F(ConvocacaoServidor, ListsPrintedAndSpreadsheetSavedAsAUserWould)
         const QString celulas = QString::fromUtf8(unzip.readAllStandardOutput());
         EXPECT_TRUE(celulas.contains(QStringLiteral("Listagem de Convocação")));
         EXPECT_TRUE(celulas.contains(QStringLiteral("Fabiana Quarenta e Seis"))) << "the spreadsheet keeps the left-out";
+        EXPECT_TRUE(celulas.contains(QStringLiteral("19,00"))) << "the blood test at the contract's price";
+        EXPECT_FALSE(celulas.contains(QStringLiteral("15,00"))) << "not at table 1's";
         EXPECT_TRUE(celulas.contains(QStringLiteral("Total: %1").arg(frm.CdsConvocacao->RecordCount())));
 
         // Every company: the list of companies and sites.

@@ -934,6 +934,8 @@ TEST_F(Registro, TheAddressComesFromThePostalCodeATrainerNeedsCboAndBackgroundAn
 // pre-check with the CPF, the employee record of that client.
 TEST_F(Registro, AnEmployeeRegisteredFromTheClientsListBelongsToThatClient)
 {
+    const QString kOutroCPF = QStringLiteral("11144477735");
+    sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '%1'").arg(kOutroCPF));
     sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
     sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, eSocial) VALUES (%1, 0)").arg(kCliente));
     mainWindowState().LbPesquisarPor = {};
@@ -950,9 +952,10 @@ TEST_F(Registro, AnEmployeeRegisteredFromTheClientsListBelongsToThatClient)
             ASSERT_NE(l, nullptr);
             l->PgcListas->setCurrentWidget(l->Funcionarios.Pagina);
             bool gravado = false;
+            QString cpf = kCPF, nome = QStringLiteral("Empregado da Lista"), nit = QStringLiteral("12056412545");
             ModalScope modal([&](QDialog* d) {
                 if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
-                    pre->MaskEdNro_Docto->SetText(kCPF);
+                    pre->MaskEdNro_Docto->SetText(cpf);
                     pre->BtnOk->click();
                     return pre->result();
                 }
@@ -962,9 +965,9 @@ TEST_F(Registro, AnEmployeeRegisteredFromTheClientsListBelongsToThatClient)
                 EXPECT_EQ(TFrmCadFuncionarios::IDCliente(), kCliente);
                 EXPECT_EQ(TFrmCadFuncionarios::NomeCliente(), QStringLiteral("Cliente Vínculos"));
                 EXPECT_TRUE(f->LbNIT_Obrig->isVisibleTo(f)) << "opened from the client record: marker 0";
-                EXPECT_EQ(f->Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->AsString(), kCPF);
-                f->Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Empregado da Lista"));
-                f->Cadastro()->FieldByName(QStringLiteral("CCM_NIT"))->SetAsString(QStringLiteral("12056412545"));
+                EXPECT_EQ(f->Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->AsString(), cpf);
+                f->Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(nome);
+                f->Cadastro()->FieldByName(QStringLiteral("CCM_NIT"))->SetAsString(nit);
                 nascimento(*f, QDate(1985, 7, 8));
                 EXPECT_EQ(confirma(*f), QString());
                 gravado = !f->isVisible();
@@ -984,13 +987,35 @@ TEST_F(Registro, AnEmployeeRegisteredFromTheClientsListBelongsToThatClient)
             EXPECT_EQ(grade->model()->index(linha, grade->ColumnOf(QStringLiteral("CPF"))).data().toString(),
                       QStringLiteral("529.982.247-25"));
             EXPECT_EQ(l->Funcionarios.LbQtde->text(), QStringLiteral("%1 Registro(s)").arg(lista->RecordCount()));
+
+            // After a search, a second employee joins the rows it showed.
+            l->Funcionarios.CmbTipoPesquisa->setCurrentIndex(1);
+            l->Funcionarios.EdTexto->setText(QStringLiteral("Empregado"));
+            l->pPesquisa(l->Funcionarios);
+            ASSERT_EQ(lista->RecordCount(), 1);
+            cpf = kOutroCPF;
+            nome = QStringLiteral("Outro Trabalhador");
+            nit = QStringLiteral("17012345673");
+            gravado = false;
+            l->Funcionarios.BtnIncluir->click();
+            ASSERT_TRUE(gravado);
+            EXPECT_EQ(lista->FieldByName(QStringLiteral("ID_Funcionario"))->AsInteger(), idDe(kOutroCPF))
+                << "the list stands on the new employee";
+            QStringList nomes;
+            for (lista->First(); !lista->Eof(); lista->Next())
+                nomes << lista->FieldByName(QStringLiteral("Nome_Funcionario"))->AsString();
+            EXPECT_EQ(nomes, (QStringList{QStringLiteral("Empregado da Lista"), QStringLiteral("Outro Trabalhador")}));
+            EXPECT_EQ(l->Funcionarios.LbQtde->text(), QStringLiteral("2 Registro(s)"));
+            EXPECT_EQ(l->Funcionarios.EdTexto->text(), QStringLiteral("Empregado"));
+            EXPECT_EQ(lista->ChangeCount(), 0);
         },
         log);
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', CF.Cod_Funcionario, CF.Nome_Funcionario, CF.CPF, CF.Cliente)"
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(concat_ws('|', CF.Cod_Funcionario, CF.Nome_Funcionario, CF.CPF,"
+                                      " CF.Cliente), ';' ORDER BY CF.Cod_Funcionario)"
                                       " FROM Cli_Funcionarios CF WHERE CF.ID_Cliente = %1")
                            .arg(kCliente))
                   .toString(),
-              QStringLiteral("1|Empregado da Lista|%1|1").arg(kCPF));
+              QStringLiteral("1|Empregado da Lista|%1|1;2|Outro Trabalhador|%2|1").arg(kCPF, kOutroCPF));
 }
 
 TEST_F(Registro, APartnersClientNeedsNeitherCpfNorNisAndHidesTheChildTabs)
