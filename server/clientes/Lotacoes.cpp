@@ -4,7 +4,7 @@
 
 #include "server/config/Cadastros.h"
 #include "server/core/DbErrors.h"
-#include "server/pessoas/Pessoas.h"
+#include "server/comum/PessoasVinculadas.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"

@@ -486,13 +486,17 @@ private:
         // word (0 rows: "alterado ou excluído por outro usuário"), while
         // changes of different columns of the row both stay. What the
         // provider's rules write on their own is not the user's edit, and a
-        // secret column's stored value never reached him.
+        // secret column's stored value never reached him. A column that
+        // already holds the value written (the same change made by another
+        // road of the same save, or by another user) loses nothing.
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
             if (!m_columns[i] || m_secret[i] || m_key[i] || !row.changed(int(i))
                 || row.oldValues.value(i) == sent.value(i))
                 continue;
             bound.append(row.oldValues.value(i));
-            where += QStringLiteral(" AND ") + unchangedCondition(*m_columns[i], bound.size());
+            const QString lido = unchangedCondition(*m_columns[i], bound.size());
+            bound.append(row.newValues.value(i));
+            where += QStringLiteral(" AND (%1 OR %2)").arg(lido, unchangedCondition(*m_columns[i], bound.size()));
         }
         expectOneRow(pgExec(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table->sqlName, sets.join(u','), where),
                             bound, m_spellings));

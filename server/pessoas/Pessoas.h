@@ -28,6 +28,7 @@
 // modules add their condition to "SELECT ... FROM Pessoas P ...". Applies
 // write Pessoas only.
 
+#include "server/comum/PessoasVinculadas.h"
 #include "server/core/Registry.h"
 
 namespace vemo::server {
@@ -36,15 +37,6 @@ namespace vemo::server {
 // p: its password sealed at rest and read back as the marker.
 ProviderDef certificadoPessoa(ProviderDef p);
 
-// A list of the people linked to a person (a client's, supplier's or
-// partner's contacts, a supplier's professionals), by :<owner key>: the
-// linked person's name and phones are the person's own (Pessoas), read at
-// each GetData and never written through the list, whose row keeps only
-// what belongs to the link (nickname, document).
-ProviderDef provedorPessoasVinculadas(const QString& sNome, const QString& sTabela, const QString& sChaveDono,
-                                      const QString& sChavePessoa, const QString& sSufixo, int iModulo);
-// The contacts' list (DspPess_Contatos, Pess_Contatos by :ID_Pessoa).
-ProviderDef provedorContatos(int iModulo);
 
 // A legal person's contacts and bank accounts (DspPess_Contatos,
 // DspPess_CtaBancarias, by :ID_Pessoa) on the server class of a module whose

@@ -745,12 +745,20 @@ TEST_F(ProviderTest, AValueAsThePacketCarriesItMatchesTheStoredOne)
     EXPECT_EQ(query(QStringLiteral("SELECT Momento::text, Hora::text, Taxa::text, Peso::text, Dados::text, Ponto::text,"
                                    " Nota FROM prov_tipos")),
               QStringList{QStringLiteral("2026-05-05 01:02:03|09:08:07|2.000000|0.25|{\"c\": 3}|(3,4)|outro")});
-    // Each of them read before that save is refused.
-    for (const char* campo : {"Momento", "Hora", "Taxa", "Peso", "Dados", "Ponto"}) {
+    // Each of them read before that save and changed to a third value is
+    // refused; the value already stored, sent again, overwrites nothing.
+    const QList<std::pair<const char*, QVariant>> terceiros = {
+        {"Momento", makeDateTime(QDate(2026, 5, 6), QTime(1, 2, 3))}, {"Hora", QTime(9, 8, 6)},
+        {"Taxa", QVariant::fromValue(Currency::fromRaw(30000))}, {"Peso", 0.5},
+        {"Dados", "{\"d\": 4}"}, {"Ponto", "(5,6)"}};
+    for (const auto& [campo, terceiro] : terceiros) {
         SCOPED_TRACE(campo);
         const int i = p.fieldIndex(QString::fromLatin1(campo));
         DeltaRow row{RowState::Modified, p.rows[0], p.rows[0]};
         row.newValues[i] = d.rows[0].newValues[i];
+        EXPECT_TRUE(apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspTipos"), Delta{p.fields, {row}}, 0)
+                        .committed);
+        row.newValues[i] = terceiro;
         const Delta outro{p.fields, {row}};
         EXPECT_FALSE(apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspTipos"), outro, 0).committed);
     }
