@@ -92,6 +92,9 @@ public:
         if (PQstatus(direct) != CONNECTION_OK)
             throw std::runtime_error(PQerrorMessage(direct));
         exec("SET DateStyle = 'ISO, DMY'");
+        // The first supervisor changes his one-time password at his first
+        // login; the benchmark's own has done it already.
+        exec("UPDATE Usu_Cfg SET Deve_AltSenha = 1 WHERE Usuario = 'bench'");
 
         // The port comes on stdout as "listening on PORT"; the log goes to stderr.
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);

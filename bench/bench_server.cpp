@@ -235,12 +235,14 @@ void BM_RecordSave_VemoServer(benchmark::State& state)
 BENCHMARK(BM_RecordSave_VemoServer)->Unit(benchmark::kMicrosecond);
 
 // The UPDATE of that save, run directly: WHERE the key alone (before the
-// comparison), or the key and each changed column's old value.
+// comparison), or the key and each changed column holding its old value or
+// the value written, as the provider compares them.
 void recordUpdateDirect(benchmark::State& state, bool compared)
 {
     const char* sql = compared
         ? "UPDATE Pessoas SET Fantasia = $1, Fone1 = $2 WHERE ID_Pessoa = $3"
-          " AND Fantasia IS NOT DISTINCT FROM $4 AND Fone1 IS NOT DISTINCT FROM $5"
+          " AND (Fantasia IS NOT DISTINCT FROM $4 OR Fantasia IS NOT DISTINCT FROM $6)"
+          " AND (Fone1 IS NOT DISTINCT FROM $5 OR Fone1 IS NOT DISTINCT FROM $7)"
         : "UPDATE Pessoas SET Fantasia = $1, Fone1 = $2 WHERE ID_Pessoa = $3";
     const QByteArray id = QByteArray::number(kPessoaGravada + 1);
     env->exec(QStringLiteral("UPDATE Pessoas SET Fantasia = '%1', Fone1 = '%2' WHERE ID_Pessoa = %3")
@@ -254,8 +256,8 @@ void recordUpdateDirect(benchmark::State& state, bool compared)
         const QByteArray novoNome = fantasia(i).toUtf8(), novoFone = fone(i).toUtf8();
         const QByteArray velhoNome = fantasia(i - 1).toUtf8(), velhoFone = fone(i - 1).toUtf8();
         const char* values[] = {novoNome.constData(), novoFone.constData(), id.constData(), velhoNome.constData(),
-                                velhoFone.constData()};
-        PGresult* res = PQexecParams(env->direct, sql, compared ? 5 : 3, nullptr, values, nullptr, nullptr, 0);
+                                velhoFone.constData(), novoNome.constData(), novoFone.constData()};
+        PGresult* res = PQexecParams(env->direct, sql, compared ? 7 : 3, nullptr, values, nullptr, nullptr, 0);
         const bool one = PQresultStatus(res) == PGRES_COMMAND_OK && QByteArray(PQcmdTuples(res)) == "1";
         PQclear(res);
         if (!one)
