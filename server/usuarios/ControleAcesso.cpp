@@ -207,6 +207,10 @@ Args fGrava_Direitos(Session& s, const Args& args)
         // of its module check view, edit, insert and delete.
         if (existe.value(0, 0).toInt() == 1)
             f = QList<QVariant>(5, f[0]);
+        // A four-box resource is reached while it grants view, whatever
+        // access flag the line sends (the editor derives it the same way).
+        else if (recurso != 0)
+            f[0] = f[1];
         // A manager who is not a supervisor grants no flag he does not hold
         // himself; a flag the row already grants stays as it is.
         if (!supervisor(s)) {

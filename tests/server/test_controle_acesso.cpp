@@ -470,6 +470,25 @@ TEST_F(ControleAcesso, UnknownKeysAreSkippedAndLoggedAndABadLineWritesNothing)
               QStringLiteral("0"));
 }
 
+// A four-box resource (a client's pages) is reached while it grants view:
+// the server derives its access flag from the view box, as the editor does,
+// whatever flag a hand-made line sends.
+TEST_F(ControleAcesso, AFourBoxResourcesAccessFollowsItsViewBoxWhateverTheLineSends)
+{
+    direitos(*chefe, 0, kAlvo);
+    const auto ca = [](int recurso) {
+        return valor(QStringLiteral("SELECT CA FROM Usu_PerfRecursos WHERE ID_Usuario = 72 AND ID_Modulo = 24"
+                                    " AND ID_Recurso = %1")
+                         .arg(recurso));
+    };
+    // Access sent refused, view granted: reached.
+    EXPECT_EQ(grava(*chefe, 0, kAlvo, QStringLiteral("1;24;1;1;0;1;1;1\n")), 1);
+    EXPECT_EQ(ca(1), QStringLiteral("0"));
+    // Access sent granted, view refused: not reached.
+    EXPECT_EQ(grava(*chefe, 0, kAlvo, QStringLiteral("1;24;2;0;1;1;1;1\n")), 1);
+    EXPECT_EQ(ca(2), QStringLiteral("1"));
+}
+
 // The appointment book, the reception's cash desk and the invoices are
 // actions (one enable box each), whose statements check view, edit, insert
 // and delete. A user given them through the editor uses them on the server;
