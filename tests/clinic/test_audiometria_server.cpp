@@ -42,6 +42,7 @@ constexpr int kGrupo = 9591;
 constexpr int kPergunta = 9591; // asked of everybody in an admissional
 constexpr int kNaoAdmissional = 9592;
 constexpr int kFeminina = 9593;
+constexpr int kAudiometro = 9591;
 
 TEST(ComandoAudiometria, TheCommandIsReadStrictly)
 {
@@ -118,6 +119,7 @@ protected:
     static void limpa()
     {
         sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Equipamentos WHERE ID_Equipamento = %1").arg(kAudiometro));
         sql(QStringLiteral("DELETE FROM Cfg_Anamnese WHERE ID_AnamCFG = %1").arg(kQuestionario));
         sql(QStringLiteral("DELETE FROM Perg_Anamnese WHERE ID_Pergunta IN (%1, %2, %3)")
                 .arg(kPergunta)
@@ -166,6 +168,66 @@ protected:
         f.CdsAtend_Audio->ParamByName(QStringLiteral("ID_Exame")).value = 8;
         f.CdsAtend_Audio->Open();
         f.show();
+    }
+
+    // The open attendance's audiometry stored with its anamnesis (every
+    // answer "no") and an audiometer, shown editable on the form.
+    void abreGravada(TFrmAtend_Audio& f, ClientDataSet& atendimento)
+    {
+        sql(QStringLiteral("INSERT INTO Equipamentos (ID_Equipamento, Descricao, Tipo_Equipamento, Status)"
+                           " VALUES (%1, 'Audiômetro Teste', 0, 0)")
+                .arg(kAudiometro));
+        ASSERT_EQ(insere(kAberto, QStringLiteral("I%1;%2;").arg(kAberto).arg(kQuestionario),
+                         {{QStringLiteral("ID_Audiometro"), kAudiometro}}),
+                  QString());
+        pAtendimento(atendimento);
+        pMostra(f, atendimento, 0);
+        f.PgcAudio->setCurrentWidget(f.TabShtAnamnese);
+        ASSERT_TRUE(f.CdsAtend_AudioAnam->Active());
+        ASSERT_TRUE(f.CdAtend_AudioObs->Active());
+    }
+
+    // What the user fills in every part of the form: a threshold, the
+    // opinion, an answer "yes" and its observation.
+    static void preenche(TFrmAtend_Audio& f)
+    {
+        ClientDataSet* audio = f.CdsAtend_Audio;
+        if (!audio->IsEditing())
+            audio->Edit();
+        audio->FieldByName(QStringLiteral("ODVA1k"))->SetAsInteger(25);
+        ClientDataSet* ad = f.CdsAtend_AudioAd;
+        if (ad->IsEmpty())
+            ad->Append();
+        else
+            ad->Edit();
+        ad->FieldByName(QStringLiteral("Parecer"))->SetAsString(QStringLiteral("Desta estação"));
+        ClientDataSet* anamnese = f.CdsAtend_AudioAnam;
+        ASSERT_TRUE(anamnese->Locate(QStringLiteral("ID_Pergunta"), kPergunta));
+        anamnese->Edit();
+        anamnese->FieldByName(QStringLiteral("Resposta"))->SetAsInteger(0);
+        anamnese->Post();
+        ClientDataSet* obs = f.CdAtend_AudioObs;
+        obs->Append();
+        obs->FieldByName(QStringLiteral("ID_Atendimento"))->SetAsInteger(kAberto);
+        obs->FieldByName(QStringLiteral("ID_Exame"))->SetAsInteger(8);
+        obs->FieldByName(QStringLiteral("ID_PergGrupo"))->SetAsInteger(kGrupo);
+        obs->FieldByName(QStringLiteral("ID_Pergunta"))->SetAsInteger(kPergunta);
+        obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Zumbido à noite"));
+        obs->Post();
+    }
+
+    // The stored audiometry: threshold | opinion | answers | observations.
+    static QString gravada()
+    {
+        return valorSql(QStringLiteral("SELECT concat_ws(' | ', COALESCE(A.ODVA1k::text, '-'),"
+                                       " COALESCE((SELECT Parecer FROM Atend_AudioAd WHERE ID_Atendimento = %1), '-'),"
+                                       " (SELECT string_agg(ID_Pergunta || '=' || Resposta, ' ' ORDER BY Pos_Perg)"
+                                       " FROM Atend_AudioAnam WHERE ID_Atendimento = %1),"
+                                       " COALESCE((SELECT string_agg(Obs, ' ') FROM Atend_AudioObs"
+                                       " WHERE ID_Atendimento = %1), '-'))"
+                                       " FROM Atend_Audio A WHERE A.ID_Atendimento = %1")
+                            .arg(kAberto))
+            .toString();
     }
 
     static QString respostas(int atendimento)
@@ -233,6 +295,64 @@ TEST_F(AudiometriaServidor, WhatTheCommandRefusesLeavesNothingWritten)
         EXPECT_EQ(linhas(c.atendimento), 0);
         EXPECT_EQ(respostas(c.atendimento), QString());
     }
+}
+
+// The evaluation, its opinion, the anamnesis' answers and their
+// observations are one apply, the evaluation first: the opinion refused
+// (another workstation stored it first) keeps nothing of the rest; saved
+// again once it may be, all of it is stored.
+TEST_F(AudiometriaServidor, TheEvaluationAndItsOpinionAnswersAndNotesAreStoredTogetherOrNotAtAll)
+{
+    ClientDataSet atendimento;
+    TFrmAtend_Audio f;
+    ASSERT_NO_FATAL_FAILURE(abreGravada(f, atendimento));
+    const QString antes = QStringLiteral("- | - | %1=1 | -").arg(kPergunta);
+    ASSERT_EQ(gravada(), antes);
+    ASSERT_NO_FATAL_FAILURE(preenche(f));
+
+    sql(QStringLiteral("INSERT INTO Atend_AudioAd (ID_Atendimento, ID_Exame, Parecer) VALUES (%1, 8, 'Da outra estação')")
+            .arg(kAberto));
+    EXPECT_ANY_THROW(f.pGravar());
+    EXPECT_EQ(gravada(), QStringLiteral("- | Da outra estação | %1=1 | -").arg(kPergunta))
+        << "nothing of this workstation's save is kept";
+
+    sql(QStringLiteral("DELETE FROM Atend_AudioAd WHERE ID_Atendimento = %1").arg(kAberto));
+    f.pGravar();
+    EXPECT_EQ(gravada(), QStringLiteral("25 | Desta estação | %1=0 | Zumbido à noite").arg(kPergunta));
+    f.close();
+}
+
+// A second workstation stored a threshold of the same audiometry while the
+// form was open: the form's save of it, read before, is refused with the
+// message of a row another user changed, and takes nothing with it.
+TEST_F(AudiometriaServidor, AStaleSaveIsRefusedWithoutOverwritingAnotherWorkstationsThreshold)
+{
+    ClientDataSet atendimento;
+    TFrmAtend_Audio f;
+    ASSERT_NO_FATAL_FAILURE(abreGravada(f, atendimento));
+
+    remote::RemoteConnection outra;
+    conecta(outra);
+    remote::RemoteProviderConnection provedores(&outra, QStringLiteral("TDMEX_Avaliacao"));
+    ClientDataSet la;
+    abreProvedor(la, &provedores, QStringLiteral("DspAtend_Audio"), {kAberto, 8});
+    la.Edit();
+    la.FieldByName(QStringLiteral("ODVA1k"))->SetAsInteger(30);
+    la.Post();
+    ASSERT_EQ(aplicaComComando({&la}, QString()), QString());
+
+    ASSERT_NO_FATAL_FAILURE(preenche(f));
+    try {
+        f.pGravar();
+        ADD_FAILURE() << "the stale save was kept";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("O registro foi alterado ou excluído por outro usuário")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(gravada(), QStringLiteral("30 | - | %1=1 | -").arg(kPergunta));
+    for (ClientDataSet* ds : {f.CdsAtend_Audio, f.CdsAtend_AudioAd, f.CdsAtend_AudioAnam, f.CdAtend_AudioObs})
+        ds->CancelUpdates();
+    f.close();
 }
 
 // Read-only (the exam procedure's attendance concluded or not editable): the

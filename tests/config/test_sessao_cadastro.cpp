@@ -3,7 +3,8 @@
 // repeated name (even of a deactivated row) is refused before a key is
 // taken; Cancelar of a new record leaves no row; a failing detail apply
 // leaves no master row; two workstations saving the same name: one is
-// refused. Also the duplicate check's own rules on the server.
+// refused; the database lost as the server commits a save. Also the duplicate
+// check's own rules on the server.
 
 #include "CadastrosTestSupport.h"
 
@@ -18,6 +19,7 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -268,6 +270,79 @@ TEST_F(CadastrosServidor, SaveBeforeContinuingAsksAndSavesANewRecordOnce)
     EXPECT_EQ(log.texts(), (QStringList{pergunta, pergunta}));
     EXPECT_EQ(contador("ID_GHE"), chaves + 1);
     EXPECT_EQ(linhas(QStringLiteral("GHE"), QStringLiteral("Descricao = 'Soldadores'")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The database ends the session's connection while the server commits a
+// save: nobody can tell whether the save was kept. The user reads just that
+// (not a lost connection: no form is closed), the form stays open with what
+// was typed, and the next Confirmar on the same session saves it.
+TEST_F(CadastrosServidor, ASaveWhoseCommitLostTheDatabaseKeepsTheFormAndTheNextConfirmarSavesIt)
+{
+    sql(QStringLiteral("INSERT INTO Fon_Geradoras (ID_FonGeradora, Descricao, Status) VALUES (903, 'Vapores', 0)"));
+    // A deferred trigger of the row runs at the commit and ends its own
+    // backend there (with the rights of the suite's administrator, who made
+    // it).
+    sql(QStringLiteral("CREATE FUNCTION teste_perde_conexao() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS"
+                       " $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$"));
+    sql(QStringLiteral("CREATE CONSTRAINT TRIGGER teste_perde_conexao AFTER UPDATE ON Fon_Geradoras"
+                       " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.ID_FonGeradora = 903)"
+                       " EXECUTE FUNCTION teste_perde_conexao()"));
+    const auto semGatilho = [] {
+        sql(QStringLiteral("DROP TRIGGER IF EXISTS teste_perde_conexao ON Fon_Geradoras"));
+        sql(QStringLiteral("DROP FUNCTION IF EXISTS teste_perde_conexao()"));
+    };
+    const auto limpa = qScopeGuard([&] {
+        semGatilho();
+        sql(QStringLiteral("DELETE FROM Fon_Geradoras WHERE ID_FonGeradora = 903"));
+    });
+    const auto guardada = [] {
+        return valorSql(QStringLiteral("SELECT Descricao FROM Fon_Geradoras WHERE ID_FonGeradora = 903")).toString();
+    };
+
+    ClientDataSet* ds = dm.CdsFon_Geradoras;
+    pAbreCadastro(ds, 110, 903, QStringLiteral("ID_FonGeradora"), false);
+    bool abertoDepoisDaFalha = false;
+    QStringList mensagensDaFalha;
+    QString guardadaDepoisDaFalha;
+    int resultado = -1;
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadPadrao*>(d);
+        if (!f)
+            return int(mrCancel);
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Vapores Orgânicos"));
+        f->BtnOk->click();
+        abertoDepoisDaFalha = f->isVisible();
+        mensagensDaFalha = log.texts();
+        guardadaDepoisDaFalha = guardada();
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Descricao"))->AsString(), QStringLiteral("Vapores Orgânicos"));
+        EXPECT_EQ(ds->ChangeCount(), 1) << "the change is kept for the next Confirmar";
+        // The database is back: the same form, on the same session, saves it.
+        semGatilho();
+        log.clear();
+        f->BtnOk->click();
+        resultado = f->isVisible() ? 0 : f->result();
+        if (f->isVisible()) {
+            log.answer(mbYes);
+            f->BtnCancelar->click();
+        }
+        return resultado;
+    });
+    Guard([] { pManutencaoModulo(110, acEditar); });
+
+    EXPECT_TRUE(abertoDepoisDaFalha) << "the form stays open with the input";
+    EXPECT_EQ(mensagensDaFalha,
+              QStringList{QStringLiteral("O servidor perdeu a conexão com o banco de dados ao concluir a gravação: não"
+                                         " foi possível confirmar se a gravação foi concluída; reabra o registro para"
+                                         " conferir.")});
+    EXPECT_EQ(guardadaDepoisDaFalha, QStringLiteral("Vapores")) << "the database kept nothing of the broken commit";
+    EXPECT_EQ(resultado, int(mrOk)) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(guardada(), QStringLiteral("Vapores Orgânicos"));
+    EXPECT_EQ(ds->ChangeCount(), 0);
 }
 
 } // namespace

@@ -253,6 +253,91 @@ TEST_F(Eventos, AnUnchangedEventLeavesTheTagAtZeroAndStoresItsAdditionalRow)
     EXPECT_EQ(campo(QStringLiteral("Situacao"), id), 2);
 }
 
+// The event and its additional row are one apply: the additional row
+// refused (another workstation stored it first) leaves the event as it was;
+// confirmed again once it may be, both are stored.
+TEST_F(Eventos, AnEventAndItsAdditionalRowAreStoredTogetherOrNotAtAll)
+{
+    const int id = guardado(1);
+    const auto observacao = [id] {
+        return valorSql(QStringLiteral("SELECT COALESCE(Obs_Retificacao, '(vazia)') FROM eSocial_EventosAd"
+                                       " WHERE ID_EveSocial = %1")
+                            .arg(id))
+            .toString();
+    };
+    abre(id);
+    const int r = mostra(id, [&](TFrmeSocial_Eventos& f) {
+        ASSERT_TRUE(f.CkbCancelado->isEnabled());
+        f.CkbCancelado->click();
+        sql(QStringLiteral("INSERT INTO eSocial_EventosAd (ID_EveSocial, Obs_Retificacao) VALUES (%1, 'Da outra estação')")
+                .arg(id));
+        log.clear();
+        log.answer(mbYes); // "Confirma o cancelamento permanentemente deste evento? ..."
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible()) << "refused: the editor stays open";
+        EXPECT_EQ(log.texts().size(), 2) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(campo(QStringLiteral("Situacao"), id), 1) << "not cancelled without its additional row";
+        EXPECT_EQ(observacao(), QStringLiteral("Da outra estação"));
+
+        sql(QStringLiteral("DELETE FROM eSocial_EventosAd WHERE ID_EveSocial = %1").arg(id));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(r, int(mrOk));
+    EXPECT_EQ(campo(QStringLiteral("Situacao"), id), 2);
+    EXPECT_EQ(observacao(), QStringLiteral("(vazia)"));
+}
+
+// A second workstation marked the event as a rectification of another
+// receipt while the editor was open: the editor's own rectification, read
+// before, is refused with the message of a row another user changed, and
+// nothing of it is stored, its observation neither.
+TEST_F(Eventos, AStaleSaveOfAnEventIsRefusedWithoutOverwritingAnotherWorkstationsChange)
+{
+    const int id = guardado(1);
+    const QString daOutra = QStringLiteral("1.2.0000000000000099999");
+    abre(id);
+    const int r = mostra(
+        id,
+        [&](TFrmeSocial_Eventos& f) {
+            remote::RemoteConnection outra;
+            conecta(outra);
+            remote::RemoteProviderConnection provedores(&outra, QStringLiteral("TDMCadastros"));
+            ClientDataSet la;
+            abreProvedor(la, &provedores, QStringLiteral("DspeSocial_Eventos"), {id, 0, 2230, kRegistro});
+            la.Edit();
+            la.FieldByName(QStringLiteral("indRetif"))->SetAsInteger(2);
+            la.FieldByName(QStringLiteral("nrReciboRetif"))->SetAsString(daOutra);
+            la.Post();
+            ASSERT_EQ(aplicaComComando({&la}, QString()), QString());
+
+            ASSERT_TRUE(f.CkbRetificacao->isEnabled());
+            f.CkbRetificacao->click();
+            ClientDataSet* ev = f.Evento();
+            EXPECT_EQ(ev->FieldByName(QStringLiteral("nrReciboRetif"))->AsString(),
+                      QStringLiteral("1.2.0000000000000012345"));
+            ClientDataSet* ad = f.CdseSocial_EventosAd;
+            if (!ad->IsEditing())
+                ad->Edit();
+            ad->FieldByName(QStringLiteral("Obs_Retificacao"))->SetAsString(QStringLiteral("Desta estação"));
+            log.clear();
+            f.BtnOk->click();
+            EXPECT_TRUE(f.isVisible()) << "refused: the editor stays open";
+            EXPECT_TRUE(log.texts().join(u'|').contains(
+                QStringLiteral("O registro foi alterado ou excluído por outro usuário")))
+                << log.texts().join(u'|').toStdString();
+        },
+        QStringLiteral("1.2.0000000000000012345"));
+    EXPECT_NE(r, int(mrOk));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT nrReciboRetif FROM eSocial_Eventos WHERE ID_EveSocial = %1").arg(id))
+                  .toString(),
+              daOutra);
+    EXPECT_EQ(campo(QStringLiteral("indRetif"), id), 2);
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_EventosAd"), QStringLiteral("ID_EveSocial = %1").arg(id)), 0)
+        << "the observation goes with its event or not at all";
+}
+
 TEST_F(Eventos, ResendOnlyWhileTheStoredStatusIsTheOneShown)
 {
     const int erro = guardado(5);
