@@ -4,7 +4,8 @@
 // employee's sex, every answer "no"), and what it refuses with nothing
 // written: another attendance's command, a questionnaire that is not one of
 // audiometry, a released attendance; the thresholds' limits kept by the
-// table.
+// table; the form's save of all its rows in one apply, and a second
+// workstation's stale save refused.
 
 #include "../config/CadastrosTestSupport.h"
 

@@ -1,6 +1,7 @@
 // The eSocial event editor and the employee records against a real server:
 // an opener creating an event, the required operation, an exclusion taking
-// the earlier receipt, an unchanged event, resending, the stored XML; the
+// the earlier receipt, an unchanged event, resending, the stored XML, the
+// event and its additional row saved together and a stale save refused; the
 // employee's link row and its codes under two workstations.
 
 #include "../config/CadastrosTestSupport.h"
