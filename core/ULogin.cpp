@@ -320,6 +320,10 @@ void TFrmLogin::pEntra()
     mainWindowState().Empresa1.Caption = DBLkpCmbEmpConn->currentText().trimmed();
     pRetornaDataSetServer(DM1->CdsEmpConn,
                           DM1->CdsEmpConn->CommandText() + QStringLiteral(" WHERE E.ID_Pessoa = ") + QString::number(empresa));
+    // The products an update moved out of the system's ids: the supervisor
+    // is told once, at his login.
+    if (const QString aviso = TDMUsuariosClient(DM1->SQLConn).fAviso_ProdutosRealocados(); !aviso.isEmpty())
+        MsgBox(aviso);
     recusa.dismiss();
     m_podeFechar = true;
     done(mrOk);

@@ -405,6 +405,10 @@ public:
     {
         return call<WirePacket>("fConfir_Usuario", sUsuario, sSenha);
     }
+    // For a supervisor, once: the installation's products that gave their
+    // ids to the system's own products and where they went (empty: none, or
+    // not a supervisor).
+    QString fAviso_ProdutosRealocados() { return call<QString>("fAviso_ProdutosRealocados"); }
     // A user's own password change: true when the login and the current
     // password match and the new password was stored.
     bool fAltera_Senha(const QString& sUsuario, const QString& sSenhaAtual, const QString& sNovaSenha)

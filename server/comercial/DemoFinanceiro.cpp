@@ -19,8 +19,6 @@ using namespace cobranca;
 namespace {
 
 constexpr int kModuloFatContratos = 341; // Mensalidades de Contratos (menu 5)
-// The per-capita product, whose service code the per-capita line takes.
-constexpr int kProdutoPerCapita = 30;
 
 // The fields of a site row, after its own ID_Cliente, ID_Local, Nome_Local
 // and Nro_Docto.
@@ -108,7 +106,7 @@ struct Empresa {
     double aliquota2 = 0;
 };
 
-Empresa empresa(QSqlDatabase& db, int iEmpresa)
+Empresa empresa(QSqlDatabase& db, int iEmpresa, int iProdutoPerCapita)
 {
     const PgResult r = pgExec(db,
                               QStringLiteral("SELECT ECfg.Pct_IR, ECfg.Vlr_IR, ECfg.Pct_CSLL, ECfg.Pct_PIS, ECfg.Pct_Cofins,"
@@ -120,7 +118,7 @@ Empresa empresa(QSqlDatabase& db, int iEmpresa)
                                              " AND PEmp.ID_Produto = $2"
                                              " LEFT JOIN Tab_CodServico CS2 ON CS2.ID_TabCodServico = PEmp.ID_TabCodServico"
                                              " WHERE ECfg.ID_Empresa = $1"),
-                              {iEmpresa, kProdutoPerCapita});
+                              {iEmpresa, iProdutoPerCapita});
     Empresa e;
     if (r.rowCount() == 0)
         return e;
@@ -188,8 +186,9 @@ Demonstrativo fDemonstrativo(QSqlDatabase& db, const ParametrosDemonstrativo& p)
     if (d.locais.isEmpty())
         return d;
     const LocalDemonstrativo& primeiro = d.locais.first();
-    const Empresa emp = empresa(db, p.empresa);
     ConfigCobranca cfg;
+    cfg.produtoPerCapita = fProdutoPerCapita(db);
+    const Empresa emp = empresa(db, p.empresa, cfg.produtoPerCapita);
     cfg.empresa = p.empresa;
     cfg.periodo = {p.inicio, p.fim, p.periodo};
     cfg.regraExames = primeiro.regraExames;

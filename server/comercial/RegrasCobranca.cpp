@@ -1,6 +1,7 @@
 #include "RegrasCobranca.h"
 
 #include "core/rules/UValores.h"
+#include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
 
 #include <utility>
@@ -326,6 +327,24 @@ QList<LinhaItem> fLinhasItens(const QList<ItemContrato>& itens, int c, int iMesP
     return linhas;
 }
 
+int fProdutoPerCapita(QSqlDatabase& db)
+{
+    // The same judgement as the migration that puts the system's products at
+    // their ids.
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_Produto FROM Produtos WHERE COALESCE(Tipo_Produto, 0) = 2"
+                                             " AND ((ID_Produto = $1 AND vemo_chave_texto(Descricao) LIKE '%servicos medicos%')"
+                                             " OR vemo_chave_texto(Descricao) = vemo_chave_texto($2))"
+                                             " ORDER BY ID_Produto <> $1, ID_Produto LIMIT 1"),
+                              {kProdutoPerCapita, kDscServicosMedicos});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O produto \"%1\" do sistema, que cobra os serviços per capita, não está cadastrado"
+                                        " (código %2). Cadastre-o como serviço em Produtos e tente novamente.")
+                             .arg(kDscServicosMedicos)
+                             .arg(kProdutoPerCapita));
+    return r.value(0, 0).toInt();
+}
+
 Cobranca::Cobranca(QSqlDatabase& db, ConfigCobranca config)
     : m_db(db)
     , m_cfg(std::move(config))
@@ -349,7 +368,7 @@ void Cobranca::inServicos(const LocalCobranca& local, int produto, int qtde, con
 
 void Cobranca::perCapita(const LocalCobranca& local, int qtde, double unitario)
 {
-    inServicos(local, kProdutoPerCapita, qtde, kDscServicosMedicos, unitario);
+    inServicos(local, m_cfg.produtoPerCapita, qtde, kDscServicosMedicos, unitario);
     if (m_cfg.porCodigo)
         pAcumulaCodServico(m_codigos, m_cfg.codServicoPerCapita, m_cfg.aliquotaPerCapita, centavos(qtde * unitario));
 }

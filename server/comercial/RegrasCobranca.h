@@ -21,8 +21,15 @@ namespace vemo::server::cobranca
 {
 
 inline const QString kDscServicosMedicos = QStringLiteral("Serviços Médicos Ocupacionais");
-// The product that bills the per-capita occupational services.
+// The system's product that bills the per-capita occupational services: it
+// ships at this id.
 constexpr int kProdutoPerCapita = 30;
+
+// The system's per-capita product, found by what it is: the row at its id
+// when that is the system's (a service whose name is the per-capita
+// services'), else the service of exactly its name; never a product of the
+// installation that only took the id. None: a message for the user.
+int fProdutoPerCapita(QSqlDatabase& db);
 
 // The period billed: start S, end E and the period option P (1 monthly, 2
 // bimonthly, 3 quarterly, 6 half-yearly, 12 yearly, 5 exams only).
@@ -95,7 +102,7 @@ struct LinhaCobranca {
     QString descricao;
     double unitario = 0;
     double subtotal = 0;
-    int produto = 0; // the product billed (the per-capita line: kProdutoPerCapita)
+    int produto = 0; // the product billed (the per-capita line: ConfigCobranca::produtoPerCapita)
 };
 
 // The total of one service code.
@@ -177,13 +184,15 @@ struct LocalCobranca {
 QString fCondicaoExames(const QString& sRegraExames);
 
 // What the whole run works with: the provider company, the period, the exam
-// rule (Cobr_ExSemRes of the first site as text), the per-code switch and the
-// service code and aliquot of the per-capita product (30) in the company.
+// rule (Cobr_ExSemRes of the first site as text), the per-code switch, the
+// per-capita product (fProdutoPerCapita) and its service code and aliquot in
+// the company.
 struct ConfigCobranca {
     int empresa = 0;
     PeriodoCobranca periodo;
     QString regraExames;
     bool porCodigo = false;
+    int produtoPerCapita = kProdutoPerCapita;
     QVariant codServicoPerCapita;
     double aliquotaPerCapita = 0;
 };

@@ -362,6 +362,9 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Produtos"), A::Write},
         {QStringLiteral("Prod_Ad"), A::Write},
         {QStringLiteral("Prod_Emp"), A::Write},
+        // The products an update moved out of the system's ids: written by
+        // the migrations and by the supervisor's notice at the login.
+        {QStringLiteral("Produtos_Realocados"), A::Read},
         {QStringLiteral("Tab_Precos"), A::Write},
         {QStringLiteral("Tab_PrecosProd"), A::Write},
         {QStringLiteral("Vac_Fabricantes"), A::Write},
@@ -809,6 +812,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Produtos"), {}, C},
         {QStringLiteral("Prod_Ad"), {4, 5, 17}, C},
         {QStringLiteral("Prod_Emp"), {4, 5, 17}, C},
+        {QStringLiteral("Produtos_Realocados"), {4, 5, 17}, R},
         {QStringLiteral("Vac_Fabricantes"), {}, C},
         {QStringLiteral("Vac_Campanhas"), {}, C},
         {QStringLiteral("Cfg_Anamnese"), {}, C},

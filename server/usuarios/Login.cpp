@@ -10,9 +10,11 @@
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
 
 #include "platform/data/Usuarios.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vemo::server {
@@ -243,7 +245,47 @@ Args fAltera_Senha(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
+// The products of the installation that stood at the ids of the system's own
+// products and were moved when the system was updated (Produtos_Realocados):
+// told once, to the first supervisor who logs in after it; any other user is
+// told nothing and the notice waits.
+Args fAviso_ProdutosRealocados(Session& s, const Args&)
+{
+    if (s.user().id == 0 || !userRights(s).supervisor())
+        return {Value::text(QString())};
+    const PgResult r = pgExec(s.database(DbRole::Server),
+                              QStringLiteral("UPDATE Produtos_Realocados SET Dta_Aviso = LOCALTIMESTAMP(0), ID_Usu_Aviso = $1"
+                                             " WHERE Dta_Aviso IS NULL"
+                                             " RETURNING ID_Produto_Ant, ID_Produto, Descricao, Dsc_ProdutoSistema"),
+                              {s.user().id});
+    QList<ProdutoRealocado> produtos;
+    for (int row = 0; row < r.rowCount(); ++row)
+        produtos.append({r.value(row, 0).toInt(), r.value(row, 1).toInt(), r.text(row, 2).trimmed(),
+                         r.isNull(row, 3) ? QString() : r.text(row, 3).trimmed()});
+    return {Value::text(fMsgProdutosRealocados(produtos))};
+}
+
 } // namespace
+
+QString fMsgProdutosRealocados(QList<ProdutoRealocado> produtos)
+{
+    if (produtos.isEmpty())
+        return QString();
+    std::sort(produtos.begin(), produtos.end(),
+              [](const ProdutoRealocado& a, const ProdutoRealocado& b) { return a.anterior < b.anterior; });
+    QStringList linhas = {QStringLiteral("Na atualização do sistema, produtos desta instalação que estavam nos códigos"
+                                         " dos produtos do próprio sistema mudaram de código. Os exames, contratos,"
+                                         " tabelas de preços, pedidos e demais registros que os citavam acompanharam a"
+                                         " mudança.")};
+    for (const ProdutoRealocado& p : produtos) {
+        QString linha = QStringLiteral("- \"%1\": do código %2 para o código %3").arg(p.descricao).arg(p.anterior).arg(p.atual);
+        linha += p.sistema.isEmpty()
+                     ? QStringLiteral(", por ser o produto do sistema.")
+                     : QStringLiteral(" (o código %1 agora é \"%2\", do sistema).").arg(p.anterior).arg(p.sistema);
+        linhas << linha;
+    }
+    return linhas.join(u'\n');
+}
 
 bool fLiberacaoConfirmada(Session& s, int iUsuario)
 {
@@ -262,6 +304,7 @@ void registerUsuarios(Registry& registry)
         {QStringLiteral("fLogout_Usuario"), fLogout_Usuario},
         {QStringLiteral("fEmpresas_Login"), fEmpresas_Login},
         {QStringLiteral("fAltera_Senha"), fAltera_Senha},
+        {QStringLiteral("fAviso_ProdutosRealocados"), fAviso_ProdutosRealocados},
     };
 
     ProviderDef perfis;

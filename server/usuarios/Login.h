@@ -22,6 +22,10 @@
 //       and the login session ends.
 //   fEmpresas_Login                    -> data packet: the provider companies
 //       the login window offers (ID_Empresa, Nome).
+//   fAviso_ProdutosRealocados          -> string: for a supervisor, the
+//       products of the installation that gave their ids to the system's own
+//       products and where they went (fMsgProdutosRealocados), once: the rows
+//       are marked told. Empty for any other user, and when nothing moved.
 //   fAltera_Senha(sUsuario, sSenhaAtual, sNovaSenha) -> Boolean: a user
 //       changes their own password. The login and the current password are
 //       checked as fLogin_Usuario checks them (false, and nothing changed,
@@ -44,6 +48,7 @@
 // Usu_Senhas, which only the server's role reaches) and is never compared as
 // text nor returned: the rows carry no password column.
 
+#include <QList>
 #include <QString>
 
 namespace vemo::server {
@@ -59,5 +64,19 @@ void registerUsuarios(Registry& registry);
 // user gave on this workstation. The remembered release is used up by the
 // question, whatever the answer.
 bool fLiberacaoConfirmada(Session& s, int iUsuario);
+
+// A product the update moved (Produtos_Realocados): its id before and now,
+// its name, and the system's product that took its id (empty: the product is
+// the system's own and moved into the system's id).
+struct ProdutoRealocado {
+    int anterior = 0;
+    int atual = 0;
+    QString descricao;
+    QString sistema;
+};
+
+// The supervisor's notice of the products moved, by their former id; empty
+// when none moved.
+QString fMsgProdutosRealocados(QList<ProdutoRealocado> produtos);
 
 } // namespace vemo::server

@@ -347,6 +347,41 @@ TEST_F(Login, MainWindowLoginGreetsTheUserAndLoadsTheReminders)
     EXPECT_NE(lembretes.FindField(QStringLiteral("Dsc_Lembrete")), nullptr);
 }
 
+// The products an update moved out of the system's ids: the first
+// supervisor who logs in is told which and where they went, once; a normal
+// user is told nothing and leaves the notice to him.
+TEST_F(Login, ASupervisorIsToldOnceOfTheProductsTheUpdateMoved)
+{
+    criaUsuario(db(), UsuarioTeste{961, QStringLiteral("superaviso"), kSenha, 1});
+    execSql(db(), QStringLiteral("INSERT INTO Produtos_Realocados (ID_Produto_Ant, ID_Produto, Descricao, Dsc_ProdutoSistema)"
+                                 " VALUES (30, 34, 'Consultoria em Ergonomia', 'Serviços Médicos Ocupacionais'),"
+                                 " (8, 31, 'Hemograma', 'Audiometria Ocupacional'), (40, 10, 'Acuidade Visual', NULL)"));
+    auto limpa = qScopeGuard([] { execSql(db(), QStringLiteral("DELETE FROM Produtos_Realocados")); });
+
+    auto normal = abre();
+    EXPECT_EQ(entra(*normal, QStringLiteral("normal"), kSenha), QString());
+    EXPECT_EQ(normal->result(), mrOk);
+
+    auto supervisor = abre();
+    EXPECT_EQ(entra(*supervisor, QStringLiteral("superaviso"), kSenha),
+              QStringLiteral("Na atualização do sistema, produtos desta instalação que estavam nos códigos dos produtos do"
+                             " próprio sistema mudaram de código. Os exames, contratos, tabelas de preços, pedidos e"
+                             " demais registros que os citavam acompanharam a mudança.\n"
+                             "- \"Hemograma\": do código 8 para o código 31 (o código 8 agora é \"Audiometria Ocupacional\","
+                             " do sistema).\n"
+                             "- \"Consultoria em Ergonomia\": do código 30 para o código 34 (o código 30 agora é"
+                             " \"Serviços Médicos Ocupacionais\", do sistema).\n"
+                             "- \"Acuidade Visual\": do código 40 para o código 10, por ser o produto do sistema."));
+    EXPECT_EQ(supervisor->result(), mrOk) << "the notice does not stop the login";
+    EXPECT_EQ(valorSql(db(), QStringLiteral("SELECT count(*) FROM Produtos_Realocados WHERE Dta_Aviso IS NOT NULL"
+                                            " AND ID_Usu_Aviso = 961")),
+              QStringLiteral("3"));
+
+    auto outra = abre();
+    EXPECT_EQ(entra(*outra, QStringLiteral("superaviso"), kSenha), QString()) << "told once";
+    EXPECT_EQ(outra->result(), mrOk);
+}
+
 // The server closes a connection no user logs in on after its login
 // timeout: a login typed later goes on a connection of its own.
 TEST_F(Login, ALoginTypedAfterTheServersWaitStillLogsIn)

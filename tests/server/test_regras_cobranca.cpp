@@ -6,6 +6,10 @@
 
 #include "server/comercial/RegrasCobranca.h"
 
+#include "platform/data/Errors.h"
+
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 using namespace vemo::server::cobranca;
@@ -236,6 +240,44 @@ TEST_F(CobrancaBanco, CountsFollowTheAdmissionsLatestOccupation)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(c.contagem, c.esperado) << c.nome;
+}
+
+// The per-capita line bills the system's service: the row at its id while
+// that is the system's (a service named as the per-capita services, whatever
+// it adds to the name); a product of the installation at that id never; then
+// the service of exactly the system's name; none: the user is told.
+TEST_F(CobrancaBanco, ThePerCapitaProductIsTheSystemsServiceNeverAProductThatTookItsId)
+{
+    auto volta = qScopeGuard([] {
+        exec(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto = 880130"));
+        exec(QStringLiteral("UPDATE Produtos SET Descricao = 'Serviços Médicos Ocupacionais', Tipo_Produto = 2"
+                            " WHERE ID_Produto = 30"));
+    });
+    struct Caso {
+        const char* nome;
+        const char* produto30; // Descricao|Tipo_Produto of the row at 30
+        bool outro;            // a service named "Serviços Médicos Ocupacionais" at 880130
+        int esperado;          // 0: refused
+    } casos[] = {
+        {"the shipped row", "Serviços Médicos Ocupacionais|2", false, 30},
+        {"the system's row with a longer name", "SERVICOS MEDICOS OCUPACIONAIS - MENSAL|2", false, 30},
+        {"an exam of the same name is no service", "Serviços Médicos Ocupacionais|0", false, 0},
+        {"the installation's product at 30", "Consultoria em Ergonomia|2", false, 0},
+        {"the installation's product at 30 and the system's elsewhere", "Consultoria em Ergonomia|2", true, 880130},
+    };
+    for (const Caso& c : casos) {
+        const QStringList p30 = QString::fromUtf8(c.produto30).split(u'|');
+        exec(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto = 880130"));
+        exec(QStringLiteral("UPDATE Produtos SET Descricao = '%1', Tipo_Produto = %2 WHERE ID_Produto = 30")
+                 .arg(p30[0], p30[1]));
+        if (c.outro)
+            exec(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status)"
+                                " VALUES (880130, 'Serviços Médicos Ocupacionais', 2, 0)"));
+        if (c.esperado == 0)
+            EXPECT_THROW(fProdutoPerCapita(server->direct()), vemo::Exception) << c.nome;
+        else
+            EXPECT_EQ(fProdutoPerCapita(server->direct()), c.esperado) << c.nome;
+    }
 }
 
 TEST_F(CobrancaBanco, PerCapitaLineWithTheDiscountTableItemsAndTheEmployeeTotal)

@@ -1,6 +1,8 @@
 // The migration runner against empty databases of the test cluster.
 
 #include "InProcessServer.h"
+#include "core/rules/UExamesSistema.h"
+#include "server/comercial/RegrasCobranca.h"
 #include "server/core/Migrations.h"
 
 #include "platform/data/Errors.h"
@@ -208,9 +210,11 @@ TEST_F(MigrationsTest, ANewDatabaseHasTheExamsTheClinicKnowsById)
               QStringList{"true"});
 }
 
-// An installation whose own products took those ids or names keeps them,
-// and the log says so; what is free still comes.
-TEST_F(MigrationsTest, ExamsTheClinicKnowsByIdLeaveAnInstallationsOwnRows)
+// An installation whose own products took those ids or names: the log of
+// the exams' migration names them, and the update then puts the system's
+// exams at their ids (the own product of the exam's very name moves into its
+// id; the other one gives way).
+TEST_F(MigrationsTest, ExamsTheClinicKnowsByIdTakeTheirIdsFromAnInstallationsOwnRows)
 {
     ASSERT_NO_THROW(applyMigrations(server->direct(), migrationsBefore(20720)));
     QSqlQuery q(server->direct());
@@ -221,17 +225,95 @@ TEST_F(MigrationsTest, ExamsTheClinicKnowsByIdLeaveAnInstallationsOwnRows)
 
     const QString log = applyAllLogged(server->direct());
 
-    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || '|' || Descricao FROM Produtos WHERE ID_Produto BETWEEN 8 AND 17"
-                                    " ORDER BY ID_Produto")),
-              (QStringList{"8|Hemograma", "9|AVALIACAO DA ACUIDADE VISUAL", "17|Exame Toxicológico"}));
     EXPECT_TRUE(log.contains(QStringLiteral("migration 20720_exames_sistema.sql: o produto 8 (\"Hemograma\") foi mantido;"
                                             " o sistema o trata como o exame \"Audiometria Ocupacional\"")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("o exame \"Avaliação da Acuidade Visual\" não foi incluído com o código 10:"
                                             " o produto 9 já tem esse nome e foi mantido")))
         << log.toStdString();
-    EXPECT_EQ(column(QStringLiteral("SELECT ID_Campo >= 17 FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")),
-              QStringList{"true"});
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || '|' || Descricao FROM Produtos WHERE ID_Produto BETWEEN 8 AND 17"
+                                    " OR ID_Produto > 30 ORDER BY ID_Produto")),
+              (QStringList{"8|Audiometria Ocupacional", "10|AVALIACAO DA ACUIDADE VISUAL", "17|Exame Toxicológico",
+                           "31|Hemograma"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto_Ant || '>' || ID_Produto || '|' || COALESCE(Dsc_ProdutoSistema, '-')"
+                                    " FROM Produtos_Realocados ORDER BY ID_Produto_Ant")),
+              (QStringList{"8>31|Audiometria Ocupacional", "9>10|-"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")),
+              QStringList{"31"});
+}
+
+// A database of the previous release whose own products took the ids of the
+// system's (8, 10, 17 and 30, each named by an exam, a contract or a price
+// table): the update moves them with every row that names them and puts the
+// system's products at their ids, so that the clinic's "Hemograma" no longer
+// opens the audiometry and the per-capita lines bill the system's product.
+TEST_F(MigrationsTest, AnUpgradeMovesTheInstallationsProductsOutOfTheSystemsIds)
+{
+    ASSERT_NO_THROW(applyMigrations(server->direct(), migrationsBefore(20620)));
+    QSqlQuery q(server->direct());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, procRealizado) VALUES (8, 'Hemograma', 0, NULL),"
+        " (10, 'Glicemia de Jejum', 0, '0410'), (17, 'Raio X de Tórax', 0, NULL), (30, 'Consultoria em Ergonomia', 2, NULL);"
+        "INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (0, 'ID_Produto', 30)"
+        " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = 30;"
+        "INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (9001, 'Cliente', 1, 0), (9002, 'Funcionário', 0, 0);"
+        "INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario) VALUES (9001, 9002);"
+        "INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame) VALUES (501, 9001, 9002, 2);"
+        "INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame) VALUES (501, 2), (501, 8);"
+        "INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente) VALUES (601, 9001);"
+        "INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame) VALUES (601, 10);"
+        "INSERT INTO Cli_ContrItens (ID_Contrato, ID_Produto) VALUES (601, 30);"
+        "INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (77, 'Tabela da Clínica');"
+        "INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES (1, 77, 8, 12), (1, 77, 17, 35.5)")))
+        << q.lastError().text().toStdString();
+    const QString chaves = QStringLiteral("SELECT conrelid::regclass || ' ' || pg_get_constraintdef(oid) FROM pg_constraint"
+                                          " WHERE contype = 'f' AND conrelid::regclass::text ~ '^(atend_|cli_contr|tab_precosprod)'"
+                                          " ORDER BY 1");
+
+    // The previous release: the clinic's products are taken for the system's.
+    ASSERT_NO_THROW(applyMigrations(server->direct(), migrationsBefore(23910)));
+    EXPECT_EQ(fExameSistema(8, QString()), ExameSistema::Audiometria);
+    EXPECT_THROW(cobranca::fProdutoPerCapita(server->direct()), Exception)
+        << "the clinic's own service at 30 is not the per-capita product";
+    const QStringList chavesAntes = column(chaves);
+
+    const QString log = applyAllLogged(server->direct());
+
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || '|' || Descricao || '|' || Tipo_Produto || '|'"
+                                    " || COALESCE(procRealizado, '-') FROM Produtos"
+                                    " WHERE ID_Produto IN (8, 10, 17) OR ID_Produto >= 30 ORDER BY ID_Produto")),
+              (QStringList{"8|Audiometria Ocupacional|0|0281", "10|Avaliação da Acuidade Visual|0|0296",
+                           "17|Exame Toxicológico|0|-", "30|Serviços Médicos Ocupacionais|2|-", "31|Hemograma|0|-",
+                           "32|Glicemia de Jejum|0|0410", "33|Raio X de Tórax|0|-", "34|Consultoria em Ergonomia|2|-"}));
+    // Every row that named them names them still.
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Exame FROM Atend_Exames WHERE ID_Atendimento = 501 ORDER BY 1")),
+              (QStringList{"2", "31"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Exame FROM Cli_ContrExCompl WHERE ID_Contrato = 601")), QStringList{"32"});
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto FROM Cli_ContrItens WHERE ID_Contrato = 601")), QStringList{"34"});
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || ':' || Vlr_Venda FROM Tab_PrecosProd WHERE ID_TabPreco = 77"
+                                    " ORDER BY ID_Produto")),
+              (QStringList{"31:12.00", "33:35.50"}));
+    EXPECT_EQ(column(chaves), chavesAntes) << "the keys are made again as they were";
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_Produto'")),
+              QStringList{"34"});
+
+    // The forms and the billing find the system's products by what they are.
+    EXPECT_EQ(fExameSistema(31, QString()), ExameSistema::Nenhum) << "the Hemograma opens no audiometry";
+    EXPECT_EQ(fExameSistema(8, QStringLiteral("0281")), ExameSistema::Audiometria);
+    EXPECT_EQ(cobranca::fProdutoPerCapita(server->direct()), 30);
+
+    // What moved, for the supervisor's notice, and the log.
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto_Ant || '>' || ID_Produto || '|' || Descricao || '|'"
+                                    " || Dsc_ProdutoSistema || '|' || (Dta_Aviso IS NULL) FROM Produtos_Realocados"
+                                    " ORDER BY ID_Produto_Ant")),
+              (QStringList{"8>31|Hemograma|Audiometria Ocupacional|true",
+                           "10>32|Glicemia de Jejum|Avaliação da Acuidade Visual|true",
+                           "17>33|Raio X de Tórax|Exame Toxicológico|true",
+                           "30>34|Consultoria em Ergonomia|Serviços Médicos Ocupacionais|true"}));
+    EXPECT_TRUE(log.contains(QStringLiteral("migration 23910_produtos_sistema_realocados.sql: o produto 30 (\"Consultoria em"
+                                            " Ergonomia\") passou a ser o produto 34; o código 30 é do produto"
+                                            " \"Serviços Médicos Ocupacionais\" do sistema")))
+        << log.toStdString();
 }
 
 // An installation holding two instalments of one account with one bank
