@@ -4,6 +4,7 @@
 // checks at every save, and a changed document.
 
 #include "../config/CadastrosTestSupport.h"
+#include "../config/MunicipioTestSupport.h"
 #include "core/PfxTestSupport.h"
 
 #include "clients/Clientes.h"
@@ -1012,106 +1013,19 @@ TEST_F(Clientes, ANameTypedInTheMunicipalityBoxIsLookedUpAsItsSearchDoes)
     });
 }
 
-// The municipality typed by its name and the box left as a user leaves it
-// (a click on another field, Tab, Enter), the search dialog running as the
-// program runs it (its own event loop) and answered as a user answers it
-// (a double click on the row, "Confirmar" pressed from the keyboard): one search, the municipality chosen,
-// no message.
+// The municipality typed by its name in the client's box and the box left
+// as a user leaves it, the search answered as a user answers it
+// (pEscolheBotucatu): one search, the municipality and its state chosen, no
+// message.
 TEST_F(Clientes, AMunicipalityChosenInItsSearchIsNotSearchedAgain)
 {
     const int id = salvaCliente();
-    const int botucatu = valorSql(QStringLiteral("SELECT Cod_Municipio FROM Municipios WHERE Nome = 'Botucatu'")).toInt();
-    ASSERT_GT(botucatu, 0);
-    enum class Sai { Clique, Tab, Enter };
-    for (const Sai sai : {Sai::Clique, Sai::Tab, Sai::Enter}) {
+    for (const SaidaCodigo sai : {SaidaCodigo::Clique, SaidaCodigo::Tab, SaidaCodigo::Enter}) {
         for (const bool duploClique : {true, false}) {
-            SCOPED_TRACE(QStringLiteral("leaves by %1, chooses by %2")
-                             .arg(sai == Sai::Clique ? QStringLiteral("click") : sai == Sai::Tab ? QStringLiteral("Tab")
-                                                                                                 : QStringLiteral("Enter"),
-                                  duploClique ? QStringLiteral("double click") : QStringLiteral("keyboard"))
-                             .toStdString());
+            SCOPED_TRACE(fNomeSaida(sai, duploClique));
             editaCliente(id, [&](TFrmCadClientes& f) {
-                // The search dialog runs its own loop, as in the program.
-                ModalScope semResposta(nullptr);
-                int buscas = 0;
-                int espera = 0;          // ticks the answered search stayed open
-                bool aberta = false;     // a search shown and answered, not closed yet
-                QStringList naoFechou;
-                QTimer vigia;
-                vigia.setInterval(20);
-                QObject::connect(&vigia, &QTimer::timeout, [&] {
-                    auto* p = qobject_cast<TFrmPesquisa*>(QApplication::activeModalWidget());
-                    if (!p || !p->isVisible()) {
-                        aberta = false;
-                        return;
-                    }
-                    if (std::exchange(aberta, true)) {
-                        // A choice that did not close the dialog: told, and cancelled.
-                        if (++espera > 50) {
-                            naoFechou << p->EdTextoPesquisa->text();
-                            p->BtnCancelar->click();
-                        }
-                        return;
-                    }
-                    espera = 0;
-                    ++buscas;
-                    DBGrid* grade = p->DBGridPesquisa;
-                    if (buscas > 1 || grade->model()->rowCount() != 1) {
-                        p->BtnCancelar->click();
-                        return;
-                    }
-                    const QRect linha = grade->visualRect(grade->model()->index(0, 0));
-                    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, linha.center());
-                    if (duploClique) {
-                        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, linha.center());
-                    } else {
-                        // The row clicked, then "Confirmar" reached by the keyboard and pressed
-                        // (the dialog has no default button: the space bar presses it).
-                        p->BtnOk->setFocus(Qt::TabFocusReason);
-                        QTest::keyClick(p->BtnOk, Qt::Key_Space);
-                    }
-                });
-                vigia.start();
-                QWidget* pagina = f.DBEdCod_Municipio->parentWidget();
-                while (pagina && !qobject_cast<QTabWidget*>(pagina->parentWidget() ? pagina->parentWidget()->parentWidget()
-                                                                                    : nullptr))
-                    pagina = pagina->parentWidget();
-                if (pagina)
-                    qobject_cast<QTabWidget*>(pagina->parentWidget()->parentWidget())->setCurrentWidget(pagina);
-                f.activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-                QTest::mouseClick(f.DBEdCod_Municipio, Qt::LeftButton);
-                f.DBEdCod_Municipio->setFocus(Qt::MouseFocusReason);
-                QApplication::processEvents();
-                log.clear();
-                f.DBEdCod_Municipio->selectAll();
-                QTest::keyClicks(f.DBEdCod_Municipio, QStringLiteral("Botucatu"));
-                switch (sai) {
-                case Sai::Clique:
-                    QTest::mouseClick(f.DBEdBairro, Qt::LeftButton);
-                    break;
-                case Sai::Tab:
-                    QTest::keyClick(f.DBEdCod_Municipio, Qt::Key_Tab);
-                    break;
-                case Sai::Enter:
-                    QTest::keyClick(f.DBEdCod_Municipio, Qt::Key_Return);
-                    break;
-                }
-                // What the user does next: on to another field.
-                for (int i = 0; i < 20; ++i) {
-                    QTest::qWait(10);
-                }
-                QTest::mouseClick(f.DBEdBairro, Qt::LeftButton);
-                f.DBEdBairro->setFocus(Qt::MouseFocusReason);
-                for (int i = 0; i < 20; ++i)
-                    QTest::qWait(10);
-                vigia.stop();
-                EXPECT_TRUE(naoFechou.isEmpty()) << naoFechou.join(u'|').toStdString();
-                EXPECT_EQ(buscas, 1);
-                EXPECT_FALSE(f.DBEdCod_Municipio->pending());
-                EXPECT_EQ(f.Cadastro()->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
-                EXPECT_EQ(texto(f.Cadastro(), "UF"), QStringLiteral("SP"));
-                EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+                pEscolheBotucatu(f, f.DBEdCod_Municipio, f.DBEdBairro, f.Cadastro(), sai, duploClique, log);
+                EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));
             });
         }
     }
