@@ -108,6 +108,14 @@ void pColunasOS(DBGrid* Grade)
     Grade->SetColumns(nomes, titulos);
 }
 
+// The columns of the products the client's activity suggests, titled from
+// when the grid is made (before a client is chosen the page shows them).
+void pColunasSugestoes(DBGrid* Grade)
+{
+    Grade->SetColumns({QStringLiteral("DscProduto"), QStringLiteral("AplicacaoCalc"), QStringLiteral("ID_Produto")},
+                      {QStringLiteral("Produto"), QStringLiteral("Aplicação"), QStringLiteral("ID")});
+}
+
 } // namespace
 
 TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
@@ -354,6 +362,7 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     };
     auto* gSug = new QVBoxLayout(TbsSugestoes);
     DBGridSugestoes = grade(TbsSugestoes, "DBGridSugestoes", CdsPesq_ProdutosCNAE);
+    pColunasSugestoes(DBGridSugestoes);
     gSug->addWidget(DBGridSugestoes);
 
     auto* gCnae = new QGridLayout(TbsCNAE);
@@ -758,13 +767,7 @@ void TFrmModComercial::pSugestoesCNAE()
                    .fPesq_ProdutosCNAE(IdParte(), Hint(LbCNAE_GR), QString::number(Tag(LbCNAE_GR)))
                    .decode());
     s->SetTag(IdParte());
-    const QList<std::pair<const char*, const char*>> titulos = {
-        {"DscProduto", "Produto"}, {"ID_Produto", "ID"}, {"AplicacaoCalc", "Aplicação"}};
-    for (const auto& [campo, titulo] : titulos) {
-        if (Field* f = s->FindField(QString::fromLatin1(campo)))
-            f->SetDisplayLabel(QString::fromUtf8(titulo));
-    }
-    DBGridSugestoes->SetColumns({QStringLiteral("DscProduto"), QStringLiteral("AplicacaoCalc"), QStringLiteral("ID_Produto")});
+    pColunasSugestoes(DBGridSugestoes);
 }
 
 void TFrmModComercial::pDimensionaCIPA()

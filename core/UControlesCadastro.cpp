@@ -466,10 +466,12 @@ void pSaiCodigo(const CodigoPesquisa& Codigo)
         // Not a code (a name typed where the code goes): never sent to the
         // server as it is; the search finds the row by its name.
         const QString texto = edit->text().trimmed();
+        // The name goes to the search and the edit shows the stored code
+        // again: the edit losing the focus to the search would otherwise try
+        // to store the name as a code.
+        Q_EMIT edit->link()->dataChanged();
         const bool escolhido = Codigo.iModulo != 0 && pPesquisaCodigo(Codigo, texto);
         if (!escolhido) {
-            // The edit shows the stored code again.
-            Q_EMIT edit->link()->dataChanged();
             edit->setFocus();
             MsgBoxAbort(Codigo.iModulo != 0 ? QStringLiteral("Digite o código (somente números) ou escolha-o em"
                                                              " \"Pesquisar\".")

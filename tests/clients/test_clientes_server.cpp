@@ -4,14 +4,17 @@
 // checks at every save, and a changed document.
 
 #include "../config/CadastrosTestSupport.h"
+#include "../config/MunicipioTestSupport.h"
 #include "core/PfxTestSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
 #include "core/UCadValidaNovo.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPesquisa.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -30,6 +33,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -1007,6 +1011,24 @@ TEST_F(Clientes, ANameTypedInTheMunicipalityBoxIsLookedUpAsItsSearchDoes)
         EXPECT_EQ(texto(ds, "UF"), QStringLiteral("MG"));
         EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
     });
+}
+
+// The municipality typed by its name in the client's box and the box left
+// as a user leaves it, the search answered as a user answers it
+// (pEscolheBotucatu): one search, the municipality and its state chosen, no
+// message.
+TEST_F(Clientes, AMunicipalityChosenInItsSearchIsNotSearchedAgain)
+{
+    const int id = salvaCliente();
+    for (const SaidaCodigo sai : {SaidaCodigo::Clique, SaidaCodigo::Tab, SaidaCodigo::Enter}) {
+        for (const bool duploClique : {true, false}) {
+            SCOPED_TRACE(fNomeSaida(sai, duploClique));
+            editaCliente(id, [&](TFrmCadClientes& f) {
+                pEscolheBotucatu(f, f.DBEdCod_Municipio, f.DBEdBairro, f.Cadastro(), sai, duploClique, log);
+                EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));
+            });
+        }
+    }
 }
 
 } // namespace

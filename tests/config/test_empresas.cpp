@@ -6,6 +6,7 @@
 // collection address).
 
 #include "CadastrosTestSupport.h"
+#include "MunicipioTestSupport.h"
 
 #include "config/UCadEmp_NFe.h"
 #include "config/UCadEmpresas.h"
@@ -618,6 +619,24 @@ TEST(ControlesPessoa, PhonesAndDigitEditsTakeDigitsOnlyAndAPhoneIsMaskedWhenLeft
     QFocusEvent entra(QEvent::FocusIn);
     QCoreApplication::sendEvent(&fone, &entra);
     EXPECT_TRUE(f->EditMask().isEmpty());
+}
+
+// The company's municipality typed by its name and its box left as a user
+// leaves it (the company form's own Enter included): one search, the
+// municipality and its state chosen, no message.
+TEST_F(CadastrosServidor, ACompanysMunicipalityChosenInItsSearchIsNotSearchedAgain)
+{
+    const int id = 9186;
+    novaEmpresa(id, "11222333001315");
+    for (const SaidaCodigo sai : {SaidaCodigo::Clique, SaidaCodigo::Tab, SaidaCodigo::Enter}) {
+        for (const bool duploClique : {true, false}) {
+            SCOPED_TRACE(fNomeSaida(sai, duploClique));
+            mostraEmpresa(dm, id, false, [&](TFrmCadEmpresas& f) {
+                pEscolheBotucatu(f, f.DBEdCod_Municipio, f.DBEdBairro, f.Cadastro(), sai, duploClique, log);
+                EXPECT_EQ(f.LbMunicipio->text(), QStringLiteral("Botucatu"));
+            });
+        }
+    }
 }
 
 TEST_F(CadastrosServidor, CompanyFormFillsTheAddressShowsItsFormatsAndServiceCodesAndOpensItsLinks)

@@ -25,6 +25,8 @@
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QComboBox>
 #include <QLabel>
@@ -159,6 +161,38 @@ TEST_F(FormsFinanceiro, ACashAccountNeedsOnlyItsNameAndABankAccountIsUnique)
         QTest::keyClicks(f.DBEdAg_Codigo, QStringLiteral("Caixa Recepcao"));
         EXPECT_EQ(f.DBEdAg_Codigo->maxLength(), 6);
         EXPECT_EQ(f.DBEdAg_Codigo->text(), QStringLiteral("Caixa "));
+        // Pasted, the name is held to the column too, and what the edit shows
+        // is what the row keeps.
+        f.DBEdAg_Codigo->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("Caixa Recepção"));
+        QTest::keySequence(f.DBEdAg_Codigo, QKeySequence::Paste);
+        EXPECT_EQ(f.DBEdAg_Codigo->text(), QStringLiteral("Caixa "));
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Ag_Codigo"))->AsString(), f.DBEdAg_Codigo->text());
+        // A longer name sent past the form (another program, an old client)
+        // is refused by the server, never cut.
+        {
+            ClientDataSet longo;
+            longo.SetRemoteServer(ds->RemoteServer());
+            longo.SetProviderName(QStringLiteral("DspCta_Bancarias"));
+            longo.FetchParams();
+            longo.params()[0].value = -1;
+            longo.Open();
+            longo.Append();
+            longo.FieldByName(QStringLiteral("ID_CtaBancaria"))->SetValue(95);
+            longo.FieldByName(QStringLiteral("Tipo_CtaBancaria"))->SetValue(0);
+            longo.FieldByName(QStringLiteral("Ag_Codigo"))->SetValue(QStringLiteral("Caixa"));
+            longo.FieldByName(QStringLiteral("ID_Correntista"))->SetValue(1);
+            longo.Post();
+            Delta delta = longo.GetDelta();
+            ASSERT_EQ(delta.rows.size(), 1);
+            delta.rows[0].newValues[delta.fieldIndex(QStringLiteral("Ag_Codigo"))] = QStringLiteral("Caixa Recepção");
+            const ApplyResult r = ds->RemoteServer()->ApplyUpdates(QStringLiteral("DspCta_Bancarias"), delta, 0, {});
+            ASSERT_EQ(r.errorCount(), 1);
+            EXPECT_TRUE(r.errors[0].message.contains(QStringLiteral("O texto informado tem mais caracteres do que o campo"
+                                                                    " aceita (até 6). Corrija-o e tente novamente.")))
+                << r.errors[0].message.toStdString();
+            EXPECT_EQ(linhas(QStringLiteral("Cta_Bancarias"), QStringLiteral("ID_CtaBancaria = 95")), 0);
+        }
         valores(ds, {{"Ag_Codigo", "Caixa"}});
         // The agency's phones take the mask of their number of digits.
         for (const auto& [fone, mascara] : {std::pair{"34567890", "(99)999-9999;0; "},

@@ -1,0 +1,221 @@
+// Every entry of the main window's module lists walked by a supervisor on a
+// new database (only what the installation ships), with every subsystem's
+// forms registered as the program registers them: the main grid searched
+// after each grid entry, the record form each grid entry includes with, the
+// window of each maintenance entry and every window those open on their own
+// (a search asking for a client first included). Each window fits a
+// 1366 x 768 screen under its title bar, and no column a user can see is
+// titled with a field's own name.
+
+#include "PercursoTestSupport.h"
+
+#include "clients/Clientes.h"
+#include "clinic/Clinica.h"
+#include "commercial/Comercial.h"
+#include "employees/Funcionarios.h"
+#include "finance/Financeiro.h"
+#include "riskmaps/MapasRiscos.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTreeView>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kSupervisor = 961207;
+
+class PercursoMenus : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        clients::registraForms();
+        clinic::registraForms();
+        commercial::registraForms();
+        employees::registraForms();
+        finance::registraForms();
+        riskmaps::registraForms();
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = %1").arg(kSupervisor)) == 0)
+            fCriaSupervisor(kSupervisor, QStringLiteral("Rita Menus"), QStringLiteral("rita"), QStringLiteral("R1ta"));
+    }
+};
+
+// A column title no user should read: a field's own name ("ID_Pessoa",
+// "Dta_Cad", "procRealizado", "CodProduto": underscores, or words run
+// together with a capital inside) or the bare number a header shows when
+// nothing titled the column.
+bool fTituloCru(const QString& sTitulo)
+{
+    static const QRegularExpression juntas(QStringLiteral("^[A-Za-z]*[a-z]{2}[A-Z][A-Za-z0-9]*$"));
+    static const QRegularExpression numero(QStringLiteral("^\\d+$"));
+    const QString t = sTitulo.trimmed();
+    return t.contains(u'_') || juntas.match(t).hasMatch() || numero.match(t).hasMatch();
+}
+
+// Whether the user sees the widget inside its window, or sees it by choosing
+// its tab: nothing above it is hidden but the pages a tab shows.
+bool fNaTela(const QWidget* w, const QWidget* janela)
+{
+    for (const QWidget* p = w; p && p != janela; p = p->parentWidget()) {
+        const auto* pilha = qobject_cast<const QStackedWidget*>(p->parentWidget());
+        if (pilha) {
+            if (const auto* abas = qobject_cast<const QTabWidget*>(pilha->parentWidget());
+                abas && !abas->isTabVisible(abas->indexOf(const_cast<QWidget*>(p))))
+                return false;
+            continue; // a page of its stack: shown when chosen
+        }
+        if (p->isHidden())
+            return false;
+    }
+    return true;
+}
+
+// The titles of the columns a user can see in the window's grids, lists and
+// trees that look like a field's name.
+void confereTitulos(const QWidget* janela, const QString& nome, QStringList& falhas)
+{
+    for (const QAbstractItemView* v : janela->findChildren<QAbstractItemView*>()) {
+        QHeaderView* cabecalho = nullptr;
+        if (const auto* tabela = qobject_cast<const QTableView*>(v))
+            cabecalho = tabela->horizontalHeader();
+        else if (const auto* arvore = qobject_cast<const QTreeView*>(v))
+            cabecalho = arvore->header();
+        if (!cabecalho || cabecalho->isHidden() || !v->model() || !fNaTela(v, janela))
+            continue;
+        for (int c = 0; c < v->model()->columnCount(); ++c) {
+            if (cabecalho->isSectionHidden(c) || cabecalho->sectionSize(c) == 0)
+                continue;
+            const QString titulo = v->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (fTituloCru(titulo))
+                falhas << QStringLiteral("%1: %2 column \"%3\"").arg(nome, v->objectName(), titulo);
+        }
+    }
+}
+
+// A window on a 1366x768 screen: within 738 pixels under its title bar, and
+// no column titled with a field's name.
+void confereJanela(QWidget* janela, const QString& nome, QStringList& falhas)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    // A maximized window takes the screen: what it needs at least must fit.
+    const QSize tamanho = janela->isMaximized() ? janela->minimumSizeHint()
+                                                : janela->size().expandedTo(janela->minimumSizeHint());
+    if (tamanho.width() > 1366 || tamanho.height() > 738)
+        falhas << QStringLiteral("%1: %2x%3").arg(nome).arg(tamanho.width()).arg(tamanho.height());
+    confereTitulos(janela, nome, falhas);
+}
+
+TEST(TituloCru, AFieldsNameOrABareNumberButNotAWordOrAnAcronym)
+{
+    for (const char* cru : {"ID_Pessoa", "Dta_Cad", "Vlr_Venda", "procRealizado", "codTUSS", "CodProduto", "Nome_Fantasia",
+                            "1", "12"})
+        EXPECT_TRUE(fTituloCru(QString::fromLatin1(cru))) << cru;
+    for (const char* titulo : {"Nome", "CPF", "CNPJ/CPF", "Data Cadastro", "Código Exame", "Vlr. Venda", "eSocial", "UF",
+                               "Nº", "PCMSO", "Tipo", "", "Dt. Nasc."})
+        EXPECT_FALSE(fTituloCru(QString::fromUtf8(titulo))) << titulo;
+}
+
+TEST_F(PercursoMenus, EveryEntryOnANewDatabaseOpensWindowsThatFitTheScreenWithTitledColumns)
+{
+    auto termina = acoesAplicacao().Termina;
+    acoesAplicacao().Termina = [] {};
+    const auto restaura = qScopeGuard([&] { acoesAplicacao().Termina = termina; });
+    // The portal's pages and the start page open no browser.
+    UrlRecorder enderecos;
+    RespostaLogin rita{QStringLiteral("rita"), QStringLiteral("R1ta")};
+    auto frm = fIniciaPrograma(rita);
+    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kSupervisor);
+
+    QStringList falhas;
+    QSet<QString> vistas;
+    std::function<int(QDialog*)> responde;
+    // Each window once (its class), as it opens: checked, then cancelled;
+    // a search asked before a window (a client, a doctor) is looked at and
+    // cancelled as a new clinic with nothing to choose would.
+    responde = [&](QDialog* d) {
+        const QString classe = QString::fromLatin1(d->metaObject()->className()).section(u':', -1);
+        if (!vistas.contains(classe)) {
+            vistas.insert(classe);
+            confereJanela(d, classe, falhas);
+        }
+        if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
+            const auto botoes = pre->GboxTipoPessoa->findChildren<QRadioButton*>();
+            const bool cnpj = botoes.size() > 1 && botoes[1]->isChecked();
+            const int r = fPreCadastro(cnpj ? QStringLiteral("11222333000181") : QStringLiteral("52998224725"))(pre);
+            if (pre->isVisible())
+                pre->BtnCancelar->click();
+            return r == int(mrOk) ? r : int(mrCancel);
+        }
+        // What the window shows on its own, beside it.
+        for (QWidget* outra : QApplication::topLevelWidgets()) {
+            if (outra == d || outra == frm.get() || !outra->isVisible() || qobject_cast<QDialog*>(outra) == nullptr)
+                continue;
+            const QString nome = QString::fromLatin1(outra->metaObject()->className()).section(u':', -1);
+            if (!vistas.contains(nome)) {
+                vistas.insert(nome);
+                confereJanela(outra, nome, falhas);
+            }
+        }
+        if (auto* cancela = d->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))) {
+            log.answer(mbYes);
+            cancela->click();
+        }
+        return int(mrCancel);
+    };
+    ModalScope modal([&](QDialog* d) { return responde(d); });
+    int grades = 0;
+    for (const EntradaModulo& e : fEntradasModulos()) {
+        if (e.tipo == TipoEntrada::Pacote)
+            continue; // a package of its own, loaded at run time
+        const QString legenda = QString::fromUtf8(e.legenda);
+        SCOPED_TRACE(legenda.toStdString());
+        QListWidget* lista = frm->findChild<QListWidget*>(QString::fromLatin1(e.lista));
+        ASSERT_NE(lista, nullptr);
+        fEscolheEntrada(*frm, lista, legenda);
+        if (e.tipo == TipoEntrada::Grade) {
+            // A search as a user starts one: its columns show even when the
+            // new database has no row of the module.
+            frm->EdTextoPesquisa->setText(QStringLiteral("a"));
+            Guard([&] { frm->BtnPesquisaClick(); });
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            if (frm->DBGridPrincipal->model() && frm->DBGridPrincipal->model()->columnCount() > 0)
+                ++grades;
+            confereTitulos(frm->DBGridPrincipal->parentWidget(), QStringLiteral("grade ") + legenda, falhas);
+            if (frm->BtnIncluir->isEnabled())
+                Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
+        }
+        // A window left open on its own (not modal) is checked and closed.
+        for (QWidget* outra : QApplication::topLevelWidgets()) {
+            if (outra == frm.get() || !outra->isVisible() || !outra->isWindow() || qobject_cast<QMenu*>(outra))
+                continue;
+            const QString nome = QString::fromLatin1(outra->metaObject()->className()).section(u':', -1);
+            if (!vistas.contains(nome)) {
+                vistas.insert(nome);
+                confereJanela(outra, nome, falhas);
+            }
+            outra->close();
+        }
+    }
+    EXPECT_GE(grades, 20);
+    EXPECT_GE(vistas.size(), 40) << QStringList(vistas.values()).join(u' ').toStdString();
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+} // namespace
