@@ -1,0 +1,247 @@
+// A safety engineer's road as he walks it on a new installation: the
+// supervisor only makes him a user and ticks his rights in the rights
+// editor window; the engineer, logged in as himself, includes a new client
+// from its CNPJ, makes the client's contract on its "Financeiro" page and
+// puts it in force, and the client's first map's "Elaborar PPRA" finds that
+// contract and opens the PPRA's elaboration. No step needs the supervisor.
+// With VEMO_CAPTURAS the windows are saved as pictures.
+
+#include "MapaRiscosTestSupport.h"
+
+#include "../config/PercursoDireitosSupport.h"
+#include "clients/UCadCli_Contratos.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/MaskEdit.h"
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace percurso_engenheiro {
+
+constexpr int kSupervisor = 963501;
+constexpr int kEngenheiroUsuario = 963502;
+constexpr int kConta = 954; // an account id is a smallint
+const QString kSenha = QStringLiteral("Eng3nh!");
+const QString kCNPJ = QStringLiteral("27865757000102");
+const char* const kPasta = "54";
+
+class PercursoEngenheiro : public MapaRiscosServidor {
+protected:
+    void SetUp() override
+    {
+        MapaRiscosServidor::SetUp();
+        removeClienteNovo(kCNPJ);
+        for (int id : {kSupervisor, kEngenheiroUsuario}) {
+            for (const char* t : {"Usu_PerfMenus", "Usu_PerfModulos", "Usu_PerfRecursos", "Usu_Empresas", "Usu_Senhas",
+                                  "Usu_Ad", "Usu_Cfg"})
+                sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QString::fromLatin1(t)).arg(id));
+            sql(QStringLiteral("DELETE FROM Prof_Cfg WHERE ID_Profissional = %1").arg(id));
+            sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(id));
+        }
+        // The provider's bank account, where its contracts are billed.
+        sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = %1").arg(kConta));
+        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
+                           " Cta_Numero, Cta_Digito, ID_Correntista, Status) VALUES (%1, 1, '001', '4321', '5', '54001',"
+                           " '7', 1, 0)")
+                .arg(kConta));
+        // The provider company as its installation registers it, with its CNPJ.
+        m_cnpjEmpresa = valorSql(QStringLiteral("SELECT Nro_Docto FROM Pessoas WHERE ID_Pessoa = 1"));
+        sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '11444777000161' WHERE ID_Pessoa = 1"));
+        fCriaSupervisor(kSupervisor, QStringLiteral("Sílvia Supervisora"), QStringLiteral("silvia54"), kSenha);
+        // The engineer as the supervisor makes him: a normal user who is a
+        // safety engineer, with no right until the editor's ticks.
+        fCriaUsuarioNormal(kEngenheiroUsuario, QStringLiteral("Ernesto Engenheiro"), QStringLiteral("ernesto54"), kSenha);
+        sql(QStringLiteral("UPDATE Pessoas SET Profissional = 1 WHERE ID_Pessoa = %1").arg(kEngenheiroUsuario));
+        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Eng_Seguranca) VALUES (%1, 0)").arg(kEngenheiroUsuario));
+    }
+
+    void TearDown() override
+    {
+        sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = %1 WHERE ID_Pessoa = 1")
+                .arg(m_cnpjEmpresa.isNull() ? QStringLiteral("NULL") : u'\'' + m_cnpjEmpresa.toString() + u'\''));
+        removeClienteNovo(kCNPJ);
+        MapaRiscosServidor::TearDown();
+    }
+
+    // Every dialog goes to the responder of the step.
+    std::function<int(QDialog*)> resposta;
+    QVariant m_cnpjEmpresa;
+};
+
+TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContractAndElaboratesItsPPRA)
+{
+    const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+    const QString cnae = valorSql(QStringLiteral("SELECT Cod_CNAE FROM CNAE WHERE Cod_CNAE = '2451200'")).toString();
+    ASSERT_FALSE(cnae.isEmpty());
+    const QDate hoje = QDate::currentDate();
+    const QString empresa = valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")).toString();
+
+    // --- The supervisor ticks the engineer's rights in the editor window ---
+    {
+        using C = CaixaEditor;
+        const QString cadastros = QStringLiteral("Cadastros");
+        const QString clientes = QStringLiteral("Clientes - Empresas");
+        const QString mst = QStringLiteral("Medicina e Segurança do Trabalho");
+        const QString mapas = QStringLiteral("Mapeamentos de Riscos");
+        fSupervisorMarcaNoEditor(log, QStringLiteral("silvia54"), kSenha, QStringLiteral("Ernesto Engenheiro"),
+                                 {{cadastros},
+                                  {cadastros, QStringLiteral("CNAE 2.0"), {}, {C::Consultar}},
+                                  {cadastros, clientes, {}, {C::Consultar, C::Alterar, C::Incluir}},
+                                  {cadastros, clientes, QStringLiteral("Aba Financeiro"), {C::Consultar, C::Alterar}},
+                                  {cadastros, clientes, QStringLiteral("Contrato"), {C::Consultar, C::Alterar, C::Incluir}},
+                                  {mst},
+                                  {mst, mapas, {}, {C::Consultar, C::Alterar, C::Incluir}},
+                                  {mst, mapas, QStringLiteral("Elaborar PPRA"), {C::Habilitar}}},
+                                 kPasta);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+
+    // --- The engineer starts the program ---
+    RespostaLogin engenheiro;
+    engenheiro.usuario = QStringLiteral("ernesto54");
+    engenheiro.senha = kSenha;
+    auto frm = fIniciaPrograma(engenheiro);
+    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kEngenheiroUsuario);
+    ModalScope modal([&](QDialog* d) {
+        const std::function<int(QDialog*)> r = resposta;
+        return r ? r(d) : int(mrCancel);
+    });
+    log.clear();
+    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+
+    // --- The new client, from its CNPJ ---
+    bool clienteVisto = false;
+    log.clear();
+    resposta = fNovoCliente(kCNPJ,
+                            {{"Nome", "Caldeiraria Engenho Ltda"}, {"IE_RG", "223456789"}, {"Tipo_End", "R"},
+                             {"Endereco", "Rua das Caldeiras"}, {"End_Nro", "12"}, {"Bairro", "Centro"},
+                             {"Cod_Municipio", municipio}, {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567891"}},
+                            cnae, kPasta, clienteVisto);
+    Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
+    ASSERT_TRUE(clienteVisto) << log.texts().join(u'|').toStdString();
+    const int cliente = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJ)).toInt();
+    ASSERT_GT(cliente, 0) << log.texts().join(u'|').toStdString();
+
+    frm->EdTextoPesquisa->setText(QStringLiteral("Caldeiraria Engenho"));
+    Guard([&] { frm->BtnPesquisaClick(); });
+    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+
+    // --- Its record: the contract, then the map ---
+    int contrato = 0;
+    bool mapaVisto = false;
+    resposta = [&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadClientes*>(d);
+        if (!f)
+            return int(mrCancel);
+        auto* l = f->findChild<clients::TListasCliente*>();
+        if (!l) {
+            ADD_FAILURE() << "no client lists";
+            return int(mrCancel);
+        }
+        // The pages ticked are shown, the others not.
+        const auto mostrada = [f](QWidget* w) { return f->PgcCliente->isTabVisible(f->PgcCliente->indexOf(w)); };
+        EXPECT_TRUE(mostrada(f->TbsFinanceiro));
+        EXPECT_FALSE(mostrada(f->TbsComercial));
+
+        // The client's contract, put into force by the engineer.
+        log.clear();
+        f->PgcCliente->setCurrentWidget(f->TbsFinanceiro);
+        // The billing's closing day, unlocked by its "Alterar".
+        EXPECT_TRUE(f->LbAlterar->isEnabled());
+        log.answer(mbYes);
+        Q_EMIT f->LbAlterar->linkActivated(QStringLiteral("#"));
+        EXPECT_FALSE(f->DBEdDia_Fechamento->isReadOnly());
+        digita(f->DBEdDia_Fechamento, QStringLiteral("10"));
+        entraPagina(l->Contratos.Pagina);
+        EXPECT_TRUE(l->Contratos.BtnIncluir->isEnabled()) << log.texts().join(u'|').toStdString();
+        resposta = [&](QDialog* c) {
+            auto* k = dynamic_cast<TFrmCadCli_Contratos*>(c);
+            if (!k)
+                return int(mrCancel);
+            escolhe(k->LcbID_Local, QStringLiteral("Caldeiraria Engenho"));
+            digitaData(k->DtpDta_IniContrato, QDate::currentDate().addDays(-10));
+            captura(k, kPasta, "02-contrato");
+            // Billed by the provider to its account.
+            k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
+            for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT}) {
+                escolhe(g->Empresa, empresa);
+                escolhe(g->Conta, QStringLiteral("Banco do Brasil"));
+                // The last charge made: last month.
+                EXPECT_TRUE(g->Alterar->isEnabled());
+                log.answer(mbYes);
+                Q_EMIT g->Alterar->linkActivated(QStringLiteral("#"));
+                digitaData(g->UltCobranca, QDate(hoje.year(), hoje.month(), 1).addMonths(-1));
+            }
+            captura(k, kPasta, "02b-contrato-faturamento");
+            log.clear();
+            log.answer(mbYes);
+            confirma(k, k->Painel.BtnOk);
+            return k->result();
+        };
+        l->Contratos.BtnIncluir->click();
+        contrato = l->CdsCli_Contratos->Active()
+                       ? l->CdsCli_Contratos->FieldByName(QStringLiteral("ID_Contrato"))->AsInteger()
+                       : 0;
+        EXPECT_GT(contrato, 0) << log.texts().join(u'|').toStdString();
+
+        // The client's first map: saved by "Elaborar PPRA", which finds the
+        // contract and opens the PPRA's elaboration.
+        entraMapas(*l, 0);
+        comMapa(l->Mapas.BtnIncluir, [&](TFrmCadCli_MapRiscos& m) {
+            mapaVisto = true;
+            escolhe(m.DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
+            digitaData(m.DtpDta_IniPPRA, QDate::currentDate().addDays(-5));
+            QStringList editores;
+            ModalScope editor([&](QDialog* e) {
+                auto* p = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
+                if (!p)
+                    return int(mrCancel);
+                editores << p->windowTitle();
+                captura(p, kPasta, "04-editor-ppra");
+                p->done(mrOk);
+                return p->result();
+            });
+            captura(&m, kPasta, "03-mapa-novo");
+            log.clear();
+            log.answer(mbYes);
+            log.answer(mbYes);
+            EXPECT_TRUE(m.BtnElaborarPPRA->isEnabled());
+            m.BtnElaborarPPRA->click();
+            EXPECT_EQ(log.texts(),
+                      (QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"),
+                                   QStringLiteral("Deseja realmente iniciar o processo de elaboração do Programa de "
+                                                  "Prevenção de Riscos Ambientais - PPRA?")}));
+            EXPECT_EQ(editores, QStringList{QStringLiteral("Vemo® q5 - Elaboração do Programa de Prevenção de Riscos "
+                                                           "Ambientais - PPRA")});
+            log.clear();
+            m.BtnOk->click();
+            EXPECT_FALSE(m.isVisible()) << log.texts().join(u'|').toStdString();
+        });
+        // The record saved with its closing day.
+        log.clear();
+        confirma(f, f->BtnOk);
+        return f->result();
+    };
+    Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
+    ASSERT_TRUE(mapaVisto) << log.texts().join(u'|').toStdString();
+
+    // The contract is the engineer's and the client's; the map is in
+    // elaboration by him.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('/', ID_Cliente, ID_Local, Status, ID_Usu_Cad) FROM Cli_Contratos"
+                                      " WHERE ID_Contrato = %1")
+                           .arg(contrato))
+                  .toString(),
+              QStringLiteral("%1/0/0/%2").arg(cliente).arg(kEngenheiroUsuario));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('/', ID_Contrato, Dia_Fechamento) FROM Cli_AD WHERE ID_Cliente = %1")
+                           .arg(cliente))
+                  .toString(),
+              QStringLiteral("%1/10").arg(contrato));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('/', ID_Local, Status, Status_PPRA, ID_Usu_FinPPRA)"
+                                      " FROM Cli_MapRiscos WHERE ID_Cliente = %1")
+                           .arg(cliente))
+                  .toString(),
+              QStringLiteral("0/0/1/%1").arg(kEngenheiroUsuario));
+}
+
+} // namespace percurso_engenheiro
