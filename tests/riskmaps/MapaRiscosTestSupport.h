@@ -446,6 +446,52 @@ protected:
         };
     }
 
+    // The establishment's first map included from its list and saved by
+    // "Elaborar PPRA" (the provider company and the PPRA's start date filled,
+    // both questions answered yes), which must open the PPRA's elaboration
+    // and leave the map in it; the map then confirmed. Its pictures go to
+    // sPasta as "04-mapa-novo" and "05-editor-ppra". Whether the map was shown.
+    bool fElaboraPPRANovoMapa(clients::TListasCliente& l, int local, const char* sPasta,
+                              const std::function<void(TFrmCadCli_MapRiscos&)>& antes = {})
+    {
+        bool visto = false;
+        entraMapas(l, local);
+        comMapa(l.Mapas.BtnIncluir, [&](TFrmCadCli_MapRiscos& m) {
+            visto = true;
+            if (antes)
+                antes(m);
+            escolhe(m.DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
+            digitaData(m.DtpDta_IniPPRA, QDate::currentDate().addDays(-5));
+            QStringList editores;
+            ModalScope editor([&](QDialog* e) {
+                auto* p = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
+                if (!p)
+                    return int(mrCancel);
+                editores << p->windowTitle();
+                captura(p, sPasta, "05-editor-ppra");
+                p->done(mrOk);
+                return p->result();
+            });
+            captura(&m, sPasta, "04-mapa-novo");
+            log.clear();
+            log.answer(mbYes);
+            log.answer(mbYes);
+            EXPECT_TRUE(m.BtnElaborarPPRA->isEnabled());
+            m.BtnElaborarPPRA->click();
+            EXPECT_EQ(log.texts(),
+                      (QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"),
+                                   QStringLiteral("Deseja realmente iniciar o processo de elaboração do Programa de "
+                                                  "Prevenção de Riscos Ambientais - PPRA?")}));
+            EXPECT_EQ(editores, QStringList{QStringLiteral("Vemo® q5 - Elaboração do Programa de Prevenção de Riscos "
+                                                           "Ambientais - PPRA")});
+            EXPECT_TRUE(m.BtnFinalizarPPRA->isEnabled());
+            log.clear();
+            m.BtnOk->click();
+            EXPECT_FALSE(m.isVisible()) << log.texts().join(u'|').toStdString();
+        });
+        return visto;
+    }
+
     // The programme's editor of the map, opened by the map form's button on
     // its page (the client record from the main window, the map from the
     // site's list); fn runs in it, then the editor closes.

@@ -127,37 +127,8 @@ TEST_F(PercursoContratoPPRA, ANewClientsSiteWithItsContractInForceElaboratesItsP
 
         // The site's first map: saved by "Elaborar PPRA", which finds the
         // site's contract and opens the PPRA's elaboration.
-        entraMapas(*l, posto);
-        comMapa(l->Mapas.BtnIncluir, [&](TFrmCadCli_MapRiscos& m) {
-            mapaVisto = true;
+        mapaVisto = fElaboraPPRANovoMapa(*l, posto, kPasta, [](TFrmCadCli_MapRiscos& m) {
             EXPECT_EQ(m.EdLocalLevantamento->text(), QStringLiteral("Usina Sete Lagoas"));
-            escolhe(m.DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
-            digitaData(m.DtpDta_IniPPRA, QDate::currentDate().addDays(-5));
-            QStringList editores;
-            ModalScope editor([&](QDialog* e) {
-                auto* p = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
-                if (!p)
-                    return int(mrCancel);
-                editores << p->windowTitle();
-                captura(p, kPasta, "05-editor-ppra");
-                p->done(mrOk);
-                return p->result();
-            });
-            captura(&m, kPasta, "04-mapa-novo");
-            log.clear();
-            log.answer(mbYes);
-            log.answer(mbYes);
-            m.BtnElaborarPPRA->click();
-            EXPECT_EQ(log.texts(),
-                      (QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"),
-                                   QStringLiteral("Deseja realmente iniciar o processo de elaboração do Programa de "
-                                                  "Prevenção de Riscos Ambientais - PPRA?")}));
-            EXPECT_EQ(editores, QStringList{QStringLiteral("Vemo® q5 - Elaboração do Programa de Prevenção de Riscos "
-                                                           "Ambientais - PPRA")});
-            EXPECT_TRUE(m.BtnFinalizarPPRA->isEnabled());
-            log.clear();
-            m.BtnOk->click();
-            EXPECT_FALSE(m.isVisible()) << log.texts().join(u'|').toStdString();
         });
         log.answer(mbYes);
         f->BtnCancelar->click();

@@ -187,37 +187,7 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
 
         // The client's first map: saved by "Elaborar PPRA", which finds the
         // contract and opens the PPRA's elaboration.
-        entraMapas(*l, 0);
-        comMapa(l->Mapas.BtnIncluir, [&](TFrmCadCli_MapRiscos& m) {
-            mapaVisto = true;
-            escolhe(m.DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
-            digitaData(m.DtpDta_IniPPRA, QDate::currentDate().addDays(-5));
-            QStringList editores;
-            ModalScope editor([&](QDialog* e) {
-                auto* p = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
-                if (!p)
-                    return int(mrCancel);
-                editores << p->windowTitle();
-                captura(p, kPasta, "04-editor-ppra");
-                p->done(mrOk);
-                return p->result();
-            });
-            captura(&m, kPasta, "03-mapa-novo");
-            log.clear();
-            log.answer(mbYes);
-            log.answer(mbYes);
-            EXPECT_TRUE(m.BtnElaborarPPRA->isEnabled());
-            m.BtnElaborarPPRA->click();
-            EXPECT_EQ(log.texts(),
-                      (QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"),
-                                   QStringLiteral("Deseja realmente iniciar o processo de elaboração do Programa de "
-                                                  "Prevenção de Riscos Ambientais - PPRA?")}));
-            EXPECT_EQ(editores, QStringList{QStringLiteral("Vemo® q5 - Elaboração do Programa de Prevenção de Riscos "
-                                                           "Ambientais - PPRA")});
-            log.clear();
-            m.BtnOk->click();
-            EXPECT_FALSE(m.isVisible()) << log.texts().join(u'|').toStdString();
-        });
+        mapaVisto = fElaboraPPRANovoMapa(*l, 0, kPasta);
         // The record saved with its closing day.
         log.clear();
         confirma(f, f->BtnOk);
