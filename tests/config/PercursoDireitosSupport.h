@@ -214,6 +214,17 @@ inline void fDireitosNoEditor(TFrmPrincipal& frm, vemo::testing::MessageLog& log
     EXPECT_EQ(confirmado, int(mrOk)) << log.texts().join(u'|').toStdString();
 }
 
+// What an earlier run left of a user a walk-through makes (fCriaUsuario):
+// his rows, his rights and his person.
+inline void fRemoveUsuario(int id)
+{
+    for (const char* t : {"Usu_PerfMenus", "Usu_PerfModulos", "Usu_PerfRecursos", "Usu_Empresas", "Usu_Senhas", "Usu_Ad",
+                          "Usu_Cfg"})
+        sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QString::fromLatin1(t)).arg(id));
+    sql(QStringLiteral("DELETE FROM Prof_Cfg WHERE ID_Profissional = %1").arg(id));
+    sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(id));
+}
+
 // A supervisor's session that only gives the user his ticks: the program
 // started as the supervisor, the editor, the program closed and the session
 // left.

@@ -31,13 +31,8 @@ protected:
     {
         MapaRiscosServidor::SetUp();
         removeClienteNovo(kCNPJ);
-        for (int id : {kSupervisor, kEngenheiroUsuario}) {
-            for (const char* t : {"Usu_PerfMenus", "Usu_PerfModulos", "Usu_PerfRecursos", "Usu_Empresas", "Usu_Senhas",
-                                  "Usu_Ad", "Usu_Cfg"})
-                sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QString::fromLatin1(t)).arg(id));
-            sql(QStringLiteral("DELETE FROM Prof_Cfg WHERE ID_Profissional = %1").arg(id));
-            sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(id));
-        }
+        for (int id : {kSupervisor, kEngenheiroUsuario})
+            fRemoveUsuario(id);
         // The provider's bank account, where its contracts are billed.
         sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = %1").arg(kConta));
         sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
