@@ -159,6 +159,12 @@ inline void fMarcaNoEditor(TFrmControle_Acesso& f, const QList<MarcaEditor>& mar
                 ASSERT_TRUE(caixa->isChecked()) << sNome.toStdString();
             } else {
                 QTest::mouseClick(w, Qt::LeftButton);
+                // "Completo" ticks the row's four boxes; "Nenhum" clears them.
+                for (const char* p : {"CkbC", "CkbA", "CkbI", "CkbE"}) {
+                    if (auto* caixa = qobject_cast<QCheckBox*>(f.Controle(QString::fromLatin1(p) + l.chave()))) {
+                        EXPECT_EQ(caixa->isChecked(), c == CaixaEditor::Completo) << sNome.toStdString() << " " << p;
+                    }
+                }
             }
         }
     }

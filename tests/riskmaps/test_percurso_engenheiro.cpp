@@ -85,8 +85,8 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
                                   {cadastros, clientes, QStringLiteral("Aba Financeiro"), {C::Consultar, C::Alterar}},
                                   {cadastros, clientes, QStringLiteral("Contrato"), {C::Consultar, C::Alterar, C::Incluir}},
                                   {mst},
-                                  {mst, mapas, {}, {C::Consultar, C::Alterar, C::Incluir}},
-                                  {mst, mapas, QStringLiteral("Elaborar PPRA"), {C::Habilitar}}},
+                                  // The risk maps whole, their steps with them.
+                                  {mst, mapas, {}, {C::Completo}}},
                                  kPasta);
         ASSERT_FALSE(HasFatalFailure());
     }
