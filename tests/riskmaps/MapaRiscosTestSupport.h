@@ -449,10 +449,12 @@ protected:
     // The establishment's first map included from its list and saved by
     // "Elaborar PPRA" (the provider company and the PPRA's start date filled,
     // both questions answered yes), which must open the PPRA's elaboration
-    // and leave the map in it; the map then confirmed. Its pictures go to
+    // and leave the map in it; depois runs on the map then, and the map is
+    // confirmed. Its pictures go to
     // sPasta as "04-mapa-novo" and "05-editor-ppra". Whether the map was shown.
     bool fElaboraPPRANovoMapa(clients::TListasCliente& l, int local, const char* sPasta,
-                              const std::function<void(TFrmCadCli_MapRiscos&)>& antes = {})
+                              const std::function<void(TFrmCadCli_MapRiscos&)>& antes = {},
+                              const std::function<void(TFrmCadCli_MapRiscos&)>& depois = {})
     {
         bool visto = false;
         entraMapas(l, local);
@@ -485,6 +487,8 @@ protected:
             EXPECT_EQ(editores, QStringList{QStringLiteral("Vemo® q5 - Elaboração do Programa de Prevenção de Riscos "
                                                            "Ambientais - PPRA")});
             EXPECT_TRUE(m.BtnFinalizarPPRA->isEnabled());
+            if (depois)
+                depois(m);
             log.clear();
             m.BtnOk->click();
             EXPECT_FALSE(m.isVisible()) << log.texts().join(u'|').toStdString();

@@ -9,9 +9,18 @@
 #include "MapaRiscosTestSupport.h"
 
 #include "../config/PercursoDireitosSupport.h"
+#include "../packages/PackageConnectionSupport.h"
+#include "packages/support/VOSystem.h"
+#include "support/PdfTexts.h"
 #include "clients/UCadCli_Contratos.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/report/Printers.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -48,10 +57,29 @@ protected:
         fCriaUsuarioNormal(kEngenheiroUsuario, QStringLiteral("Ernesto Engenheiro"), QStringLiteral("ernesto54"), kSenha);
         sql(QStringLiteral("UPDATE Pessoas SET Profissional = 1 WHERE ID_Pessoa = %1").arg(kEngenheiroUsuario));
         sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Eng_Seguranca) VALUES (%1, 0)").arg(kEngenheiroUsuario));
+        // The packages of this build, on the suite's server; the printer, a
+        // PDF file.
+        ASSERT_TRUE(m_pasta.isValid());
+        m_appPath = packs::gsAppPath;
+        packs::gsAppPath = m_pasta.path() + u'/';
+        const auto& server = vemo::testing::TestServer::shared();
+        packagetest::writeConnectionFile(packs::gsAppPath,
+                                         {{QStringLiteral("HostPack"), server.host()},
+                                          {QStringLiteral("PortPack"), QString::number(server.port())}});
+        m_impresso = m_pasta.path() + QStringLiteral("/ppra.pdf");
+        const QString impresso = m_impresso;
+        SetPrinterSource(PrinterSource{[] { return QStringList{QStringLiteral("PDF")}; },
+                                       [] { return QStringLiteral("PDF"); },
+                                       [impresso](QPrinter& printer, const QString&) {
+                                           printer.setOutputFormat(QPrinter::PdfFormat);
+                                           printer.setOutputFileName(impresso);
+                                       }});
     }
 
     void TearDown() override
     {
+        SetPrinterSource({}, {});
+        packs::gsAppPath = m_appPath;
         sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = %1 WHERE ID_Pessoa = 1")
                 .arg(m_cnpjEmpresa.isNull() ? QStringLiteral("NULL") : u'\'' + m_cnpjEmpresa.toString() + u'\''));
         removeClienteNovo(kCNPJ);
@@ -61,6 +89,9 @@ protected:
     // Every dialog goes to the responder of the step.
     std::function<int(QDialog*)> resposta;
     QVariant m_cnpjEmpresa;
+    QTemporaryDir m_pasta;
+    QString m_appPath;
+    QString m_impresso; // the file the PDF printer writes
 };
 
 TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContractAndElaboratesItsPPRA)
@@ -97,6 +128,7 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
     engenheiro.senha = kSenha;
     auto frm = fIniciaPrograma(engenheiro);
     ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kEngenheiroUsuario);
+    mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
     ModalScope modal([&](QDialog* d) {
         const std::function<int(QDialog*)> r = resposta;
         return r ? r(d) : int(mrCancel);
@@ -123,6 +155,7 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
     ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
 
     // --- Its record: the contract, then the map ---
+    QStringList previas;
     int contrato = 0;
     bool mapaVisto = false;
     resposta = [&](QDialog* d) {
@@ -182,7 +215,33 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
 
         // The client's first map: saved by "Elaborar PPRA", which finds the
         // contract and opens the PPRA's elaboration.
-        mapaVisto = fElaboraPPRANovoMapa(*l, 0, kPasta);
+        // The PPRA's base document printed from the map's PPRA tab.
+        mapaVisto = fElaboraPPRANovoMapa(*l, 0, kPasta, {}, [&](TFrmCadCli_MapRiscos& m) {
+            m.PgcMap_Riscos->setCurrentWidget(m.TbsPPRA);
+            QPushButton* base = nullptr;
+            for (const ControlesDocto& c : m.Documentos[0].Slots)
+                if (c.Btn->text() == QStringLiteral("Documento Base"))
+                    base = c.Btn;
+            ASSERT_NE(base, nullptr);
+            EXPECT_TRUE(base->isEnabled());
+            ModalScope previa([&](QDialog* d) {
+                auto* v = qobject_cast<ReportPreview*>(d);
+                if (!v)
+                    return int(mrCancel);
+                previas << v->windowTitle();
+                v->show();
+                v->resize(1366, 738);
+                captura(v, kPasta, "06-ppra-documento-base");
+                v->hide();
+                v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();
+                return int(mrCancel);
+            });
+            log.clear();
+            log.answer(mbYes);
+            base->click();
+            for (const QString& t : log.texts())
+                EXPECT_EQ(t, QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"));
+        });
         // The record saved with its closing day.
         log.clear();
         confirma(f, f->BtnOk);
@@ -190,6 +249,12 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
     };
     Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
     ASSERT_TRUE(mapaVisto) << log.texts().join(u'|').toStdString();
+
+    // The base document previewed and printed: the client's PPRA.
+    EXPECT_EQ(previas.size(), 1) << log.texts().join(u'|').toStdString();
+    ASSERT_TRUE(QFile::exists(m_impresso));
+    const QString pdf = PaginasPdf(m_impresso).join(u'\n');
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Caldeiraria Engenho"))) << pdf.left(2000).toStdString();
 
     // The contract is the engineer's and the client's; the map is in
     // elaboration by him.
