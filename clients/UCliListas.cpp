@@ -830,11 +830,25 @@ void TListasCliente::pAbreContrato(bool bIncluir)
     const int contrato = fInteiroCampo(contratos, "ID_Contrato");
     ShowModal(&dlg);
     // A contract of the client itself put in force is written by the server
-    // into the client's settings too: the record reads them again, unless
-    // the user has changes of his own in them still to be saved.
+    // into the client's settings too: the record reads them again; while the
+    // user has changes of his own in them still to be saved, it takes the
+    // contract alone, which the risk maps' "Elaborar PPRA" asks for.
     ClientDataSet* ad = m_form->CdsCli_Ad;
-    if (ad->Active() && !ad->IsEditing() && ad->ChangeCount() == 0 && !ad->IsEmpty())
-        ad->Refresh();
+    if (ad->Active() && !ad->IsEmpty()) {
+        if (!ad->IsEditing() && ad->ChangeCount() == 0) {
+            ad->Refresh();
+        } else {
+            const QString vigente =
+                fRetornaCampo(QStringLiteral("SELECT ID_Contrato FROM Cli_AD WHERE ID_Cliente = %1").arg(fCliente()),
+                              QStringLiteral("ID_Contrato"));
+            Field* atual = ad->FieldByName(QStringLiteral("ID_Contrato"));
+            if (!vigente.isEmpty() && vigente != atual->AsString()) {
+                if (!ad->IsEditing())
+                    ad->Edit();
+                atual->SetAsInteger(vigente.toInt());
+            }
+        }
+    }
     // The list shows what was saved, on the contract just edited.
     const int salvo = fInteiroCampo(contratos, "ID_Contrato", contrato);
     pAbre(contratos, {fCliente()});

@@ -5,6 +5,7 @@
 #include "UFuncoes.h"
 #include "UFuncoesForm.h"
 #include "UManutencao.h"
+#include "UModulos.h"
 #include "UPermissao.h"
 #include "UUtilitarios.h"
 
@@ -251,6 +252,34 @@ void TFrmPesquisa::CmbDisplayLabelChange()
     pHabBtnsManPesquisa();
 }
 
+namespace {
+
+// The include of a catalogue from the search (an editor's picker among
+// them): the insert right of the module searched, as its dataset asks it; a
+// refusal names the rights editor's row and menu group.
+void pDireitoInclusao(qint16 iModulo)
+{
+    const Modulo* m = fModulo(iModulo);
+    const Modulo* dono = m && m->tipo == TipoModulo::Catalogo ? fModuloConjunto(m->cds.membro) : nullptr;
+    if (!dono || dono->conjunto.regra != RegraDireitos::Direitos)
+        return;
+    const qint16 menu = qint16(dono->conjunto.grupo);
+    if (fPermissao(menu, iModulo, 0, nivModulo, opIncluir, false, false))
+        return;
+    const QString nomes = fRetornaCampo(QStringLiteral("SELECT N.Descricao || '|' || M.Descricao AS Nomes FROM"
+                                                       " Vemo_Modulos M INNER JOIN Vemo_Menus N ON N.ID_Menu = M.ID_Menu"
+                                                       " WHERE M.ID_Menu = %1 AND M.ID_Modulo = %2")
+                                            .arg(menu)
+                                            .arg(iModulo),
+                                        QStringLiteral("Nomes"));
+    if (!nomes.contains(u'|'))
+        MsgBoxAbort(fMsgSemPermissao());
+    MsgBoxAbort(fMsgSemDireito(nomes.section(u'|', 0, 0).trimmed(), nomes.section(u'|', 1).trimmed(),
+                               QStringLiteral("Incluir")));
+}
+
+} // namespace
+
 void TFrmPesquisa::BtnIncluirClick(QPushButton* Sender)
 {
     const auto botoes = qScopeGuard([this] { pHabBtnsManPesquisa(); });
@@ -258,6 +287,7 @@ void TFrmPesquisa::BtnIncluirClick(QPushButton* Sender)
         MsgBoxAbort(QStringLiteral("Não é possível efetuar esta operação. Somente consulta."));
     const qint16 modulo = qint16(Tag(this));
     if (Sender == BtnIncluir) {
+        pDireitoInclusao(modulo);
         pManutencaoModulo(modulo, acIncluir);
     } else if (temLinhas()) {
         if (Sender == BtnEditar)

@@ -926,7 +926,9 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("OS_Itens"), {309}, R},
         {QStringLiteral("OS_Obs"), {309}},
         {QStringLiteral("OS_ItensObs"), {309}},
-        {QStringLiteral("Cta_Bancarias"), {20, 21, 364, 360, 361}},
+        // The accounts: also listed by a client's contract (24), which
+        // chooses the accounts its services are billed to.
+        {QStringLiteral("Cta_Bancarias"), {20, 21, 364, 360, 361, 24}},
         // The collection settings hold the counters of remittances, bank
         // references and cheques: written by their provider's checks and by
         // the methods that give the numbers, never by a client's statement.

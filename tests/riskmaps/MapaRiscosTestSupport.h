@@ -397,6 +397,105 @@ protected:
         return frm;
     }
 
+    // What an earlier run of a walk-through left of the client it included
+    // by its CNPJ: the client, its settings, places, contracts and maps.
+    static void removeClienteNovo(const QString& sCNPJ)
+    {
+        const QString cliente = QStringLiteral("(SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1')").arg(sCNPJ);
+        const QString mapas = QStringLiteral("(SELECT ID_MapRisco FROM Cli_MapRiscos WHERE ID_Cliente IN %1)").arg(cliente);
+        for (const char* t : {"Cli_MRAd", "Cli_RespPPRA", "Cli_RespPCMSO"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco IN ").arg(QString::fromLatin1(t)) + mapas);
+        for (const char* t : {"Cli_MapRiscos", "Cli_Contratos", "Cli_Lotacoes", "Cli_AD", "Cli_Obs", "Cli_PPPCfg",
+                              "Cli_Controle"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Cliente IN ").arg(QString::fromLatin1(t)) + cliente);
+        for (const char* t : {"Pess_Juridica", "Pess_Obs"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Pessoa IN ").arg(QString::fromLatin1(t)) + cliente);
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '%1'").arg(sCNPJ));
+    }
+
+    // A dialog's OK clicked: the dialog closes, else the messages it showed
+    // are the failure's.
+    void confirma(QDialog* f, QPushButton* ok)
+    {
+        const qsizetype antes = log.texts().size();
+        ok->click();
+        EXPECT_FALSE(f->isVisible()) << f->objectName().toStdString() << ": "
+                                     << log.texts().mid(antes).join(u'|').toStdString();
+    }
+
+    // The answer to the main window's "Incluir" of a client: the person
+    // pre-check with the CNPJ, then the new record given the values, the
+    // CNAE code typed, its picture saved and confirmed (visto set).
+    std::function<int(QDialog*)> fNovoCliente(const QString& sCNPJ, const QVariantMap& valores, const QString& sCNAE,
+                                              const char* sPasta, bool& visto)
+    {
+        return [this, sCNPJ, valores, sCNAE, sPasta, &visto](QDialog* d) {
+            auto* f = dynamic_cast<TFrmCadClientes*>(d);
+            if (!f)
+                return fPreCadastro(sCNPJ, 1)(d);
+            visto = true;
+            EXPECT_EQ(f->Modo(), 0);
+            ClientDataSet* p = f->Cadastro();
+            for (auto it = valores.begin(); it != valores.end(); ++it)
+                p->FieldByName(it.key())->SetValue(it.value());
+            f->EdCod_CNAE->SetText(sCNAE);
+            f->pSaiCNAE();
+            captura(f, sPasta, "01-cliente-novo");
+            confirma(f, f->BtnOk);
+            return f->result();
+        };
+    }
+
+    // The establishment's first map included from its list and saved by
+    // "Elaborar PPRA" (the provider company and the PPRA's start date filled,
+    // both questions answered yes), which must open the PPRA's elaboration
+    // and leave the map in it; depois runs on the map then, and the map is
+    // confirmed. Its pictures go to
+    // sPasta as "04-mapa-novo" and "05-editor-ppra". Whether the map was shown.
+    bool fElaboraPPRANovoMapa(clients::TListasCliente& l, int local, const char* sPasta,
+                              const std::function<void(TFrmCadCli_MapRiscos&)>& antes = {},
+                              const std::function<void(TFrmCadCli_MapRiscos&)>& depois = {})
+    {
+        bool visto = false;
+        entraMapas(l, local);
+        comMapa(l.Mapas.BtnIncluir, [&](TFrmCadCli_MapRiscos& m) {
+            visto = true;
+            if (antes)
+                antes(m);
+            escolhe(m.DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
+            digitaData(m.DtpDta_IniPPRA, QDate::currentDate().addDays(-5));
+            QStringList editores;
+            ModalScope editor([&](QDialog* e) {
+                auto* p = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
+                if (!p)
+                    return int(mrCancel);
+                editores << p->windowTitle();
+                captura(p, sPasta, "05-editor-ppra");
+                p->done(mrOk);
+                return p->result();
+            });
+            captura(&m, sPasta, "04-mapa-novo");
+            log.clear();
+            log.answer(mbYes);
+            log.answer(mbYes);
+            EXPECT_TRUE(m.BtnElaborarPPRA->isEnabled());
+            m.BtnElaborarPPRA->click();
+            EXPECT_EQ(log.texts(),
+                      (QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"),
+                                   QStringLiteral("Deseja realmente iniciar o processo de elaboração do Programa de "
+                                                  "Prevenção de Riscos Ambientais - PPRA?")}));
+            EXPECT_EQ(editores, QStringList{QStringLiteral("Vemo® q5 - Elaboração do Programa de Prevenção de Riscos "
+                                                           "Ambientais - PPRA")});
+            EXPECT_TRUE(m.BtnFinalizarPPRA->isEnabled());
+            if (depois)
+                depois(m);
+            log.clear();
+            m.BtnOk->click();
+            EXPECT_FALSE(m.isVisible()) << log.texts().join(u'|').toStdString();
+        });
+        return visto;
+    }
+
     // The programme's editor of the map, opened by the map form's button on
     // its page (the client record from the main window, the map from the
     // site's list); fn runs in it, then the editor closes.

@@ -29,36 +29,13 @@ protected:
     {
         MapaRiscosServidor::SetUp();
         fCriaSupervisor(kChefe, QStringLiteral("Regina Segurança"), QStringLiteral("regina53"), kSenha);
-        removeCliente();
+        removeClienteNovo(kCNPJ);
     }
 
     void TearDown() override
     {
-        removeCliente();
+        removeClienteNovo(kCNPJ);
         MapaRiscosServidor::TearDown();
-    }
-
-    // What an earlier run of the walk-through left.
-    static void removeCliente()
-    {
-        const QString cliente = QStringLiteral("(SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1')").arg(kCNPJ);
-        const QString mapas = QStringLiteral("(SELECT ID_MapRisco FROM Cli_MapRiscos WHERE ID_Cliente IN %1)").arg(cliente);
-        for (const char* t : {"Cli_MRAd", "Cli_RespPPRA", "Cli_RespPCMSO"})
-            sql(QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco IN ").arg(QString::fromLatin1(t)) + mapas);
-        for (const char* t : {"Cli_MapRiscos", "Cli_Contratos", "Cli_Lotacoes", "Cli_AD", "Cli_Obs", "Cli_PPPCfg",
-                              "Cli_Controle"})
-            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Cliente IN ").arg(QString::fromLatin1(t)) + cliente);
-        for (const char* t : {"Pess_Juridica", "Pess_Obs"})
-            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Pessoa IN ").arg(QString::fromLatin1(t)) + cliente);
-        sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJ));
-    }
-
-    void confirma(QDialog* f, QPushButton* ok)
-    {
-        const qsizetype antes = log.texts().size();
-        ok->click();
-        EXPECT_FALSE(f->isVisible()) << f->objectName().toStdString() << ": "
-                                     << log.texts().mid(antes).join(u'|').toStdString();
     }
 
     // Every dialog goes to the responder of the step.
@@ -82,25 +59,11 @@ TEST_F(PercursoContratoPPRA, ANewClientsSiteWithItsContractInForceElaboratesItsP
 
     // --- The new client, from its CNPJ ---
     bool clienteVisto = false;
-    resposta = [&](QDialog* d) {
-        auto* f = dynamic_cast<TFrmCadClientes*>(d);
-        if (!f)
-            return fPreCadastro(kCNPJ, 1)(d);
-        clienteVisto = true;
-        EXPECT_EQ(f->Modo(), 0);
-        ClientDataSet* p = f->Cadastro();
-        const QVariantMap v{{"Nome", "Siderúrgica Percurso Ltda"}, {"IE_RG", "123456789"}, {"Tipo_End", "R"},
-                            {"Endereco", "Rua dos Fornos"},        {"End_Nro", "45"},        {"Bairro", "Centro"},
-                            {"Cod_Municipio", municipio},           {"Cep", "01001000"},     {"UF", "SP"},
-                            {"Fone1", "1134567890"}};
-        for (auto it = v.begin(); it != v.end(); ++it)
-            p->FieldByName(it.key())->SetValue(it.value());
-        f->EdCod_CNAE->SetText(cnae);
-        f->pSaiCNAE();
-        captura(f, kPasta, "01-cliente-novo");
-        confirma(f, f->BtnOk);
-        return f->result();
-    };
+    resposta = fNovoCliente(kCNPJ,
+                            {{"Nome", "Siderúrgica Percurso Ltda"}, {"IE_RG", "123456789"}, {"Tipo_End", "R"},
+                             {"Endereco", "Rua dos Fornos"}, {"End_Nro", "45"}, {"Bairro", "Centro"},
+                             {"Cod_Municipio", municipio}, {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567890"}},
+                            cnae, kPasta, clienteVisto);
     Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
     ASSERT_TRUE(clienteVisto);
     const int cliente = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJ)).toInt();
@@ -164,37 +127,8 @@ TEST_F(PercursoContratoPPRA, ANewClientsSiteWithItsContractInForceElaboratesItsP
 
         // The site's first map: saved by "Elaborar PPRA", which finds the
         // site's contract and opens the PPRA's elaboration.
-        entraMapas(*l, posto);
-        comMapa(l->Mapas.BtnIncluir, [&](TFrmCadCli_MapRiscos& m) {
-            mapaVisto = true;
+        mapaVisto = fElaboraPPRANovoMapa(*l, posto, kPasta, [](TFrmCadCli_MapRiscos& m) {
             EXPECT_EQ(m.EdLocalLevantamento->text(), QStringLiteral("Usina Sete Lagoas"));
-            escolhe(m.DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
-            digitaData(m.DtpDta_IniPPRA, QDate::currentDate().addDays(-5));
-            QStringList editores;
-            ModalScope editor([&](QDialog* e) {
-                auto* p = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
-                if (!p)
-                    return int(mrCancel);
-                editores << p->windowTitle();
-                captura(p, kPasta, "05-editor-ppra");
-                p->done(mrOk);
-                return p->result();
-            });
-            captura(&m, kPasta, "04-mapa-novo");
-            log.clear();
-            log.answer(mbYes);
-            log.answer(mbYes);
-            m.BtnElaborarPPRA->click();
-            EXPECT_EQ(log.texts(),
-                      (QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"),
-                                   QStringLiteral("Deseja realmente iniciar o processo de elaboração do Programa de "
-                                                  "Prevenção de Riscos Ambientais - PPRA?")}));
-            EXPECT_EQ(editores, QStringList{QStringLiteral("Vemo® q5 - Elaboração do Programa de Prevenção de Riscos "
-                                                           "Ambientais - PPRA")});
-            EXPECT_TRUE(m.BtnFinalizarPPRA->isEnabled());
-            log.clear();
-            m.BtnOk->click();
-            EXPECT_FALSE(m.isVisible()) << log.texts().join(u'|').toStdString();
         });
         log.answer(mbYes);
         f->BtnCancelar->click();

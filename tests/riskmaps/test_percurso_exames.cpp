@@ -10,7 +10,10 @@
 
 #include "MapaRiscosTestSupport.h"
 
-#include "config/PercursoTestSupport.h"
+#include "config/PercursoDireitosSupport.h"
+#include "config/Config.h"
+#include "config/UCadExames.h"
+#include "core/UPermissao.h"
 #include "config/UCadMed_ControleCfg.h"
 #include "core/UFuncoes.h"
 #include "core/UPesquisa.h"
@@ -64,7 +67,8 @@ protected:
         limpaContratos();
         MapaRiscosServidor::SetUp();
         limpaCatalogo();
-        fCriaSupervisor(kChefe, QStringLiteral("Paula Saúde"), QStringLiteral("paula47"), kSenha);
+        if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = %1").arg(kChefe)) == 0)
+            fCriaSupervisor(kChefe, QStringLiteral("Paula Saúde"), QStringLiteral("paula47"), kSenha);
         // The PPRA in elaboration; the PCMSO not started.
         mapa(kMapa, kLocal, 1, 0);
         fundicaoComForneiro(kMapa, kLocal, kFundicao, kForneiro);
@@ -98,6 +102,7 @@ protected:
     void TearDown() override
     {
         limpaContratos();
+        sql(QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco = %1").arg(kMapa));
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa));
         limpaCatalogo();
         if (clinicoCriado)
@@ -390,6 +395,87 @@ TEST_F(PercursoExames, ThePCMSOsExamsOfAPositionAndTheMapsSafetyAndHealthActions
         EXPECT_EQ(linhas(QStringLiteral("Cli_MRExames"), QStringLiteral("ID_MapRisco = %1").arg(kMapa)), 3);
     };
     elabora(true);
+}
+
+// The PCMSO's exam picker shares the products' catalogue: its "Incluir"
+// answers to the exams' insert right wherever the picker is opened. Two
+// users the supervisor ticked in the rights editor window: one given the
+// exams' include opens the new exam's form from the picker; the other,
+// given the exams' view only, is refused by a message that names the right.
+TEST_F(PercursoExames, ThePCMSOsExamPickerIncludesANewExamForAUserWithTheExamsInsertRightAndNamesItOtherwise)
+{
+    config::registraForms();
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = 2, Status_PCMSO = 1 WHERE ID_MapRisco = %1").arg(kMapa));
+    const struct {
+        int id;
+        const char* nome;
+        const char* login;
+        bool inclui;
+    } usuarios[] = {{963441, "Ivo Inclui Exames", "ivo47", true}, {963442, "Vera Vê Exames", "vera47", false}};
+    for (const auto& u : usuarios) {
+        SCOPED_TRACE(u.login);
+        fRemoveUsuario(u.id);
+        fCriaUsuarioNormal(u.id, QString::fromUtf8(u.nome), QString::fromLatin1(u.login), kSenha);
+        using C = CaixaEditor;
+        const QString cadastros = QStringLiteral("Cadastros");
+        const QString mst = QStringLiteral("Medicina e Segurança do Trabalho");
+        const QString mapas = QStringLiteral("Mapeamentos de Riscos");
+        QList<C> exames{C::Consultar};
+        if (u.inclui)
+            exames << C::Incluir;
+        fSupervisorMarcaNoEditor(log, QStringLiteral("paula47"), kSenha, QString::fromUtf8(u.nome),
+                                 {{cadastros},
+                                  {cadastros, QStringLiteral("Clientes - Empresas"), {}, {C::Consultar, C::Alterar}},
+                                  {cadastros, QStringLiteral("Exames"), {}, exames},
+                                  {mst},
+                                  {mst, mapas, {}, {C::Consultar, C::Alterar, C::Incluir}},
+                                  {mst, mapas, QStringLiteral("Elaborar PCMSO"), {C::Habilitar}}});
+        ASSERT_FALSE(HasFatalFailure());
+
+        RespostaLogin r;
+        r.usuario = QString::fromLatin1(u.login);
+        r.senha = kSenha;
+        auto frm = fIniciaPrograma(r);
+        ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), u.id);
+        fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+        frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
+        Guard([&] { frm->BtnPesquisaClick(); });
+        ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+
+        QStringList janelas;
+        noEditorDoMapa(*frm, kLocal, kMapa, &TFrmCadCli_MapRiscos::TbsPCMSO, &TFrmCadCli_MapRiscos::BtnElaborarPCMSO,
+                       [&](TFrmCadCli_MRPPRA& f) {
+                           f.PgcInferior->setCurrentWidget(f.TbsExames);
+                           ModalScope picker([&](QDialog* d) {
+                               janelas << d->windowTitle();
+                               if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
+                                   log.clear();
+                                   p->BtnIncluir->click();
+                                   return int(mrCancel);
+                               }
+                               if (auto* e = dynamic_cast<TFrmCadExames*>(d)) {
+                                   EXPECT_EQ(e->Cadastro()->Tag(), 4) << "the exams' module";
+                                   EXPECT_EQ(e->Cadastro()->State(), DataSetState::Insert);
+                                   log.answer(mbYes);
+                                   e->reject();
+                               }
+                               return int(mrCancel);
+                           });
+                           f.BtnInInferior->click();
+                       });
+        if (u.inclui) {
+            EXPECT_EQ(janelas, (QStringList{QStringLiteral("Vemo® q5 - Pesquisa - Exames Complementares"),
+                                            QStringLiteral("Vemo® q5 - Procedimento Diagnóstico - Incluindo novo registro")}));
+            for (const QString& t : log.texts())
+                EXPECT_FALSE(t.startsWith(QStringLiteral("Você não tem permissão"))) << t.toStdString();
+        } else {
+            EXPECT_EQ(janelas, QStringList{QStringLiteral("Vemo® q5 - Pesquisa - Exames Complementares")});
+            EXPECT_EQ(log.texts(), QStringList{fMsgSemDireito(cadastros, QStringLiteral("Exames"),
+                                                              QStringLiteral("Incluir"))});
+        }
+        frm.reset();
+        pLogoutServidor();
+    }
 }
 
 } // namespace
