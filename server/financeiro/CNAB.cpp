@@ -270,7 +270,18 @@ public:
         m_t.append(b, r.ptr - b);
     }
     void inteiro(const QVariant& v) { v.isValid() && !v.isNull() ? inteiro(v.toLongLong()) : nulo(); }
-    void data(const QDate& d) { d.isValid() ? (separa(), void(m_t += d.toString(Qt::ISODate).toLatin1())) : nulo(); }
+    void data(const QDate& d)
+    {
+        int ano = 0, mes = 0, dia = 0;
+        d.getDate(&ano, &mes, &dia);
+        if (!d.isValid() || ano < 1 || ano > 9999)
+            return d.isValid() ? void((separa(), m_t += d.toString(Qt::ISODate).toLatin1())) : nulo();
+        separa();
+        const char t[] = {char('0' + ano / 1000), char('0' + ano / 100 % 10), char('0' + ano / 10 % 10),
+                          char('0' + ano % 10), '-', char('0' + mes / 10), char('0' + mes % 10), '-',
+                          char('0' + dia / 10), char('0' + dia % 10)};
+        m_t.append(t, sizeof t);
+    }
     void valor(Currency c)
     {
         const qint64 raw = c.raw();
