@@ -23,7 +23,9 @@
 //                           movements, the balance and the titles that close
 //
 // The rows are made with generate_series (untimed); each benchmark puts the
-// instalments back as they were after every run (untimed).
+// instalments back as they were after every run (untimed). Both return
+// benchmarks run their work once, untimed and undone, before the timed runs,
+// so that each side times warm connections.
 // Run: build/bin/bench_cnab --benchmark_repetitions=3
 
 #include "BenchServer.h"
@@ -313,6 +315,11 @@ void BM_Retorno_Provider(benchmark::State& state)
     const remote::WirePacket pacote = remote::WirePacket::of(liquidacoes());
     auto c = env->connect();
     TDMFinanceiroClient financeiro(c.get());
+    // One return first, untimed and undone, as on the direct side: each run
+    // logs in anew, and the session's first call opens its own database
+    // connection, whose first large statements fault in its memory.
+    financeiro.fCNAB_ProcRetorno(kEmpresa, kConta, 1, pacote);
+    desfazBaixas();
     for (auto _ : state) {
         if (!financeiro.fCNAB_ProcRetorno(kEmpresa, kConta, 1, pacote)) {
             state.SkipWithError("fCNAB_ProcRetorno answered false");
@@ -332,7 +339,8 @@ void BM_Retorno_Direct(benchmark::State& state)
     PGresult* u = PQexec(env->direct, "SELECT ID_Usuario FROM Usu_Cfg WHERE Usuario = 'bench'");
     const std::string usuario = PQntuples(u) > 0 ? PQgetvalue(u, 0, 0) : "NULL";
     PQclear(u);
-    for (auto _ : state) {
+    // The work, once untimed and undone, then timed.
+    const auto liquida = [&] {
         env->exec("BEGIN");
         // The instalments locked, with what the settlement reads of them.
         PGresult* r = PQexec(env->direct, ("SELECT Status, Vlr_Liquido, Nosso_Numero, ID_CtaOrigem FROM Tit_Parcelas"
@@ -374,6 +382,11 @@ void BM_Retorno_Direct(benchmark::State& state)
                    " Tit_Parcelas TP WHERE TP.ID_Titulo = T.ID_Titulo AND TP.Status = 0)")
                       .c_str());
         env->exec("COMMIT");
+    };
+    liquida();
+    desfazBaixas();
+    for (auto _ : state) {
+        liquida();
         state.PauseTiming();
         desfazBaixas();
         state.ResumeTiming();
