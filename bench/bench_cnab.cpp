@@ -18,10 +18,14 @@
 //   Cnab/Retorno/Provider   fCNAB_ProcRetorno with 10,000 liquidations: the
 //                           log, the settlements, receipts, movements and
 //                           balance
-//   Cnab/Retorno/Direct     the settlement, movement and log statements
+//   Cnab/Retorno/Direct     the same work in plain statements: the lock, the
+//                           log, the receipt numbers, the settlements, the
+//                           movements, the balance and the titles that close
 //
 // The rows are made with generate_series (untimed); each benchmark puts the
-// instalments back as they were after every run (untimed).
+// instalments back as they were after every run (untimed). Both return
+// benchmarks run their work once, untimed and undone, before the timed runs,
+// so that each side times warm connections.
 // Run: build/bin/bench_cnab --benchmark_repetitions=3
 
 #include "BenchServer.h"
@@ -311,6 +315,11 @@ void BM_Retorno_Provider(benchmark::State& state)
     const remote::WirePacket pacote = remote::WirePacket::of(liquidacoes());
     auto c = env->connect();
     TDMFinanceiroClient financeiro(c.get());
+    // One return first, untimed and undone, as on the direct side: each run
+    // logs in anew, and the session's first call opens its own database
+    // connection, whose first large statements fault in its memory.
+    financeiro.fCNAB_ProcRetorno(kEmpresa, kConta, 1, pacote);
+    desfazBaixas();
     for (auto _ : state) {
         if (!financeiro.fCNAB_ProcRetorno(kEmpresa, kConta, 1, pacote)) {
             state.SkipWithError("fCNAB_ProcRetorno answered false");
@@ -327,23 +336,57 @@ void BM_Retorno_Direct(benchmark::State& state)
 {
     desfazBaixas();
     const std::string conta = n(kConta), empresa = n(kEmpresa), ate = n(kLiquidacoes);
-    for (auto _ : state) {
+    PGresult* u = PQexec(env->direct, "SELECT ID_Usuario FROM Usu_Cfg WHERE Usuario = 'bench'");
+    const std::string usuario = PQntuples(u) > 0 ? PQgetvalue(u, 0, 0) : "NULL";
+    PQclear(u);
+    // The work, once untimed and undone, then timed.
+    const auto liquida = [&] {
         env->exec("BEGIN");
-        env->exec(("SELECT 1 FROM Tit_Parcelas WHERE ID_Titulo <= " + ate + " FOR UPDATE").c_str());
+        // The instalments locked, with what the settlement reads of them.
+        PGresult* r = PQexec(env->direct, ("SELECT Status, Vlr_Liquido, Nosso_Numero, ID_CtaOrigem FROM Tit_Parcelas"
+                                           " WHERE ID_Titulo <= " + ate + " FOR UPDATE")
+                                              .c_str());
+        benchmark::DoNotOptimize(bench::touch(r));
+        PQclear(r);
         env->exec(("INSERT INTO Tit_ParcOcorrencias (ID_Titulo, Parcela, ID_CtaBancaria, ID_BancOcorrencia, Tipo_Operacao,"
-                   " Dta_Credito, Vlr_Credito, Vlr_TxBancoBx, Baixou) SELECT t, 1, " + conta + ", 9701, 2, CURRENT_DATE,"
-                   " 100 + t % 900 - 2.5, 2.5, 1 FROM generate_series(1, " + ate + ") t")
+                   " Nosso_Numero, Dta_Credito, Vlr_Credito, Vlr_TxBancoBx, Vlr_JurosBx, Vlr_DescontoBx, Baixou, ID_Usu_Cad)"
+                   " SELECT t, 1, " + conta + ", 9701, 2, t, CURRENT_DATE, 100 + t % 900 - 2.5, 2.5, 0, 0, 1, " + usuario
+                   + " FROM generate_series(1, " + ate + ") t")
                       .c_str());
+        // The receipt numbers, one per settlement.
+        r = PQexec(env->direct, ("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (" + empresa + ", 'ID_Recibo', "
+                                 + ate + ") ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + "
+                                 + ate + " RETURNING ID_Campo - " + ate + " + 1")
+                                    .c_str());
+        const std::string recibo = PQgetvalue(r, 0, 0);
+        PQclear(r);
         env->exec(("UPDATE Tit_Parcelas SET Status = 1, Dta_Baixa = CURRENT_DATE, Vlr_Operacao = Vlr_Liquido - 2.5,"
-                   " ID_CtaOperacao = " + conta + ", Vlr_TxBancoBx = 2.5, ID_Recibo = ID_Titulo, ID_BancOcorrencia = 9701"
+                   " ID_CtaOperacao = " + conta + ", Vlr_TxBancoBx = 2.5, Vlr_JurosBx = 0, Vlr_DescontoBx = 0, ID_Usu_Baixa = "
+                   + usuario + ", ID_Recibo = " + recibo + " + ID_Titulo - 1, ID_BancOcorrencia = 9701"
                    " WHERE ID_Titulo <= " + ate + " AND Status = 0")
                       .c_str());
         env->exec(("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao, Vlr_Movimento,"
-                   " ID_Titulo, Parcela, ID_Recibo) SELECT " + empresa + ", " + conta + ", CURRENT_DATE, '+', Vlr_Operacao,"
-                   " ID_Titulo, Parcela, ID_Recibo FROM Tit_Parcelas WHERE ID_Titulo <= " + ate)
+                   " ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad) SELECT " + empresa + ", " + conta + ", CURRENT_DATE, '+',"
+                   " Vlr_Operacao, ID_Titulo, Parcela, ID_Recibo, " + usuario + " FROM Tit_Parcelas WHERE ID_Titulo <= " + ate)
                       .c_str());
-        env->exec(("UPDATE Titulos SET Status = 1 WHERE ID_Titulo <= " + ate).c_str());
+        // The account's balance of the day.
+        env->exec(("INSERT INTO Cta_BancSaldos (ID_CtaBancaria, Dta_Saldo, Vlr_Saldo, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
+                   " VALUES (" + conta + ", CURRENT_DATE, 0, CURRENT_DATE, LOCALTIME(0), " + usuario + ")"
+                   " ON CONFLICT (ID_CtaBancaria, Dta_Saldo) DO NOTHING")
+                      .c_str());
+        env->exec(("UPDATE Cta_BancSaldos SET Vlr_Saldo = Vlr_Saldo + (SELECT sum(100 + t % 900 - 2.5) FROM generate_series(1, "
+                   + ate + ") t) WHERE ID_CtaBancaria = " + conta + " AND Dta_Saldo >= CURRENT_DATE")
+                      .c_str());
+        // The titles settled whole close.
+        env->exec(("UPDATE Titulos T SET Status = 1 WHERE T.ID_Titulo <= " + ate + " AND NOT EXISTS (SELECT 1 FROM"
+                   " Tit_Parcelas TP WHERE TP.ID_Titulo = T.ID_Titulo AND TP.Status = 0)")
+                      .c_str());
         env->exec("COMMIT");
+    };
+    liquida();
+    desfazBaixas();
+    for (auto _ : state) {
+        liquida();
         state.PauseTiming();
         desfazBaixas();
         state.ResumeTiming();

@@ -59,10 +59,11 @@ QStringList fClassesBancoRegistradas();
 // optional and looked up with fClasseBanco.)
 const TbkClasseBanco& fBancoComOperacao(const QString& codigoBanco, const QString& operacao);
 
-// Whether the nosso número a return of the bank gives is the stored one, by
-// the bank class's NossoNumeroConfere; a bank without it (or a code without a
-// class) compares the numbers alone.
-bool fNossoNumeroConfere(const QString& codigoBanco, qint64 lido, qint64 armazenado);
+// Whether the nosso número a return of the bank gives is the stored one: the
+// bank class's NossoNumeroConfere; a bank without it (or a code without a
+// class) compares the numbers alone. Looked up once for the many numbers of
+// a return.
+std::function<bool(qint64 lido, qint64 armazenado)> fConfereNossoNumero(const QString& codigoBanco);
 
 // The code as the registry looks it up: AjustarCampo width 3, right, "0".
 QString fCodigoBanco3(const QString& codigo);

@@ -90,12 +90,12 @@ QStringList fClassesBancoRegistradas()
     return nomes;
 }
 
-bool fNossoNumeroConfere(const QString& codigoBanco, qint64 lido, qint64 armazenado)
+std::function<bool(qint64 lido, qint64 armazenado)> fConfereNossoNumero(const QString& codigoBanco)
 {
     const TbkClasseBanco* classe = fClasseBanco(QStringLiteral("TbkBanco") + fCodigoBanco3(codigoBanco));
     if (classe && classe->NossoNumeroConfere)
-        return classe->NossoNumeroConfere(lido, armazenado);
-    return lido == armazenado;
+        return classe->NossoNumeroConfere;
+    return [](qint64 lido, qint64 armazenado) { return lido == armazenado; };
 }
 
 QString fCodigoBanco3(const QString& codigo)

@@ -20,6 +20,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <vector>
+
 namespace vemo::server {
 
 namespace {
@@ -250,11 +255,76 @@ Currency moeda(const QVariant& v)
     return !v.isValid() || v.isNull() ? Currency() : v.value<Currency>();
 }
 
+// The text of a PostgreSQL array of the list's many values, written value by
+// value as it goes ("{1,NULL,3}"): numbers, dates and amounts only, which
+// need no quotes.
+class ArrayTexto {
+public:
+    explicit ArrayTexto(qsizetype n) { m_t.reserve(n * 12 + 2); }
+    void nulo() { separa(); m_t += "NULL"; }
+    void inteiro(qint64 v)
+    {
+        separa();
+        char b[24];
+        const auto r = std::to_chars(b, b + sizeof b, v);
+        m_t.append(b, r.ptr - b);
+    }
+    void inteiro(const QVariant& v) { v.isValid() && !v.isNull() ? inteiro(v.toLongLong()) : nulo(); }
+    void data(const QDate& d)
+    {
+        int ano = 0, mes = 0, dia = 0;
+        d.getDate(&ano, &mes, &dia);
+        if (!d.isValid() || ano < 1 || ano > 9999)
+            return d.isValid() ? void((separa(), m_t += d.toString(Qt::ISODate).toLatin1())) : nulo();
+        separa();
+        const char t[] = {char('0' + ano / 1000), char('0' + ano / 100 % 10), char('0' + ano / 10 % 10),
+                          char('0' + ano % 10), '-', char('0' + mes / 10), char('0' + mes % 10), '-',
+                          char('0' + dia / 10), char('0' + dia % 10)};
+        m_t.append(t, sizeof t);
+    }
+    void valor(Currency c)
+    {
+        const qint64 raw = c.raw();
+        const quint64 abs = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
+        separa();
+        char b[32];
+        char* p = b;
+        if (raw < 0)
+            *p++ = '-';
+        p = std::to_chars(p, b + sizeof b, abs / quint64(Currency::Scale)).ptr;
+        *p++ = '.';
+        const quint64 frac = abs % quint64(Currency::Scale);
+        for (quint64 d = quint64(Currency::Scale) / 10; d > 0; d /= 10)
+            *p++ = char('0' + frac / d % 10);
+        m_t.append(b, p - b);
+    }
+    QString texto() const { return u'{' + QString::fromLatin1(m_t) + u'}'; }
+
+private:
+    void separa()
+    {
+        if (!m_t.isEmpty())
+            m_t += ',';
+    }
+    QByteArray m_t;
+};
+
 struct LinhaRetorno {
     int iTitulo = 0, iParcela = 0;
     Currency vTx, vJuros, vDesconto;
     QVariant dCredito, vCredito, iOcorrencia, nNosso;
 };
+
+// A whole number of a column of a result, read from its text.
+qint64 inteiroDe(const PgResult& r, int row, int column)
+{
+    if (r.isNull(row, column))
+        return 0;
+    qint64 v = 0;
+    const char* t = PQgetvalue(r.get(), row, column);
+    std::from_chars(t, t + PQgetlength(r.get(), row, column), v);
+    return v;
+}
 
 // The returned titles: every reading of an instalment of the company is
 // logged (Baixou 0 when it settled nothing: an instalment not open, one
@@ -280,8 +350,12 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
     if (cTit < 0 || cParc < 0)
         raiseUserMessage(QStringLiteral("A lista de títulos do retorno não traz ID_Titulo e Parcela. Atualize o programa e"
                                         " tente novamente."));
+    const qsizetype nLinhas = qsizetype(pacote.rows.size());
     QList<LinhaRetorno> linhas;
-    QList<QVariant> tits, parcs, ocors;
+    linhas.reserve(nLinhas);
+    QList<int> ocors; // the occurrence of each line, 0 for none
+    ocors.reserve(nLinhas);
+    ArrayTexto aTits(nLinhas), aParcs(nLinhas);
     for (const Row& r : pacote.rows) {
         const auto val = [&r](int c) { return c >= 0 ? r.value(c) : QVariant(); };
         LinhaRetorno l;
@@ -294,29 +368,64 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         l.vCredito = val(cVCred);
         l.iOcorrencia = val(cOcor);
         l.nNosso = val(cNosso);
-        linhas << l;
-        tits << l.iTitulo;
-        parcs << l.iParcela;
-        ocors << (l.iOcorrencia.isNull() || l.iOcorrencia.toInt() <= 0 ? QVariant() : QVariant(l.iOcorrencia.toInt()));
+        const int ocor = l.iOcorrencia.isNull() || l.iOcorrencia.toInt() <= 0 ? 0 : l.iOcorrencia.toInt();
+        aTits.inteiro(l.iTitulo);
+        aParcs.inteiro(l.iParcela);
+        ocors << ocor;
+        linhas << std::move(l);
     }
     QSqlDatabase& db = s.database();
-    // The instalments locked, the occurrence and its operation from the
-    // bank's catalogue (never the workstation's word for it).
+    // The file names a few of the company's instalments, each by its key:
+    // the statements below look each one up by its key (a nested loop over
+    // the list). The planner, priced for pages on disk, would rather hash the
+    // whole of Tit_Parcelas and Titulos for a list of thousands, which costs
+    // several times more on tables held in memory, and grows with the tables,
+    // not with the file. For this call's transaction only.
+    pgExec(db, QStringLiteral("SET LOCAL enable_hashjoin = off"));
+    pgExec(db, QStringLiteral("SET LOCAL enable_mergejoin = off"));
+    // The occurrences the file names (a few) and their operations, from the
+    // bank's catalogue (never the workstation's word for them).
+    QSet<int> nomeadas(ocors.cbegin(), ocors.cend());
+    nomeadas.remove(0);
+    QHash<int, int> catalogo;
+    if (!nomeadas.isEmpty()) {
+        ArrayTexto ids(nomeadas.size());
+        for (int o : std::as_const(nomeadas))
+            ids.inteiro(o);
+        const PgResult c = pgExec(db, QStringLiteral("SELECT ID_BancOcorrencia, COALESCE(Tipo_Operacao, 0) FROM"
+                                                     " Banc_Ocorrencias WHERE ID_BancOcorrencia = ANY ($1::integer[])"
+                                                     " AND Cod_Banco = $2 AND Tipo_Ocorrencia = 2"),
+                                  {ids.texto(), banco});
+        for (int i = 0; i < c.rowCount(); ++i)
+            catalogo.insert(int(inteiroDe(c, i, 0)), int(inteiroDe(c, i, 1)));
+    }
+    // The instalments locked.
     const PgResult base = pgExec(
         db,
-        QStringLiteral("SELECT L.Ordem, TP.Status, TP.Vlr_Liquido, O.ID_BancOcorrencia, COALESCE(O.Tipo_Operacao, 0),"
-                       " CURRENT_DATE, COALESCE(TP.Nosso_Numero, 0), TP.ID_CtaOrigem IS NOT DISTINCT FROM $6"
-                       " FROM unnest($1::integer[], $2::integer[], $3::integer[]) WITH ORDINALITY AS L (Tit, Parc, Ocor, Ordem)"
+        QStringLiteral("SELECT L.Ordem, TP.Status, TP.Vlr_Liquido, CURRENT_DATE, COALESCE(TP.Nosso_Numero, 0),"
+                       " TP.ID_CtaOrigem IS NOT DISTINCT FROM $4"
+                       " FROM (SELECT generate_series(1, cardinality($1::integer[])) AS Ordem, unnest($1::integer[]) AS Tit,"
+                       " unnest($2::integer[]) AS Parc) L"
                        " JOIN Tit_Parcelas TP ON TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"
-                       " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo AND T.ID_Empresa = $4 AND T.Tipo_Titulo = 1"
-                       " LEFT JOIN Banc_Ocorrencias O ON O.ID_BancOcorrencia = L.Ocor AND O.Cod_Banco = $5"
-                       " AND O.Tipo_Ocorrencia = 2"
+                       " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo AND T.ID_Empresa = $3 AND T.Tipo_Titulo = 1"
                        " ORDER BY L.Ordem FOR UPDATE OF TP"),
-        {textoArray(tits), textoArray(parcs), textoArray(ocors), empresa, banco, conta});
-    QList<QVariant> lTit, lParc, lOcor, lOper, lNosso, lDCred, lVCred, lTx, lJuros, lDesc, lBaixou;
-    QList<QVariant> bTit, bParc, bData, bValor, bTx, bJuros, bDesc;
-    QHash<QPair<int, int>, QVariant> ultimaOcorrencia;
+        {aTits.texto(), aParcs.texto(), empresa, conta});
+    const QDate hoje = base.rowCount() > 0 ? base.value(0, 3).toDate() : QDate();
+    // Each logged line: its packet line, its occurrence (-1: none) and
+    // operation by the catalogue, whether it settled; a settlement's date and
+    // amount.
+    struct Lido {
+        int iLinha, iOcor, iOper;
+        bool bBaixou;
+        QDate dBaixa;
+        Currency vBaixa;
+    };
+    std::vector<Lido> lidos;
+    lidos.reserve(size_t(base.rowCount()));
+    QHash<QPair<int, int>, int> ultimaOcorrencia;
+    ultimaOcorrencia.reserve(base.rowCount());
     QSet<QPair<int, int>> baixadas;
+    baixadas.reserve(base.rowCount());
     QHash<QDate, Currency> porDia;
     // Settlements that may leave a remainder: the net value beside what the
     // liquidation paid toward it (the credit without the bank's interest).
@@ -332,101 +441,137 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
     // took, which the result report lists.
     QStringList semBaixa;
     QStringList linhasSemBaixa; // their lines in the packet (1 the first), as semBaixa lists them
-    QSet<int> lidas;
+    const auto nossoConfere = cobranca::fConfereNossoNumero(banco);
+    std::vector<bool> lidas(size_t(linhas.size()), false);
+    QList<int> bTit; // the titles settled, in the order of their settlements
     for (int i = 0; i < base.rowCount(); ++i) {
-        lidas.insert(int(base.value(i, 0).toLongLong()));
-        const LinhaRetorno& l = linhas[int(base.value(i, 0).toLongLong() - 1)];
+        const int linha = int(inteiroDe(base, i, 0) - 1);
+        lidas[size_t(linha)] = true;
+        const LinhaRetorno& l = linhas[linha];
         const QPair<int, int> chave(l.iTitulo, l.iParcela);
-        const int oper = base.value(i, 4).toInt();
+        const auto noCatalogo = catalogo.constFind(ocors[linha]);
+        const int ocor = noCatalogo != catalogo.cend() ? noCatalogo.key() : -1; // -1: none
+        const int oper = noCatalogo != catalogo.cend() ? noCatalogo.value() : 0;
         // A liquidation whose bank reference number is not the instalment's
         // (in the bank's own shape of it) paid another slip: it is logged and
         // settles nothing. An instalment without a number of its own (the
         // bank numbers the wallet's slips) is settled whatever number the
         // bank gives it.
         const qint64 nossoLido = l.nNosso.isNull() ? 0 : l.nNosso.toLongLong();
-        const qint64 nossoParcela = base.value(i, 6).toLongLong();
+        const qint64 nossoParcela = inteiroDe(base, i, 4);
         const bool confere = nossoLido == 0 || nossoParcela == 0
-                             || cobranca::fNossoNumeroConfere(banco, nossoLido, nossoParcela);
+                             || nossoConfere(nossoLido, nossoParcela);
         // An instalment the company collects on another account is logged
         // with this account and keeps its own occurrence: this return
         // settles nothing of it.
-        const bool naConta = base.value(i, 7).toBool();
-        const bool baixa = oper == 2 && base.value(i, 1).toInt() == 0 && !baixadas.contains(chave) && confere && naConta;
-        lTit << l.iTitulo;
-        lParc << l.iParcela;
-        lOcor << base.value(i, 3);
-        lOper << oper;
-        lNosso << (l.nNosso.isNull() ? QVariant() : QVariant(l.nNosso.toLongLong()));
-        lDCred << l.dCredito;
-        lVCred << (l.vCredito.isNull() ? QVariant() : QVariant::fromValue(moeda(l.vCredito)));
-        lTx << QVariant::fromValue(l.vTx);
-        lJuros << QVariant::fromValue(l.vJuros);
-        lDesc << QVariant::fromValue(l.vDesconto);
-        lBaixou << (baixa ? 1 : 0);
-        if (!base.isNull(i, 3) && naConta)
-            ultimaOcorrencia.insert(chave, base.value(i, 3));
+        const bool naConta = *PQgetvalue(base.get(), i, 5) == 't';
+        const bool baixa = oper == 2 && inteiroDe(base, i, 1) == 0 && !baixadas.contains(chave) && confere && naConta;
+        Lido lido{linha, ocor, oper, baixa, {}, {}};
+        if (ocor >= 0 && naConta)
+            ultimaOcorrencia.insert(chave, ocor);
         if (!baixa && oper == 2) {
             semBaixa << QStringLiteral("%1/%2").arg(l.iTitulo).arg(l.iParcela);
-            linhasSemBaixa << base.text(i, 0);
+            linhasSemBaixa << QString::number(linha + 1);
         }
-        if (!baixa)
-            continue;
-        baixadas.insert(chave);
-        const QDate data = l.dCredito.isValid() && !l.dCredito.isNull() ? l.dCredito.toDate() : base.value(i, 5).toDate();
-        const Currency valor = !l.vCredito.isNull() && l.vCredito.isValid()
-                                   ? moeda(l.vCredito)
-                                   : moeda(base.value(i, 2)) + l.vJuros - l.vDesconto - l.vTx;
-        bTit << l.iTitulo;
-        bParc << l.iParcela;
-        bData << data;
-        bValor << QVariant::fromValue(valor);
-        bTx << QVariant::fromValue(l.vTx);
-        bJuros << QVariant::fromValue(l.vJuros);
-        bDesc << QVariant::fromValue(l.vDesconto);
-        porDia[data] += valor;
-        restantes.append({l.iTitulo, l.iParcela, data, valor - l.vJuros, l.vTx, l.vDesconto, moeda(base.value(i, 2))});
+        if (baixa) {
+            baixadas.insert(chave);
+            const Currency liquido = moeda(base.value(i, 2));
+            lido.dBaixa = l.dCredito.isValid() && !l.dCredito.isNull() ? l.dCredito.toDate() : hoje;
+            lido.vBaixa = !l.vCredito.isNull() && l.vCredito.isValid() ? moeda(l.vCredito)
+                                                                       : liquido + l.vJuros - l.vDesconto - l.vTx;
+            bTit << l.iTitulo;
+            porDia[lido.dBaixa] += lido.vBaixa;
+            restantes.append({l.iTitulo, l.iParcela, lido.dBaixa, lido.vBaixa - l.vJuros, l.vTx, l.vDesconto, liquido});
+        }
+        lidos.push_back(lido);
     }
     // Lines of no instalment of the company: a liquidation by the bank's
     // catalogue is listed too.
-    QList<QVariant> fora, foraOcor;
     for (int i = 0; i < linhas.size(); ++i) {
-        if (!lidas.contains(i + 1) && ocors.value(i).isValid() && !ocors.value(i).isNull()) {
-            fora << i + 1;
-            foraOcor << ocors.value(i);
+        if (!lidas[size_t(i)] && catalogo.value(ocors[i], 0) == 2) {
+            semBaixa << QStringLiteral("%1/%2").arg(linhas[i].iTitulo).arg(linhas[i].iParcela);
+            linhasSemBaixa << QString::number(i + 1);
         }
     }
-    if (!fora.isEmpty()) {
-        const PgResult liquidacoes = pgExec(
-            db,
-            QStringLiteral("SELECT L.Ordem FROM unnest($1::integer[], $2::integer[]) AS L (Ordem, Ocor)"
-                           " JOIN Banc_Ocorrencias O ON O.ID_BancOcorrencia = L.Ocor AND O.Cod_Banco = $3"
-                           " AND O.Tipo_Ocorrencia = 2 AND O.Tipo_Operacao = 2 ORDER BY L.Ordem"),
-            {textoArray(fora), textoArray(foraOcor), banco});
-        for (int i = 0; i < liquidacoes.rowCount(); ++i) {
-            const LinhaRetorno& l = linhas[liquidacoes.value(i, 0).toInt() - 1];
-            semBaixa << QStringLiteral("%1/%2").arg(l.iTitulo).arg(l.iParcela);
-            linhasSemBaixa << liquidacoes.text(i, 0);
+    // Receipt numbers of the company, one per settlement, taken at once.
+    QVariant primeiro;
+    if (!bTit.isEmpty())
+        primeiro = pgExec(db, QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo)"
+                                             " VALUES ($1, 'ID_Recibo', $2) ON CONFLICT (ID_Empresa, Campo)"
+                                             " DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + $2"
+                                             " RETURNING ID_Campo - $2 + 1"),
+                          {empresa, qint64(bTit.size())})
+                       .value(0, 0);
+    if (!lidos.empty()) {
+        // The log of every line; then the settlements and their movements in
+        // one statement over the settled lines alone, each with its date,
+        // amount, receipt number (in the file's order) and the instalment's
+        // last occurrence (one write of the row).
+        const qsizetype n = qsizetype(lidos.size()), nb = qsizetype(bTit.size());
+        ArrayTexto tit(n), parc(n), ocor(n), oper(n), nosso(n), dCred(n), vCred(n), tx(n), juros(n), desc(n),
+            baixou(n);
+        ArrayTexto bTits(nb), bParcs(nb), bDatas(nb), bValores(nb), bTx(nb), bJuros(nb), bDesc(nb), bOcor(nb), bRecibo(nb);
+        qint64 proximoRecibo = primeiro.toLongLong();
+        for (const Lido& lido : lidos) {
+            const LinhaRetorno& l = linhas[lido.iLinha];
+            tit.inteiro(l.iTitulo);
+            parc.inteiro(l.iParcela);
+            lido.iOcor >= 0 ? ocor.inteiro(lido.iOcor) : ocor.nulo();
+            oper.inteiro(lido.iOper);
+            nosso.inteiro(l.nNosso);
+            l.dCredito.isNull() ? dCred.nulo() : dCred.data(l.dCredito.toDate());
+            l.vCredito.isNull() || !l.vCredito.isValid() ? vCred.nulo() : vCred.valor(moeda(l.vCredito));
+            tx.valor(l.vTx);
+            juros.valor(l.vJuros);
+            desc.valor(l.vDesconto);
+            baixou.inteiro(lido.bBaixou ? 1 : 0);
+            if (!lido.bBaixou)
+                continue;
+            bTits.inteiro(l.iTitulo);
+            bParcs.inteiro(l.iParcela);
+            bDatas.data(lido.dBaixa);
+            bValores.valor(lido.vBaixa);
+            bTx.valor(l.vTx);
+            bJuros.valor(l.vJuros);
+            bDesc.valor(l.vDesconto);
+            bRecibo.inteiro(proximoRecibo++);
+            const auto ultima = ultimaOcorrencia.constFind({l.iTitulo, l.iParcela});
+            if (ultima != ultimaOcorrencia.cend()) {
+                bOcor.inteiro(*ultima);
+                ultimaOcorrencia.erase(ultima);
+            } else {
+                bOcor.nulo();
+            }
         }
-    }
-    if (!lTit.isEmpty())
         pgExec(db, QStringLiteral("INSERT INTO Tit_ParcOcorrencias (ID_Titulo, Parcela, ID_CtaBancaria, ID_BancOcorrencia,"
                                   " Tipo_Operacao, Nosso_Numero, Dta_Credito, Vlr_Credito, Vlr_TxBancoBx, Vlr_JurosBx,"
                                   " Vlr_DescontoBx, Baixou, ID_Usu_Cad)"
                                   " SELECT L.Tit, L.Parc, $12, L.Ocor, L.Oper, L.Nosso, L.DCred, L.VCred, L.Tx, L.Juros,"
-                                  " L.Descto, L.Baixou, $13 FROM unnest($1::integer[], $2::integer[], $3::integer[],"
-                                  " $4::integer[], $5::bigint[], $6::date[], $7::numeric[], $8::numeric[], $9::numeric[],"
-                                  " $10::numeric[], $11::integer[]) AS L (Tit, Parc, Ocor, Oper, Nosso, DCred, VCred, Tx,"
-                                  " Juros, Descto, Baixou)"),
-               {textoArray(lTit), textoArray(lParc), textoArray(lOcor), textoArray(lOper), textoArray(lNosso),
-                textoArray(lDCred), textoArray(lVCred), textoArray(lTx), textoArray(lJuros), textoArray(lDesc),
-                textoArray(lBaixou), conta, s.user().id});
-    // The last occurrence of a settled instalment goes with its settlement
-    // (one write of the row); the others' by themselves.
-    QList<QVariant> bOcor;
-    for (int i = 0; i < bTit.size(); ++i) {
-        const QPair<int, int> chave(bTit[i].toInt(), bParc[i].toInt());
-        bOcor << ultimaOcorrencia.take(chave);
+                                  " L.Descto, L.Baixou, $13 FROM (SELECT unnest($1::integer[]) AS Tit, unnest($2::integer[])"
+                                  " AS Parc, unnest($3::integer[]) AS Ocor, unnest($4::integer[]) AS Oper,"
+                                  " unnest($5::bigint[]) AS Nosso, unnest($6::date[]) AS DCred, unnest($7::numeric[]) AS VCred,"
+                                  " unnest($8::numeric[]) AS Tx, unnest($9::numeric[]) AS Juros, unnest($10::numeric[])"
+                                  " AS Descto, unnest($11::integer[]) AS Baixou) L"),
+               {tit.texto(), parc.texto(), ocor.texto(), oper.texto(), nosso.texto(), dCred.texto(), vCred.texto(),
+                tx.texto(), juros.texto(), desc.texto(), baixou.texto(), conta, s.user().id});
+        if (nb > 0)
+            pgExec(db, QStringLiteral("WITH B AS (UPDATE Tit_Parcelas TP SET Status = 1, Dta_Baixa = L.Dta,"
+                                      " Vlr_Operacao = L.Valor, ID_CtaOperacao = $10, Vlr_TxBancoBx = L.Tx,"
+                                      " Vlr_JurosBx = L.Juros, Vlr_DescontoBx = L.Descto, ID_Usu_Baixa = $11,"
+                                      " ID_Recibo = L.Recibo, ID_BancOcorrencia = COALESCE(L.Ocor, TP.ID_BancOcorrencia)"
+                                      " FROM (SELECT unnest($1::integer[]) AS Tit, unnest($2::integer[]) AS Parc,"
+                                      " unnest($3::date[]) AS Dta, unnest($4::numeric[]) AS Valor, unnest($5::numeric[]) AS Tx,"
+                                      " unnest($6::numeric[]) AS Juros, unnest($7::numeric[]) AS Descto,"
+                                      " unnest($8::integer[]) AS Ocor, unnest($9::bigint[]) AS Recibo) L"
+                                      " WHERE TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"
+                                      " RETURNING TP.ID_Titulo, TP.Parcela, L.Dta, L.Valor, L.Recibo)"
+                                      " INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
+                                      " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad)"
+                                      " SELECT $12, $10, B.Dta, '+', B.Valor, B.ID_Titulo, B.Parcela, B.Recibo, $11 FROM B"),
+                   {bTits.texto(), bParcs.texto(), bDatas.texto(), bValores.texto(), bTx.texto(), bJuros.texto(),
+                    bDesc.texto(), bOcor.texto(), bRecibo.texto(), conta, s.user().id, empresa});
     }
+    // The last occurrence of the instalments that did not settle.
     if (!ultimaOcorrencia.isEmpty()) {
         QList<QVariant> oTit, oParc, oOcor;
         for (auto it = ultimaOcorrencia.cbegin(); it != ultimaOcorrencia.cend(); ++it) {
@@ -440,46 +585,19 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
                {textoArray(oTit), textoArray(oParc), textoArray(oOcor)});
     }
     if (!bTit.isEmpty()) {
-        // Receipt numbers of the company, one per settlement, taken at once.
-        const qint64 n = bTit.size();
-        const qint64 primeiro = pgExec(db, QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo)"
-                                                          " VALUES ($1, 'ID_Recibo', $2) ON CONFLICT (ID_Empresa, Campo)"
-                                                          " DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + $2"
-                                                          " RETURNING ID_Campo - $2 + 1"),
-                                        {empresa, n})
-                                     .value(0, 0)
-                                     .toLongLong();
-        QList<QVariant> valores = {textoArray(bTit), textoArray(bParc), textoArray(bData), textoArray(bValor),
-                                   textoArray(bTx), textoArray(bJuros), textoArray(bDesc), primeiro, conta, s.user().id,
-                                   textoArray(bOcor)};
-        const QString lista = QStringLiteral(
-            "unnest($1::integer[], $2::integer[], $3::date[], $4::numeric[], $5::numeric[], $6::numeric[],"
-            " $7::numeric[], $11::integer[]) WITH ORDINALITY AS L (Tit, Parc, Dta, Valor, Tx, Juros, Descto, Ocor,"
-            " Ordem)");
-        pgExec(db, QStringLiteral("UPDATE Tit_Parcelas TP SET Status = 1, Dta_Baixa = L.Dta, Vlr_Operacao = L.Valor,"
-                                  " ID_CtaOperacao = $9, Vlr_TxBancoBx = L.Tx, Vlr_JurosBx = L.Juros,"
-                                  " Vlr_DescontoBx = L.Descto, ID_Usu_Baixa = $10, ID_Recibo = $8 + L.Ordem - 1,"
-                                  " ID_BancOcorrencia = COALESCE(L.Ocor, TP.ID_BancOcorrencia)"
-                                  " FROM ")
-                       + lista
-                       + QStringLiteral(" WHERE TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"),
-               valores);
-        valores << empresa;
-        pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
-                                  " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad)"
-                                  " SELECT $12, $9, L.Dta, '+', L.Valor, L.Tit, L.Parc, $8 + L.Ordem - 1, $10 FROM ")
-                       + lista,
-               valores);
         for (auto it = porDia.cbegin(); it != porDia.cend(); ++it)
             pMoveSaldoConta(s, conta, it.key(), it.value());
         for (const Restante& r : restantes)
             pAbreParcelaRestante(s, r.iTitulo, r.iParcela, r.dBaixa, r.vOperacao, r.vTaxa, r.vDesconto, r.vLiquido);
         // The titles settled whole close (a title with an instalment left
         // open stays as it was: open).
+        ArrayTexto titulos(bTit.size());
+        for (int t : bTit)
+            titulos.inteiro(t);
         pgExec(db, QStringLiteral("UPDATE Titulos T SET Status = 1 FROM unnest($1::integer[]) AS L (Tit)"
                                   " WHERE T.ID_Titulo = L.Tit AND T.Status <> 1 AND NOT EXISTS (SELECT 1 FROM Tit_Parcelas TP"
                                   " WHERE TP.ID_Titulo = T.ID_Titulo AND TP.Status = 0)"),
-               {textoArray(bTit)});
+               {titulos.texto()});
     }
     // After the answer an older program reads, the liquidations that settled
     // nothing, "title/instalment" separated by ";", and their lines in the
