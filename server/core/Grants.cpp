@@ -819,8 +819,9 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Tab_CodServico"), {}, C},
         {QStringLiteral("Nat_Operacao"), {}, C},
         {QStringLiteral("Tab_Precos"), {42}, C},
-        // Prices: the price tables' and the products' modules.
-        {QStringLiteral("Tab_PrecosProd"), {42, 4, 5, 17}},
+        // Prices: the price tables' and the products' modules; quotes and
+        // orders read the prices of their table when an item is added.
+        {QStringLiteral("Tab_PrecosProd"), {42, 4, 5, 17, 307, 308}},
         // The products' categories (the products' form lists them), their
         // values by band and degree, the packages' items; the desk's questions.
         {QStringLiteral("Ctg_Produtos"), {121}, C},
@@ -890,8 +891,9 @@ const QList<TableModules>& tableModules()
         // Finance: the banks' list (shipped), their wallets and occurrence
         // codes are what the accounts' and collections' forms choose from; the
         // payment conditions and the histories of titles are chosen by the
-        // forms that issue titles. The accounts answer to their module and
-        // to the payment conditions' (which choose an account); their
+        // forms that issue titles. The accounts answer to their module, to
+        // the payment conditions' and to the clients' (a payment condition and
+        // a client's contract choose the account that receives); their
         // balances are written by the server from the accounts' commands.
         {QStringLiteral("Bancos"), {}, C},
         {QStringLiteral("Banc_Carteiras"), {}, C},
@@ -922,7 +924,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("OS_Itens"), {309}, R},
         {QStringLiteral("OS_Obs"), {309}},
         {QStringLiteral("OS_ItensObs"), {309}},
-        {QStringLiteral("Cta_Bancarias"), {20, 21, 364, 360, 361}},
+        {QStringLiteral("Cta_Bancarias"), {20, 21, 24, 364, 360, 361}},
         // The collection settings hold the counters of remittances, bank
         // references and cheques: written by their provider's checks and by
         // the methods that give the numbers, never by a client's statement.
