@@ -819,9 +819,8 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Tab_CodServico"), {}, C},
         {QStringLiteral("Nat_Operacao"), {}, C},
         {QStringLiteral("Tab_Precos"), {42}, C},
-        // Prices: the price tables' and the products' modules; quotes and
-        // orders read the prices of their table when an item is added.
-        {QStringLiteral("Tab_PrecosProd"), {42, 4, 5, 17, 307, 308}},
+        // Prices: the price tables' and the products' modules.
+        {QStringLiteral("Tab_PrecosProd"), {42, 4, 5, 17}},
         // The products' categories (the products' form lists them), their
         // values by band and degree, the packages' items; the desk's questions.
         {QStringLiteral("Ctg_Produtos"), {121}, C},
@@ -924,6 +923,12 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("OS_Itens"), {309}, R},
         {QStringLiteral("OS_Obs"), {309}},
         {QStringLiteral("OS_ItensObs"), {309}},
+        // The prints of quotes, orders and service orders show the client's
+        // site they serve, with its address; a quote's and an order's show
+        // the instalments of their payment condition.
+        {QStringLiteral("Cli_Lotacoes"), {307, 308, 309}},
+        {QStringLiteral("Cli_LotaSub"), {307, 308, 309}},
+        {QStringLiteral("Cond_PgtoParc"), {307, 308}},
         {QStringLiteral("Cta_Bancarias"), {20, 21, 24, 364, 360, 361}},
         // The collection settings hold the counters of remittances, bank
         // references and cheques: written by their provider's checks and by

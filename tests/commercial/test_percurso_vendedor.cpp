@@ -1,11 +1,12 @@
 // The seller's road as a seller goes, a normal user the supervisor made and
 // gave only the rights editor's ticks (the commercial menu's prospects,
-// sales planning, quotes with their approval, orders and service orders,
-// and the clients' view): on "Planejamento de Vendas" he includes a
-// prospect by its CNPJ with its buyer as contact, makes it the desk's
-// party, makes it a quote with a service and approves it, opens a service
-// order with the order's service and prints it; the preview is saved as PDF and read back. With
-// VEMO_CAPTURAS the windows and the PDF are saved (subfolder 87).
+// sales planning, quotes with their approval, orders and service orders;
+// the contacts and the clients' view): on "Planejamento de Vendas" he
+// includes a prospect by its CNPJ with its buyer as contact, makes it the
+// desk's party, makes it a quote with a service, prints the quote and
+// approves it, opens a service order with the order's service and prints
+// it; each preview is saved as PDF and read back. With VEMO_CAPTURAS the
+// windows and the PDFs are saved (subfolder 87).
 
 #include "../packages/PastaPacotesSupport.h"
 #include "ComercialTestSupport.h"
@@ -77,6 +78,7 @@ protected:
             marcaMenu(m, 1);
             marcaMenu(m, 3);
             marca(m, 1, 24, 0, {C::Consultar});
+            marca(m, 1, 116, 0, {C::Consultar, C::Alterar, C::Incluir});
             marca(m, 3, 40, 0, {C::Consultar, C::Alterar, C::Incluir});
             marca(m, 3, 305, 0, {C::Habilitar});
             marca(m, 3, 307, 0, {C::Consultar, C::Alterar, C::Incluir});
@@ -106,7 +108,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
     mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
     bool prospectVisto = false, orcamentoVisto = false, osVista = false;
     int os = 0;
-    QString impresso;
+    QString orcamento, impresso;
 
     ModalScope modal([&](QDialog* d) -> int {
         if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
@@ -154,7 +156,8 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
                 f->BtnIncluir->click();
             }
             EXPECT_EQ(f->CdsPed_Itens->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-            aprovaOrcamento(*f, QStringLiteral("À vista vendedor"), log, kPasta, "03-orcamento");
+            orcamento = fPreviaSalva(f->BtnImprimir, pdf("03-orcamento-previa"), kPasta, "03-orcamento-previa", log);
+            aprovaOrcamento(*f, QStringLiteral("À vista vendedor"), log, kPasta, "04-orcamento-aprovacao");
             return f->result();
         }
         if (auto* f = dynamic_cast<TFrmOS*>(d)) {
@@ -182,9 +185,9 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
             }
             EXPECT_GT(f->IdOS(), 0) << log.texts().join(u'|').toStdString();
             EXPECT_EQ(f->CdsOS_Itens->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-            captura(f, kPasta, "04-os");
+            captura(f, kPasta, "05-os");
             os = f->IdOS();
-            impresso = fPreviaSalva(f->BtnImprimir, pdf("05-os-previa"), kPasta, "05-os-previa", log);
+            impresso = fPreviaSalva(f->BtnImprimir, pdf("06-os-previa"), kPasta, "06-os-previa", log);
             f->reject();
             return int(mrCancel);
         }
@@ -214,7 +217,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
         mesa->BtnIncluirOS->click();
         EXPECT_TRUE(osVista) << log.texts().join(u'|').toStdString();
         EXPECT_EQ(mesa->CdsOS->RecordCount(), 1);
-        captura(mesa, kPasta, "06-mesa-os");
+        captura(mesa, kPasta, "07-mesa-os");
         mesa->reject();
         return int(mrCancel);
     });
@@ -241,7 +244,9 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
                   .toString(),
               QStringLiteral("%1|%2|9906|%1").arg(id).arg(kVendedor));
 
-    // The printed service order, read back from its PDF.
+    // The printed quote and service order, read back from their PDFs.
+    for (const char* t : {"ORÇAMENTO / PROPOSTA COMERCIAL", "Caldeiraria Vento Norte Ltda", "Laudo ergonômico comercial"})
+        EXPECT_TRUE(orcamento.contains(QString::fromUtf8(t))) << t << "\n" << orcamento.toStdString();
     for (const char* t : {"ORDEM DE SERVIÇO", "Caldeiraria Vento Norte Ltda", "Laudo ergonômico comercial",
                           "Laudo ergonômico da caldeiraria."})
         EXPECT_TRUE(impresso.contains(QString::fromUtf8(t))) << t << "\n" << impresso.toStdString();
