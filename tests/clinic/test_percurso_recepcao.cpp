@@ -1,5 +1,5 @@
-// The reception desk as a receptionist goes (a user given only the rights
-// editor's ticks), from the main window at
+// The reception desk as a receptionist goes (a user given only the ticks a
+// supervisor makes in the rights editor window), from the main window at
 // 1366x768: at "Recepção" a periodic exam opened for an own client's employee
 // (his occupation shown) and an admission exam for a partner's client's
 // employee (the place chosen), both on today's list; the status filter; a row
@@ -9,6 +9,7 @@
 // VEMO_CAPTURAS: a folder for the pictures (subfolder 71).
 
 #include "PercursoImpressoesSupport.h"
+#include "../config/PercursoDireitosSupport.h"
 #include "RecepcaoTestSupport.h"
 
 #include "clinic/UNovoAtend_Recepcao.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kRecepcionista = 973501;
 constexpr int kMedico = 973502;
+constexpr int kSupervisor = 973503;
 constexpr int kCliente = 973510;
 constexpr int kContrato = 973511;
 constexpr int kAmbiente = 973512;
@@ -62,16 +64,9 @@ protected:
         // A receptionist as the supervisor makes her: a normal user given
         // the desk, the attendances, the employees' record and the clients'
         // view in the rights editor, and nothing else.
+        // The supervisor ticks them in the editor window at the test's start.
         fCriaUsuarioNormal(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
-        direitosDoEditor(kRecepcionista, [](config::TModeloAcesso& m) {
-            using C = config::CaixaAcesso;
-            marcaMenu(m, 1);
-            marcaMenu(m, 4);
-            marca(m, 4, 325, 0, {C::Habilitar});
-            marca(m, 4, 320, 0, {C::Consultar, C::Alterar, C::Incluir});
-            marca(m, 1, 160, 0, {C::Consultar, C::Alterar});
-            marca(m, 1, 24, 0, {C::Consultar});
-        });
+        fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli71"), kSenha);
         fUnidadeComMedico(kMedico, QStringLiteral("Dra. Lúcia Balcão"));
         // The own contract client, its place and its admitted employee.
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Tipo_Pessoa, Cliente, Status)"
@@ -137,6 +132,22 @@ protected:
 
 TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmployeesPrints)
 {
+    {
+        using C = CaixaEditor;
+        fSupervisorMarcaNoEditor(log, QStringLiteral("sueli71"), kSenha, QStringLiteral("Rita Recepcionista"),
+                                 {{QStringLiteral("Cadastros")},
+                                  {QStringLiteral("Atendimento")},
+                                  {QStringLiteral("Atendimento"), QStringLiteral("Recepção"), {}, {C::Habilitar}},
+                                  {QStringLiteral("Atendimento"),
+                                   QStringLiteral("Atendimentos (Exame Ocupacional ou Exame Médico)"),
+                                   {},
+                                   {C::Consultar, C::Alterar, C::Incluir}},
+                                  {QStringLiteral("Cadastros"), QStringLiteral("Funcionários"), {}, {C::Consultar, C::Alterar}},
+                                  {QStringLiteral("Cadastros"), QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}}},
+                                 "71");
+        if (HasFatalFailure())
+            return;
+    }
     auto frm = inicia();
     frm->resize(1366, 768);
     frm->show();
