@@ -1,12 +1,12 @@
-// The finance clerk's road as a clerk goes, a normal user the supervisor made
-// and gave only the rights editor's ticks (the clients' record with its
-// financial page and contracts, the contracts' invoicing): he opens a client
-// from "Cadastros", includes its contract (per capita R$ 32,50, billed by the
-// company on its account, begun three months ago and last charged two
-// months ago) and puts it into
-// force; on "Contratos" of the invoicing he finds the client's period due and
-// invoices it. The invoice, its item and its title's instalments are read
-// back. With VEMO_CAPTURAS the windows are saved (subfolder 88).
+// The finance clerk's road as a clerk goes, a normal user the supervisor
+// made and gave only her ticks in the rights editor window (the clients'
+// record with its financial page and contracts, the contracts' invoicing):
+// she opens a client from "Cadastros", includes its contract (per capita
+// R$ 32,50, billed by the company on its account, begun three months ago and
+// last charged two months ago) and puts it into force; on "Contratos" of the
+// invoicing she finds the client's period due and invoices it. The invoice,
+// its item and its title's instalments are read back. With VEMO_CAPTURAS the
+// windows are saved (subfolder 88).
 
 #include "ComercialTestSupport.h"
 
@@ -15,6 +15,7 @@
 #include "clients/UCadCli_Contratos.h"
 #include "clients/UCliListas.h"
 #include "commercial/UFatContratos.h"
+#include "config/PercursoDireitosSupport.h"
 #include "config/PercursoTestSupport.h"
 #include "core/MainWindowState.h"
 #include "platform/ui/DBEdit.h"
@@ -28,6 +29,7 @@ using namespace vemo::test;
 namespace {
 
 constexpr int kFaturista = 988101;
+constexpr int kSupervisor = 988103;
 constexpr int kCliente = 988102;
 constexpr int kConta = 988;
 const QString kSenha = QStringLiteral("F4tur4r");
@@ -82,24 +84,31 @@ protected:
         sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Atendimento, Dia_Fechamento, Dia_Vencimento, Tipo_Empresa,"
                            " Qtde_Func, Recibo) VALUES (%1, 0, 10, 20, 0, 12, 1)")
                 .arg(kCliente));
-        // The clerk as the supervisor makes him: a normal user given the
-        // clients' record with its financial page and contracts, and the
-        // contracts' invoicing, in the rights editor.
+        // The clerk as the supervisor makes her: a normal user with no right
+        // until the supervisor ticks hers in the rights editor.
         fCriaUsuarioNormal(kFaturista, QStringLiteral("Nina Faturista"), QStringLiteral("nina88"), kSenha);
-        direitosDoEditor(kFaturista, [](config::TModeloAcesso& m) {
-            using C = config::CaixaAcesso;
-            marcaMenu(m, 1);
-            marcaMenu(m, 5);
-            marca(m, 1, 24, 0, {C::Consultar, C::Alterar});
-            marca(m, 1, 24, 2, {C::Consultar, C::Alterar, C::Incluir});
-            marca(m, 1, 24, 3, {C::Consultar, C::Alterar, C::Incluir});
-            marca(m, 5, 341, 0, {C::Habilitar});
-        });
+        fCriaSupervisor(kSupervisor, QStringLiteral("Sofia Supervisora"), QStringLiteral("sofia88"), kSenha);
     }
 };
 
 TEST_F(PercursoFaturista, AClientsContractPutIntoForceAndItsPeriodInvoiced)
 {
+    // The supervisor ticks the clerk's rights in the editor window.
+    {
+        using C = CaixaEditor;
+        const QString cad = QStringLiteral("Cadastros"), clientes = QStringLiteral("Clientes - Empresas");
+        fSupervisorMarcaNoEditor(log, QStringLiteral("sofia88"), kSenha, QStringLiteral("Nina Faturista"),
+                                 {{cad},
+                                  {QStringLiteral("Faturamento")},
+                                  {cad, clientes, {}, {C::Consultar, C::Alterar}},
+                                  {cad, clientes, QStringLiteral("Aba Financeiro"), {C::Consultar, C::Alterar, C::Incluir}},
+                                  {cad, clientes, QStringLiteral("Contrato"), {C::Consultar, C::Alterar, C::Incluir}},
+                                  {QStringLiteral("Faturamento"), QStringLiteral("Mensalidades de Contratos"), {},
+                                   {C::Habilitar}}},
+                                 kPasta);
+        if (HasFatalFailure())
+            return;
+    }
     RespostaLogin nina{QStringLiteral("nina88"), kSenha};
     auto frm = fIniciaPrograma(nina);
     ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kFaturista);

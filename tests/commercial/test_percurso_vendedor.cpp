@@ -1,8 +1,8 @@
 // The seller's road as a seller goes, a normal user the supervisor made and
-// gave only the rights editor's ticks (the commercial menu's prospects,
-// sales planning, quotes with their approval, orders and service orders;
-// the contacts and the clients' view): on "Planejamento de Vendas" he
-// includes a prospect by its CNPJ with its buyer as contact, makes it the
+// gave only her ticks in the rights editor window (the commercial menu's
+// prospects, sales planning, quotes with their approval, orders and service
+// orders; the contacts and the clients' view): on "Planejamento de Vendas"
+// he includes a prospect by its CNPJ with its buyer as contact, makes it the
 // desk's party, makes it a quote with a service, prints the quote and
 // approves it, opens a service order with the order's service and prints
 // it; each preview is saved as PDF and read back. With VEMO_CAPTURAS the
@@ -19,6 +19,7 @@
 #include "commercial/UModComercial.h"
 #include "commercial/UOS.h"
 #include "commercial/UPedidos.h"
+#include "config/PercursoDireitosSupport.h"
 #include "config/PercursoTestSupport.h"
 #include "core/MainWindowState.h"
 #include "platform/ui/DBEdit.h"
@@ -38,6 +39,7 @@ using namespace vemo::test;
 namespace {
 
 constexpr int kVendedor = 987101;
+constexpr int kSupervisor = 987102;
 const QString kSenha = QStringLiteral("V3nd3d0r");
 const QString kCNPJ = QStringLiteral("87101000000166");
 const char* const kPasta = "87";
@@ -69,23 +71,11 @@ protected:
                            " (1, 1, 9906, 700.00) ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao, Status) VALUES (9871, 'À vista vendedor', 0)"
                            " ON CONFLICT DO NOTHING"));
-        // The seller as the supervisor makes him: a normal user given the
-        // commercial road in the rights editor, and nothing else.
+        // The seller as the supervisor makes him: a normal user with no
+        // right until she ticks his in the rights editor.
         fCriaUsuarioNormal(kVendedor, QStringLiteral("Caio Vendedor"), QStringLiteral("caio87"), kSenha);
         sql(QStringLiteral("UPDATE Usu_Ad SET Vendedor = 0, Pct_MaxDesconto = 10 WHERE ID_Usuario = %1").arg(kVendedor));
-        direitosDoEditor(kVendedor, [](config::TModeloAcesso& m) {
-            using C = config::CaixaAcesso;
-            marcaMenu(m, 1);
-            marcaMenu(m, 3);
-            marca(m, 1, 24, 0, {C::Consultar});
-            marca(m, 1, 116, 0, {C::Consultar, C::Alterar, C::Incluir});
-            marca(m, 3, 40, 0, {C::Consultar, C::Alterar, C::Incluir});
-            marca(m, 3, 305, 0, {C::Habilitar});
-            marca(m, 3, 307, 0, {C::Consultar, C::Alterar, C::Incluir});
-            marca(m, 3, 307, 1, {C::Habilitar});
-            marca(m, 3, 308, 0, {C::Consultar});
-            marca(m, 3, 309, 0, {C::Consultar, C::Alterar, C::Incluir});
-        });
+        fCriaSupervisor(kSupervisor, QStringLiteral("Sofia Supervisora"), QStringLiteral("sofia87"), kSenha);
     }
 
     QTemporaryDir m_dir;
@@ -101,6 +91,26 @@ protected:
 
 TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
 {
+    // The supervisor ticks the seller's rights in the editor window.
+    {
+        using C = CaixaEditor;
+        const QString cad = QStringLiteral("Cadastros"), com = QStringLiteral("Comercial");
+        fSupervisorMarcaNoEditor(log, QStringLiteral("sofia87"), kSenha, QStringLiteral("Caio Vendedor"),
+                                 {{cad},
+                                  {com},
+                                  {cad, QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}},
+                                  {cad, QStringLiteral("Contatos (Pessoas em Geral)"), {},
+                                   {C::Consultar, C::Alterar, C::Incluir}},
+                                  {com, QStringLiteral("Prospects"), {}, {C::Consultar, C::Alterar, C::Incluir}},
+                                  {com, QStringLiteral("Planejamento de Vendas"), {}, {C::Habilitar}},
+                                  {com, QStringLiteral("Orçamentos"), {}, {C::Consultar, C::Alterar, C::Incluir}},
+                                  {com, QStringLiteral("Orçamentos"), QStringLiteral("Aprovar Orçamento"), {C::Habilitar}},
+                                  {com, QStringLiteral("Pedidos"), {}, {C::Consultar}},
+                                  {com, QStringLiteral("Ordem de Serviço"), {}, {C::Consultar, C::Alterar, C::Incluir}}},
+                                 kPasta);
+        if (HasFatalFailure())
+            return;
+    }
     const packagetest::PastaPacotesServidor pastaPacotes;
     RespostaLogin caio{QStringLiteral("caio87"), kSenha};
     auto frm = fIniciaPrograma(caio);
