@@ -890,9 +890,8 @@ const QList<TableModules>& tableModules()
         // Finance: the banks' list (shipped), their wallets and occurrence
         // codes are what the accounts' and collections' forms choose from; the
         // payment conditions and the histories of titles are chosen by the
-        // forms that issue titles. The accounts answer to their module, to
-        // the payment conditions' and to the clients' (a payment condition and
-        // a client's contract choose the account that receives); their
+        // forms that issue titles. The accounts answer to their module and
+        // to the payment conditions' (which choose an account); their
         // balances are written by the server from the accounts' commands.
         {QStringLiteral("Bancos"), {}, C},
         {QStringLiteral("Banc_Carteiras"), {}, C},
@@ -917,19 +916,21 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Ped_Caixa"), {327}, R},
         {QStringLiteral("Ped_CaixaExames"), {327}, R},
         {QStringLiteral("Mot_CancNF"), {}, C},
-        // Service orders (309): the rows and items change only through their
-        // providers' checks; the observations answer to the same module.
-        {QStringLiteral("OS"), {309}, R},
-        {QStringLiteral("OS_Itens"), {309}, R},
-        {QStringLiteral("OS_Obs"), {309}},
-        {QStringLiteral("OS_ItensObs"), {309}},
         // The prints of quotes, orders and service orders show the client's
         // site they serve, with its address; a quote's and an order's show
         // the instalments of their payment condition.
         {QStringLiteral("Cli_Lotacoes"), {307, 308, 309}},
         {QStringLiteral("Cli_LotaSub"), {307, 308, 309}},
         {QStringLiteral("Cond_PgtoParc"), {307, 308}},
-        {QStringLiteral("Cta_Bancarias"), {20, 21, 24, 364, 360, 361}},
+        // Service orders (309): the rows and items change only through their
+        // providers' checks; the observations answer to the same module.
+        {QStringLiteral("OS"), {309}, R},
+        {QStringLiteral("OS_Itens"), {309}, R},
+        {QStringLiteral("OS_Obs"), {309}},
+        {QStringLiteral("OS_ItensObs"), {309}},
+        // The accounts: also listed by a client's contract (24), which
+        // chooses the accounts its services are billed to.
+        {QStringLiteral("Cta_Bancarias"), {20, 21, 364, 360, 361, 24}},
         // The collection settings hold the counters of remittances, bank
         // references and cheques: written by their provider's checks and by
         // the methods that give the numbers, never by a client's statement.
