@@ -4,6 +4,7 @@
 #include "UFuncoes.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/DireitoFaltante.h"
 #include "platform/data/Errors.h"
 #include "platform/ui/Messages.h"
 
@@ -60,6 +61,48 @@ DireitosLinha linha(ClientDataSet* cache, const QString& sql, const QString& ind
     return fLinhaDireitos(cache->IsEmpty(), &d);
 }
 
+// The refusal naming the right missing as the rights editor shows it: its
+// menu group, its row and its box. Without the names (a key the reference
+// tables do not list, a failed read) the refusal stays the plain one.
+QString fMsgPermissaoNegada(qint16 iMenu, qint16 iModulo, qint16 iRecurso, const DireitoFaltante& falta)
+{
+    ClientDataSet nomes;
+    try {
+        pRetornaDataSetServer(&nomes,
+                              QStringLiteral("SELECT M.Descricao AS Dsc_Menu, MO.Descricao AS Dsc_Modulo,"
+                                             " MO.Habilita AS Hab_Modulo, R.Descricao AS Dsc_Recurso,"
+                                             " R.Habilita AS Hab_Recurso FROM Vemo_Menus M"
+                                             " LEFT JOIN Vemo_Modulos MO ON MO.ID_Menu = M.ID_Menu"
+                                             " AND MO.ID_Modulo = :ID_Modulo"
+                                             " LEFT JOIN Vemo_Recursos R ON R.ID_Menu = M.ID_Menu"
+                                             " AND R.ID_Modulo = :ID_Modulo AND R.ID_Recurso = :ID_Recurso"
+                                             " WHERE M.ID_Menu = :ID_Menu"),
+                              {{QStringLiteral("ID_Menu"), iMenu},
+                               {QStringLiteral("ID_Modulo"), iModulo},
+                               {QStringLiteral("ID_Recurso"), iRecurso}});
+    } catch (const AbortException&) {
+        throw;
+    } catch (const Exception&) {
+        return fMsgSemPermissao();
+    }
+    if (nomes.IsEmpty())
+        return fMsgSemPermissao();
+    auto texto = [&](const char* campo) { return nomes.FieldByName(QLatin1String(campo))->AsString().trimmed(); };
+    const QString menu = texto("Dsc_Menu");
+    QString linha = menu;
+    bool habilita = true;
+    if (falta.nivel == nivModulo) {
+        linha = texto("Dsc_Modulo");
+        habilita = nomes.FieldByName(QStringLiteral("Hab_Modulo"))->AsInteger() == 1;
+    } else if (falta.nivel == nivRecurso) {
+        linha = texto("Dsc_Recurso");
+        habilita = nomes.FieldByName(QStringLiteral("Hab_Recurso"))->AsInteger() == 1;
+    }
+    if (menu.isEmpty() || linha.isEmpty())
+        return fMsgSemPermissao();
+    return fMsgSemDireito(menu, linha, fCaixaDireito(falta.operacao, habilita));
+}
+
 } // namespace
 
 bool fPermissao(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel, qint16 iOperacao, bool bMensagem,
@@ -81,7 +124,7 @@ bool fPermissao(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel, qi
     if (fAvaliaPermissao(iNivel, iOperacao, M, Mo, R))
         return true;
     if (bMensagem)
-        MsgBox(fMsgSemPermissao());
+        MsgBox(fMsgPermissaoNegada(iMenu, iModulo, iRecurso, fDireitoFaltante(iNivel, iOperacao, M, Mo, R)));
     if (bAbort)
         Abort();
     return false;

@@ -21,8 +21,8 @@
 
 namespace vemo {
 
-// The check. On refusal: with bMensagem the refusal's information box; then
-// with bAbort the silent abort; else false.
+// The check. On refusal: with bMensagem the refusal's box naming the right
+// missing (fMsgSemDireito); then with bAbort the silent abort; else false.
 bool fPermissao(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel, qint16 iOperacao, bool bMensagem,
                 bool bAbort);
 

@@ -920,6 +920,12 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Ped_Caixa"), {327}, R},
         {QStringLiteral("Ped_CaixaExames"), {327}, R},
         {QStringLiteral("Mot_CancNF"), {}, C},
+        // The prints of quotes, orders and service orders show the client's
+        // site they serve, with its address; a quote's and an order's show
+        // the instalments of their payment condition.
+        {QStringLiteral("Cli_Lotacoes"), {307, 308, 309}},
+        {QStringLiteral("Cli_LotaSub"), {307, 308, 309}},
+        {QStringLiteral("Cond_PgtoParc"), {307, 308}},
         // Service orders (309): the rows and items change only through their
         // providers' checks; the observations answer to the same module.
         {QStringLiteral("OS"), {309}, R},

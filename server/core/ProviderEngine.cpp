@@ -177,9 +177,11 @@ void checkViewRight(Session& s, const ProviderDef& def)
     if (!s.registry().userLoginRequired() || !def.checkRights || catalogoSemModulo(s, def))
         return;
     QList<int> modules = def.modules;
-    for (const int m : def.rightsModules) {
-        if (!modules.contains(m))
-            modules.append(m);
+    for (const QList<int>* outros : {&def.rightsModules, &def.readModules}) {
+        for (const int m : *outros) {
+            if (!modules.contains(m))
+                modules.append(m);
+        }
     }
     if (!modules.isEmpty())
         checkModuleRights(s, modules, {opConsultar});

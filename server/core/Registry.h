@@ -71,6 +71,10 @@ struct ProviderDef {
     // record's detail rows): its applies answer to these modules' rights
     // as the module's own provider's do.
     QList<int> rightsModules;
+    // Modules whose view right reads the provider's rows too, and the tables
+    // its statements read, but never writes them: the forms of those modules
+    // pick from it (the quotes pick the products of the catalogue).
+    QList<int> readModules;
     QString statement;       // the default statement, with :named parameters
     // Not null: the provider's own statement for the session's user, in place
     // of statement (which still names what the provider reads): rows or

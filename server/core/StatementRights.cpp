@@ -53,7 +53,9 @@ TableRights::TableRights(const Registry& registry)
         for (const ProviderDef& p : registry.findClass(className)->providers) {
             QList<int> modules = p.modules;
             addModules(modules, p.rightsModules);
-            if (modules.isEmpty())
+            QList<int> leitores = modules;
+            addModules(leitores, p.readModules);
+            if (leitores.isEmpty())
                 continue;
             QSet<QString> read;
             for (const QString& statement : {p.statement, p.selectFrom}) {
@@ -67,8 +69,8 @@ TableRights::TableRights(const Registry& registry)
             if (!p.updateTable.isEmpty())
                 read.insert(p.updateTable);
             for (const QString& table : read)
-                addModules(line(table).readModules, modules);
-            if (p.updateTable.isEmpty())
+                addModules(line(table).readModules, leitores);
+            if (p.updateTable.isEmpty() || modules.isEmpty())
                 continue;
             // The modules its applies answer to (ProviderEngine's check).
             const TableRightsLine::Writers writers{p.modules.isEmpty() ? p.rightsModules : p.modules,

@@ -5,7 +5,8 @@
 //
 // The map is derived from the registered providers (a provider's update
 // table and the tables its statement and selectFrom read answer to its
-// modules or rightsModules) and completed by tableModules() (Grants.h):
+// modules or rightsModules, and for reading to its readModules) and
+// completed by tableModules() (Grants.h):
 // modules for tables no provider covers, the plain catalogues every logged
 // user reads, the rule tables no statement of a client writes.
 //

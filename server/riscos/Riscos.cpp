@@ -221,6 +221,9 @@ void registerRiscos(Registry& registry)
     const QString produtos = QStringLiteral("TDMProdutos");
     ProviderDef produto = tableProvider(QStringLiteral("DspProdutos"), QStringLiteral("Produtos"),
                                         QStringLiteral("ID_Produto"), {4, 5, 17});
+    // Quotes (307), orders (308) and service orders (309) add their items
+    // from the catalogue's search, with the prices of their table.
+    produto.readModules = {307, 308, 309};
     // The lists and searches also read the product's sale value in the price
     // table and its cost in the company the session named (SetSQLProdutos);
     // no row: NULL. A package has no row in a price table: its sale value is

@@ -8,6 +8,7 @@
 
 #include "../packages/PastaPacotesSupport.h"
 #include "ComercialTestSupport.h"
+#include "PreviaDocumentoSupport.h"
 #include "SmtpSuiteSupport.h"
 
 #include "commercial/UModComercial.h"
@@ -18,13 +19,11 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/mail/MimeReader.h"
 #include "platform/report/PageRenderer.h"
-#include "platform/report/ReportPreview.h"
 #include "support/PdfTexts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -120,29 +119,7 @@ protected:
     // The preview a button shows, saved as sNome.pdf: its text.
     QString previa(QPushButton* Botao, const char* sNome)
     {
-        QString texto;
-        const QString pdf = saida() + u'/' + QLatin1String(sNome) + QStringLiteral(".pdf");
-        QFile::remove(pdf);
-        ModalScope janela([&](QDialog* d) {
-            // "Salvar" of the preview: the file chosen in its dialog.
-            if (auto* arquivo = qobject_cast<QFileDialog*>(d)) {
-                arquivo->selectFile(pdf);
-                return int(mrOk);
-            }
-            auto* v = qobject_cast<ReportPreview*>(d);
-            if (!v)
-                return int(mrCancel);
-            captura(v, kPasta, sNome);
-            auto* salvar = v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"));
-            EXPECT_TRUE(salvar->isVisibleTo(v)) << "every document previewed can be saved as PDF";
-            salvar->click();
-            texto = PaginasPdf(pdf).join(u' ');
-            return int(mrCancel);
-        });
-        log.clear();
-        Botao->click();
-        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
-        return texto;
+        return fPreviaSalva(Botao, saida() + u'/' + QLatin1String(sNome) + QStringLiteral(".pdf"), kPasta, sNome, log);
     }
 
     // The text of a received mail's PDF attachment, and its name.

@@ -139,12 +139,46 @@ TEST_F(Direitos, SupervisorIsAllowedEverythingButTheCachesAreFilled)
 TEST_F(Direitos, RefusalShowsTheMessageAndAbortsAsAsked)
 {
     logado(31, 2);
+    const QString falta = fMsgSemDireito(QStringLiteral("Cadastros"), QStringLiteral("EPI"), QStringLiteral("Alterar"));
     EXPECT_FALSE(fPermissao(1, 7, 0, nivModulo, opAlterar, true, false));
-    EXPECT_EQ(log.texts(), QStringList{kSemPermissao});
+    EXPECT_EQ(log.texts(), QStringList{falta});
     log.clear();
     EXPECT_THROW(fPermissao(1, 7, 0, nivModulo, opAlterar, false, true), AbortException);
     EXPECT_EQ(log.count(), 0);
     EXPECT_THROW(fPermissao(1, 7, 0, nivModulo, opAlterar, true, true), AbortException);
+    EXPECT_EQ(log.texts(), QStringList{falta});
+}
+
+// The refusal names the right missing as the rights editor shows it: the
+// group's box when the group is refused, the module's box a resource rests
+// on, the row's own box; an enable-box row's "Habilitar". A key the
+// reference tables do not list keeps the plain refusal.
+TEST_F(Direitos, TheRefusalNamesTheMenuRowAndBoxOfTheRightMissing)
+{
+    const struct {
+        int usuario;
+        qint16 menu, modulo, recurso, nivel, operacao;
+        const char *sMenu, *sLinha, *sCaixa;
+    } casos[] = {
+        {33, 1, 0, 0, nivMenu, 0, "Cadastros", "Cadastros", "Habilitar"},
+        {34, 4, 327, 0, nivModulo, opAcesso, "Atendimento", "Atendimento", "Habilitar"},
+        {31, 1, 7, 0, nivModulo, opExcluir, "Cadastros", "EPI", "Excluir"},
+        {31, 30, 203, 0, nivModulo, opAcesso, "Configurações do Vemo® q5", "Configurações Gerais", "Habilitar"},
+        {34, 1, 24, 1, nivRecurso, opConsultar, "Cadastros", "Clientes - Empresas", "Consultar"},
+        {31, 1, 24, 1, nivRecurso, opExcluir, "Cadastros", "Aba Comercial", "Excluir"},
+        {31, 1, 24, 2, nivRecurso, opIncluir, "Cadastros", "Aba Financeiro", "Incluir"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1: %2/%3/%4").arg(c.usuario).arg(c.menu).arg(c.modulo).arg(c.recurso).toStdString());
+        logado(c.usuario, 2);
+        log.clear();
+        EXPECT_FALSE(fPermissao(c.menu, c.modulo, c.recurso, c.nivel, c.operacao, true, false));
+        EXPECT_EQ(log.texts(), QStringList{fMsgSemDireito(QString::fromUtf8(c.sMenu), QString::fromUtf8(c.sLinha),
+                                                          QString::fromUtf8(c.sCaixa))});
+    }
+    logado(31, 2);
+    log.clear();
+    EXPECT_FALSE(fPermissao(77, 7, 0, nivModulo, opAlterar, true, false));
     EXPECT_EQ(log.texts(), QStringList{kSemPermissao});
 }
 
@@ -228,29 +262,37 @@ TEST_P(Operacoes, InsertEditAndDeletePassTheDatasetsRule)
 
 const QString& P = kPermitido;
 
+// The refusal naming the right missing (fMsgSemDireito).
+QString falta(const char* sMenu, const char* sLinha, const char* sCaixa)
+{
+    return fMsgSemDireito(QString::fromUtf8(sMenu), QString::fromUtf8(sLinha), QString::fromUtf8(sCaixa));
+}
+const QString kSemCadastros = falta("Cadastros", "Cadastros", "Habilitar");
+
 INSTANTIATE_TEST_SUITE_P(
     Modulos, Operacoes,
     ::testing::Values(
         // Group 1, module 7: view only, insert through the profile.
-        OperacaoCase{"RightsOfTheMenuGroup", &TDM1::CdsEPI, 31, 2, P, kSemPermissao, kSemPermissao},
+        OperacaoCase{"RightsOfTheMenuGroup", &TDM1::CdsEPI, 31, 2, P, falta("Cadastros", "EPI", "Alterar"),
+                     falta("Cadastros", "EPI", "Excluir")},
         OperacaoCase{"SupervisorPassesTheRights", &TDM1::CdsEPI, 3, 1, P, P, P},
-        OperacaoCase{"UserWithoutTheModulesRows", &TDM1::CdsEPI, 34, 2, kSemPermissao, kSemPermissao, kSemPermissao},
-        OperacaoCase{"UserWithoutAnyRightsRow", &TDM1::CdsEPI, 33, 2, kSemPermissao, kSemPermissao, kSemPermissao},
+        OperacaoCase{"UserWithoutTheModulesRows", &TDM1::CdsEPI, 34, 2, kSemCadastros, kSemCadastros, kSemCadastros},
+        OperacaoCase{"UserWithoutAnyRightsRow", &TDM1::CdsEPI, 33, 2, kSemCadastros, kSemCadastros, kSemCadastros},
         // Tag 0: edit asks no right.
-        OperacaoCase{"EditOfTagZeroAsksNothing", &TDM1::CdsProdutos, 34, 2, kSemPermissao, P, kSemPermissao},
+        OperacaoCase{"EditOfTagZeroAsksNothing", &TDM1::CdsProdutos, 34, 2, kSemCadastros, P, kSemCadastros},
         OperacaoCase{"DatasetWithoutChecks", &TDM1::CdsMunicipios, 34, 2, P, P, P},
         OperacaoCase{"Cid10RefusesEveryChangeEvenToASupervisor", &TDM1::CdsCID10, 3, 1, kCadastroBase, kCadastroBase,
                      kCadastroBase},
         OperacaoCase{"LegalFrameworksInsertAndDeleteOnlyForTheMaintenanceUser", &TDM1::CdsEnq_Legais, 3, 1,
                      kCadastroBase, P, kCadastroBase},
         OperacaoCase{"LegalFrameworksEditFollowsTheRights", &TDM1::CdsEnq_Legais, 34, 2, kCadastroBase,
-                     kSemPermissao, kCadastroBase},
+                     kSemCadastros, kCadastroBase},
         OperacaoCase{"MaintenanceUserMaintainsLegalFrameworks", &TDM1::CdsEnq_Legais, kID_UsuarioManutencao, 1, P, P,
                      P},
         OperacaoCase{"UsersInsertOnlyBySupervisorEditByRights", &TDM1::CdsUsuarios, 31, 2, kSoSupervisor, P,
-                     kSemPermissao},
+                     falta("Configurações do Vemo® q5", "Usuários", "Excluir")},
         OperacaoCase{"ProfilesInsertOnlyBySupervisorEditByRights", &TDM1::CdsVemo_Perfis, 31, 2, kSoSupervisor, P,
-                     kSemPermissao},
+                     falta("Configurações do Vemo® q5", "Perfis de Usuários", "Excluir")},
         OperacaoCase{"SupervisorInsertsUsers", &TDM1::CdsUsuarios, 3, 1, P, P, P}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -264,7 +306,7 @@ TEST_F(Direitos, AppointmentsAskOnlyWhileTheirTagIsPositive)
     dm.CdsCompromissos->SetTag(1);
     Guard([&] { dm.CdsCompromissos->Insert(); });
     EXPECT_EQ(dm.CdsCompromissos->State(), DataSetState::Browse);
-    EXPECT_EQ(log.texts(), QStringList{kSemPermissao});
+    EXPECT_EQ(log.texts(), QStringList{falta("Comercial", "Comercial", "Habilitar")});
 }
 
 // --- Applies --------------------------------------------------------------------------------

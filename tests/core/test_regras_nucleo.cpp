@@ -6,6 +6,7 @@
 #include "core/UExcecoes.h"
 #include "core/UPermissao.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/DireitoFaltante.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
 
@@ -294,6 +295,81 @@ INSTANTIATE_TEST_SUITE_P(
         DireitoCase{"ResourceWithoutResourceRowRefuses", 3, 2, Tudo, Tudo, Ausente, false},
         DireitoCase{"ResourceWithoutModuleRowRefuses", 3, 2, Tudo, Ausente, Tudo, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A refusal names the right it lacks: the row and box the rule found
+// missing, and granting that box alone (the rest as it was) grants the
+// operation or moves the refusal on to another right.
+struct FaltaCase {
+    const char* name;
+    int nivel;
+    int operacao;
+    DireitosLinha M, Mo, R;
+    int nivelFalta;
+    int operacaoFalta;
+};
+
+class DireitoFaltanteTabela : public ::testing::TestWithParam<FaltaCase> { };
+
+TEST_P(DireitoFaltanteTabela, NamesTheRowAndBoxTheRuleMisses)
+{
+    const FaltaCase& c = GetParam();
+    ASSERT_FALSE(fAvaliaPermissao(c.nivel, c.operacao, c.M, c.Mo, c.R));
+    const DireitoFaltante f = fDireitoFaltante(c.nivel, c.operacao, c.M, c.Mo, c.R);
+    EXPECT_EQ(f.nivel, c.nivelFalta);
+    EXPECT_EQ(f.operacao, c.operacaoFalta);
+    DireitosLinha M = c.M, Mo = c.Mo, R = c.R;
+    DireitosLinha& linha = f.nivel == nivMenu ? M : f.nivel == nivModulo ? Mo : R;
+    linha.presente = true;
+    switch (f.operacao) {
+    case opConsultar: linha.Consultar = 0; break;
+    case opAlterar: linha.Alterar = 0; break;
+    case opIncluir: linha.Incluir = 0; break;
+    case opExcluir: linha.Excluir = 0; break;
+    default: linha.CA = 0; break;
+    }
+    const bool concede = fAvaliaPermissao(c.nivel, c.operacao, M, Mo, R);
+    if (!concede) {
+        const DireitoFaltante depois = fDireitoFaltante(c.nivel, c.operacao, M, Mo, R);
+        EXPECT_TRUE(depois.nivel != f.nivel || depois.operacao != f.operacao) << "the same right named again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, DireitoFaltanteTabela,
+    ::testing::Values(
+        FaltaCase{"MenuRefused", nivMenu, opConsultar, L(1), Tudo, Tudo, nivMenu, opAcesso},
+        FaltaCase{"MenuMissing", nivMenu, 0, Ausente, Tudo, Tudo, nivMenu, opAcesso},
+        FaltaCase{"ModuleUnderARefusedMenu", nivModulo, opConsultar, L(1), Tudo, Ausente, nivMenu, opAcesso},
+        FaltaCase{"ModuleView", nivModulo, opConsultar, Tudo, L(0, 1, 0, 0, 0), Ausente, nivModulo, opConsultar},
+        FaltaCase{"ModuleInsert", nivModulo, opIncluir, Tudo, L(0, 0, 0, 1, 0), Ausente, nivModulo, opIncluir},
+        FaltaCase{"ModuleDelete", nivModulo, opExcluir, Tudo, L(0, 0, 0, 0, 1), Ausente, nivModulo, opExcluir},
+        FaltaCase{"ModuleAccess", nivModulo, opAcesso, Tudo, L(1, 0, 0, 0, 0), Ausente, nivModulo, opAcesso},
+        FaltaCase{"ModuleMissing", nivModulo, opAlterar, Tudo, Ausente, Ausente, nivModulo, opAlterar},
+        FaltaCase{"ResourceOnAModuleWithoutEdit", nivRecurso, opIncluir, Tudo, L(1, 0, 1, 0, 0), Tudo, nivModulo,
+                  opAlterar},
+        FaltaCase{"ResourceOnAModuleWithoutView", nivRecurso, opConsultar, Tudo, L(1, 1, 0, 0, 0), Tudo, nivModulo,
+                  opConsultar},
+        FaltaCase{"ResourceAccessOnAModuleWithoutView", nivRecurso, opAcesso, Tudo, L(1, 1, 0, 0, 0), Tudo, nivModulo,
+                  opConsultar},
+        FaltaCase{"ResourceWithoutItsModuleRow", nivRecurso, opAlterar, Tudo, Ausente, Tudo, nivModulo, opAlterar},
+        FaltaCase{"ResourceInsert", nivRecurso, opIncluir, Tudo, Tudo, L(0, 0, 0, 1, 0), nivRecurso, opIncluir},
+        FaltaCase{"ResourceAccess", nivRecurso, opAcesso, Tudo, L(0), L(1, 0, 0, 0, 0), nivRecurso, opAcesso},
+        FaltaCase{"ResourceMissing", nivRecurso, opExcluir, Tudo, Tudo, Ausente, nivRecurso, opExcluir},
+        FaltaCase{"ResourceWhateverTheMenu", nivRecurso, opConsultar, Ausente, Tudo, L(0, 1, 0, 0, 0), nivRecurso,
+                  opConsultar}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DireitoFaltante, TheBoxesAreTheEditorsCaptions)
+{
+    EXPECT_EQ(fCaixaDireito(opConsultar, false), QStringLiteral("Consultar"));
+    EXPECT_EQ(fCaixaDireito(opAlterar, false), QStringLiteral("Alterar"));
+    EXPECT_EQ(fCaixaDireito(opIncluir, true), QStringLiteral("Incluir"));
+    EXPECT_EQ(fCaixaDireito(opExcluir, false), QStringLiteral("Excluir"));
+    // The access: an enable box's or a group's "Habilitar"; a four-box row
+    // is reached by its view box.
+    EXPECT_EQ(fCaixaDireito(opAcesso, true), QStringLiteral("Habilitar"));
+    EXPECT_EQ(fCaixaDireito(opAcesso, false), QStringLiteral("Consultar"));
+}
 
 // --- Calculated fields --------------------------------------------------------------------
 

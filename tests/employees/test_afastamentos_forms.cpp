@@ -11,6 +11,7 @@
 #include "employees/UAbaAfastamento.h"
 #include "employees/UCadFuncionarios.h"
 #include "core/UCodigoLista.h"
+#include "core/UPermissao.h"
 #include "employees/UeSocial_Eventos.h"
 
 #include "core/MainWindowState.h"
@@ -790,7 +791,8 @@ int absenceStored(const QString& observacao)
 TEST_F(FormsAfastamento, AStoredAbsencesObservationChangesOnlyWithTheEditRightAndTakes255Characters)
 {
     const int id = absenceStored(QStringLiteral("antes"));
-    const QString semPermissao = fMsgSemPermissao();
+    const QString semPermissao = fMsgSemDireito(QStringLiteral("Atendimento"), QStringLiteral("Gestão de Absenteísmo"),
+                                                QStringLiteral("Alterar"));
 
     const auto semDireitos = qScopeGuard([&] { direitosPlenos(); });
     // Without the edit right of the absences the memo keeps its text.

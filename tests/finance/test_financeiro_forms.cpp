@@ -9,6 +9,7 @@
 
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPermissao.h"
 #include "finance/UCadBanc_Carteiras.h"
 #include "finance/UCadBanc_Ocorrencias.h"
 #include "finance/UCadBancos.h"
@@ -359,7 +360,9 @@ TEST_F(FormsBancos, AWalletOfBank001NeedsItsVariationAndDeletingAReturnCodeNeeds
         logado(usuario, 2);
         log.clear();
         Guard([&] { f.pAcaoLista(f.OcorRetorno, f.OcorRetorno.BtnExcluir); });
-        EXPECT_EQ(log.texts(), QStringList{fMsgSemPermissao()});
+        EXPECT_EQ(log.texts(), QStringList{fMsgSemDireito(QStringLiteral("Cadastros"),
+                                                          QStringLiteral("Bancos e Carteiras de Cobrança"),
+                                                          QStringLiteral("Alterar"))});
         EXPECT_EQ(linhas(QStringLiteral("Banc_Ocorrencias"), QStringLiteral("Cod_Banco = '001' AND Tipo_Ocorrencia = 2")), 1);
     }, log);
 }

@@ -368,6 +368,19 @@ TEST(TableRights, LinesComeFromTheProvidersAndTheList)
         EXPECT_TRUE(l->rules) << t;
     }
     EXPECT_TRUE(map.find(QStringLiteral("CID10"))->catalogue);
+    // A provider's read modules read the tables it reads and write none.
+    const server::TableRightsLine* produtos = map.find(QStringLiteral("Produtos"));
+    ASSERT_TRUE(produtos);
+    EXPECT_TRUE(produtos->readModules.contains(307));
+    const server::TableRightsLine* precos = map.find(QStringLiteral("Tab_PrecosProd"));
+    ASSERT_TRUE(precos);
+    EXPECT_TRUE(precos->readModules.contains(308));
+    for (const server::TableRightsLine* l : {produtos, precos}) {
+        for (const auto& w : l->writers) {
+            for (const int m : {307, 308, 309})
+                EXPECT_FALSE(w.modules.contains(m)) << l->table.toStdString() << " " << m;
+        }
+    }
     EXPECT_FALSE(map.find(QStringLiteral("Usu_Senhas")));
 }
 
@@ -566,6 +579,64 @@ TEST_F(DireitosDosComandos, EachUsersStatementsPassOrAreRefusedByHisRights)
               QStringLiteral("Cliente Original/Supervisionado"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Pessoas WHERE ID_Pessoa = 9199")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(Servidor_SMTP, '') FROM Vemo_Cfg WHERE ID_Empresa = 1")), QString());
+}
+
+// A seller (quotes) who also keeps clients' contracts reads what his forms
+// and their prints pick and show: the catalogue's products with their
+// prices, the client's sites with their address, the payment conditions'
+// instalments, the accounts a contract bills to. He writes none of them;
+// a user without those modules reads none of them.
+TEST_F(DireitosDosComandos, QuotesAndContractsReadWhatTheyPickAndWriteNoneOfIt)
+{
+    QSqlDatabase db = server->database();
+    test::criaUsuario(db, {89, QStringLiteral("vendas"), kSenha});
+    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (89, 1, 0), (89, 3, 0)"));
+    test::execSql(db, QStringLiteral(
+        "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+        " VALUES (89, 3, 307, 0, 0, 0, 0, 1), (89, 1, 24, 0, 0, 0, 1, 1)"));
+    const Caso casos[] = {
+        {"vendas", "fRetornaDataSet", "SELECT Vlr_Venda FROM Tab_PrecosProd", "ok"},
+        {"vendas", "fRetornaDataSet", "SELECT L.ID_Lotacao, S.Cod_Municipio FROM Cli_Lotacoes L"
+                                      " JOIN Cli_LotaSub S ON S.ID_Lotacao = L.ID_Lotacao", "ok"},
+        {"vendas", "fRetornaDataSet", "SELECT Qtde_Dias, Percentual FROM Cond_PgtoParc", "ok"},
+        {"vendas", "fRetornaDataSet", "SELECT ID_CtaBancaria FROM Cta_Bancarias", "ok"},
+        {"contatos", "fRetornaDataSet", "SELECT Vlr_Venda FROM Tab_PrecosProd",
+         "Você não tem permissão para consultar Tab_PrecosProd."},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Cli_LotaSub", "Você não tem permissão para consultar Cli_LotaSub."},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Cond_PgtoParc", "Você não tem permissão para consultar Cond_PgtoParc."},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Cta_Bancarias", "Você não tem permissão para consultar Cta_Bancarias."},
+        {"vendas", "fExecSQL", "UPDATE Tab_PrecosProd SET Vlr_Venda = 0 WHERE 1 = 0",
+         "Você não tem permissão para alterar registros de Tab_PrecosProd."},
+        {"vendas", "fExecSQL", "UPDATE Produtos SET Descricao = Descricao WHERE 1 = 0",
+         "Você não tem permissão para alterar registros de Produtos."},
+        {"vendas", "fExecSQL", "UPDATE Cli_LotaSub SET Cod_Municipio = NULL WHERE 1 = 0",
+         "Você não tem permissão para alterar registros de Cli_LotaSub."},
+        {"vendas", "fExecSQL", "DELETE FROM Cond_PgtoParc WHERE 1 = 0",
+         "Você não tem permissão para excluir registros de Cond_PgtoParc."},
+        {"vendas", "fExecSQL", "UPDATE Cta_Bancarias SET Cta_Numero = '1' WHERE 1 = 0",
+         "Você não tem permissão para alterar registros de Cta_Bancarias."},
+    };
+    std::map<std::string, std::unique_ptr<RemoteConnection>> conexoes;
+    for (const char* u : {"contatos", "vendas"})
+        conexoes[u] = logado(QString::fromLatin1(u));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.user) + " " + c.method + ": " + c.sql);
+        const QString esperado = QString::fromUtf8(c.answer);
+        EXPECT_EQ(envia(*conexoes[c.user], QString::fromLatin1(c.method), QString::fromUtf8(c.sql)),
+                  esperado == QLatin1String("ok") ? esperado : QStringLiteral("INI") + esperado + QStringLiteral("FIM"));
+    }
+    // The catalogue's provider serves the quote's search; not the contacts' user.
+    Params produto;
+    produto.add(QStringLiteral("ID_Produto"), FieldType::Integer, 1);
+    EXPECT_NO_THROW(conexoes["vendas"]->CallProvider(QStringLiteral("TDMProdutos"), QStringLiteral("DspProdutos"),
+                                                     QStringLiteral("GetData"), {Value(), Value::params(produto)}));
+    try {
+        conexoes["contatos"]->CallProvider(QStringLiteral("TDMProdutos"), QStringLiteral("DspProdutos"),
+                                           QStringLiteral("GetData"), {Value(), Value::params(produto)});
+        ADD_FAILURE() << "the catalogue's provider served a contacts-only user";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), kSemPermissao);
+    }
 }
 
 // A text of several statements runs only when each passes: the first is not
