@@ -3,21 +3,14 @@
 // to the provider's application server (TDM1::OpenServer), which may instead
 // hand over to the updater and end the program.
 
+#include "RegistraForms.h"
+
 #include "core/UAbertura.h"
 #include "core/UAplicacao.h"
 #include "core/UAppMessage.h"
-#include "core/UCompromissos.h"
 #include "core/UDM1.h"
 #include "core/UEtapasInicio.h"
 #include "core/UPrincipal.h"
-
-#include "clients/Clientes.h"
-#include "clinic/Clinica.h"
-#include "commercial/Comercial.h"
-#include "employees/Funcionarios.h"
-#include "finance/Financeiro.h"
-#include "riskmaps/MapasRiscos.h"
-#include "config/Config.h"
 
 #include "platform/data/Memory.h"
 #include "platform/ui/DateTyping.h"
@@ -49,16 +42,7 @@ int main(int argc, char** argv)
     }
     SetApplicationTitle(QStringLiteral("Vemo® q5"));
     pInstalaAppMessage();
-    // The forms of the subsystems, by class name, for the dispatcher and the
-    // main window.
-    config::registraForms();
-    pRegistraCompromissos();
-    clients::registraForms();
-    clinic::registraForms();
-    commercial::registraForms();
-    employees::registraForms();
-    finance::registraForms();
-    riskmaps::registraForms();
+    pRegistraFormsPrograma();
 
     FrmAbertura = new TFrmAbertura;
     FrmAbertura->show();

@@ -18,8 +18,8 @@
 // (Gravar) as informações e prosseguir?"); on an existing contract their rows
 // need the client module's edit right and the contracts' edit right.
 //
-// The three exam buttons open windows that come with a later version: they
-// save first and then say so.
+// The three exam buttons save first and then open the contract's
+// complementary, pre-paid and accredited-clinic exams.
 
 #include "UContratosRegras.h"
 

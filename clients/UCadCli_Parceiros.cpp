@@ -661,14 +661,13 @@ void TFrmCadCli_Parceiros::pIncluiRiscos()
     pSalvaAntes();
     if (linhasDe(CdsCli_ParCargos) <= 0)
         return;
-    if (!ClassRegistered(QStringLiteral("TFrmCadIncluirRiscos")))
-        MsgBoxAbort(QStringLiteral("A seleção de fatores de risco não está disponível nesta versão."));
+    std::unique_ptr<FormBase> seletor =
+        fCriaTela(QStringLiteral("TFrmCadIncluirRiscos"), QStringLiteral("Incluir Fatores de Risco"));
     LbCargos->setProperty("Tag", 1);
     const auto fim = qScopeGuard([this] {
         LbCargos->setProperty("Tag", 0);
         Guard([this] { pCarregaLista(); });
     });
-    std::unique_ptr<FormBase> seletor = CreateClass(QStringLiteral("TFrmCadIncluirRiscos"));
     auto* lbRiscos = seletor->findChild<QLabel*>(QStringLiteral("LbRiscos"));
     SetHint(lbRiscos, QStringLiteral("no Setor %1, no Cargo %2")
                           .arg(CdsCli_ParCargos->FieldByName(QStringLiteral("Dsc_Cargo"))->AsString().isEmpty()

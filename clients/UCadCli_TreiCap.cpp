@@ -4,6 +4,7 @@
 #include "UCliListas.h"
 #include "UTreiCapRegras.h"
 
+#include "core/UManutencao.h"
 #include "core/UCodigoLista.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
@@ -506,9 +507,8 @@ void TFrmCadCli_TreiCap::BtnGerarS2245Click()
 
 void TFrmCadCli_TreiCap::BtnInFuncionarioClick()
 {
-    std::unique_ptr<FormBase> pesquisa = CreateClass(QStringLiteral("TFrmPesquisaFuncionario"));
-    if (!pesquisa)
-        MsgBoxAbort(QStringLiteral("A pesquisa de funcionários ainda não está disponível nesta versão."));
+    std::unique_ptr<FormBase> pesquisa =
+        fCriaTela(QStringLiteral("TFrmPesquisaFuncionario"), QStringLiteral("Pesquisa Geral de Funcionários"));
     ClientDataSet* lista = DM1->CdsCli_Funcionarios;
     const auto fecha = qScopeGuard([lista] {
         DM1->CdsFuncionarios->Close();
@@ -520,7 +520,7 @@ void TFrmCadCli_TreiCap::BtnInFuncionarioClick()
     auto* edNome = pesquisa->findChild<QLineEdit*>(QStringLiteral("EdNome_Empresa"));
     auto* grade = pesquisa->findChild<DBGrid*>(QStringLiteral("DBGridPesquisa"));
     if (!lbCliente || !edCliente || !edNome || !grade)
-        MsgBoxAbort(QStringLiteral("A pesquisa de funcionários ainda não está disponível nesta versão."));
+        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Pesquisa Geral de Funcionários")));
     SetTag(lbCliente, fCliente());
     edCliente->setText(QString::number(fCliente()));
     edCliente->setReadOnly(true);
@@ -619,9 +619,7 @@ void TFrmCadCli_TreiCap::DBGrideSocial_EventosDblClick()
     ClientDataSet* ev = DM1->CdseSocial_Eventos;
     if (!ev->Active() || ev->IsEmpty())
         return;
-    std::unique_ptr<FormBase> editor = CreateClass(QStringLiteral("TFrmeSocial_Eventos"));
-    if (!editor)
-        MsgBoxAbort(QStringLiteral("O cadastro \"Eventos do eSocial\" ainda não está disponível nesta versão."));
+    std::unique_ptr<FormBase> editor = fCriaCadastro(QStringLiteral("TFrmeSocial_Eventos"), QStringLiteral("Eventos do eSocial"));
     ev->SetTag(0);
     const auto fim = qScopeGuard([ev] { ev->SetTag(0); });
     ShowModal(editor.get());

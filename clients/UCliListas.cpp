@@ -54,20 +54,6 @@ namespace {
 
 const QString kPerguntaExclusao = QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?");
 
-// A record form that comes with a later version.
-void pExigeForm(const char* sClasse, const QString& sNome)
-{
-    if (!ClassRegistered(QString::fromLatin1(sClasse)))
-        MsgBoxAbort(QStringLiteral("O cadastro \"%1\" ainda não está disponível nesta versão.").arg(sNome));
-}
-
-// A window of another module that comes with a later version.
-void pExigeTela(const char* sClasse, const QString& sTela)
-{
-    if (!ClassRegistered(QString::fromLatin1(sClasse)))
-        MsgBoxAbort(fMsgTelaIndisponivel(sTela));
-}
-
 QVariant valor(const ClientDataSet* ds, const char* campo)
 {
     const Field* f = ds->FindField(QString::fromLatin1(campo));
@@ -370,8 +356,8 @@ void TListasCliente::pCriaBotoesExtras()
     ConnectGuarded(BtnDesligamento, &QPushButton::clicked, this, [this] { pDesligamento(); });
     ConnectGuarded(BtnImpressoes, &QPushButton::clicked, this, [this] {
         m_form->pSalvaAntes();
-        pExigeTela("TFrmSelec_Funcionarios", QStringLiteral("Seleção de Funcionários"));
-        const std::unique_ptr<FormBase> selecao = CreateClass(QStringLiteral("TFrmSelec_Funcionarios"));
+        const std::unique_ptr<FormBase> selecao =
+            fCriaTela(QStringLiteral("TFrmSelec_Funcionarios"), QStringLiteral("Seleção de Funcionários"));
         selecao->setParent(m_form, selecao->windowFlags());
         ShowModal(selecao.get());
     });
@@ -379,8 +365,8 @@ void TListasCliente::pCriaBotoesExtras()
 
 void TListasCliente::pDesligamento()
 {
-    pExigeTela("TFrmCadFunc_Desligamento", QStringLiteral("Desligamento de Funcionários em Lote"));
-    std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmCadFunc_Desligamento"));
+    std::unique_ptr<FormBase> form =
+        fCriaTela(QStringLiteral("TFrmCadFunc_Desligamento"), QStringLiteral("Desligamento de Funcionários em Lote"));
     form->setParent(m_form, form->windowFlags());
     if (ShowModal(form.get()) != mrOk)
         return;
@@ -1047,14 +1033,14 @@ void TListasCliente::pIncluiMapa()
                                        "mapeamento de riscos."));
         // The kinds of survey of the new map follow the last map's
         // programmes; the new-map dialog decides how it starts.
-        pExigeForm("TFrmCadCli_MRNovo", QStringLiteral("Mapeamento de Riscos"));
         int tipo = -1;
         int novo = 0;
         {
-            std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmCadCli_MRNovo"));
+            std::unique_ptr<FormBase> form =
+                fCriaCadastro(QStringLiteral("TFrmCadCli_MRNovo"), QStringLiteral("Mapeamento de Riscos"));
             auto* dialogo = dynamic_cast<FormNovoMapa*>(form.get());
             if (!dialogo)
-                MsgBoxAbort(QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão."));
+                MsgBoxAbort(fMsgCadastroIndisponivel(QStringLiteral("Mapeamento de Riscos")));
             dialogo->pAbreSobre(this);
             if (ShowModal(form.get()) != mrOk)
                 return;
@@ -1085,11 +1071,11 @@ int TListasCliente::LocalMapas() const
 
 void TListasCliente::pAbreMapa(bool bNovo, int iTipo_LevPPRA, int iTipo_LevPCMSO)
 {
-    pExigeForm("TFrmCadCli_MapRiscos", QStringLiteral("Mapeamento de Riscos"));
-    std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmCadCli_MapRiscos"));
+    std::unique_ptr<FormBase> form =
+        fCriaCadastro(QStringLiteral("TFrmCadCli_MapRiscos"), QStringLiteral("Mapeamento de Riscos"));
     auto* mapa = dynamic_cast<FormMapaRiscos*>(form.get());
     if (!mapa)
-        MsgBoxAbort(QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão."));
+        MsgBoxAbort(fMsgCadastroIndisponivel(QStringLiteral("Mapeamento de Riscos")));
     ClientDataSet* mapas = CdsCli_MapRiscos;
     if (bNovo) {
         mapas->Append();

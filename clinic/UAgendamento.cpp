@@ -782,9 +782,7 @@ void TFrmAgendamento::pSelecionaID(int iID)
 
 void TFrmAgendamento::pAbreDetalhe(int iEncaixe, bool bNovo)
 {
-    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmAgendamento_Det"));
-    if (!dlg)
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Agendamento de Consulta")));
+    std::unique_ptr<FormBase> dlg = fCriaTela(QStringLiteral("TFrmAgendamento_Det"), QStringLiteral("Agendamento de Consulta"));
     SetTag(BtnInAgendamento, bNovo ? 0 : -1);
     const auto fim = qScopeGuard([this] {
         CdsGrade->SetTag(0);
@@ -885,9 +883,7 @@ void TFrmAgendamento::BtnExAgendamentoClick()
 
 void TFrmAgendamento::BtnRemarcarClick()
 {
-    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmAgendamento_Rem"));
-    if (!dlg)
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Remarcar Consulta")));
+    std::unique_ptr<FormBase> dlg = fCriaTela(QStringLiteral("TFrmAgendamento_Rem"), QStringLiteral("Remarcar Consulta"));
     CdsGrade->SetTag(1);
     CdsAgendamentoG->SetTag(1);
     CdsAgendamento->SetTag(0);

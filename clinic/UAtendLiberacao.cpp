@@ -6,6 +6,7 @@
 #include "UAtendimentoRegras.h"
 #include "UAtendimentos.h"
 
+#include "core/UManutencao.h"
 #include "core/UControlesCadastro.h"
 #include "core/rules/UAtendASORegras.h"
 #include "core/UDM1.h"
@@ -173,9 +174,7 @@ void TFrmAtendimentos::pEventoeSocial(int iCodEvento, bool bIncluir)
         ev->SetTag(0);
         Guard([this] { pHabBotoeseSocial(); });
     });
-    std::unique_ptr<FormBase> editor = CreateClass(QStringLiteral("TFrmeSocial_Eventos"));
-    if (!editor)
-        MsgBoxAbort(QStringLiteral("O cadastro \"Eventos do eSocial\" ainda não está disponível nesta versão."));
+    std::unique_ptr<FormBase> editor = fCriaCadastro(QStringLiteral("TFrmeSocial_Eventos"), QStringLiteral("Eventos do eSocial"));
     ClientDataSet* a = Atendimento();
     if (bIncluir) {
         ev->DisableControls();

@@ -496,7 +496,8 @@ void TFrmConsultorio::DBGridPront_AnexoDblClick()
 {
     if (!CdsPront_Anexo->Active() || CdsPront_Anexo->IsEmpty())
         return;
-    std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmPront_Anexo"));
+    std::unique_ptr<FormBase> form =
+        fCriaTela(QStringLiteral("TFrmPront_Anexo"), QStringLiteral("Prontuário Digitalizado"));
     auto* pagina = dynamic_cast<TFrmLinhaCadastro*>(form.get());
     if (!pagina)
         MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Prontuário Digitalizado")));

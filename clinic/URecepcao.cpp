@@ -384,9 +384,7 @@ void TFrmRecepcao::BtnNovoAtendimentoClick()
 {
     fPermissao(kMenuAtendimentos, kModuloAtendimentos, 0, nivModulo, opIncluir, true, true);
     DM1->CdsCli_Funcionarios->Close();
-    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmNovoAtend_Recepcao"));
-    if (!dlg)
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Novo Atendimento")));
+    std::unique_ptr<FormBase> dlg = fCriaTela(QStringLiteral("TFrmNovoAtend_Recepcao"), QStringLiteral("Novo Atendimento"));
     // The dialog finds the desk (its list and remembered company) as its
     // parent.
     dlg->setParent(this, dlg->windowFlags());
@@ -416,9 +414,7 @@ void TFrmRecepcao::pMostraAtendimento()
 
 void TFrmRecepcao::BtnPesquisarFuncionarioClick()
 {
-    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmPesquisaFuncionario"));
-    if (!dlg)
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Pesquisa Geral de Funcionários")));
+    std::unique_ptr<FormBase> dlg = fCriaTela(QStringLiteral("TFrmPesquisaFuncionario"), QStringLiteral("Pesquisa Geral de Funcionários"));
     // Browse mode: the general search, no confirm and cancel bar.
     if (auto* lb = dlg->findChild<QLabel*>(QStringLiteral("LbPesqEmpresa")))
         SetTag(lb, 1);

@@ -414,9 +414,7 @@ void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBo
 
 std::unique_ptr<FormBase> fCriaPesquisaFuncionario(int iCliente, const QString& sCodigo, const QString& sNome)
 {
-    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmPesquisaFuncionario"));
-    if (!dlg)
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Pesquisa Geral de Funcionários")));
+    std::unique_ptr<FormBase> dlg = fCriaTela(QStringLiteral("TFrmPesquisaFuncionario"), QStringLiteral("Pesquisa Geral de Funcionários"));
     if (iCliente > 0) {
         if (auto* lb = dlg->findChild<QLabel*>(QStringLiteral("LbID_Cliente")))
             SetTag(lb, iCliente);

@@ -25,6 +25,16 @@ namespace vemo {
 
 namespace {
 
+// The registered form of class sClasse; sMsg and the silent abort when
+// no subsystem registered it.
+std::unique_ptr<FormBase> fCriaRegistrado(const QString& sClasse, const QString& sMsg)
+{
+    std::unique_ptr<FormBase> form = CreateClass(sClasse);
+    if (!form)
+        MsgBoxAbort(sMsg);
+    return form;
+}
+
 using D = DocumentoPessoa;
 
 // The module's delete refusal.
@@ -74,9 +84,7 @@ void pEditaSemDireito(ClientDataSet* ds, int tagModulo)
 // modal result.
 int fMostraForm(const Modulo& m, const char* classe)
 {
-    std::unique_ptr<FormBase> form = CreateClass(QString::fromLatin1(classe));
-    if (!form)
-        MsgBoxAbort(fMsgModuloIndisponivel(m.id));
+    std::unique_ptr<FormBase> form = fCriaRegistrado(QString::fromLatin1(classe), fMsgModuloIndisponivel(m.id));
     if (m.lbID != 0) {
         if (QObject* lb = form->findChild<QObject*>(QStringLiteral("LbID")))
             SetTag(lb, m.lbID);
@@ -183,9 +191,7 @@ void pIncluiPessoa(TDM1& dm, const Modulo& m)
 // Module 17, include: the chooser decides between a service and a package.
 void pIncluiProduto(TDM1& dm, const Modulo& m)
 {
-    auto escolha = CreateClass(QString::fromLatin1(m.classe));
-    if (!escolha)
-        MsgBoxAbort(fMsgModuloIndisponivel(m.id));
+    auto escolha = fCriaRegistrado(QString::fromLatin1(m.classe), fMsgModuloIndisponivel(m.id));
     if (ShowModal(escolha.get()) == mrCancel)
         Abort();
     const int item = fItemIndex(escolha->findChild<QWidget*>(QStringLiteral("GboxTipoCadastro")));
@@ -244,17 +250,51 @@ QString fNomeModulo(qint16 iModulo)
     return m ? QString::fromUtf8(m->nome) : QString();
 }
 
-QString fMsgModuloIndisponivel(qint16 iModulo)
+namespace {
+
+bool fModuloJanela(qint16 iModulo)
 {
     const Modulo* m = fModulo(iModulo);
-    const bool janela = m && (m->tipo == TipoModulo::Janela || m->tipo == TipoModulo::Pacote);
-    return janela ? fMsgTelaIndisponivel(fNomeModulo(iModulo))
-                  : QStringLiteral("O cadastro \"%1\" ainda não está disponível nesta versão.").arg(fNomeModulo(iModulo));
+    return m && (m->tipo == TipoModulo::Janela || m->tipo == TipoModulo::Pacote);
+}
+
+} // namespace
+
+QString fMsgModuloIndisponivel(qint16 iModulo)
+{
+    return fModuloJanela(iModulo) ? fMsgTelaIndisponivel(fNomeModulo(iModulo))
+                                  : fMsgCadastroIndisponivel(fNomeModulo(iModulo));
+}
+
+QString fMsgCadastroIndisponivel(const QString& sCadastro)
+{
+    return QStringLiteral("O cadastro \"%1\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou "
+                          "consulte o Suporte Técnico.")
+        .arg(sCadastro);
 }
 
 QString fMsgTelaIndisponivel(const QString& sTela)
 {
-    return QStringLiteral("A tela \"%1\" ainda não está disponível nesta versão.").arg(sTela);
+    return QStringLiteral("A tela \"%1\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou "
+                          "consulte o Suporte Técnico.")
+        .arg(sTela);
+}
+
+QString fMsgModuloSemServidor(qint16 iModulo)
+{
+    return QStringLiteral("O servidor de aplicação não tem %1 \"%2\": atualize o servidor do Vemo® q5 ou consulte o "
+                          "Suporte Técnico.")
+        .arg(fModuloJanela(iModulo) ? QStringLiteral("a tela") : QStringLiteral("o cadastro"), fNomeModulo(iModulo));
+}
+
+std::unique_ptr<FormBase> fCriaCadastro(const QString& sClasse, const QString& sCadastro)
+{
+    return fCriaRegistrado(sClasse, fMsgCadastroIndisponivel(sCadastro));
+}
+
+std::unique_ptr<FormBase> fCriaTela(const QString& sClasse, const QString& sTela)
+{
+    return fCriaRegistrado(sClasse, fMsgTelaIndisponivel(sTela));
 }
 
 void pManutencaoModulo(qint16 iModulo, qint16 iAcao)

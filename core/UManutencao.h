@@ -29,13 +29,17 @@
 // in the class registry (platform/packages/ClassRegistry.h), from their
 // subsystem's registration function; the module table (UModulos.h) names the
 // class each module opens (several modules share one class, and module 17
-// opens a chooser and then one of two forms). Until a module's form is
-// registered, opening the module tells the user so ("O cadastro "X" ainda
-// não está disponível nesta versão.") and nothing is prepared.
+// opens a chooser and then one of two forms). A module whose form is not
+// registered tells the user the installation lacks it
+// (fMsgModuloIndisponivel) and nothing is prepared.
 
 #include <QString>
 
+#include <memory>
+
 namespace vemo {
+
+class FormBase;
 
 // Actions of pManutencaoModulo.
 enum AcaoModulo : qint16 {
@@ -47,16 +51,26 @@ enum AcaoModulo : qint16 {
 // Opens module iModulo's window for the action. Returns when the window was
 // shown and closed (whatever its modal result) or when the module id is not
 // handled; every refusal, a cancelled pre-check or chooser and a window not
-// yet available leave through the silent abort, after their message.
+// not registered leave through the silent abort, after their message.
 void pManutencaoModulo(qint16 iModulo, qint16 iAcao);
 
 // The refusals of the dispatcher.
 QString fMsgOperacaoNaoPermitida(); // "Não é possível efetuar esta operação. ..."
 QString fMsgDesativarCadastro();    // "Exclusão não permitida. Voce deve desativar o cadastro."
-// The text for a module whose window is not registered yet.
+// The subsystems register their forms by class name when the program starts
+// (app/RegistraForms.h); a form of another subsystem is made by that name.
+// One that is not registered means an installation without it: the texts
+// below tell the user so, naming the module, the register or the window.
 QString fMsgModuloIndisponivel(qint16 iModulo);
-// The text for a window of a subsystem not built yet, opened from a form.
+QString fMsgCadastroIndisponivel(const QString& sCadastro);
 QString fMsgTelaIndisponivel(const QString& sTela);
+// A module whose provider the application server does not have (a server
+// older than the program).
+QString fMsgModuloSemServidor(qint16 iModulo);
+// The registered form of class sClasse; when it is not registered, the
+// matching text above and the silent abort.
+std::unique_ptr<FormBase> fCriaCadastro(const QString& sClasse, const QString& sCadastro);
+std::unique_ptr<FormBase> fCriaTela(const QString& sClasse, const QString& sTela);
 // The module's name as its messages show it; empty for an id not handled.
 QString fNomeModulo(qint16 iModulo);
 

@@ -1014,9 +1014,8 @@ void TFrmPrincipal::pEntrada(const EntradaModulo& Entrada)
         break;
     }
     case TipoEntrada::Janela: {
-        std::unique_ptr<FormBase> painel = CreateClass(QStringLiteral("TFrmeSocial_Painel"));
-        if (!painel)
-            MsgBoxAbort(QStringLiteral("A tela \"Painel de Pendências eSocial\" ainda não está disponível nesta versão."));
+        std::unique_ptr<FormBase> painel =
+            fCriaTela(QStringLiteral("TFrmeSocial_Painel"), QStringLiteral("Painel de Pendências eSocial"));
         ShowModal(painel.get());
         break;
     }
@@ -1049,7 +1048,7 @@ void TFrmPrincipal::pEntradaGrade(const EntradaModulo& Entrada)
         if (!fProvedorAusente(e))
             throw;
         Inicio1Click();
-        MsgBoxAbort(fMsgModuloIndisponivel(modulo));
+        MsgBoxAbort(fMsgModuloSemServidor(modulo));
     }
 }
 
@@ -1121,7 +1120,7 @@ void TFrmPrincipal::BtnPesquisaClick()
     } catch (const std::exception& e) {
         if (!fProvedorAusente(e))
             throw;
-        MsgBoxAbort(fMsgModuloIndisponivel(qint16(estado.CpgModulos.Tag)));
+        MsgBoxAbort(fMsgModuloSemServidor(qint16(estado.CpgModulos.Tag)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "UMapaRiscosRegras.h"
 #include "UMapaServidor.h"
 
+#include "core/UManutencao.h"
 #include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
@@ -408,9 +409,7 @@ void TFrmCadCli_MRLotacoes::pEvento(bool bIncluir)
         ev->SetTag(0);
         Guard([this] { pHabEventos(); });
     });
-    std::unique_ptr<FormBase> editor = CreateClass(QStringLiteral("TFrmeSocial_Eventos"));
-    if (!editor)
-        MsgBoxAbort(QStringLiteral("O cadastro \"Eventos do eSocial\" ainda não está disponível nesta versão."));
+    std::unique_ptr<FormBase> editor = fCriaCadastro(QStringLiteral("TFrmeSocial_Eventos"), QStringLiteral("Eventos do eSocial"));
     if (bIncluir) {
         ev->SetTag(1);
         ev->Append();

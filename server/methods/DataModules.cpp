@@ -72,11 +72,8 @@ const QList<ModuleSpec>& modules()
         {"TDMAbsenteismo", {}, S::Condition, {}},
         {"TDMAgendamento", "SetSQLAgendamento", S::Condition, {}},
         {"TDMCaixaRecepcao", {}, S::Condition, {}},
-        {"TDMComercial", "SetSQLPedidos", S::Condition,
-         {"fPesq_LoteFatura", "fPesq_CliCobrancas",
-          "fEnv_OSEmail", "fFaturarPedidos", "fFaturarNFParciais", "fFaturarContratos"}},
-        {"TDMFinanceiro", "SetSQLFinanceiro", S::Condition,
-         {"fCNAB_ProcRetorno"}},
+        {"TDMComercial", "SetSQLPedidos", S::Condition, {"fEnv_OSEmail"}},
+        {"TDMFinanceiro", "SetSQLFinanceiro", S::Condition, {}},
         {"TDMCli_Parceiros", "SetSQLCli_Parceiros", S::DataSetCondition, {}},
     };
     return list;

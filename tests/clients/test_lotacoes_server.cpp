@@ -912,7 +912,7 @@ TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatc
     sql(QStringLiteral("DELETE FROM EPC WHERE ID_EPC IN (9901, 9902)"));
 }
 
-TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
+TEST_F(Lotacoes, ListsWhoseFormsAreNotRegisteredSaySoAndLeaveTheListUsable)
 {
     sql(QStringLiteral("UPDATE Cli_AD SET Atendimento = 0 WHERE ID_Cliente = %1").arg(kClienteA));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
@@ -920,7 +920,7 @@ TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
             clients::ListaCliente* lista;
             const char* mensagem;
         } casos[] = {
-            {&l.Funcionarios, "O cadastro \"Funcionários\" ainda não está disponível nesta versão."},
+            {&l.Funcionarios, "O cadastro \"Funcionários\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou consulte o Suporte Técnico."},
         };
         for (const auto& c : casos) {
             entraPagina(c.lista->Pagina);
@@ -974,7 +974,7 @@ TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
     });
 }
 
-TEST_F(Lotacoes, WindowsOfLaterModulesSaySoAndContractsAreIncludedOnlyWithAContract)
+TEST_F(Lotacoes, WindowsNotRegisteredSaySoAndContractsAreIncludedOnlyWithAContract)
 {
     sql(QStringLiteral("UPDATE Cli_AD SET Atendimento = 1 WHERE ID_Cliente = %1").arg(kClienteA));
     comListas([&](TFrmCadClientes& f, clients::TListasCliente& l) {
@@ -984,8 +984,8 @@ TEST_F(Lotacoes, WindowsOfLaterModulesSaySoAndContractsAreIncludedOnlyWithAContr
             const char* mensagem;
         } casos[] = {
             {&l.Funcionarios, l.BtnDesligamento,
-             "A tela \"Desligamento de Funcionários em Lote\" ainda não está disponível nesta versão."},
-            {&l.Funcionarios, l.BtnImpressoes, "A tela \"Seleção de Funcionários\" ainda não está disponível nesta versão."},
+             "A tela \"Desligamento de Funcionários em Lote\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou consulte o Suporte Técnico."},
+            {&l.Funcionarios, l.BtnImpressoes, "A tela \"Seleção de Funcionários\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou consulte o Suporte Técnico."},
         };
         for (const auto& c : casos) {
             SCOPED_TRACE(c.mensagem);

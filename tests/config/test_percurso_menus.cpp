@@ -9,12 +9,10 @@
 
 #include "PercursoTestSupport.h"
 
-#include "clients/Clientes.h"
-#include "clinic/Clinica.h"
-#include "commercial/Comercial.h"
-#include "employees/Funcionarios.h"
-#include "finance/Financeiro.h"
-#include "riskmaps/MapasRiscos.h"
+#include "app/RegistraForms.h"
+#include "core/UManutencao.h"
+#include "core/UModulos.h"
+#include "platform/packages/ClassRegistry.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -39,12 +37,7 @@ protected:
     static void SetUpTestSuite()
     {
         CadastrosServidor::SetUpTestSuite();
-        clients::registraForms();
-        clinic::registraForms();
-        commercial::registraForms();
-        employees::registraForms();
-        finance::registraForms();
-        riskmaps::registraForms();
+        pRegistraFormsPrograma();
     }
 
     void SetUp() override
@@ -216,6 +209,31 @@ TEST_F(PercursoMenus, EveryEntryOnANewDatabaseOpensWindowsThatFitTheScreenWithTi
     EXPECT_GE(grades, 20);
     EXPECT_GE(vistas.size(), 40) << QStringList(vistas.values()).join(u' ').toStdString();
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    // No entry met a window the installation lacks.
+    for (const QString& texto : log.texts())
+        EXPECT_FALSE(texto.contains(QStringLiteral("não faz parte desta instalação"))) << texto.toStdString();
+}
+
+// The windows the program makes by class name, from the module table and
+// from the forms that open another subsystem's window, are all registered
+// when the program starts: none of them tells a user it is missing.
+TEST(ProgramaRegistraTelas, EveryWindowMadeByItsClassNameIsRegisteredAtTheStart)
+{
+    pRegistraFormsPrograma();
+    int modulos = 0;
+    for (const Modulo& m : fModulos()) {
+        if (!m.classe)
+            continue;
+        ++modulos;
+        EXPECT_TRUE(ClassRegistered(QString::fromLatin1(m.classe))) << m.id << " " << m.classe;
+    }
+    EXPECT_GE(modulos, 40);
+    for (const char* classe :
+         {"TFrmeSocial_Eventos", "TFrmeSocial_Painel", "TFrmCadCli_MRNovo", "TFrmCadCli_MapRiscos",
+          "TFrmPesquisaFuncionario", "TFrmSelec_Funcionarios", "TFrmCadFunc_Desligamento", "TFrmCadIncluirRiscos",
+          "TFrmPront_Anexo", "TFrmAgendamento_Det", "TFrmAgendamento_Rem", "TFrmNovoAtend_Recepcao", "TFrmPedidos",
+          "TFrmOS", "TFrmCadProdutos", "TFrmCadPacotes"})
+        EXPECT_TRUE(ClassRegistered(QString::fromLatin1(classe))) << classe;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The module dispatcher over a fake application server: its table of modules
-// and actions (refusals and their texts, windows not available yet, what it
+// and actions (refusals and their texts, windows no subsystem registered, what it
 // hands over to the forms in Tags), include on catalogues and the product
 // chooser. The people modules, which need the person pre-check against a
 // real server, are in test_modulos_server.cpp.
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecusaCase{"ModuleAbove300IsNotHandled", 301, acEditar, QString()}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// --- Windows not available yet ------------------------------------------------------------------------
+// --- Windows no subsystem registered ------------------------------------------------------------------------
 
 TEST_F(Despacho, ModuleWhoseFormIsNotRegisteredSaysSoPlainlyAndPreparesNothing)
 {
@@ -147,12 +147,12 @@ TEST_F(Despacho, ModuleWhoseFormIsNotRegisteredSaysSoPlainlyAndPreparesNothing)
         qint16 acao;
         const char* texto;
     } casos[] = {
-        {7, acIncluir, "O cadastro \"EPI\" ainda não está disponível nesta versão."},
-        {24, acIncluir, "O cadastro \"Clientes - Empresas\" ainda não está disponível nesta versão."},
-        {110, acEditar, "O cadastro \"Fontes Geradoras\" ainda não está disponível nesta versão."},
-        {23, acEditar, "A tela \"Plano de Contas\" ainda não está disponível nesta versão."},
-        {41, acExcluir, "A tela \"Planejamento de Vendas\" ainda não está disponível nesta versão."},
-        {17, acIncluir, "O cadastro \"Serviços e Produtos\" ainda não está disponível nesta versão."},
+        {7, acIncluir, "O cadastro \"EPI\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou consulte o Suporte Técnico."},
+        {24, acIncluir, "O cadastro \"Clientes - Empresas\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou consulte o Suporte Técnico."},
+        {110, acEditar, "O cadastro \"Fontes Geradoras\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou consulte o Suporte Técnico."},
+        {23, acEditar, "A tela \"Plano de Contas\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou consulte o Suporte Técnico."},
+        {41, acExcluir, "A tela \"Planejamento de Vendas\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou consulte o Suporte Técnico."},
+        {17, acIncluir, "O cadastro \"Serviços e Produtos\" não faz parte desta instalação do Vemo® q5. Reinstale o programa ou consulte o Suporte Técnico."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.modulo);

@@ -577,7 +577,7 @@ TEST_F(Principal, RefusedViewRightShowsTheRefusalAndTheStartPage)
 TEST_F(Principal, ModuleTheServerDoesNotHaveYetSaysSoPlainly)
 {
     ASSERT_TRUE(escolhe("LvCadastro", "CNAE"));
-    EXPECT_EQ(log.texts(), QStringList{"O cadastro \"CNAE\" ainda não está disponível nesta versão."});
+    EXPECT_EQ(log.texts(), QStringList{"O servidor de aplicação não tem o cadastro \"CNAE\": atualize o servidor do Vemo® q5 ou consulte o Suporte Técnico."});
     EXPECT_TRUE(paginaInicial());
     EXPECT_TRUE(frm->LvCadastro->selectedItems().isEmpty());
 }

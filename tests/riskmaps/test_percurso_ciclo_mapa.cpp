@@ -17,7 +17,6 @@
 #include "riskmaps/UCadCli_MRAdendos.h"
 #include "riskmaps/UCadCli_MRNovo.h"
 #include "riskmaps/UCadCli_MRPPRA.h"
-#include "riskmaps/UEtapaPosterior.h"
 #include "riskmaps/UMapaRiscosRegras.h"
 
 #include <QLabel>
@@ -52,7 +51,7 @@ protected:
         sql(QStringLiteral("INSERT INTO Pess_Contatos (ID_Pessoa, ID_Contato) VALUES (%1, %2)").arg(kCliente).arg(kRepresentante));
         // A stored site map whose PPRA has its data but for the employee count
         // and the employer's representative; its LTCAT filled; every document
-        // slot "Não Gerar" (the documents come with a later version). The
+        // slot "Não Gerar" (no document is generated on this road). The
         // site has no commercial contract yet.
         mapa(kMapa, kLocal, 0, 0);
         sql(QStringLiteral("UPDATE Cli_MapRiscos SET eSocial = 1, Dta_LevPPRA = '%2', Dta_IniPPRA = '%2',"
@@ -101,8 +100,9 @@ protected:
             .toString();
     }
 
-    // Clicks the button answering Yes to its questions; the window of a later
-    // piece it opens is pictured and closed. The titles of those windows.
+    // Clicks the button answering Yes to its questions; the programme editor
+    // or the addenda window it opens is pictured and closed. The titles of
+    // those windows.
     QStringList clica(QPushButton* b, int sim, const char* figura = nullptr)
     {
         QStringList etapas;
@@ -123,14 +123,7 @@ protected:
                     captura(adendos, kPasta, figura);
                 return int(mrCancel);
             }
-            auto* e = dynamic_cast<TFrmEtapaPosterior*>(d);
-            if (!e)
-                return int(mrCancel);
-            etapas << e->windowTitle();
-            if (figura)
-                captura(e, kPasta, figura);
-            e->BtnOk->click();
-            return e->result();
+            return int(mrCancel);
         });
         log.clear();
         for (int i = 0; i < sim; ++i)

@@ -19,7 +19,6 @@
 #include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UCadIncluirRiscos.h"
 #include "riskmaps/UEstruturaMapa.h"
-#include "riskmaps/UEtapaPosterior.h"
 #include "riskmaps/UMRPPRARegras.h"
 
 #include <QFileDialog>
@@ -111,7 +110,6 @@ protected:
         QString sPesquisa;
         const char* figuraPesquisa = nullptr;
         QStringList Pesquisas;   // the searches' titles and whether "Incluir" was enabled
-        QStringList Etapas;      // titles of the windows still to come
         QStringList Editores;    // the environment's and position's dialogs
         QList<int> Agentes;      // chosen in the picker
         int iTagPicker = -1;     // the picker's Tag as it showed
@@ -132,11 +130,6 @@ protected:
                 captura(p, kPasta, r.figuraPesquisa);
             p->BtnOk->click();
             return p->result();
-        }
-        if (auto* e = dynamic_cast<TFrmEtapaPosterior*>(d)) {
-            r.Etapas << e->windowTitle();
-            e->BtnOk->click();
-            return e->result();
         }
         if (auto* e = dynamic_cast<TFrmEstruturaMapa*>(d)) {
             r.Editores << QString::fromLatin1(e->metaObject()->className());

@@ -200,7 +200,8 @@ TEST_F(PercursoMapaRiscos, AFirstSiteMapWithItsPPRAResponsiblesAndThenAPCMSOCoor
                      doMapa + QStringLiteral(" AND ID_Profissional = %1 AND respReg = 1").arg(kTecnico)),
               1);
 
-    // --- The PPRA finished (its life cycle comes with a later version):
+    // --- The PPRA finished (set as stored; its life cycle is walked in
+    // test_percurso_ciclo_mapa):
     // the PCMSO's coordinator ---
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = 2 WHERE ") + doMapa);
     naLista = [&](TFrmCadClientes&, clients::TListasCliente& l) {
