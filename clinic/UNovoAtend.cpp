@@ -11,6 +11,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/remote/ServerProxy.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
@@ -104,28 +105,18 @@ FormulariosFonte formulariosDe(const ClientDataSet* ds)
     return f;
 }
 
+// The attendances' server data module: a client's days overdue.
+class TDMAtendimentosAtraso : public remote::ServerProxy {
+public:
+    explicit TDMAtendimentosAtraso(remote::RemoteConnection* c) : ServerProxy(c, QStringLiteral("TDMAtendimentos")) { }
+    QString fDiasAtrasoCliente(qint32 iID_Cliente) { return call<QString>("fDiasAtrasoCliente", iID_Cliente); }
+};
 
 } // namespace
 
 std::optional<int> fDiasAtrasoCliente(int iCliente)
 {
-    QString dias;
-    try {
-        dias = fExisteServer(QStringLiteral("SELECT (CURRENT_DATE - TP.Dta_Vencimento::date) AS DiasAtraso"
-                                            " FROM Tit_Parcelas TP INNER JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
-                                            " WHERE T.ID_Pessoa = %1 AND T.Tipo_Titulo = 1 AND T.Status = 0"
-                                            " AND TP.Status = 0 ORDER BY TP.Dta_Vencimento LIMIT 1")
-                                 .arg(iCliente),
-                             QStringLiteral("DiasAtraso"), QString());
-    } catch (const DatabaseError& e) {
-        const QString m = e.message().toLower();
-        const bool tabela = m.contains(QStringLiteral("tit_parcelas")) || m.contains(QStringLiteral("titulos"));
-        const bool ausente = m.contains(QStringLiteral("tabela não permitida")) || m.contains(QStringLiteral("não existe"))
-                             || m.contains(QStringLiteral("does not exist"));
-        if (tabela && ausente)
-            return std::nullopt;
-        throw;
-    }
+    const QString dias = TDMAtendimentosAtraso(DM1->SQLConn).fDiasAtrasoCliente(iCliente);
     if (dias.isEmpty())
         return std::nullopt;
     return dias.toInt();

@@ -25,9 +25,8 @@ class QRadioButton;
 namespace vemo {
 
 // Days overdue of the client's oldest open receivable instalment (negative
-// when not yet due); none without one. The finance tables come with the
-// finance subsystem's receivables: until the server knows them, no
-// instalment exists and nothing is refused; any other error stays an error.
+// when not yet due); none without one. The server answers it to the
+// reception and the booking, which do not read the finance tables.
 std::optional<int> fDiasAtrasoCliente(int iCliente);
 
 class ClientDataSet;

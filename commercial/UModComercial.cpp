@@ -528,7 +528,7 @@ void TFrmModComercial::FormShow()
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsOrcamentos), p.orcamentos);
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsPedidos), p.pedidos);
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsOS), direito(kOS));
-    // Pages of work this version does not have yet.
+    // The price enquiry page ("Em Desenvolvimento") is never shown.
     for (QWidget* w : {TbsConsultaPreco})
         PgcComercial->setTabVisible(PgcComercial->indexOf(w), false);
     GrpPesquisar->button(mcOrcamentos)->setEnabled(p.modosOrcamento);

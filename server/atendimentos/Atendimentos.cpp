@@ -27,6 +27,7 @@ namespace {
 const QString kClasse = QStringLiteral("TDMAtendimentos");
 constexpr int kModuloAtendimentos = 320;
 constexpr int kModuloGuias = 321;
+constexpr int kModuloAgendamento = 324;
 
 const QStringList kCadastro = {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
 
@@ -55,6 +56,19 @@ QList<remote::Value> fCID_NTEPAtendimento(Session& s, const QList<remote::Value>
     if (!r.isNull(0, 0))
         p.rows.push_back({r.text(0, 0), r.text(0, 1), r.text(0, 2)});
     return {remote::Value::packet(p)};
+}
+
+// TDMAtendimentos.fDiasAtrasoCliente(iID_Cliente): see the header.
+QList<remote::Value> fDiasAtrasoCliente(Session& s, const QList<remote::Value>& args)
+{
+    checkModuleRights(s, {kModuloAtendimentos, kModuloAgendamento}, {opConsultar});
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT CURRENT_DATE - TP.Dta_Vencimento::date FROM Tit_Parcelas TP"
+                                             " INNER JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
+                                             " WHERE T.ID_Pessoa = $1 AND T.Tipo_Titulo = 1 AND T.Status = 0"
+                                             " AND TP.Status = 0 ORDER BY TP.Dta_Vencimento LIMIT 1"),
+                              {argInt(args, 0)});
+    return {remote::Value::text(r.rowCount() > 0 && !r.isNull(0, 0) ? r.text(0, 0) : QString())};
 }
 
 // The refusal of any change to a concluded slip.
@@ -284,6 +298,7 @@ void registerAtendimentos(Registry& registry)
     registry.addProvider(kClasse, exames);
     registry.addMethod(kClasse, QStringLiteral("fCID_NTEPAtendimento"), fCID_NTEPAtendimento);
     registry.addMethod(kClasse, QStringLiteral("pDescartaGuiaNova"), pDescartaGuiaNova);
+    registry.addMethod(kClasse, QStringLiteral("fDiasAtrasoCliente"), fDiasAtrasoCliente);
     registerProcedimentos(registry);
     registerAudiometria(registry);
     registerConsultorio(registry);

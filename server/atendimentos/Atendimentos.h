@@ -28,6 +28,13 @@
 //                           slip whose editor was cancelled goes with its
 //                           exams, when it is open and the logged user
 //                           stored it; the include right of module 321
+//   fDiasAtrasoCliente(iID_Cliente) -> the days overdue of the client's
+//                           oldest open receivable instalment (negative when
+//                           not yet due), as text; empty without one. The
+//                           view right of the attendances (320) or of the
+//                           booking (324): the reception and the booking
+//                           block a defaulting client without reading the
+//                           finance tables themselves
 //
 // The attendances and their details answer to module 320 (menu group 4): the
 // memo row, the physical examination and the medical record to its edit

@@ -817,8 +817,6 @@ void pRealocaFuncionarios(Session& s, qint64 cliente, qint64 origem, qint64 dest
         pAtualizaVinculos(db, int(cliente), funcionarios);
 }
 
-bool existeTabela(Session& s, const char* tabela);
-
 // The active occupations of the client's employees on the map left whose
 // environment and position are active on the new map, as reallocations to
 // the same environment and position (what the new map's position holds
@@ -826,8 +824,6 @@ bool existeTabela(Session& s, const char* tabela);
 QList<Realocacao> fOcupacoesMantidas(Session& s, qint64 cliente, qint64 atual, qint64 novo)
 {
     QList<Realocacao> lista;
-    if (!existeTabela(s, "Func_Lotacoes") || !existeTabela(s, "Func_Admissoes"))
-        return lista;
     const PgResult r = pgExec(s.database(DbRole::Client),
                               QStringLiteral("SELECT FAD.ID_Funcionario, FL.ID_Lotacao, FL.ID_Cargo, FL.ID_Ocupacao,"
                                              " FL.ID_Admissao FROM Func_Lotacoes FL"
@@ -937,8 +933,6 @@ Args fVigenciaPCMSORen(Session& s, const Args& args)
 // (the map's risks in force they lack) start on it.
 void pRiscosDoAdendoNasOcupacoes(Session& s, qint64 mapa, const QDate& inicio)
 {
-    if (!existeTabela(s, "Func_Lotacoes") || !existeTabela(s, "Func_LotaRiscos"))
-        return;
     QSqlDatabase& db = s.database(DbRole::Client);
     const PgResult o = pgExec(db,
                               QStringLiteral("SELECT FL.ID_Ocupacao, FL.ID_Lotacao, FL.ID_Cargo, FL.Dta_Inicio"
@@ -1025,22 +1019,10 @@ Args fVigenciaPCMSOAdendo(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
-// Whether a table of a later subsystem is on this server.
-bool existeTabela(Session& s, const char* tabela)
-{
-    return !pgExec(s.connection(DbRole::Reader), QStringLiteral("SELECT to_regclass($1)"),
-                   {QString::fromLatin1(tabela).toLower()})
-                .isNull(0, 0);
-}
-
 Args fFunc_LotaDivergente(Session& s, const Args& args)
 {
     if (!fPermissaoServidor(s, kMenuMapas, kModuloMapasCiclo, opConsultar))
         raiseUserMessage(fMsgSemPermissao());
-    // The employees' occupations come with their subsystem: until then no
-    // employee holds one.
-    if (!existeTabela(s, "Func_Lotacoes") || !existeTabela(s, "Func_Admissoes"))
-        return {Value::boolean(false)};
     const qint64 opcao = argInt(args, 3);
     const QString base = QStringLiteral(
         "SELECT 1 FROM Func_Lotacoes FL INNER JOIN Func_Admissoes FAD ON FAD.ID_Admissao = FL.ID_Admissao"
@@ -1107,31 +1089,23 @@ Args fReabreMapa(Session& s, const Args& args)
 }
 
 // The employees whose data uses a map: their occupations on it and their
-// attendances of the client on it, over the tables this server has.
+// attendances of the client on it.
 Args fFuncionariosMapa(Session& s, const Args& args)
 {
     if (!fPermissaoServidor(s, kMenuMapas, kModuloMapasCiclo, opConsultar))
         raiseUserMessage(fMsgSemPermissao());
-    QStringList partes;
-    if (existeTabela(s, "Func_Lotacoes") && existeTabela(s, "Func_Admissoes"))
-        partes << QStringLiteral(
-            "SELECT P.Nome, P.Nro_Docto AS CPF, CAST('Lotação: ' || COALESCE(CL.Descricao, '') || ' - Cargo: '"
-            " || COALESCE(CC.Descricao, '') AS varchar(300)) AS Tipo FROM Cli_Funcionarios CF"
-            " INNER JOIN Pessoas P ON P.ID_Pessoa = CF.ID_Funcionario"
-            " INNER JOIN Func_Admissoes FAD ON FAD.ID_Cliente = CF.ID_Cliente AND FAD.ID_Funcionario = CF.ID_Funcionario"
-            " INNER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FAD.ID_Admissao"
-            " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = FL.ID_Lotacao"
-            " LEFT JOIN Cli_Cargos CC ON CC.ID_Cargo = FL.ID_Cargo"
-            " WHERE CF.ID_Cliente = $1 AND FL.ID_MapRisco = $2");
-    if (existeTabela(s, "Atendimentos"))
-        partes << QStringLiteral(
-            "SELECT P.Nome, P.Nro_Docto AS CPF, CAST('Atendimento Nro: ' || A.ID_Atendimento AS varchar(300)) AS Tipo"
-            " FROM Atendimentos A INNER JOIN Pessoas P ON P.ID_Pessoa = A.ID_Funcionario"
-            " WHERE A.ID_Cliente = $1 AND A.ID_MapRisco = $2");
-    const QString sql = partes.isEmpty()
-        ? QStringLiteral("SELECT CAST(NULL AS varchar(100)) AS Nome, CAST(NULL AS varchar(20)) AS CPF,"
-                         " CAST(NULL AS varchar(300)) AS Tipo WHERE $1::integer IS NULL AND $2::integer IS NULL")
-        : partes.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1");
+    const QString sql = QStringLiteral(
+        "SELECT P.Nome, P.Nro_Docto AS CPF, CAST('Lotação: ' || COALESCE(CL.Descricao, '') || ' - Cargo: '"
+        " || COALESCE(CC.Descricao, '') AS varchar(300)) AS Tipo FROM Cli_Funcionarios CF"
+        " INNER JOIN Pessoas P ON P.ID_Pessoa = CF.ID_Funcionario"
+        " INNER JOIN Func_Admissoes FAD ON FAD.ID_Cliente = CF.ID_Cliente AND FAD.ID_Funcionario = CF.ID_Funcionario"
+        " INNER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FAD.ID_Admissao"
+        " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = FL.ID_Lotacao"
+        " LEFT JOIN Cli_Cargos CC ON CC.ID_Cargo = FL.ID_Cargo"
+        " WHERE CF.ID_Cliente = $1 AND FL.ID_MapRisco = $2"
+        " UNION SELECT P.Nome, P.Nro_Docto AS CPF, CAST('Atendimento Nro: ' || A.ID_Atendimento AS varchar(300)) AS Tipo"
+        " FROM Atendimentos A INNER JOIN Pessoas P ON P.ID_Pessoa = A.ID_Funcionario"
+        " WHERE A.ID_Cliente = $1 AND A.ID_MapRisco = $2 ORDER BY 1");
     return {Value::packet(pgAnswerPacket(s, s.connection(DbRole::Reader), sql, {argInt(args, 0), argInt(args, 1)}))};
 }
 

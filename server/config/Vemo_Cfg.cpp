@@ -60,12 +60,9 @@ int inteiro(const QVariant& v)
 }
 
 // The addenda in progress (ID_MapRisco, Nome_Cliente, Nome_Local,
-// Nro_Docto). The risk maps and their addenda are tables of the programme
-// preparation; an installation without them has no addendum in progress.
+// Nro_Docto).
 PgResult adendosAndamento(QSqlDatabase& db)
 {
-    if (!pgExec(db, QStringLiteral("SELECT to_regclass('cli_mradendos') IS NOT NULL")).value(0, 0).toBool())
-        return {};
     return pgExec(db, QStringLiteral(
                           "SELECT CMRAde.ID_MapRisco, C.Nome AS Nome_Cliente,"
                           " (CASE WHEN CMR.ID_Local > 0 THEN CLS.Descricao ELSE C.Nome END) AS Nome_Local,"

@@ -1112,31 +1112,11 @@ QByteArray pgBatchAnswerPacket(Session& session, const sql::Analysis& analysis, 
 
 int pgCountPlacesUsing(QSqlDatabase& db, const QList<QList<QPair<QString, QString>>>& places, const QVariant& value)
 {
-    QStringList tables;
-    QStringList columns;
-    for (const auto& place : places) {
-        for (const auto& [table, column] : place) {
-            tables << table;
-            columns << column;
-        }
-    }
-    // The pairs that exist, as "table.column" in lower case.
-    const PgResult existing = pgExec(db, QStringLiteral(
-        "SELECT lower(u.t) || '.' || lower(u.c) FROM unnest(CAST($1 AS text[]), CAST($2 AS text[])) AS u (t, c)"
-        " WHERE EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass(u.t) AND attnum > 0"
-        " AND NOT attisdropped AND lower(attname) = lower(u.c))"),
-        {QVariant(QStringLiteral("{") + tables.join(u',') + QStringLiteral("}")),
-         QVariant(QStringLiteral("{") + columns.join(u',') + QStringLiteral("}"))});
-    QSet<QString> there;
-    for (int i = 0; i < existing.rowCount(); ++i)
-        there << existing.text(i, 0);
     QStringList counts;
     for (const auto& place : places) {
         QStringList tests;
-        for (const auto& [table, column] : place) {
-            if (there.contains(table.toLower() + u'.' + column.toLower()))
-                tests << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = $1)").arg(table, column);
-        }
+        for (const auto& [table, column] : place)
+            tests << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = $1)").arg(table, column);
         if (!tests.isEmpty())
             counts << QStringLiteral("CASE WHEN ") + tests.join(QStringLiteral(" OR ")) + QStringLiteral(" THEN 1 ELSE 0 END");
     }

@@ -159,10 +159,8 @@ QByteArray pgBatchAnswerPacket(Session& session, const sql::Analysis& analysis, 
 
 // A count of the places that name a value, for the usage checks of a
 // person or a row: each place is a list of (table, column) pairs, and counts
-// 1 when one of its columns holds the value. A column whose table (or the
-// column itself) does not exist yet counts nothing: tables that later
-// modules create count once they are there. One catalogue query and one
-// statement with the value bound.
+// 1 when one of its columns holds the value. One statement with the value
+// bound.
 int pgCountPlacesUsing(QSqlDatabase& db, const QList<QList<QPair<QString, QString>>>& places, const QVariant& value);
 
 // A result's cell as text the way the client shows a value: dates

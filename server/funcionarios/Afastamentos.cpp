@@ -124,22 +124,18 @@ void antesDeExcluirAfastamento(Session& s, const Delta& delta, const DeltaRow& r
 // TDMAbsenteismo.fCID_NTEP: see the header. The code is compared as typed
 // (the stored form, without the point); the category is its first three
 // characters, compared with the intervals as text. The employer's CNAE is
-// the risk map's of the occupation once the occupations exist and the map
-// names one, else the client company's.
+// the risk map's of the occupation when the map names one, else the client
+// company's.
 Args fCID_NTEP(Session& s, const Args& args)
 {
     QSqlDatabase& db = s.connection(DbRole::Reader);
-    const bool ocupacoes = !pgExec(db, QStringLiteral("SELECT to_regclass('func_lotacoes')")).value(0, 0).isNull();
-    QList<QVariant> valores = {argText(args, 3).trimmed().toUpper(), argInt(args, 0)};
-    QString cnae = QStringLiteral("SELECT PJ.ID_CNAE FROM Pess_Juridica PJ WHERE PJ.ID_Pessoa = $2");
-    if (ocupacoes) {
-        cnae = QStringLiteral("SELECT CASE WHEN CMR.ID_CNAE > 0 THEN CMR.ID_CNAE ELSE PJ.ID_CNAE END"
-                              " FROM Pess_Juridica PJ"
-                              " LEFT JOIN Func_Lotacoes FL ON FL.ID_Admissao = $3 AND FL.ID_Ocupacao = $4"
-                              " LEFT JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = FL.ID_MapRisco"
-                              " WHERE PJ.ID_Pessoa = $2 LIMIT 1");
-        valores << argInt(args, 1) << argInt(args, 2);
-    }
+    const QList<QVariant> valores = {argText(args, 3).trimmed().toUpper(), argInt(args, 0), argInt(args, 1),
+                                     argInt(args, 2)};
+    const QString cnae = QStringLiteral("SELECT CASE WHEN CMR.ID_CNAE > 0 THEN CMR.ID_CNAE ELSE PJ.ID_CNAE END"
+                                        " FROM Pess_Juridica PJ"
+                                        " LEFT JOIN Func_Lotacoes FL ON FL.ID_Admissao = $3 AND FL.ID_Ocupacao = $4"
+                                        " LEFT JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = FL.ID_MapRisco"
+                                        " WHERE PJ.ID_Pessoa = $2 LIMIT 1");
     const PgResult r = pgExec(
         db,
         QStringLiteral("SELECT CID.DESCR, NTEP.CAT1, NTEP.CAT2, NTEP.Cod_CNAE"

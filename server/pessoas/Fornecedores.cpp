@@ -87,7 +87,8 @@ Args fUsoProfissional(Session& s, const Args& args)
              uso("Cli_MRAdendos", "ID_ProfPCMSO")},
             {uso("Func_Lotacoes", "ID_RespAmbPPP"), uso("Func_Lotacoes", "ID_MedCoord")},
             {uso("Atendimentos", "ID_MedCoord"), uso("Atendimentos", "ID_RespTecnico")},
-            {uso("Absenteismo", "ID_Medico")},
+            // An absence: its certificates' doctor, or a CAT certificate's.
+            {uso("Afast_InfoAtestado", "ID_Medico"), uso("CAT_Atestado", "ID_Medico")},
         },
         argInt(args, 0));
     return {Value::int32(lugares)};

@@ -19,8 +19,8 @@
 //
 // TDMFornecedores.fUsoProfissional(ID_Profissional) -> the number of places
 // that name the professional (a risk map as LTCAT, PPRA or PCMSO responsible
-// or in an addendum; an occupation; an attendance; an absence), each counted
-// once; a table not present yet counts nothing.
+// or in an addendum; an occupation; an attendance; an absence, as the doctor
+// of one of its certificates or of a CAT), each counted once.
 
 #include "server/core/Registry.h"
 

@@ -44,21 +44,6 @@ constexpr int kExameB = 990562;
 constexpr int kExameC = 990563;
 const int kClinicas[] = {990571, 990572, 990573};
 
-// A table that a later module creates, made for one test and dropped after
-// it (the server counts it only while it is there).
-class TabelaTemporaria {
-public:
-    TabelaTemporaria(const QString& nome, const QString& colunas) : m_nome(nome)
-    {
-        sql(QStringLiteral("CREATE TABLE %1 (%2)").arg(nome, colunas));
-        sql(QStringLiteral("GRANT SELECT ON %1 TO PUBLIC").arg(nome));
-    }
-    ~TabelaTemporaria() { sql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_nome)); }
-
-private:
-    QString m_nome;
-};
-
 class Fornecedores : public CadastrosServidor {
 protected:
     static void SetUpTestSuite()
@@ -640,9 +625,32 @@ TEST_F(Fornecedores, TheProfessionalsUsageCountsEachPlaceOnce)
             .arg(kMapa)
             .arg(kProfissional));
     EXPECT_EQ(servidor.fUsoProfissional(kProfissional), 1);
-    // An absence naming it as physician is another place, once its table is there.
-    TabelaTemporaria ausencias(QStringLiteral("Absenteismo"), QStringLiteral("ID_Absenteismo integer, ID_Medico integer"));
-    sql(QStringLiteral("INSERT INTO Absenteismo VALUES (1, %1), (2, %1)").arg(kProfissional));
+    // An absence whose certificates name it as their doctor is another
+    // place, however many certificates name it.
+    constexpr int kFuncionario = 990542;
+    constexpr int kAfastamento = 990543;
+    const auto semAusencia = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Afast_InfoAtestado WHERE ID_Afastamento = %1").arg(kAfastamento));
+        sql(QStringLiteral("DELETE FROM Afastamento WHERE ID_Afastamento = %1").arg(kAfastamento));
+        sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Funcionario = %1").arg(kFuncionario));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kFuncionario));
+    });
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (%1, 'Funcionário Afastado', 0)")
+            .arg(kFuncionario));
+    sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario) VALUES (%1, %2)")
+            .arg(kCliente)
+            .arg(kFuncionario));
+    sql(QStringLiteral("INSERT INTO Afastamento (ID_Afastamento, ID_Cliente, ID_Funcionario, dtIniAfast)"
+                       " VALUES (%1, %2, %3, CURRENT_DATE)")
+            .arg(kAfastamento)
+            .arg(kCliente)
+            .arg(kFuncionario));
+    sql(QStringLiteral("INSERT INTO Afast_InfoAtestado (ID_InfoAtestado, ID_Afastamento, dtAtendimento, qtdDiasAfast,"
+                       " ASO_Externo, ID_Medico) VALUES (%1, %2, CURRENT_DATE, 3, 1, %3), (%4, %2, CURRENT_DATE, 2, 1, %3)")
+            .arg(kAfastamento)
+            .arg(kAfastamento)
+            .arg(kProfissional)
+            .arg(kAfastamento + 1));
     EXPECT_EQ(servidor.fUsoProfissional(kProfissional), 2);
     EXPECT_EQ(servidor.fUsoProfissional(kProfissional + 1), 0);
 }

@@ -10,11 +10,14 @@
 #include "PercursoClinicaSupport.h"
 
 #include "clinic/UAtendimentos.h"
+#include "clinic/UAbrirAtendimentoRegras.h"
+#include "clinic/UNovoAtend.h"
 #include "clinic/UNovoAtend_Recepcao.h"
 #include "clinic/URecepcao.h"
 #include "clinic/URecepcaoRegras.h"
 
 #include "core/UControlesCadastro.h"
+#include "core/UFuncoes.h"
 #include "core/UPermissao.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/ui/DBGrid.h"
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -477,6 +481,65 @@ TEST_F(Recepcao, TheDeskWithoutTheAttendancesViewNamesTheMissingRightAndReadsNoL
         if (c.ver)
             EXPECT_EQ(ids(r->Lista()), QList<int>{kA5});
         r->close();
+    }
+}
+
+// The block of a defaulting client asks the server for the client's days
+// overdue: a receptionist given the attendances in the rights editor is told
+// them (and the client is blocked) although she reads no finance table; a
+// user given neither the attendances nor the booking is refused.
+TEST_F(Recepcao, AReceptionistIsToldADefaultingClientsDaysOverdueWithoutReadingTheFinanceTables)
+{
+    using C = config::CaixaAcesso;
+    constexpr int kTitulo = 972301;
+    const auto limpa = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Tit_Parcelas WHERE ID_Titulo = %1").arg(kTitulo));
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = %1").arg(kTitulo));
+    });
+    // An open receivable of the client: one instalment 10 days overdue, the
+    // next one not yet due.
+    sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
+                       " Tipo_Titulo, Operacao, Status) VALUES (1, %1, %2, 9723, CURRENT_DATE - 40, 200, 1, 1, 0)")
+            .arg(kTitulo)
+            .arg(kCliente));
+    sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                       " Vlr_Liquido, Status) VALUES (%1, 1, CURRENT_DATE - 40, CURRENT_DATE - 10, 100, 100, 0),"
+                       " (%1, 2, CURRENT_DATE - 40, CURRENT_DATE + 20, 100, 100, 0)")
+            .arg(kTitulo));
+    const auto leTitulos = [] {
+        fExisteServer(QStringLiteral("SELECT ID_Titulo FROM Tit_Parcelas WHERE ID_Titulo = %1").arg(kTitulo),
+                      QStringLiteral("ID_Titulo"), QString());
+    };
+    const struct {
+        int id;
+        const char* login;
+        bool atendimentos;
+    } casos[] = {{972051, "atraso72", true}, {972052, "semclinica72", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.login);
+        dm.SQLConn->Close();
+        conecta(*dm.SQLConn);
+        entraComoUsuario(c.id, QStringLiteral("Recepção %1").arg(c.id), 2, QString::fromLatin1(c.login), kSenha, [&] {
+            direitosDoEditor(c.id, [&](config::TModeloAcesso& m) {
+                marcaMenu(m, 4);
+                marca(m, 4, 325, 0, {C::Habilitar});
+                if (c.atendimentos)
+                    marca(m, 4, 320, 0, {C::Consultar, C::Alterar, C::Incluir});
+            });
+        });
+        EXPECT_THROW(leTitulos(), Exception) << "the finance tables stay closed to her";
+        if (c.atendimentos) {
+            EXPECT_EQ(fDiasAtrasoCliente(kCliente), std::optional<int>(10));
+            EXPECT_TRUE(clinic::fBloqueioInadimplencia(fDiasAtrasoCliente(kCliente), 5));
+            EXPECT_EQ(fDiasAtrasoCliente(kFuncionario), std::nullopt) << "a person without receivables";
+        } else {
+            try {
+                fDiasAtrasoCliente(kCliente);
+                ADD_FAILURE() << "told without the attendances or the booking";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Você não tem permissão"))) << e.message().toStdString();
+            }
+        }
     }
 }
 
