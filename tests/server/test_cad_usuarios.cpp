@@ -262,13 +262,7 @@ protected:
         server = nullptr;
     }
 
-    static QString valor(const QString& sql)
-    {
-        QSqlQuery q(server->database());
-        if (!q.exec(sql) || !q.next())
-            return QStringLiteral("(none)");
-        return q.value(0).toString();
-    }
+    static QString valor(const QString& sql) { return test::valorSql(server->database(), sql); }
 
     static QList<Value> defineSenha(RemoteConnection& c, int id, const QString& senha)
     {

@@ -95,13 +95,7 @@ protected:
         server = nullptr;
     }
 
-    static QString valor(const QString& sql)
-    {
-        QSqlQuery q(server->database());
-        if (!q.exec(sql) || !q.next())
-            return QStringLiteral("(none)");
-        return q.value(0).toString();
-    }
+    static QString valor(const QString& sql) { return test::valorSql(server->database(), sql); }
 
     static std::unique_ptr<RemoteConnection> logado(const QString& usuario, const QString& senha = kSenha)
     {

@@ -116,13 +116,7 @@ protected:
         server = nullptr;
     }
 
-    static QString valor(const QString& sql)
-    {
-        QSqlQuery q(server->database());
-        if (!q.exec(sql) || !q.next())
-            return QStringLiteral("(none)");
-        return q.value(0).toString();
-    }
+    static QString valor(const QString& sql) { return test::valorSql(server->database(), sql); }
 
     // The supervisor's and user 61's id, kind and status, and the switched-off
     // profile's id and status: "60:1:0,61:2:0 77:1" as they were made.
