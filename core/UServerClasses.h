@@ -661,6 +661,13 @@ public:
     {
         return call<qint32>("fCNAB_MarcaRemessa", iID_Empresa, iID_CtaBancaria, dTitulos);
     }
+    // The same, taking with the marking the file number the file was written
+    // with (the account's next): a number another file took meanwhile is
+    // refused and nothing is marked.
+    qint32 fCNAB_MarcaRemessa(qint32 iID_Empresa, qint32 iID_CtaBancaria, const WirePacket& dTitulos, qint32 iNro_Remessa)
+    {
+        return call<qint32>("fCNAB_MarcaRemessa", iID_Empresa, iID_CtaBancaria, dTitulos, iNro_Remessa);
+    }
     // Mails a bank slip (its PDF's bytes) with the installation's SMTP
     // settings, from their account, to the payer of that tax number (sPara:
     // the payer's registered addresses, and may be the account as a copy);

@@ -44,6 +44,9 @@ using namespace finance;
 namespace {
 
 const char* const kCamposAbatimento[] = {"Abat_Ate", "Dias_AbatAte", "Abat_AteVenc"};
+// The fine and the late interest, each with its unit.
+const std::pair<const char*, const char*> kTaxas[] = {{"Multa_AposVenc", "Uni_MultaAposVenc"},
+                                                      {"Juros_DiaAtraso", "Uni_JurosDiaAtraso"}};
 
 Currency valorMoeda(const ClientDataSet* ds, const char* campo)
 {
@@ -308,6 +311,9 @@ void TFrmCadBancos::pRegistroMostrado()
     for (const char* campo : kCamposAbatimento)
         Cadastro()->FieldByName(QString::fromLatin1(campo))->OnChange = [this](Field&) { pRegraAbatimento(); };
     pRegraAbatimento();
+    for (const auto& [taxa, unidade] : kTaxas)
+        Cadastro()->FieldByName(QString::fromLatin1(unidade))->OnChange = [this](Field&) { pRegraUnidades(); };
+    pRegraUnidades();
     PgcBancos->setTabVisible(PgcBancos->indexOf(OcorRemessa.Tab), m_existente);
     PgcBancos->setTabVisible(PgcBancos->indexOf(OcorRetorno.Tab), m_existente);
     PgcBancos->setCurrentWidget(Carteiras.Tab);
@@ -326,6 +332,21 @@ void TFrmCadBancos::pRegraAbatimento()
     CmbUni_AbatAte->setEnabled(r.bAntecipado);
     pHabDBEdit(DBEdAbat_AteVenc, r.bVencimento);
     CmbUni_AbatAteVenc->setEnabled(r.bVencimento);
+}
+
+void TFrmCadBancos::pRegraUnidades()
+{
+    ClientDataSet* ds = Cadastro();
+    for (const auto& [taxa, unidade] : kTaxas) {
+        const Field* u = ds->FieldByName(QString::fromLatin1(unidade));
+        const FormatoTaxa formato = fFormatoTaxa(u->IsNull() ? 0 : u->AsInteger());
+        Field* f = ds->FieldByName(QString::fromLatin1(taxa));
+        f->SetDisplayFormat(formato.sExibicao);
+        f->SetEditFormat(formato.sEdicao);
+    }
+    // The boxes show their values again in the new format.
+    DBEdMulta_AposVenc->setDataField(QStringLiteral("Multa_AposVenc"));
+    DBEdJuros_DiaAtraso->setDataField(QStringLiteral("Juros_DiaAtraso"));
 }
 
 void TFrmCadBancos::pValidaRegistro()
@@ -478,6 +499,8 @@ void TFrmCadBancos::FormClose()
     if (ClientDataSet* ds = Cadastro()) {
         for (const char* campo : kCamposAbatimento)
             ds->FieldByName(QString::fromLatin1(campo))->OnChange = nullptr;
+        for (const auto& [taxa, unidade] : kTaxas)
+            ds->FieldByName(QString::fromLatin1(unidade))->OnChange = nullptr;
     }
     TFrmCadastro::FormClose();
 }

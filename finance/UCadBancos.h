@@ -94,6 +94,8 @@ private:
     void pMudouPagina();
     // The abatement rule: what may be typed.
     void pRegraAbatimento();
+    // The fine's and the interest's boxes shown in their units' format.
+    void pRegraUnidades();
     QString fCodigo() const;
     QList<Lista*> Listas() { return {&Carteiras, &OcorRemessa, &OcorRetorno}; }
 

@@ -114,9 +114,22 @@ bool fContaCaixa(int iTipo)
     return iTipo <= 0;
 }
 
+FormatoTaxa fFormatoTaxa(int iUnidade)
+{
+    if (iUnidade == 1)
+        return {QStringLiteral("#,##0.00"), QStringLiteral("0.00")};
+    return {QStringLiteral("##0.000%"), QStringLiteral("##0.000")};
+}
+
 bool fAgenciaComDigito(const QString& sCod_Banco)
 {
-    return sCod_Banco.trimmed() != QLatin1String("341");
+    // The banks whose slips and files carry the agency's check digit; the
+    // others' agencies have none (341, the cooperatives of 748, ...).
+    static const QStringList comDigito = {QStringLiteral("001"), QStringLiteral("033"), QStringLiteral("104"),
+                                          QStringLiteral("151"), QStringLiteral("237"), QStringLiteral("291"),
+                                          QStringLiteral("353"), QStringLiteral("409"), QStringLiteral("422"),
+                                          QStringLiteral("756")};
+    return comDigito.contains(sCod_Banco.trimmed());
 }
 
 QStringList fItensLayoutArquivo()

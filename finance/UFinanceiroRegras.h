@@ -52,6 +52,15 @@ struct AbatimentosEditaveis {
 };
 AbatimentosEditaveis fAbatimentosEditaveis(Currency vAbat_Ate, int iDias_AbatAte, Currency vAbat_AteVenc);
 
+// How a bank's fine or late interest is shown and typed by its unit: "%" (0)
+// a rate with three decimals and the sign ("##0.000%", typed "##0.000"), "R$"
+// (1) an amount in reais ("#,##0.00", typed "0.00").
+struct FormatoTaxa {
+    QString sExibicao, sEdicao;
+    bool operator==(const FormatoTaxa&) const = default;
+};
+FormatoTaxa fFormatoTaxa(int iUnidade);
+
 // The variation of a wallet is required, and typed, for bank "001" only.
 bool fVariacaoObrigatoria(const QString& sCod_Banco);
 
@@ -69,7 +78,9 @@ QStringList fItensTipoConta();
 // A cash account (kind 0, or no kind): a name and no bank.
 bool fContaCaixa(int iTipo);
 // Whether the agencies of a bank carry a check digit, which the account then
-// requires: every bank but those whose agencies have none (341).
+// requires: the banks whose slips and files have a place for it (001, 033,
+// 104, 151, 237, 291, 353, 409, 422, 756); the others' agencies have none
+// (341, 748's cooperatives, ...).
 bool fAgenciaComDigito(const QString& sCod_Banco);
 // The CNAB file layouts: "400 Posições" (0), "240 Posições" (1).
 QStringList fItensLayoutArquivo();

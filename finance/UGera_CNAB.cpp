@@ -223,7 +223,7 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
                 s = f->AsString();
         };
     }
-    Band* resumo = r.AddBand(BandType::Summary, QStringLiteral("BandResumo"), 100);
+    Band* resumo = r.AddBand(BandType::Summary, QStringLiteral("BandResumo"), 132);
     const char* const somas[] = {"Quantidade:", "Valor Total:", "Despesas Cobrança:", "Valor à Receber:",
                                  "Valor Crédito:"};
     for (int i = 0; i < 5; ++i) {
@@ -246,8 +246,12 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
     semBaixa->SetWordWrap(true);
     semBaixa->OnPrint = [this](TextControl&, QString& s) {
         const TotaisCNAB t = Totais();
-        s = fAvisoCreditosSemBaixa(t.sSemBaixa, t.vSemBaixa);
+        s = fAvisoCreditosSemBaixa(t.sSemBaixa, t.vCreditosSemBaixa, t.vSemBaixa);
     };
+    auto* semValor = rotulo(resumo, QStringLiteral("QRLabelLiquidacoesSemValor"), 0, 98, largura, QString(), negrito);
+    semValor->SetHeight(32);
+    semValor->SetWordWrap(true);
+    semValor->OnPrint = [this](TextControl&, QString& s) { s = fAvisoLiquidacoesSemValor(Totais().sSemValor); };
     Band* rod = r.AddBand(BandType::PageFooter, QStringLiteral("BandRodape"), 18);
     auto* pagina = rod->Add<ReportLabel>(QStringLiteral("QRLabelPagina"), largura - 200, 0, 200, 16);
     pagina->SetFont(normal);
@@ -269,6 +273,8 @@ TotaisCNAB TQRFrmCNABProcessamento::Totais() const
     const Field* codigo = m_dados->FindField(QStringLiteral("Cod_Ocorrencia"));
     const Field* comando = m_dados->FindField(QStringLiteral("Cod_Comando"));
     const Field* semBaixa = m_dados->FindField(QStringLiteral("Sem_Baixa"));
+    const Field* semValor = m_dados->FindField(QStringLiteral("Sem_Valor"));
+    const Field* nosso = m_dados->FindField(QStringLiteral("Nosso_Numero"));
     const Field* documento = m_dados->FindField(QStringLiteral("Nro_Docto"));
     const Field* parcela = m_dados->FindField(QStringLiteral("Parcela"));
     for (int i = 0; i < m_dados->RecordCount(); ++i) {
@@ -287,8 +293,14 @@ TotaisCNAB TQRFrmCNABProcessamento::Totais() const
         const QVariant id = ocorrencia ? m_dados->valueAt(i, ocorrencia->Index()) : QVariant();
         if (!cod.isEmpty() && (!id.isValid() || id.isNull()))
             t.sOcorrenciasDesconhecidas << cod;
-        if (semBaixa && m_dados->valueAt(i, semBaixa->Index()).toInt() == 1) {
-            t.sSemBaixa << fDocumentoParcela(texto(documento), texto(parcela));
+        QString nome = fDocumentoParcela(texto(documento), texto(parcela));
+        if (nome.isEmpty())
+            nome = QStringLiteral("nosso número ") + fNumeroTexto(nosso ? m_dados->valueAt(i, nosso->Index()) : QVariant());
+        if (semValor && m_dados->valueAt(i, semValor->Index()).toInt() == 1) {
+            t.sSemValor << nome;
+        } else if (semBaixa && m_dados->valueAt(i, semBaixa->Index()).toInt() == 1) {
+            t.sSemBaixa << nome;
+            t.vCreditosSemBaixa << moeda(credito);
             t.vSemBaixa += moeda(credito);
         }
     }
@@ -932,7 +944,9 @@ void TFrmGera_CNAB::pGerarArquivo()
                                    " cadastro de contas bancárias. Favor verificar."));
 
     TDMFinanceiroClient servidor(DM1->SQLConn);
-    const int numero = servidor.fCNAB_NroRemessa(fEmpresaLogada(), conta.iID_CtaBancaria);
+    // The file goes out with the account's next number, which the marking
+    // takes with the instalments: a file that is not written uses none.
+    const int numero = fInteiroLinha(&cfg, "Nro_Remessa") + 1;
 
     QList<QPair<int, int>> parcelas;
     const int cTit = CdsSelecao->FieldByName(QStringLiteral("ID_Titulo"))->Index();
@@ -988,7 +1002,7 @@ void TFrmGera_CNAB::pGerarArquivo()
                         .arg(conta.sCod_Banco));
     int contadorFinal = 0;
     try {
-        contadorFinal = servidor.fCNAB_MarcaRemessa(fEmpresaLogada(), conta.iID_CtaBancaria, lista);
+        contadorFinal = servidor.fCNAB_MarcaRemessa(fEmpresaLogada(), conta.iID_CtaBancaria, lista, numero);
     } catch (const Exception& e) {
         QApplication::restoreOverrideCursor();
         MsgBoxAbort(QStringLiteral("ATENÇÃO! O sistema não conseguiu alterar a SITUAÇÃO do(s) título(s). Por favor, tente"
@@ -1081,7 +1095,9 @@ void TFrmGera_CNAB::pProcessarArquivo()
     campo("Vlr_Liquido", FieldType::Currency);
     campo("Vlr_TxBancoBx", FieldType::Currency);
     campo("Vlr_JurosBx", FieldType::Currency);
+    campo("Vlr_MultaBx", FieldType::Currency);
     campo("Vlr_DescontoBx", FieldType::Currency);
+    campo("Vlr_Pago", FieldType::Currency);
     campo("Vlr_Credito", FieldType::Currency);
     campo("Dta_Credito", FieldType::Date);
     campo("Dsc_TipoOperacao", FieldType::String, 10);
@@ -1092,8 +1108,11 @@ void TFrmGera_CNAB::pProcessarArquivo()
     campo("Cod_Comando", FieldType::String, 3);
     campo("Tipo_Operacao", FieldType::SmallInt);
     campo("Com_Registro", FieldType::SmallInt);
-    // 1: a liquidation the server settled nothing with.
+    // 1: a liquidation that settled nothing (the server's word, or a credit
+    // that names no instalment of this system).
     campo("Sem_Baixa", FieldType::SmallInt);
+    // 1: a liquidation whose file gives no amount paid (settled by hand).
+    campo("Sem_Valor", FieldType::SmallInt);
     DataPacket baixas;
     baixas.fields = {FieldDef{QStringLiteral("ID_Titulo"), FieldType::Integer, 0, true},
                      FieldDef{QStringLiteral("Parcela"), FieldType::SmallInt, 0, true},
@@ -1104,7 +1123,11 @@ void TFrmGera_CNAB::pProcessarArquivo()
                      FieldDef{QStringLiteral("Vlr_Credito"), FieldType::Currency},
                      FieldDef{QStringLiteral("ID_BancOcorrencia"), FieldType::SmallInt},
                      FieldDef{QStringLiteral("Tipo_Operacao"), FieldType::SmallInt},
-                     FieldDef{QStringLiteral("Nosso_Numero"), FieldType::LargeInt}};
+                     FieldDef{QStringLiteral("Nosso_Numero"), FieldType::LargeInt},
+                     // After the fields an older server reads: what the payer
+                     // paid (what settles the instalment) and the fine.
+                     FieldDef{QStringLiteral("Vlr_Pago"), FieldType::Currency},
+                     FieldDef{QStringLiteral("Vlr_MultaBx"), FieldType::Currency}};
     const auto mostra = [this, &lista] {
         CdsRetorno->Close();
         CdsRetorno->SetData(lista);
@@ -1112,7 +1135,8 @@ void TFrmGera_CNAB::pProcessarArquivo()
         const std::pair<const char*, const char*> titulos[] = {
             {"Parcela", "Parcela"}, {"Cod_Carteira", "Carteira"}, {"Nosso_Numero", "Nosso Número"},
             {"Nro_Docto", "Documento"}, {"Nome_Cliente", "Cliente"}, {"Dta_Vencimento", "Vencimento"},
-            {"Vlr_Liquido", "Valor Documento"}, {"Vlr_TxBancoBx", "Despesas Cobrança"}, {"Vlr_Credito", "Valor Crédito"},
+            {"Vlr_Liquido", "Valor Documento"}, {"Vlr_TxBancoBx", "Despesas Cobrança"}, {"Vlr_Pago", "Valor Pago"},
+            {"Vlr_Credito", "Valor Crédito"},
             {"Dta_Credito", "Data Crédito"}, {"Dsc_TipoOperacao", "Operação"}, {"Dsc_Ocorrencia", "Ocorrência"},
             {"CNPJ", "Nº do CNPJ"}};
         for (const auto& [c, t] : titulos) {
@@ -1127,8 +1151,7 @@ void TFrmGera_CNAB::pProcessarArquivo()
     cobranca.LayoutArquivo = laCNAB400;
     cobranca.NomeArquivo = QDir::fromNativeSeparators(EdArquivo_Retorno->text().trimmed());
     LeituraRetorno leitura;
-    // The bank's occurrence catalogue, by command (bank 001) and code.
-    const bool comComando = conta.sCod_Banco == QLatin1String("001");
+    // The bank's occurrence catalogue, by command (fComandoCatalogo) and code.
     QHash<QString, OcorrenciaRetorno> catalogo;
     bool catalogoPronto = false;
     const auto preparaCatalogo = [&] {
@@ -1139,7 +1162,7 @@ void TFrmGera_CNAB::pProcessarArquivo()
             const auto val = [this, i](const char* c) {
                 return CdsBanc_OcorRetorno->valueAt(i, CdsBanc_OcorRetorno->FieldByName(QString::fromLatin1(c))->Index());
             };
-            const QString chave = (comComando ? val("Cod_Comando").toString().trimmed() : QString()) + u'|'
+            const QString chave = fComandoCatalogo(conta.sCod_Banco, val("Cod_Comando").toString()) + u'|'
                                   + val("Cod_Ocorrencia").toString().trimmed();
             catalogo.insert(chave, {val("ID_BancOcorrencia").toInt(), val("Descricao").toString(),
                                     val("Tipo_Operacao").toInt()});
@@ -1161,7 +1184,7 @@ void TFrmGera_CNAB::pProcessarArquivo()
         m_dataArquivoRetorno = cobranca.DataArquivo.date().toString(QStringLiteral("dd/MM/yyyy"));
         if (cobranca.Titulos.Count() > 0)
             preparaCatalogo();
-        leitura = fLeTitulosRetorno(cobranca.Titulos, conta, busca);
+        leitura = fLeTitulosRetorno(cobranca.Titulos, conta, busca, cobranca.LayoutArquivo);
     } catch (const Exception& e) {
         // The titles read before the fault stay in the list, each with its
         // occurrence; nothing is sent. The fault's own message is the one
@@ -1172,7 +1195,7 @@ void TFrmGera_CNAB::pProcessarArquivo()
                 preparaCatalogo();
             } catch (const Exception&) {
             }
-            leitura = fLeTitulosRetorno(cobranca.Titulos, conta, busca);
+            leitura = fLeTitulosRetorno(cobranca.Titulos, conta, busca, cobranca.LayoutArquivo);
         }
         if (!leitura.bContaErrada)
             leitura.sErro = e.message();
@@ -1188,10 +1211,13 @@ void TFrmGera_CNAB::pProcessarArquivo()
             nulo(bool(l.nNosso_Numero), l.nNosso_Numero.value_or(0)), l.sNro_Docto.left(15), l.sNome_Cliente.left(60),
             nulo(l.dDta_Vencimento.isValid(), l.dDta_Vencimento), QVariant::fromValue(l.vVlr_Liquido),
             QVariant::fromValue(l.vVlr_TxBancoBx), QVariant::fromValue(l.vVlr_JurosBx),
-            QVariant::fromValue(l.vVlr_DescontoBx), QVariant::fromValue(l.vVlr_Credito), nulo(credito, l.dDta_Credito),
+            QVariant::fromValue(l.vVlr_MultaBx), QVariant::fromValue(l.vVlr_DescontoBx),
+            QVariant::fromValue(l.vVlr_Pago), QVariant::fromValue(l.vVlr_Credito), nulo(credito, l.dDta_Credito),
             fTextoOperacao(oper), l.ocorrencia ? l.ocorrencia->sDescricao.left(100) : QString(), l.sCNPJ.left(15),
             nulo(bool(l.ocorrencia), l.ocorrencia ? l.ocorrencia->iID_BancOcorrencia : 0), l.sCod_Ocorrencia.left(3),
-            l.sCod_Comando.left(3), oper, QVariant(), QVariant()});
+            l.sCod_Comando.left(3), oper, QVariant(),
+            // A credit that names no instalment of this system settled nothing.
+            nulo(!l.parcela && l.fLiquidacao(), 1), nulo(l.fSemValor(), 1)});
         if (!l.parcela)
             continue;
         enviadas << int(lista.rows.size()) - 1;
@@ -1199,7 +1225,8 @@ void TFrmGera_CNAB::pProcessarArquivo()
                                   QVariant::fromValue(l.vVlr_JurosBx), QVariant::fromValue(l.vVlr_DescontoBx),
                                   nulo(credito, l.dDta_Credito), nulo(credito, QVariant::fromValue(l.vVlr_Credito)),
                                   l.ocorrencia ? l.ocorrencia->iID_BancOcorrencia : 0, oper,
-                                  nulo(bool(l.nNosso_Numero), l.nNosso_Numero.value_or(0))});
+                                  nulo(bool(l.nNosso_Numero), l.nNosso_Numero.value_or(0)),
+                                  QVariant::fromValue(l.vVlr_Pago), QVariant::fromValue(l.vVlr_MultaBx)});
     }
     mostra();
     if (!leitura.sErro.isEmpty()) {

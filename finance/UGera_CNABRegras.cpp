@@ -318,11 +318,13 @@ std::optional<SeuNumeroLido> fLeSeuNumero(const QString& sSeuNumero)
 namespace {
 
 // The file's value ends with the account's own (compared without blanks).
+// A value the bank's return does not carry (some layouts give no agency, or
+// no account, of the beneficiary) is not compared.
 bool confereCauda(const QString& sArquivo, const QString& sConta)
 {
     const QString conta = sConta.trimmed();
     const QString arquivo = sArquivo.trimmed();
-    return arquivo.right(conta.size()) == conta;
+    return arquivo.isEmpty() || arquivo.right(conta.size()) == conta;
 }
 
 } // namespace
@@ -347,10 +349,51 @@ QString fMsgContaNaoConfere()
     return QStringLiteral("Conta bancária selecionada não confere com a conta do arquivo de retorno.");
 }
 
-LeituraRetorno fLeTitulosRetorno(const TbkTituloList& titulos, const ContaRemessa& conta, const BuscaOcorrencia& busca)
+ValoresRetorno fValoresRetorno(const TbkTitulo& t)
+{
+    ValoresRetorno v{t.ValorPago, t.ValorCreditado};
+    if (v.vPago <= Currency() && v.vCredito > Currency())
+        v.vPago = v.vCredito + t.ValorDespesaCobranca;
+    if (v.vCredito <= Currency() && v.vPago > Currency())
+        v.vCredito = v.vPago - t.ValorDespesaCobranca;
+    return v;
+}
+
+Currency fMultaRetorno(const QString& sCod_Banco, const TbkTitulo& t)
+{
+    return sCod_Banco.trimmed() == QLatin1String("748") ? t.ValorOutrosCreditos : Currency();
+}
+
+bool LinhaRetorno::fLiquidacao() const
+{
+    return ocorrencia && ocorrencia->iTipo_Operacao == kOperacaoLiquidacao;
+}
+
+QString fComandoCatalogo(const QString& sCod_Banco, const QString& sCod_Comando)
+{
+    const QString banco = sCod_Banco.trimmed();
+    const QString comando = sCod_Comando.trimmed();
+    if (banco == QLatin1String("001"))
+        return comando;
+    if (banco == QLatin1String("104") && comando == QLatin1String("240"))
+        return comando;
+    return QString();
+}
+
+QString fComandoRetorno(const QString& sCod_Banco, TLayoutArquivo layout, const TbkTitulo& t)
+{
+    const QString banco = sCod_Banco.trimmed();
+    if (banco == QLatin1String("001"))
+        return t.Comando;
+    if (banco == QLatin1String("104") && layout == laCNAB240)
+        return QStringLiteral("240");
+    return QString();
+}
+
+LeituraRetorno fLeTitulosRetorno(const TbkTituloList& titulos, const ContaRemessa& conta, const BuscaOcorrencia& busca,
+                                 TLayoutArquivo layout)
 {
     LeituraRetorno r;
-    const bool comComando = conta.sCod_Banco == QLatin1String("001");
     for (int i = 0; i < titulos.Count(); ++i) {
         const TbkTitulo& t = titulos[i];
         if (i == 0 && !fContaConfereRetorno(conta, t)) {
@@ -382,9 +425,12 @@ LeituraRetorno fLeTitulosRetorno(const TbkTituloList& titulos, const ContaRemess
         l.vVlr_Liquido = t.ValorDocumento;
         l.vVlr_TxBancoBx = t.ValorDespesaCobranca;
         l.vVlr_JurosBx = t.ValorMoraJuros;
+        l.vVlr_MultaBx = fMultaRetorno(conta.sCod_Banco, t);
         l.vVlr_DescontoBx = t.ValorDesconto;
-        l.vVlr_Credito = t.ValorLancamento;
-        l.sCod_Comando = comComando ? t.Comando : QString();
+        const ValoresRetorno valores = fValoresRetorno(t);
+        l.vVlr_Pago = valores.vPago;
+        l.vVlr_Credito = valores.vCredito;
+        l.sCod_Comando = fComandoRetorno(conta.sCod_Banco, layout, t);
         l.sCod_Ocorrencia = t.OcorrenciaOriginal;
         if (busca)
             l.ocorrencia = busca(l.sCod_Comando, l.sCod_Ocorrencia);
@@ -438,15 +484,28 @@ QString fAvisoOcorrenciasDesconhecidas(const QStringList& sCodigos)
         .arg(distintos.join(QStringLiteral(", ")));
 }
 
-QString fAvisoCreditosSemBaixa(const QStringList& sTitulos, const Currency& vCredito)
+QString fAvisoCreditosSemBaixa(const QStringList& sTitulos, const QList<Currency>& vCreditos, const Currency& vTotal)
 {
     if (sTitulos.isEmpty())
         return QString();
+    QStringList cada;
+    for (int i = 0; i < sTitulos.size(); ++i)
+        cada << sTitulos[i] + QStringLiteral(": ") + fTextoMoeda(i < vCreditos.size() ? vCreditos[i] : Currency());
     return QStringLiteral("Atenção: %1 crédito(s) do banco, somando %2, não baixaram nenhuma parcela (documento(s) %3):"
                           " a parcela já estava baixada ou cancelada, é cobrada em outra conta ou não é da empresa."
                           " Confira esses pagamentos com o banco e com o cliente.")
         .arg(sTitulos.size())
-        .arg(fTextoMoeda(vCredito), sTitulos.join(QStringLiteral(", ")));
+        .arg(fTextoMoeda(vTotal), cada.join(QStringLiteral("; ")));
+}
+
+QString fAvisoLiquidacoesSemValor(const QStringList& sTitulos)
+{
+    if (sTitulos.isEmpty())
+        return QString();
+    return QStringLiteral("Atenção: %1 liquidação(ões) sem o valor pago no arquivo do banco não baixaram a parcela"
+                          " (documento(s) %2). Confira o valor com o banco e baixe cada parcela pela tela da parcela.")
+        .arg(sTitulos.size())
+        .arg(sTitulos.join(QStringLiteral(", ")));
 }
 
 } // namespace vemo::finance

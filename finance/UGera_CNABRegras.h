@@ -163,7 +163,8 @@ std::optional<SeuNumeroLido> fLeSeuNumero(const QString& sSeuNumero);
 // compares the agency and the beneficiary code, with its digit or (as the
 // bank's CNAB240 and CNAB400 returns give it) without; 748 the
 // account number; any other bank the agency and the account number. The
-// file's value is compared by its tail, as long as the account's own.
+// file's value is compared by its tail, as long as the account's own; a
+// value the bank's return does not carry is not compared.
 bool fContaConfereRetorno(const ContaRemessa& conta, const cobranca::TbkTitulo& primeiro);
 QString fMsgContaNaoConfere();
 
@@ -173,10 +174,32 @@ struct OcorrenciaRetorno {
     QString sDescricao;
     int iTipo_Operacao = 0;
 };
-// Finds an occurrence by command (bank 001 only; empty for the others) and
-// occurrence code.
+// The command an occurrence of the bank's catalogue is kept under, as the
+// lookup reads it: bank 001's own; "240" for bank 104's CNAB 240 codes (they
+// number the occurrences otherwise than its CNAB 400 ones: 02 is an entry in
+// one and a write-off in the other); none for the other banks.
+QString fComandoCatalogo(const QString& sCod_Banco, const QString& sCod_Comando);
+// The command a returned title is looked up with: bank 001's title command,
+// "240" for a CNAB 240 return of bank 104, none for the others.
+QString fComandoRetorno(const QString& sCod_Banco, cobranca::TLayoutArquivo layout, const cobranca::TbkTitulo& t);
+
+// Finds an occurrence by command (fComandoRetorno) and occurrence code.
 using BuscaOcorrencia = std::function<std::optional<OcorrenciaRetorno>(const QString& sComando,
                                                                       const QString& sOcorrencia)>;
+
+// What the payer paid and what the bank credited the account for a returned
+// title: as its bank's reader read them; the one its layout does not give is
+// the other with the bank's fee (paid = credited + fee, credited = paid -
+// fee). Both 0 when the return gives neither: no payment was read.
+struct ValoresRetorno {
+    Currency vPago, vCredito;
+};
+ValoresRetorno fValoresRetorno(const cobranca::TbkTitulo& t);
+
+// The fine a bank's return gives apart from the interest: bank 748's CNAB400
+// keeps it at 280-292, which its reader gives as the other credits. The other
+// banks' returns carry the fine within the interest, if at all: none.
+Currency fMultaRetorno(const QString& sCod_Banco, const cobranca::TbkTitulo& t);
 
 // A title of a return file as the return list shows it.
 struct LinhaRetorno {
@@ -184,9 +207,14 @@ struct LinhaRetorno {
     QString sCod_Carteira, sNro_Docto, sNome_Cliente, sCNPJ;
     std::optional<qint64> nNosso_Numero;
     QDate dDta_Vencimento, dDta_Credito;
-    Currency vVlr_Liquido, vVlr_TxBancoBx, vVlr_JurosBx, vVlr_DescontoBx, vVlr_Credito;
+    Currency vVlr_Liquido, vVlr_TxBancoBx, vVlr_JurosBx, vVlr_MultaBx, vVlr_DescontoBx, vVlr_Credito, vVlr_Pago;
     QString sCod_Comando, sCod_Ocorrencia;
     std::optional<OcorrenciaRetorno> ocorrencia;
+    // A liquidation by the bank's catalogue.
+    bool fLiquidacao() const;
+    // A liquidation whose return gives no amount paid: nothing settles on an
+    // amount never read, so it is left to a settlement by hand.
+    bool fSemValor() const { return fLiquidacao() && vVlr_Pago <= Currency(); }
 };
 
 // The titles read from a return file, in the file's order, checked against
@@ -199,7 +227,8 @@ struct LeituraRetorno {
     bool bContaErrada = false;
 };
 LeituraRetorno fLeTitulosRetorno(const cobranca::TbkTituloList& titulos, const ContaRemessa& conta,
-                                 const BuscaOcorrencia& busca);
+                                 const BuscaOcorrencia& busca,
+                                 cobranca::TLayoutArquivo layout = cobranca::laCNAB400);
 
 // The totals of the result report: count, documents, fees, documents less
 // fees and the credited sum.
@@ -209,10 +238,15 @@ struct TotaisCNAB {
     // Return: the codes of the titles whose occurrence the bank's catalogue
     // does not have, one per title, in the file's order.
     QStringList sOcorrenciasDesconhecidas;
-    // Return: the liquidations that settled nothing ("document-instalment")
-    // and the credit they carry: money received that nothing took.
+    // Return: the liquidations that settled nothing ("document-instalment",
+    // or the file's document of a credit that names no instalment) with the
+    // credit each carries, and their sum: money received that nothing took.
     QStringList sSemBaixa;
+    QList<Currency> vCreditosSemBaixa;
     Currency vSemBaixa;
+    // Return: the liquidations whose file gives no amount paid, for a
+    // settlement by hand.
+    QStringList sSemValor;
     Currency vReceber() const { return vTotal - vDespesas; }
 };
 
@@ -227,9 +261,12 @@ QString fTextoOcorrenciaRelatorio(int iTipo_Operacao, bool bCadastrada, const QS
 // The report's warning about titles whose occurrence is not in the bank's
 // catalogue (none when every one is): how many, their codes and what to do.
 QString fAvisoOcorrenciasDesconhecidas(const QStringList& sCodigos);
-// The report's notice of the liquidations that settled nothing; empty when
-// there is none.
-QString fAvisoCreditosSemBaixa(const QStringList& sTitulos, const Currency& vCredito);
+// The report's notice of the liquidations that settled nothing, each named
+// with its credit, and their sum; empty when there is none.
+QString fAvisoCreditosSemBaixa(const QStringList& sTitulos, const QList<Currency>& vCreditos, const Currency& vTotal);
+// The report's notice of the liquidations whose file gives no amount paid:
+// none of them settled, each is to be settled by hand. Empty when none.
+QString fAvisoLiquidacoesSemValor(const QStringList& sTitulos);
 
 // The operation that settles an instalment.
 constexpr int kOperacaoLiquidacao = 2;

@@ -390,6 +390,21 @@ QString fMsgOcorrenciaInvalida(const TbkTitulo& titulo)
         .arg(titulo.NossoNumero, titulo.SeuNumero);
 }
 
+qint64 fNossoNumeroNaFaixa(const TbkTitulo& titulo, qint64 maximo, const QString& banco, const QString& regra)
+{
+    const QString digitos = SomenteDigitos(titulo.NossoNumero);
+    bool ok = false;
+    const qint64 numero = digitos.isEmpty() ? 0 : digitos.toLongLong(&ok);
+    if (!digitos.isEmpty() && (!ok || numero > maximo))
+        throw Exception(QStringLiteral("Os nossos números que o banco %1 dá a esta conta acabaram: o número %2 do título"
+                                       " %3 passa de %4, o último da faixa, e o boleto não foi emitido (cortado, o"
+                                       " número repetiria o de outro título). %5")
+                            .arg(banco, titulo.NossoNumero.trimmed(), fIdentificacaoTitulo(titulo))
+                            .arg(maximo)
+                            .arg(regra));
+    return numero;
+}
+
 QString fMsgSemTitulos()
 {
     return QStringLiteral("Não há títulos para gerar remessa");
@@ -443,6 +458,7 @@ void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l, int inicioCredi
     t.ValorAbatimento = fLerValor(p(228, 240));
     t.ValorDesconto = fLerValor(p(241, 253));
     t.ValorLancamento = fLerValor(p(254, 266));
+    t.ValorPago = t.ValorLancamento;
     t.ValorMoraJuros = fLerValor(p(267, 279));
     t.ValorOutrosCreditos = fLerValor(p(280, 292));
     t.DataCredito = fLerDataDDMMAA(p(inicioCredito, inicioCredito + 5));
@@ -458,6 +474,7 @@ void pLerOcorrenciaEValoresRetorno400(TbkTitulo& t, const QString& l)
     t.ValorIOF = fLerValor(p(215, 227));
     t.ValorAbatimento = fLerValor(p(228, 240));
     t.ValorDesconto = fLerValor(p(241, 253));
+    t.ValorPago = fLerValor(p(254, 266));
     t.ValorMoraJuros = fLerValor(p(267, 279));
     t.ValorOutrosCreditos = fLerValor(p(280, 292));
     t.DataCredito = fLerDataDDMMAA(p(296, 301));
@@ -729,6 +746,7 @@ void pLerDetalheRetorno400Tabela(TbkTitulo& t, const QString& l, const TbkTabela
     t.ValorAbatimento = fLerValor(p(228, 240));
     t.ValorDesconto = fLerValor(p(241, 253));
     t.ValorLancamento = fLerValor(p(254, 266));
+    t.ValorPago = t.ValorLancamento;
     t.ValorMoraJuros = fLerValor(p(267, 279));
 }
 

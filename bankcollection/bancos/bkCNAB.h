@@ -131,6 +131,13 @@ QDate fLerDataDDMMAAAA(const QString& texto);
 // The messages the bank classes share.
 QString fMsgTituloDeOutroBanco(const QString& codigo, const QString& nome);
 QString fMsgOcorrenciaInvalida(const TbkTitulo& titulo);
+
+// The nosso número of a title the beneficiary numbers, as a whole number up
+// to maximo, the last the bank gives the account (none: 0). A number past it
+// would go out cut, repeating another title's, or be refused by the bank:
+// the slip, its barcode and the remittance are refused, naming the title and
+// saying what the bank does when its numbers run out (regra).
+qint64 fNossoNumeroNaFaixa(const TbkTitulo& titulo, qint64 maximo, const QString& banco, const QString& regra);
 // "Não há títulos para gerar remessa".
 QString fMsgSemTitulos();
 // "O título (Nosso Número: %s) não pertence ao banco %s (%s)".
@@ -148,15 +155,16 @@ QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome);
 // The dates, document number and amounts a CNAB400 return detail keeps at
 // the places most banks share: occurrence date 111-116, document number
 // 117-126, due date 147-152, value 153-165, collection fee 176-188, IOF
-// 215-227, rebate 228-240, discount 241-253, amount paid 254-266, interest
-// 267-279, other credits 280-292, credit date 296-301 (or the six
-// characters from inicioCredito).
+// 215-227, rebate 228-240, discount 241-253, amount paid 254-266 (as
+// ValorPago, and as ValorLancamento), interest 267-279, other credits
+// 280-292, credit date 296-301 (or the six characters from inicioCredito).
 void pLerDatasEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe, int inicioCredito = 296);
 
 // What a return detail of banks that read no table of occurrences gives: the
 // bank's answer (109-110) kept as read, with toRetornoOutrasOcorrencias (the
 // title is no longer a remittance), its date (111-116), the value (153-165),
-// IOF, rebate and discount (215-253), interest (267-279), other credits
+// IOF, rebate and discount (215-253), the amount paid (254-266, the place
+// the banks' CNAB400 layouts share), interest (267-279), other credits
 // (280-292) and the credit date (296-301).
 void pLerOcorrenciaEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe);
 
@@ -245,7 +253,7 @@ QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int i
 // occurrence (109-110) with its text and kind from the bank's table, its date
 // (111-116, also the credit date), NumeroDocumento (117-126) and the amounts
 // of the document (153), collection fee (176), rebate (228), discount (241),
-// amount paid (254) and interest (267).
+// amount paid (254, as ValorPago and ValorLancamento) and interest (267).
 void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const TbkTabelaOcorrencias& ocorrencias);
 
 // The remittance command most banks' layouts share: "01" register, "02"

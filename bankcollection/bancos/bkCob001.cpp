@@ -26,6 +26,21 @@ QString n(const QString& v, int tamanho)
     return AjustarCampo(v, tamanho, false, QLatin1Char('0'));
 }
 
+// The sequence of a title the beneficiary numbers: ten digits under a
+// seven-digit agreement, five under any other (the slip's field holds no
+// more). Past it the agreement's numbers have run out.
+void confereFaixa(const TbkTitulo& t)
+{
+    if (convenio7(t))
+        fNossoNumeroNaFaixa(t, Q_INT64_C(9999999999), QStringLiteral("001 - Banco do Brasil"),
+                            QStringLiteral("Peça ao banco um novo convênio e cadastre-o na conta de cobrança."));
+    else
+        fNossoNumeroNaFaixa(t, 99999, QStringLiteral("001 - Banco do Brasil"),
+                            QStringLiteral("Um convênio de até 6 dígitos numera seus títulos com 5 dígitos; peça ao"
+                                           " banco um convênio de 7 dígitos (números de 10 dígitos) e cadastre-o na"
+                                           " conta de cobrança."));
+}
+
 QString codigoEspecie(TEspecieDocumento especie)
 {
     static const QHash<int, const char*> codigos = {
@@ -44,6 +59,8 @@ QString codigoEspecie(TEspecieDocumento especie)
 void nossoNumeroDetalhe(TbkRegistro& r, int inicio, const TbkTitulo& t, bool sete)
 {
     const bool clienteEmite = t.EmissaoBoleto == ebClienteEmite;
+    if (clienteEmite)
+        confereFaixa(t);
     if (sete) {
         if (!clienteEmite)
             r.Zeros(inicio, 17);
@@ -151,6 +168,7 @@ void nossoNumero240(TbkRegistro& r, const TbkTitulo& t)
         r.Brancos(38, 20);
         return;
     }
+    confereFaixa(t);
     const QString convenio = t.NumeroConvenio.trimmed();
     switch (convenio.size()) {
     case 4:
@@ -262,7 +280,10 @@ const TbkRetorno240& retorno240()
         };
         b.SegmentoU = [](TbkTitulo& t, const QString& l) {
             const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+            // The amount paid (78-92) and the amount credited (93-107).
+            t.ValorPago = fLerValor(fPosicoes(l, 78, 92));
             t.ValorLancamento = fLerValor(p(93, 107));
+            t.ValorCreditado = t.ValorLancamento;
             // Only a settlement has a credit date; without one it is the
             // occurrence's day.
             if (t.TipoOcorrencia == toRetornoLiquidado) {
@@ -300,6 +321,7 @@ QString TbkBanco001::Calcula_NossoNum(const QString& numero)
 
 QString TbkBanco001::CalcularDigitoNossoNumero(const TbkTitulo& t)
 {
+    confereFaixa(t);
     if (convenio7(t))
         return Calcula_NossoNum(n(t.NumeroConvenio, 7) + n(t.NossoNumero, 10));
     return Calcula_NossoNum(n(t.NumeroConvenio, 6) + n(t.NossoNumero, 5));
@@ -307,6 +329,7 @@ QString TbkBanco001::CalcularDigitoNossoNumero(const TbkTitulo& t)
 
 QString TbkBanco001::GetCampoLivreCodigoBarra(const TbkTitulo& t)
 {
+    confereFaixa(t);
     const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
     if (convenio7(t))
         return QStringLiteral("000000") + n(t.NumeroConvenio, 7) + n(t.NossoNumero, 10) + AjustarCampo(t.Carteira, 2);
@@ -454,9 +477,13 @@ bool TbkBanco001::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.ValorIOF = fLerValor(p(215, 227));
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));
+        // What the payer paid ("valor recebido") and what the bank credited
+        // ("valor do lançamento").
+        t.ValorPago = fLerValor(p(254, 266));
         t.ValorMoraJuros = fLerValor(p(267, 279));
         t.ValorOutrosCreditos = fLerValor(p(280, 292));
         t.ValorLancamento = fLerValor(p(306, 318));
+        t.ValorCreditado = t.ValorLancamento;
         t.Sacado.Nome = p(347, 376);
         cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
     }

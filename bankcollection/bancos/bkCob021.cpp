@@ -114,8 +114,13 @@ bool TbkBanco021::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
         t.ValorIOF = fLerValor(p(215, 227));
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));
+        // The amount paid and the credit date where the CNAB400 returns
+        // keep them.
+        t.ValorPago = fLerValor(p(254, 266));
+        t.ValorLancamento = t.ValorPago;
         t.ValorMoraJuros = fLerValor(p(267, 279));
         t.ValorOutrosCreditos = fLerValor(p(280, 292).trimmed());
+        t.DataCredito = fLerDataDDMMAA(p(296, 301));
     });
     return true;
 }

@@ -267,7 +267,10 @@ const TbkRetorno240& retorno240()
                 TbkBanco033::VerificaMotivoRejeicaoComando(t.OcorrenciaOriginal, p(209, 210).trimmed(), laCNAB240);
         };
         b.SegmentoU = [](TbkTitulo& t, const QString& l) {
+            // The amount paid (78-92) and the amount credited (93-107).
+            t.ValorPago = fLerValor(fPosicoes(l, 78, 92));
             t.ValorLancamento = fLerValor(fPosicoes(l, 93, 107));
+            t.ValorCreditado = t.ValorLancamento;
             if (t.TipoOcorrencia == toRetornoLiquidado) {
                 t.DataCredito = fLerDataDDMMAAAA(fPosicoes(l, 146, 153));
                 t.DataBaixa = t.DataCredito;
@@ -351,6 +354,8 @@ bool pLerRetornoSantander400(TbkCobranca& cobranca, const QStringList& retorno, 
             t.ValorIOF = fLerValor(p(215, 227));
             t.ValorAbatimento = fLerValor(p(228, 240));
             t.ValorDesconto = fLerValor(p(241, 253));
+            t.ValorPago = fLerValor(p(254, 266));
+            t.ValorLancamento = t.ValorPago;
             t.ValorMoraJuros = fLerValor(p(267, 279));
             t.ValorOutrosCreditos = fLerValor(p(280, 292));
             t.NossoNumero = p(63, 70);

@@ -225,6 +225,7 @@ bool TbkBanco041::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.ValorDesconto = fLerValor(p(241, 253));
         t.ValorIOF = fLerValor(p(215, 227));
         t.ValorLancamento = fLerValor(p(254, 266));
+        t.ValorPago = t.ValorLancamento;
         t.ValorMoraJuros = fLerValor(p(267, 279));
         t.ValorOutrosCreditos = fLerValor(p(280, 292));
         t.DataCredito = fLerDataDDMMAA(p(296, 301));

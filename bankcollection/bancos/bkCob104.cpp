@@ -231,7 +231,10 @@ const TbkRetorno240& retorno240()
             t.Sacado.NumeroCPFCGC = p(135, 148);
         };
         b.SegmentoU = [](TbkTitulo& t, const QString& l) {
+            // The amount paid (78-92) and the amount credited (93-107).
+            t.ValorPago = fLerValor(fPosicoes(l, 78, 92));
             t.ValorLancamento = fLerValor(fPosicoes(l, 93, 107));
+            t.ValorCreditado = t.ValorLancamento;
             t.DataCredito = fLerDataDDMMAAAA(fPosicoes(l, 146, 153));
         };
         return b;

@@ -144,6 +144,12 @@ const TbkRetorno240& retorno240()
             t.ValorDesconto = valor16(p(33, 48));
             t.ValorAbatimento = valor16(p(49, 64));
             t.ValorIOF = fLerValor(p(65, 79));
+            // The amount paid and the amount credited, between IOF and the
+            // other expenses (the standard's 78-92 and 93-107, two places on
+            // after this bank's wider discount and rebate).
+            t.ValorPago = fLerValor(p(80, 94));
+            t.ValorCreditado = fLerValor(p(95, 109));
+            t.ValorLancamento = t.ValorCreditado;
             t.ValorOutrasDespesas = valor16(p(110, 125));
             t.ValorOutrosCreditos = fLerValor(p(126, 140).trimmed());
             t.DataCredito = fLerDataDDMMAAAA(p(149, 156)); // zeros: not yet paid, no date

@@ -299,6 +299,7 @@ bool TbkBanco399::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));
         t.ValorLancamento = fLerValor(p(254, 266));
+        t.ValorPago = t.ValorLancamento;
         t.ValorMoraJuros = fLerValor(p(267, 279));
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado)
             t.MotivoRejeicaoComando = MotivoRejeicao(p(302, 303));

@@ -174,12 +174,16 @@ bool TbkBanco479::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
         t.Cedente.NumeroCPFCGC = p(4, 17);
         t.SeuNumero = p(38, 62);
         t.NossoNumero = p(63, 71);
-        t.TipoOcorrencia = tipoRetorno(fLerInteiro(p(109, 110)));
+        // The bank's code as it came, by which the return's catalogue finds it.
+        t.OcorrenciaOriginal = p(109, 110);
+        t.TipoOcorrencia = tipoRetorno(fLerInteiro(t.OcorrenciaOriginal));
         t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
         t.ValorDocumento = fLerValor(p(153, 165));
         t.ValorDespesaCobranca = fLerValor(p(176, 188));
         t.ValorIOF = fLerValor(p(215, 227));
         t.ValorDesconto = fLerValor(p(228, 240));
+        t.ValorPago = fLerValor(p(254, 266));
+        t.ValorLancamento = t.ValorPago;
         t.ValorMoraJuros = fLerValor(p(267, 279));
         t.DataCredito = fLerDataDDMMAA(p(286, 291));
         t.Sacado.Nome = p(292, 331).trimmed();

@@ -33,11 +33,22 @@ QString cedente5(const TbkTitulo& t)
     return n(t.Cedente.CodigoCedente, 5);
 }
 
-// Year, the generation byte "2" (the beneficiary numbers the title) and the
-// five-digit sequence.
+// The last sequence the beneficiary's generation bytes hold.
+constexpr qint64 kUltimoNossoNumero = 799999;
+
+// Year, the generation byte and the five-digit sequence. The beneficiary
+// numbers its titles with the bytes 2 to 9 (1 is the bank's own), each a
+// range of five digits: 1 to 99999 go under byte 2, 100000 to 199999 under
+// byte 3 (100000 is "300000"), up to 799999 under byte 9; past it the
+// account has no number left.
 QString nossoNumero8(const TbkTitulo& t)
 {
-    return TbkBanco748::AnoNossoNumero(t) + QLatin1Char('2') + n(t.NossoNumero, 5);
+    const qint64 numero = fNossoNumeroNaFaixa(
+        t, kUltimoNossoNumero, QStringLiteral("748 - SICREDI"),
+        QStringLiteral("O byte de geração do nosso número (2 a 9) já passou por todas as faixas de cinco dígitos;"
+                       " combine com a cooperativa uma nova conta de cobrança."));
+    return TbkBanco748::AnoNossoNumero(t) + QChar(u'2' + int(numero / 100000))
+           + n(QString::number(numero % 100000), 5);
 }
 
 // "yyyymmdd"; no date: zeros.
@@ -396,6 +407,7 @@ bool TbkBanco748::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));
         t.ValorLancamento = fLerValor(p(254, 266));
+        t.ValorPago = t.ValorLancamento;
         t.ValorMoraJuros = fLerValor(p(267, 279));
         t.ValorOutrosCreditos = fLerValor(p(280, 292));
         t.OcorrenciaOriginal = p(109, 110);
@@ -496,7 +508,13 @@ QString TbkBanco748::VerificaMotivoRejeicaoComando(const QString& codigo)
 
 bool TbkBanco748::NossoNumeroConfere(qint64 lido, qint64 armazenado)
 {
-    return lido == armazenado || (armazenado > 0 && armazenado < 100000 && lido % 100000 == armazenado);
+    // The return gives the generation byte and the sequence (50-55): a number
+    // of the first range under any byte, a later one under its own.
+    if (lido == armazenado)
+        return true;
+    if (armazenado > 0 && armazenado < 100000)
+        return lido % 100000 == armazenado;
+    return armazenado >= 100000 && armazenado <= kUltimoNossoNumero && lido == armazenado + 200000;
 }
 
 void TbkBanco748::Registra()

@@ -275,7 +275,10 @@ const TbkRetorno240& retorno240()
             t.MotivoRejeicaoComando = p(214, 223);
         };
         b.SegmentoU = [](TbkTitulo& t, const QString& l) {
+            // The amount paid (78-92) and the amount credited (93-107).
+            t.ValorPago = fLerValor(fPosicoes(l, 78, 92));
             t.ValorLancamento = fLerValor(fPosicoes(l, 93, 107));
+            t.ValorCreditado = t.ValorLancamento;
             // Only a settlement has a credit date: the occurrence's when the
             // field is zeros.
             if (t.TipoOcorrencia == toRetornoLiquidado) {
@@ -408,6 +411,7 @@ bool TbkBanco756::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));
         t.ValorLancamento = fLerValor(p(254, 266));
+        t.ValorPago = t.ValorLancamento;
         t.ValorMoraJuros = fLerValor(p(267, 279));
         t.ValorOutrosCreditos = fLerValor(p(280, 292));
     });

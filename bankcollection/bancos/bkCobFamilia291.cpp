@@ -138,6 +138,7 @@ bool pLerRetornoCNAB400Familia(TbkCobranca& cobranca, const QStringList& retorno
         t.ValorAbatimento = fLerValor(p(228, 240));
         t.ValorDesconto = fLerValor(p(241, 253));
         t.ValorLancamento = fLerValor(p(254, 266));
+        t.ValorPago = t.ValorLancamento;
         t.ValorMoraJuros = fLerValor(p(267, 279));
         banco.lerDetalhe(t, l);
     });

@@ -158,6 +158,8 @@ void TbkTitulo::Assign(const TbkTitulo& o)
     ConvenioLider = o.ConvenioLider;
     Cod_Compensacao = o.Cod_Compensacao;
     ValorLancamento = o.ValorLancamento;
+    ValorPago = o.ValorPago;
+    ValorCreditado = o.ValorCreditado;
     TipoLancamento = o.TipoLancamento;
     AceiteDocumento = o.AceiteDocumento;
     EspecieDocumento = o.EspecieDocumento;

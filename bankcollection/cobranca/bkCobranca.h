@@ -187,6 +187,12 @@ public:
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
     QString TamanhoNossoNumero, NumeroConvenio, Cod_Compensacao, ConvenioLider;
     Currency ValorLancamento;
+    // A return's money as its layout names it, 0 where the layout does not
+    // give it: what the payer paid ("valor pago", "valor recebido", "valor
+    // principal"), and what the bank credited the beneficiary, net of its
+    // fee ("valor líquido", "valor creditado", "valor do lançamento").
+    // ValorLancamento keeps whichever of the two the reader always gave.
+    Currency ValorPago, ValorCreditado;
     TTipoLancamento TipoLancamento = tlNenhum;
     QString CodigoLiquidacao;
     QString ArqNome; // file name of the e-mailed slip and of the saved one (GerarQRP)

@@ -574,6 +574,9 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Bancos"), A::Write},
         {QStringLiteral("Banc_Carteiras"), A::Write},
         {QStringLiteral("Banc_Ocorrencias"), A::Write},
+        // The return occurrences the installation ships: a bank's catalogue
+        // takes them when the bank is saved (a trigger, migration 24101).
+        {QStringLiteral("Banc_OcorrenciasPadrao"), A::ServerOnly},
         {QStringLiteral("Cta_Bancarias"), A::Write},
         {QStringLiteral("Cta_BancCfg"), A::Write},
         {QStringLiteral("Cta_BancSaldos"), A::Write},

@@ -203,7 +203,10 @@ Args fCNAB_NossoNumeros(Session& s, const Args& args)
 }
 
 // The day counter taken and the instalments marked, in one transaction under
-// the lock of the account's settings row; the counter is the answer.
+// the lock of the account's settings row; the counter is the answer. With a
+// file number (the fourth argument: the account's next, which the file was
+// written with) the number is taken here too, so a file that is never
+// written leaves no gap; a number another file took meanwhile is refused.
 Args fCNAB_MarcaRemessa(Session& s, const Args& args)
 {
     const qint64 empresa = argInt(args, 0);
@@ -211,8 +214,11 @@ Args fCNAB_MarcaRemessa(Session& s, const Args& args)
     confereChamada(s, empresa, kModuloRemessa);
     const QString banco = bancoDaConta(s, conta);
     const Parcelas p = parcelasDoPacote(args, 2);
+    const bool comNumero = args.size() > 3 && !args[3].isNull();
+    const qint64 numero = comNumero ? argInt(args, 3) : 0;
     QSqlDatabase& db = s.database();
-    const PgResult cfg = pgExec(db, QStringLiteral("SELECT Nro_RemessaDia, Dta_Remessa, CURRENT_DATE FROM Cta_BancCfg"
+    const PgResult cfg = pgExec(db, QStringLiteral("SELECT Nro_RemessaDia, Dta_Remessa, CURRENT_DATE,"
+                                                   " COALESCE(Nro_Remessa, 0) FROM Cta_BancCfg"
                                                    " WHERE ID_CtaBancaria = $1 FOR UPDATE"),
                                 {conta});
     if (cfg.rowCount() == 0)
@@ -224,6 +230,12 @@ Args fCNAB_MarcaRemessa(Session& s, const Args& args)
     if (ultima.isValid() && ultima > hoje)
         raiseUserMessage(QStringLiteral("Data do sistema (hoje) inferior a data da última remessa bancária informada dentro"
                                         " do cadastro de contas bancárias. Favor verificar."));
+    if (comNumero && cfg.value(0, 3).toLongLong() + 1 != numero)
+        raiseUserMessage(QStringLiteral("O arquivo foi gravado com o número de remessa %1, mas a última remessa desta conta"
+                                        " já é a %2 (outra estação gerou uma remessa enquanto este arquivo era gravado)."
+                                        " Nenhum título foi marcado; gere o arquivo de novo.")
+                             .arg(numero)
+                             .arg(cfg.value(0, 3).toLongLong()));
     const int contador = dia < 1 || !ultima.isValid() || hoje > ultima ? 1 : dia + 1;
     if (banco == QLatin1String("748") && contador > 10)
         raiseUserMessage(QStringLiteral("Este banco tem um limite máximo de 10 remessas por dia."));
@@ -242,9 +254,9 @@ Args fCNAB_MarcaRemessa(Session& s, const Args& args)
                                         " novamente e gere um novo arquivo.")
                              .arg(p.titulos.size() - n)
                              .arg(p.titulos.size()));
-    pgExec(db, QStringLiteral("UPDATE Cta_BancCfg SET Nro_RemessaDia = $2, Dta_Remessa = CURRENT_DATE"
-                              " WHERE ID_CtaBancaria = $1"),
-           {conta, contador});
+    pgExec(db, QStringLiteral("UPDATE Cta_BancCfg SET Nro_RemessaDia = $2, Dta_Remessa = CURRENT_DATE,"
+                              " Nro_Remessa = COALESCE($3::integer, Nro_Remessa) WHERE ID_CtaBancaria = $1"),
+           {conta, contador, comNumero ? QVariant(numero) : QVariant()});
     return {Value::int32(contador)};
 }
 
@@ -311,8 +323,26 @@ private:
 
 struct LinhaRetorno {
     int iTitulo = 0, iParcela = 0;
-    Currency vTx, vJuros, vDesconto;
-    QVariant dCredito, vCredito, iOcorrencia, nNosso;
+    Currency vTx, vJuros, vMulta, vDesconto;
+    QVariant dCredito, vCredito, vPago, iOcorrencia, nNosso;
+    // What the payer paid: as the return gives it (Vlr_Pago); from a program
+    // that sends the credit alone, the credit with the bank's fee. 0: the
+    // return gives no amount, and no payment was read.
+    Currency pago() const
+    {
+        const Currency p = vPago.isValid() && !vPago.isNull() ? vPago.value<Currency>() : Currency();
+        if (p > Currency())
+            return p;
+        const Currency c = vCredito.isValid() && !vCredito.isNull() ? vCredito.value<Currency>() : Currency();
+        return c > Currency() ? c + vTx : Currency();
+    }
+    // What the bank credited the account: as the return gives it, else what
+    // was paid less the bank's fee.
+    Currency creditado() const
+    {
+        const Currency c = vCredito.isValid() && !vCredito.isNull() ? vCredito.value<Currency>() : Currency();
+        return c > Currency() ? c : pago() - vTx;
+    }
 };
 
 // A whole number of a column of a result, read from its text.
@@ -331,9 +361,13 @@ qint64 inteiroDe(const PgResult& r, int row, int column)
 // collected on another account, another slip's bank reference); an
 // instalment of this account keeps its last occurrence; the first
 // liquidation of an open instalment settles it on the credit date (the
-// server's date when the file gives none) with the credited amount (else the
-// net value with interest, less discount and fee); what it paid short of the
-// net value opens a remainder instalment, as a settlement at the form does.
+// server's date when the file gives none): the account moves by what the
+// bank credited, the fee, interest, fine and discount are kept apart, and
+// what the payer paid toward the net value (the amount paid without the
+// interest and the fine, with the discount) short of it opens a remainder
+// instalment, as a settlement at the form does. A liquidation whose return
+// gives no amount paid settles nothing: 0,00 is no payment, and it is left
+// for a settlement by hand.
 Args fCNAB_ProcRetorno(Session& s, const Args& args)
 {
     const qint64 empresa = argInt(args, 0);
@@ -346,7 +380,8 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
     const auto campo = [&pacote](const char* nome) { return pacote.fieldIndex(QString::fromLatin1(nome)); };
     const int cTit = campo("ID_Titulo"), cParc = campo("Parcela"), cTx = campo("Vlr_TxBancoBx"),
               cJuros = campo("Vlr_JurosBx"), cDesc = campo("Vlr_DescontoBx"), cDCred = campo("Dta_Credito"),
-              cVCred = campo("Vlr_Credito"), cOcor = campo("ID_BancOcorrencia"), cNosso = campo("Nosso_Numero");
+              cVCred = campo("Vlr_Credito"), cOcor = campo("ID_BancOcorrencia"), cNosso = campo("Nosso_Numero"),
+              cPago = campo("Vlr_Pago"), cMulta = campo("Vlr_MultaBx");
     if (cTit < 0 || cParc < 0)
         raiseUserMessage(QStringLiteral("A lista de títulos do retorno não traz ID_Titulo e Parcela. Atualize o programa e"
                                         " tente novamente."));
@@ -363,7 +398,9 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         l.iParcela = val(cParc).toInt();
         l.vTx = moeda(val(cTx));
         l.vJuros = moeda(val(cJuros));
+        l.vMulta = moeda(val(cMulta));
         l.vDesconto = moeda(val(cDesc));
+        l.vPago = val(cPago);
         l.dCredito = val(cDCred);
         l.vCredito = val(cVCred);
         l.iOcorrencia = val(cOcor);
@@ -428,11 +465,11 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
     baixadas.reserve(base.rowCount());
     QHash<QDate, Currency> porDia;
     // Settlements that may leave a remainder: the net value beside what the
-    // liquidation paid toward it (the credit without the bank's interest).
+    // payer paid toward it.
     struct Restante {
         int iTitulo, iParcela;
         QDate dBaixa;
-        Currency vOperacao, vTaxa, vDesconto, vLiquido;
+        Currency vRecebido, vLiquido;
     };
     QList<Restante> restantes;
     // The liquidations that settled nothing (an instalment not open, of
@@ -465,7 +502,9 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         // with this account and keeps its own occurrence: this return
         // settles nothing of it.
         const bool naConta = *PQgetvalue(base.get(), i, 5) == 't';
-        const bool baixa = oper == 2 && inteiroDe(base, i, 1) == 0 && !baixadas.contains(chave) && confere && naConta;
+        const Currency pago = l.pago();
+        const bool baixa = oper == 2 && inteiroDe(base, i, 1) == 0 && !baixadas.contains(chave) && confere && naConta
+                           && pago > Currency();
         Lido lido{linha, ocor, oper, baixa, {}, {}};
         if (ocor >= 0 && naConta)
             ultimaOcorrencia.insert(chave, ocor);
@@ -477,11 +516,10 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
             baixadas.insert(chave);
             const Currency liquido = moeda(base.value(i, 2));
             lido.dBaixa = l.dCredito.isValid() && !l.dCredito.isNull() ? l.dCredito.toDate() : hoje;
-            lido.vBaixa = !l.vCredito.isNull() && l.vCredito.isValid() ? moeda(l.vCredito)
-                                                                       : liquido + l.vJuros - l.vDesconto - l.vTx;
+            lido.vBaixa = l.creditado();
             bTit << l.iTitulo;
             porDia[lido.dBaixa] += lido.vBaixa;
-            restantes.append({l.iTitulo, l.iParcela, lido.dBaixa, lido.vBaixa - l.vJuros, l.vTx, l.vDesconto, liquido});
+            restantes.append({l.iTitulo, l.iParcela, lido.dBaixa, pago - l.vJuros - l.vMulta + l.vDesconto, liquido});
         }
         lidos.push_back(lido);
     }
@@ -509,8 +547,9 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         // last occurrence (one write of the row).
         const qsizetype n = qsizetype(lidos.size()), nb = qsizetype(bTit.size());
         ArrayTexto tit(n), parc(n), ocor(n), oper(n), nosso(n), dCred(n), vCred(n), tx(n), juros(n), desc(n),
-            baixou(n);
-        ArrayTexto bTits(nb), bParcs(nb), bDatas(nb), bValores(nb), bTx(nb), bJuros(nb), bDesc(nb), bOcor(nb), bRecibo(nb);
+            baixou(n), vPago(n), multa(n);
+        ArrayTexto bTits(nb), bParcs(nb), bDatas(nb), bValores(nb), bTx(nb), bJuros(nb), bDesc(nb), bOcor(nb), bRecibo(nb),
+            bMulta(nb);
         qint64 proximoRecibo = primeiro.toLongLong();
         for (const Lido& lido : lidos) {
             const LinhaRetorno& l = linhas[lido.iLinha];
@@ -525,6 +564,9 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
             juros.valor(l.vJuros);
             desc.valor(l.vDesconto);
             baixou.inteiro(lido.bBaixou ? 1 : 0);
+            const Currency pago = l.pago();
+            pago > Currency() ? vPago.valor(pago) : vPago.nulo();
+            multa.valor(l.vMulta);
             if (!lido.bBaixou)
                 continue;
             bTits.inteiro(l.iTitulo);
@@ -533,6 +575,7 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
             bValores.valor(lido.vBaixa);
             bTx.valor(l.vTx);
             bJuros.valor(l.vJuros);
+            bMulta.valor(l.vMulta);
             bDesc.valor(l.vDesconto);
             bRecibo.inteiro(proximoRecibo++);
             const auto ultima = ultimaOcorrencia.constFind({l.iTitulo, l.iParcela});
@@ -545,31 +588,35 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         }
         pgExec(db, QStringLiteral("INSERT INTO Tit_ParcOcorrencias (ID_Titulo, Parcela, ID_CtaBancaria, ID_BancOcorrencia,"
                                   " Tipo_Operacao, Nosso_Numero, Dta_Credito, Vlr_Credito, Vlr_TxBancoBx, Vlr_JurosBx,"
-                                  " Vlr_DescontoBx, Baixou, ID_Usu_Cad)"
+                                  " Vlr_DescontoBx, Baixou, ID_Usu_Cad, Vlr_Pago, Vlr_MultaBx)"
                                   " SELECT L.Tit, L.Parc, $12, L.Ocor, L.Oper, L.Nosso, L.DCred, L.VCred, L.Tx, L.Juros,"
-                                  " L.Descto, L.Baixou, $13 FROM (SELECT unnest($1::integer[]) AS Tit, unnest($2::integer[])"
-                                  " AS Parc, unnest($3::integer[]) AS Ocor, unnest($4::integer[]) AS Oper,"
+                                  " L.Descto, L.Baixou, $13, L.Pago, L.Multa FROM (SELECT unnest($1::integer[]) AS Tit,"
+                                  " unnest($2::integer[]) AS Parc, unnest($3::integer[]) AS Ocor, unnest($4::integer[]) AS Oper,"
                                   " unnest($5::bigint[]) AS Nosso, unnest($6::date[]) AS DCred, unnest($7::numeric[]) AS VCred,"
                                   " unnest($8::numeric[]) AS Tx, unnest($9::numeric[]) AS Juros, unnest($10::numeric[])"
-                                  " AS Descto, unnest($11::integer[]) AS Baixou) L"),
+                                  " AS Descto, unnest($11::integer[]) AS Baixou, unnest($14::numeric[]) AS Pago,"
+                                  " unnest($15::numeric[]) AS Multa) L"),
                {tit.texto(), parc.texto(), ocor.texto(), oper.texto(), nosso.texto(), dCred.texto(), vCred.texto(),
-                tx.texto(), juros.texto(), desc.texto(), baixou.texto(), conta, s.user().id});
+                tx.texto(), juros.texto(), desc.texto(), baixou.texto(), conta, s.user().id, vPago.texto(),
+                multa.texto()});
         if (nb > 0)
             pgExec(db, QStringLiteral("WITH B AS (UPDATE Tit_Parcelas TP SET Status = 1, Dta_Baixa = L.Dta,"
                                       " Vlr_Operacao = L.Valor, ID_CtaOperacao = $10, Vlr_TxBancoBx = L.Tx,"
-                                      " Vlr_JurosBx = L.Juros, Vlr_DescontoBx = L.Descto, ID_Usu_Baixa = $11,"
-                                      " ID_Recibo = L.Recibo, ID_BancOcorrencia = COALESCE(L.Ocor, TP.ID_BancOcorrencia)"
+                                      " Vlr_JurosBx = L.Juros, Vlr_MultaBx = L.Multa, Vlr_DescontoBx = L.Descto,"
+                                      " ID_Usu_Baixa = $11, ID_Recibo = L.Recibo,"
+                                      " ID_BancOcorrencia = COALESCE(L.Ocor, TP.ID_BancOcorrencia)"
                                       " FROM (SELECT unnest($1::integer[]) AS Tit, unnest($2::integer[]) AS Parc,"
                                       " unnest($3::date[]) AS Dta, unnest($4::numeric[]) AS Valor, unnest($5::numeric[]) AS Tx,"
                                       " unnest($6::numeric[]) AS Juros, unnest($7::numeric[]) AS Descto,"
-                                      " unnest($8::integer[]) AS Ocor, unnest($9::bigint[]) AS Recibo) L"
+                                      " unnest($8::integer[]) AS Ocor, unnest($9::bigint[]) AS Recibo,"
+                                      " unnest($13::numeric[]) AS Multa) L"
                                       " WHERE TP.ID_Titulo = L.Tit AND TP.Parcela = L.Parc"
                                       " RETURNING TP.ID_Titulo, TP.Parcela, L.Dta, L.Valor, L.Recibo)"
                                       " INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
                                       " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad)"
                                       " SELECT $12, $10, B.Dta, '+', B.Valor, B.ID_Titulo, B.Parcela, B.Recibo, $11 FROM B"),
                    {bTits.texto(), bParcs.texto(), bDatas.texto(), bValores.texto(), bTx.texto(), bJuros.texto(),
-                    bDesc.texto(), bOcor.texto(), bRecibo.texto(), conta, s.user().id, empresa});
+                    bDesc.texto(), bOcor.texto(), bRecibo.texto(), conta, s.user().id, empresa, bMulta.texto()});
     }
     // The last occurrence of the instalments that did not settle.
     if (!ultimaOcorrencia.isEmpty()) {
@@ -588,7 +635,7 @@ Args fCNAB_ProcRetorno(Session& s, const Args& args)
         for (auto it = porDia.cbegin(); it != porDia.cend(); ++it)
             pMoveSaldoConta(s, conta, it.key(), it.value());
         for (const Restante& r : restantes)
-            pAbreParcelaRestante(s, r.iTitulo, r.iParcela, r.dBaixa, r.vOperacao, r.vTaxa, r.vDesconto, r.vLiquido);
+            pAbreParcelaRestante(s, r.iTitulo, r.iParcela, r.dBaixa, r.vRecebido, r.vLiquido);
         // The titles settled whole close (a title with an instalment left
         // open stays as it was: open).
         ArrayTexto titulos(bTit.size());

@@ -48,8 +48,9 @@ void pMoveSaldoConta(QSqlDatabase& db, qint64 iUsuario, int iConta, const QDate&
 qint64 fProximoNossoNumero(QSqlDatabase& db, int iConta);
 // A settlement that received less than the net value (Titulos.cpp): the
 // difference in a new open instalment of the title, as the instalment form's
-// settlement leaves it; the CNAB returns' liquidations use it too.
-void pAbreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vOperacao,
-                          Currency vTaxa, Currency vDesconto, Currency vLiquido);
+// settlement leaves it; the CNAB returns' liquidations use it too, with what
+// the payer paid toward the net value (vRecebido).
+void pAbreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vRecebido,
+                          Currency vLiquido);
 
 } // namespace vemo::server

@@ -597,14 +597,16 @@ void estornaMovimento(Session& s, const QVariant& ownerData, int iTitulo)
     pgExec(db, QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = $1"), {credito});
 }
 
-// What a settlement received short of the net value (the amount booked, the
-// bank's fee and the discount together below it) stays open in a new
-// instalment of the title: the difference, due when the settled one was,
-// on its account, wallet and species, issued on the settlement's date.
-void abreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vOperacao,
-                         Currency vTaxa, Currency vDesconto, Currency vLiquido)
+// What a settlement received toward the net value short of it stays open in
+// a new instalment of the title: the difference, due when the settled one
+// was, on its account, wallet and species, issued on the settlement's date.
+// What was received is the payer's whatever the bank charged the company:
+// at the form the amount booked with the bank's fee and the discount, in a
+// bank's return the amount paid without interest and fine, with the
+// discount (its callers say which).
+void abreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency recebido,
+                         Currency vLiquido)
 {
-    const Currency recebido = vOperacao + vTaxa + vDesconto;
     if (recebido >= vLiquido)
         return;
     pgExec(s.database(),
@@ -686,7 +688,7 @@ void efetuaBaixa(Session& s, const ComandoBaixa& c)
             c.iCheque ? QVariant(*c.iCheque) : QVariant(), s.user().id});
     // A receipt enters the account, a payment leaves it.
     moveSaldoConta(s, c.iConta, baixa, c.bPagar ? -operacao : operacao);
-    abreParcelaRestante(s, c.iTitulo, c.iParcela, baixa, operacao, moedaTitulo(p.value(0, 6)), desconto, liquido);
+    abreParcelaRestante(s, c.iTitulo, c.iParcela, baixa, operacao + moedaTitulo(p.value(0, 6)) + desconto, liquido);
 }
 
 // The cheque a reversal's movement carries: the one its settlement booked.
@@ -1224,10 +1226,10 @@ void pMoveSaldoConta(QSqlDatabase& db, qint64 iUsuario, int iConta, const QDate&
     moveSaldoConta(db, iUsuario, iConta, d, v);
 }
 
-void pAbreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vOperacao,
-                          Currency vTaxa, Currency vDesconto, Currency vLiquido)
+void pAbreParcelaRestante(Session& s, int iTitulo, int iParcela, const QDate& dBaixa, Currency vRecebido,
+                          Currency vLiquido)
 {
-    abreParcelaRestante(s, iTitulo, iParcela, dBaixa, vOperacao, vTaxa, vDesconto, vLiquido);
+    abreParcelaRestante(s, iTitulo, iParcela, dBaixa, vRecebido, vLiquido);
 }
 
 void registerTitulos(Registry& registry)

@@ -64,6 +64,37 @@ TEST_F(Banco001, WorkedValuesOfTheDigitAndTheFreeField)
     EXPECT_EQ(erroDe([] { TbkBanco001::Calcula_NossoNum(QStringLiteral("12A")); }), "'A' is not a valid integer value");
 }
 
+// An agreement of up to six digits numbers its titles with five: 99999 is
+// the last, and 100000 is refused by the slip and the remittance instead of
+// going out as 00000 (the first title's number again); a seven-digit
+// agreement's ten digits hold it.
+TEST_F(Banco001, NumbersPastTheAgreementsRangeAreRefused)
+{
+    TbkTitulo t;
+    titulo001(t, "123456", "17");
+    t.NossoNumero = QStringLiteral("99999");
+    EXPECT_EQ(TbkBanco001::GetCampoLivreCodigoBarra(t).mid(6, 5), "99999");
+    t.NossoNumero = QStringLiteral("100000");
+    const QString recusa = erroDe([&] { TbkBanco001::GetCampoLivreCodigoBarra(t); });
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Os nossos números que o banco 001 - Banco do Brasil dá a esta conta"
+                                                 " acabaram: o número 100000 do título")))
+        << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("convênio de 7 dígitos"))) << recusa.toStdString();
+    EXPECT_EQ(erroDe([&] { TbkBanco001::CalcularDigitoNossoNumero(t); }), recusa);
+    TbkCobranca c;
+    c.LayoutArquivo = laCNAB400;
+    c.NumeroArquivo = 7;
+    c.Titulos.Add(t);
+    QStringList linhas;
+    EXPECT_EQ(erroDe([&] { TbkBanco001::GerarRemessa(c, linhas); }), recusa);
+    c.LayoutArquivo = laCNAB240;
+    EXPECT_EQ(erroDe([&] { TbkBanco001::GerarRemessa(c, linhas); }), recusa);
+
+    titulo001(t, "1234567", "18");
+    t.NossoNumero = QStringLiteral("100000");
+    EXPECT_EQ(TbkBanco001::GetCampoLivreCodigoBarra(t).mid(13, 10), "0000100000");
+}
+
 TEST_F(Banco001, SlipTextsOfBothSchemes)
 {
     TbkTitulo t;

@@ -179,7 +179,9 @@ TEST_F(Banco479, ReturnReadsBackTheRemittedTitles)
         EXPECT_EQ(t.Cedente.Nome, "CLINICA EXEMPLO");
         EXPECT_EQ(t.Cedente.NumeroCPFCGC, "11222333000181");
         EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), "479");
-        EXPECT_TRUE(t.OcorrenciaOriginal.isEmpty());
+        // The bank's code as it came: the return's catalogue finds the
+        // occurrence by it.
+        EXPECT_EQ(t.OcorrenciaOriginal, (QStringList{"06", "29", "10"}[i]));
     }
 }
 

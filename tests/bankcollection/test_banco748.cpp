@@ -8,6 +8,8 @@
 #include "bankcollection/bancos/bkRegistraBancos.h"
 #include "bankcollection/cobranca/bkArquivo.h"
 
+#include <QSet>
+
 using namespace vemo;
 using namespace vemo::cobranca;
 using vemo::test::erroDe;
@@ -136,6 +138,60 @@ void titulos400(TbkCobranca& c)
     t.Sacado.TipoInscricao = tiPessoaFisica;
     t.Sacado.NumeroCPFCGC = QStringLiteral("123.456.789-09");
     c.Titulos.Add(t);
+}
+
+// The beneficiary's numbers go under the generation bytes 2 to 9, five
+// digits each: 100000 is "300000", never "00000" again; past 799999 the
+// slip and the remittance are refused with a message. The return's number
+// (its byte and sequence) finds the stored one under any byte.
+TEST_F(Banco748, NumbersPast99999TakeTheNextGenerationByte)
+{
+    struct Caso {
+        const char* numero;
+        const char* nosso; // the slip's number without its digit
+    } casos[] = {
+        {"99999", "26/299999"},
+        {"100000", "26/300000"},
+        {"100001", "26/300001"},
+        {"799999", "26/999999"},
+    };
+    QSet<QString> camposLivres;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        TbkTitulo t;
+        titulo748(t);
+        t.DataDocumento = QDate(2026, 3, 2);
+        t.NossoNumero = QString::fromLatin1(c.numero);
+        QString agencia, nosso, carteira, especie;
+        TbkBanco748::FormatarBoleto(t, agencia, nosso, carteira, especie);
+        EXPECT_EQ(nosso.left(9), QString::fromLatin1(c.nosso));
+        camposLivres << TbkBanco748::GetCampoLivreCodigoBarra(t);
+        TbkCobranca cob;
+        cobranca(cob, laCNAB400);
+        cob.Titulos.Add(t);
+        const QStringList linhas = test::fLinhasRemessa(cob);
+        ASSERT_EQ(linhas.size(), 3);
+        EXPECT_EQ(linhas[1].mid(47, 8), QString::fromLatin1(c.nosso).remove(u'/'));
+        const qint64 lido = linhas[1].mid(49, 6).toLongLong();
+        EXPECT_TRUE(TbkBanco748::NossoNumeroConfere(lido, t.NossoNumero.toLongLong()));
+        EXPECT_FALSE(TbkBanco748::NossoNumeroConfere(lido, t.NossoNumero.toLongLong() + 1));
+    }
+    EXPECT_EQ(camposLivres.size(), 4) << "no two numbers share a barcode";
+    EXPECT_TRUE(TbkBanco748::NossoNumeroConfere(200123, 123));
+    EXPECT_FALSE(TbkBanco748::NossoNumeroConfere(300000, 0));
+
+    TbkTitulo t;
+    titulo748(t);
+    t.NossoNumero = QStringLiteral("800000");
+    const QString recusa = erroDe([&] { TbkBanco748::GetCampoLivreCodigoBarra(t); });
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Os nossos números que o banco 748 - SICREDI dá a esta conta acabaram: o"
+                                                 " número 800000 do título")))
+        << recusa.toStdString();
+    TbkCobranca cob;
+    cobranca(cob, laCNAB400);
+    cob.Titulos.Add(t);
+    QStringList linhas;
+    EXPECT_EQ(erroDe([&] { TbkBanco748::GerarRemessa(cob, linhas); }), recusa);
 }
 
 TEST_F(Banco748, Cnab400RemittanceMatchesTheFixture)

@@ -81,9 +81,14 @@ TEST_F(RemessaCampos, AValueThatDoesNotFitStopsTheFileNamingTheTitle)
          naoCabe("123456789012", "123456789012", 11, 71), 0, ""},
         {"237", "leading zeros are no digits of the number",
          [](TbkTitulo& t) { t.NossoNumero = QStringLiteral("000012345678901"); }, {}, 71, "12345678901"},
+        // Past the agreement's range: refused as a number used up, never cut.
         {"001", "a nosso número of eleven digits, seven-digit agreement",
          [](TbkTitulo& t) { t.NossoNumero = QStringLiteral("12345678901"); },
-         naoCabe("12345678901", "12345678901", 10, 71), 0, ""},
+         u8("Os nossos números que o banco 001 - Banco do Brasil dá a esta conta acabaram: o número 12345678901 do"
+            " título (Seu número: 123 / Nosso número: 12345678901 / Documento: 1234/1) passa de 9999999999, o último da"
+            " faixa, e o boleto não foi emitido (cortado, o número repetiria o de outro título). Peça ao banco um novo"
+            " convênio e cadastre-o na conta de cobrança."),
+         0, ""},
         {"001", "a value of 100.000.000.000,00", [](TbkTitulo& t) { t.ValorDocumento = Currency::fromInt(100000000000); },
          naoCabe("100.000.000.000,00", "12", 13, 127), 0, ""},
         {"001", "a negative value", [](TbkTitulo& t) { t.ValorDocumento = Currency::fromInt(-1); },

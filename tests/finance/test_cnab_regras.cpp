@@ -322,6 +322,13 @@ TEST(CnabRetorno, AccountCheckPerBank)
         {"104", "09999", "", "00012345678", false},
         {"104", "01234", "", "1234567", true},   // the code as the bank's returns carry it, without its digit
         {"104", "01234", "", "1234566", false},
+        // What a bank's return does not carry is not compared: 021 gives the
+        // account alone, 422 the agency alone, 479 neither.
+        {"021", "", "00000098765", "", true},
+        {"021", "", "00000098766", "", false},
+        {"422", "1234", "", "", true},
+        {"422", "4321", "", "", false},
+        {"479", "", "", "", true},
     };
     for (const Caso& c : casos) {
         ContaRemessa conta = contaBase();
@@ -348,6 +355,7 @@ TbkTitulo* tituloRetorno(TbkTituloList& l, const char* seu, const char* nosso, c
     t.Comando = QString::fromLatin1(comando);
     t.ValorDocumento = reais("250,00");
     t.ValorLancamento = reais("252,50");
+    t.ValorCreditado = t.ValorLancamento;
     t.DataCredito = QDate(2026, 4, 2);
     return l.GetItem(l.Add(t));
 }
@@ -390,6 +398,75 @@ TEST(CnabRetorno, TitlesOfAReturnFile)
     outra.sCod_Banco = QStringLiteral("237");
     fLeTitulosRetorno(l, outra, busca);
     EXPECT_EQ(buscas.first(), qMakePair(QString(), QStringLiteral("06")));
+}
+
+// What the payer paid settles the instalment, what the bank credited moves
+// the account: each reader gives what its layout has, and the other is the
+// first with the bank's fee; a return that gives neither paid nothing.
+TEST(CnabRetorno, PaidAndCreditedAsEachLayoutGivesThem)
+{
+    const struct {
+        const char *nome, *pago, *creditado, *tarifa, *esperadoPago, *esperadoCredito;
+    } casos[] = {
+        {"paid alone (most CNAB400)", "100,00", "0,00", "1,95", "100,00", "98,05"},
+        {"credited alone", "0,00", "98,05", "1,95", "100,00", "98,05"},
+        {"both, as CNAB240 gives them", "100,00", "97,00", "1,95", "100,00", "97,00"},
+        {"no fee read", "90,00", "0,00", "0,00", "90,00", "90,00"},
+        {"no amount at all", "0,00", "0,00", "1,95", "0,00", "0,00"},
+    };
+    for (const auto& c : casos) {
+        TbkTitulo t;
+        t.ValorPago = reais(c.pago);
+        t.ValorCreditado = reais(c.creditado);
+        t.ValorDespesaCobranca = reais(c.tarifa);
+        const ValoresRetorno v = fValoresRetorno(t);
+        EXPECT_EQ(v.vPago, reais(c.esperadoPago)) << c.nome;
+        EXPECT_EQ(v.vCredito, reais(c.esperadoCredito)) << c.nome;
+    }
+    // Bank 748 gives the fine apart (its other credits); the others within
+    // the interest.
+    TbkTitulo t;
+    t.ValorMoraJuros = reais("5,00");
+    t.ValorOutrosCreditos = reais("2,00");
+    EXPECT_EQ(fMultaRetorno(QStringLiteral("748"), t), reais("2,00"));
+    EXPECT_EQ(fMultaRetorno(QStringLiteral("041"), t), Currency());
+
+    // A liquidation whose file gives no amount is left for a settlement by
+    // hand, and the print says so.
+    TbkTituloList l;
+    tituloRetorno(l, "Q1534-2", "88", "06")->ValorCreditado = Currency();
+    const BuscaOcorrencia busca = [](const QString&, const QString&) -> std::optional<OcorrenciaRetorno> {
+        return OcorrenciaRetorno{61, QStringLiteral("Liquidação normal"), kOperacaoLiquidacao};
+    };
+    const LeituraRetorno r = fLeTitulosRetorno(l, contaBase(), busca);
+    ASSERT_EQ(r.linhas.size(), 1);
+    EXPECT_TRUE(r.linhas[0].fSemValor());
+    EXPECT_TRUE(fAvisoLiquidacoesSemValor({}).isEmpty());
+    EXPECT_EQ(fAvisoLiquidacoesSemValor({QStringLiteral("4506-1")}),
+              QStringLiteral("Atenção: 1 liquidação(ões) sem o valor pago no arquivo do banco não baixaram a parcela"
+                             " (documento(s) 4506-1). Confira o valor com o banco e baixe cada parcela pela tela da parcela."));
+    EXPECT_EQ(fAvisoCreditosSemBaixa({QStringLiteral("4506-1"), QStringLiteral("SEMTITULO")},
+                                     {reais("98,05"), reais("48,05")}, reais("146,10")),
+              QStringLiteral("Atenção: 2 crédito(s) do banco, somando R$ 146,10, não baixaram nenhuma parcela (documento(s)"
+                             " 4506-1: R$ 98,05; SEMTITULO: R$ 48,05): a parcela já estava baixada ou cancelada, é cobrada em"
+                             " outra conta ou não é da empresa. Confira esses pagamentos com o banco e com o cliente."));
+}
+
+// The catalogue's key beside the code: bank 001's command; "240" for bank
+// 104's CNAB240 codes, which number the occurrences otherwise than its
+// CNAB400 ones; nothing for the other banks, whatever their rows hold.
+TEST(CnabRetorno, TheCatalogueKeyOfEachBanksOccurrences)
+{
+    TbkTitulo t;
+    t.Comando = QStringLiteral("06");
+    EXPECT_EQ(fComandoRetorno(QStringLiteral("001"), cobranca::laCNAB400, t), QStringLiteral("06"));
+    EXPECT_EQ(fComandoRetorno(QStringLiteral("104"), cobranca::laCNAB240, t), QStringLiteral("240"));
+    EXPECT_EQ(fComandoRetorno(QStringLiteral("104"), cobranca::laCNAB400, t), QString());
+    EXPECT_EQ(fComandoRetorno(QStringLiteral("237"), cobranca::laCNAB400, t), QString());
+    EXPECT_EQ(fComandoCatalogo(QStringLiteral("001"), QStringLiteral("06 ")), QStringLiteral("06"));
+    EXPECT_EQ(fComandoCatalogo(QStringLiteral("104"), QStringLiteral("240")), QStringLiteral("240"));
+    EXPECT_EQ(fComandoCatalogo(QStringLiteral("104"), QString()), QString());
+    EXPECT_EQ(fComandoCatalogo(QStringLiteral("237"), QStringLiteral("01")), QString());
 }
 
 TEST(CnabRetorno, AFileOfAnotherAccountOrAReferenceThatIsNoNumberStops)

@@ -65,7 +65,9 @@ constexpr int kConta748 = 86;
 constexpr int kCarteira = 8501;  // 001, wallet 17, the company issues
 constexpr int kCarteiraBanco = 8502;  // 001, wallet 18, the bank issues
 constexpr int kCarteira748 = 8503;
-constexpr int kLiquidacao = 8501;
+// Bank 001's normal liquidation in the catalogue the installation ships
+// (its key, taken at SetUp), and a rejection the test registers.
+int kLiquidacao = 0;
 constexpr int kRejeicao = 8502;
 
 DataPacket lista(const QList<QPair<int, int>>& parcelas)
@@ -116,9 +118,13 @@ protected:
                            " NULL)").arg(kConta).arg(kConta748));
         sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta));
         sql(QStringLiteral("INSERT INTO Banc_Ocorrencias (ID_BancOcorrencia, Cod_Banco, Cod_Comando, Cod_Ocorrencia, Descricao,"
-                           " Tipo_Ocorrencia, Tipo_Operacao) VALUES (%1, '001', '06', '00', 'Liquidação normal', 2, 2),"
-                           " (%2, '001', '03', '05', 'Entrada rejeitada', 2, 4) ON CONFLICT DO NOTHING")
-                .arg(kLiquidacao).arg(kRejeicao));
+                           " Tipo_Ocorrencia, Tipo_Operacao) VALUES (%1, '001', '03', '05', 'Entrada rejeitada', 2, 4)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kRejeicao));
+        kLiquidacao = valorSql(QStringLiteral("SELECT ID_BancOcorrencia FROM Banc_Ocorrencias WHERE Cod_Banco = '001'"
+                                              " AND Cod_Comando = '06' AND Cod_Ocorrencia = '00' AND Tipo_Ocorrencia = 2"))
+                          .toInt();
+        ASSERT_GT(kLiquidacao, 0) << "bank 001's liquidation ships";
         // Titles 8501..8503 of the company, three instalments each, on the
         // 001 account; 8504 of another company on it; 8505 on the 748 one.
         for (int t = 8501; t <= 8505; ++t) {
@@ -286,6 +292,21 @@ TEST_F(CnabServidor, TwoWorkstationsGeneratingForOneAccountAtOnce)
               QStringLiteral("45/3/true"));
 }
 
+// The file number is taken with the marking: a file that was never written
+// uses none, and a number another file took meanwhile is refused with
+// nothing marked.
+TEST_F(CnabServidor, TheFileNumberIsTakenWithTheMarking)
+{
+    EXPECT_TRUE(recusaDe([&] {
+                    financeiro().fCNAB_MarcaRemessa(1, kConta, remote::WirePacket::of(lista({{8501, 1}})), 43);
+                }).contains(QStringLiteral("a última remessa desta conta já é a 41")));
+    EXPECT_EQ(situacao(8501, 1), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nro_Remessa FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(), 41);
+    EXPECT_EQ(financeiro().fCNAB_MarcaRemessa(1, kConta, remote::WirePacket::of(lista({{8501, 1}})), 42), 1);
+    EXPECT_EQ(situacao(8501, 1), 2);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nro_Remessa FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(), 42);
+}
+
 TEST_F(CnabServidor, MarkingIsAllOrNoneAndBank748StopsAtTenADay)
 {
     sql(QStringLiteral("UPDATE Tit_Parcelas SET Situacao = 2 WHERE ID_Titulo = 8501 AND Parcela = 2"));
@@ -365,7 +386,7 @@ TEST_F(CnabServidor, AReturnProcessedTwiceSettlesOnce)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ';' || Dta_Baixa || ';' || Vlr_Operacao || ';' || Vlr_JurosBx || ';'"
                                       " || ID_CtaOperacao || ';' || ID_BancOcorrencia FROM Tit_Parcelas"
                                       " WHERE ID_Titulo = 8501 AND Parcela = 1")).toString(),
-              QStringLiteral("1;2026-04-02;101.00;3.00;85;8501"));
+              QStringLiteral("1;2026-04-02;101.00;3.00;85;%1").arg(kLiquidacao));
     // The rejected one stays open with its occurrence; the rows' operation 2
     // was not taken from the workstation.
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ';' || ID_BancOcorrencia FROM Tit_Parcelas WHERE ID_Titulo = 8501"
@@ -441,6 +462,58 @@ TEST_F(CnabServidor, ALiquidationOfAnotherBankReferenceSettlesNothing)
                                       " AND Parcela = 1"))
                   .toString(),
               QStringLiteral("99999:0"));
+}
+
+// A liquidation whose return gives no amount paid settles nothing (0,00 is
+// no payment, and the net value is no amount the bank gave): it is logged,
+// and named for a settlement by hand. So is one from an older program that
+// sends no credit without a credit date.
+TEST_F(CnabServidor, ALiquidationWithoutAnAmountReadSettlesNothing)
+{
+    DataPacket p = retorno({{8501, 1, kLiquidacao, QVariant(), QVariant()},
+                            {8501, 2, kLiquidacao, QDate(2026, 4, 2), QVariant()}});
+    p.fields << FieldDef{QStringLiteral("Vlr_Pago"), FieldType::Currency};
+    p.rows[0].push_back(QVariant());
+    p.rows[1].push_back(QVariant::fromValue(Currency()));
+    QStringList semBaixa;
+    EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p), semBaixa));
+    EXPECT_EQ(semBaixa, (QStringList{QStringLiteral("8501/1"), QStringLiteral("8501/2")}));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8501"))
+                  .toString(),
+              QStringLiteral("1:0 2:0 3:0"));
+    EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501 AND Baixou = 0")), 2);
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8501")), 0);
+}
+
+// The payer owes what he did not pay, whatever the bank charged the clinic:
+// 90,00 paid of 100,00 with a fee of 1,95 leaves 10,00 open; the account
+// moves by the 88,05 credited, the fee and the fine are kept apart.
+TEST_F(CnabServidor, AShortPaymentLeavesWhatThePayerOwesWhateverTheFee)
+{
+    DataPacket p = retorno({{8501, 1, kLiquidacao, QDate(2026, 4, 2), QVariant::fromValue(Currency::fromRaw(880500))},
+                            {8501, 2, kLiquidacao, QDate(2026, 4, 2), QVariant()}});
+    const int cTx = p.fieldIndex(QStringLiteral("Vlr_TxBancoBx")), cJuros = p.fieldIndex(QStringLiteral("Vlr_JurosBx"));
+    p.fields << FieldDef{QStringLiteral("Vlr_Pago"), FieldType::Currency}
+             << FieldDef{QStringLiteral("Vlr_MultaBx"), FieldType::Currency};
+    // 1: 90,00 paid, 88,05 credited; 2: 107,00 paid late (interest 5,00,
+    // fine 2,00), the credit left to the fee.
+    p.rows[0][cTx] = QVariant::fromValue(Currency::fromRaw(19500));
+    p.rows[0][cJuros] = QVariant::fromValue(Currency());
+    p.rows[0] << QVariant::fromValue(Currency::fromInt(90)) << QVariant::fromValue(Currency());
+    p.rows[1][cTx] = QVariant::fromValue(Currency::fromRaw(19500));
+    p.rows[1][cJuros] = QVariant::fromValue(Currency::fromInt(5));
+    p.rows[1] << QVariant::fromValue(Currency::fromInt(107)) << QVariant::fromValue(Currency::fromInt(2));
+    EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p)));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status || ':' || Vlr_Operacao || ':' || Vlr_TxBancoBx"
+                                      " || ':' || Vlr_JurosBx || ':' || Vlr_MultaBx || ':' || Vlr_Liquido || ':'"
+                                      " || COALESCE(Parcela_Origem::text, '-'), ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8501"))
+                  .toString(),
+              QStringLiteral("1:1:88.05:1.95:0.00:0.00:100.00:- 2:1:105.05:1.95:5.00:2.00:100.00:- 3:0:0.00:0.00:0.00:0.00:100.00:-"
+                             " 4:0:0.00:0.00:0.00:0.00:10.00:1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT sum(Vlr_Movimento)::text FROM Cta_BancMovimentos WHERE ID_Titulo = 8501")).toString(),
+              QStringLiteral("193.10"));
 }
 
 // Liquidations that settle nothing are each logged as read: an instalment
@@ -598,11 +671,11 @@ protected:
         ShowModal(&f);
     }
 
-    void seleciona(TFrmGera_CNAB& f)
+    void seleciona(TFrmGera_CNAB& f, int conta = kConta)
     {
         log.clear();
-        f.pEscolheConta(kConta);
-        EXPECT_EQ(f.ContaEscolhida(), kConta);
+        f.pEscolheConta(conta);
+        EXPECT_EQ(f.ContaEscolhida(), conta);
         f.CdsFiltro->Edit();
         f.CdsFiltro->FieldByName(QStringLiteral("Dta_Inicial"))->SetValue(QDate(2026, 1, 1));
         f.CdsFiltro->FieldByName(QStringLiteral("Dta_Final"))->SetValue(QDate(2026, 12, 31));
@@ -612,6 +685,15 @@ protected:
         f.pAdicionar(true);
         f.pAdicionar(true);  // nothing twice
         f.pProximaFase();
+    }
+
+    // "Processar Arquivo" on a file of the return folder, confirmed.
+    void processa(TFrmGera_CNAB& f, const QString& arquivo)
+    {
+        f.EdArquivo_Retorno->setText(QDir::toNativeSeparators(arquivo));
+        log.clear();
+        log.answer(mbYes);
+        Guard([&] { f.pProcessarArquivo(); });
     }
 
     QStringList arquivos(const QString& sub) const
@@ -813,7 +895,7 @@ TEST_F(CnabTela, TitlesReadBeforeAFaultInTheFileKeepTheirOccurrence)
         ASSERT_EQ(f.CdsRetorno->RecordCount(), 1);
         f.CdsRetorno->First();
         EXPECT_EQ(f.CdsRetorno->FieldByName(QStringLiteral("Dsc_TipoOperacao"))->AsString(), QStringLiteral("Liquidação"));
-        EXPECT_EQ(f.CdsRetorno->FieldByName(QStringLiteral("Dsc_Ocorrencia"))->AsString(), QStringLiteral("Liquidação normal"));
+        EXPECT_EQ(f.CdsRetorno->FieldByName(QStringLiteral("Dsc_Ocorrencia"))->AsString(), QStringLiteral("06-Liquidação normal"));
         EXPECT_EQ(f.CdsRetorno->FieldByName(QStringLiteral("ID_BancOcorrencia"))->AsInteger(), kLiquidacao);
     });
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 8501 AND Parcela = 1")).toInt(), 0);
@@ -890,227 +972,410 @@ TEST_F(CnabServidor, TheShippedReturnCatalogueNamesEachCodeAsTheBankClassReads)
     }
 }
 
-// Where a bank's return keeps what settles a title: its detail record (or
-// segment T), the settlement's code, the company's identification and the
-// nosso número, which the bank gives back as its remittance wrote it (from
-// the remittance's field at remessa to the return's at retorno) or in its own
-// shape (forma: the bank adds a check digit the remittance left to it).
-using cobranca::fBancoComOperacao;
-using cobranca::fDigitoNossoNumeroSantander;
+// The road of every bank's money, as a user takes it on an installation with
+// only what ships: the remittance screen numbers and writes the bank's file
+// for three instalments of 100,00 (the bank's class, from the instalments the
+// server numbered); the bank answers, in its own layout's places, that one
+// was paid exactly, one late with interest and fine (107,00) and one short
+// (90,00), with a fee of 1,95 each, and that a slip of nobody here was paid
+// (50,00); the return screen reads it with the bank's reader, finds each
+// occurrence in the shipped catalogue and has the server settle. Each paid
+// instalment is settled once, its account moved by what the bank credited,
+// the fee, interest and fine kept apart, the short one leaving 10,00 open;
+// the unknown credit is named in the print; the same file again settles
+// nothing. Then the same with nosso números 99999 to 100001: a bank whose
+// numbers stop at 99999 (bank 001 under a six-digit agreement) refuses the
+// remittance and no file number is used; the others settle as before.
 using cobranca::laCNAB240;
 using cobranca::laCNAB400;
-using cobranca::TbkBanco033;
-using cobranca::TbkCobranca;
 using cobranca::TbkTitulo;
 using cobranca::TLayoutArquivo;
 
-struct RetornoDoBanco {
-    const char* banco;
-    TLayoutArquivo layout;
-    std::initializer_list<std::pair<int, const char*>> header; // beyond the common fields (CNAB400)
-    const char* registro;
-    const char* liquidacao;
-    int seuNumero;
-    int remessa, largura, retorno;
-    QString (*forma)(qint64 nosso) = nullptr;
-    bool (*gerar)(TbkCobranca&, QStringList&) = nullptr;      // a writer called by name
-    bool (*ler)(TbkCobranca&, const QStringList&) = nullptr;  // a reader called by name
+// A field of the bank's return: its first position and width (0: the
+// layout does not give it, or the reader does not read it).
+struct Campo {
+    int pos = 0, larg = 0;
 };
 
-QString digitosSantander(qint64 nosso, int largura)
+struct LeiauteRetorno {
+    const char* banco;
+    TLayoutArquivo layout;
+    // The account as the bank names it, and its wallet.
+    const char* agencia;
+    const char* conta;
+    const char* cedente;
+    const char* convenio;
+    const char* carteira;
+    // The file header's fields beyond the common ones.
+    std::initializer_list<std::pair<int, const char*>> header;
+    char registro;          // the detail's kind ('T': segments T and U of CNAB240)
+    const char* liquidacao; // the settlement's code (001's CNAB400: its command)
+    int seu;                // the "seu número"
+    Campo remessa;          // the nosso número as the remittance writes it...
+    int retorno;            // ...and where the return gives it back
+    Campo agenciaRet, contaRet; // the beneficiary's agency and account (CNAB240: in the file header)
+    Campo tarifa;
+    int pago, creditado = 0, juros = 0, multa = 0;
+    int credito = 0;        // the credit date (0: the occurrence's date stands for it)
+    char formaCredito = 'c'; // 'c' ddmmaa, 'L' ddmmaaaa, 'A' yyyymmdd
+    QString (*forma)(qint64 nosso) = nullptr; // the return's own shape of the number
+    const char* sufixo = "";                   // what the return gives after the number
+    bool curto = false;                        // numbers stop at 99999
+    bool contaNoHeader = false;                // CNAB400: the agency and account in the file header
+};
+
+QString centavos(const Currency& v, int largura)
+{
+    return QString::number(v.rounded(2).raw() / 100).rightJustified(largura, u'0');
+}
+
+QString santander7(qint64 nosso)
 {
     TbkTitulo t;
     t.NossoNumero = QString::number(nosso);
-    return QString::number(nosso).rightJustified(largura, u'0') + fDigitoNossoNumeroSantander(t);
+    return QString::number(nosso).rightJustified(7, u'0') + cobranca::fDigitoNossoNumeroSantander(t);
 }
 
-// The instalments of title 8600 + i of bank i's account, as issued: 1 and 2
-// with the company's numbers 123 and 45678; 3 in a wallet the bank numbers
-// (nothing stored; the bank's return gives 77777); 4 numbered 555, whose
-// liquidation gives another slip's number (556) and settles nothing.
-constexpr qint64 kNossos[] = {123, 45678, 77777, 556};
-constexpr const char* kNossosGuardados[] = {"123", "45678", "NULL", "555"};
-
-TEST_F(CnabServidor, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
+QString real15(qint64 nosso)
 {
-    const RetornoDoBanco bancos[] = {
-        {"001", laCNAB400, {{41, "000000"}, {101, "0000007"}}, "7", "06", 117, 71, 10, 71},
-        {"021", laCNAB400, {{101, "0000007"}}, "1", "06", 38, 63, 8, 63},
-        {"033", laCNAB400, {}, "1", "06", 38, 63, 8, 63},
-        {"041", laCNAB400, {}, "1", "06", 38, 63, 10, 63},
-        {"104", laCNAB400, {}, "1", "21", 32, 59, 15, 59},
-        {"237", laCNAB400, {{109, "00007"}}, "1", "06", 38, 71, 12, 71},
-        {"275", laCNAB400, {}, "1", "06", 117, 0, 0, 45, [](qint64 n) { return QString::number(n).rightJustified(15, u'0'); }},
-        {"291", laCNAB400, {}, "1", "06", 38, 75, 8, 139},
-        {"320", laCNAB400, {}, "1", "06", 38, 63, 8, 63},
-        {"341", laCNAB400, {{109, "00007"}}, "1", "06", 38, 63, 8, 63},
-        {"353", laCNAB400, {}, "1", "06", 38, 0, 0, 63, [](qint64 n) { return digitosSantander(n, 7); }},
-        {"356", laCNAB400, {}, "1", "06", 117, 65, 7, 65},
-        {"389", laCNAB400, {}, "1", "06", 38, 67, 10, 67},
-        {"394", laCNAB400, {}, "1", "06", 38, 63, 14, 63},
-        {"399", laCNAB400, {}, "1", "06", 63, 63, 10, 127},
-        {"409", laCNAB400, {}, "1", "06", 38, 63, 11, 63},
-        {"422", laCNAB400, {}, "1", "06", 38, 63, 9, 63},
-        {"479", laCNAB400, {}, "1", "06", 38, 63, 9, 63},
-        {"745", laCNAB400, {}, "1", "06", 38, 65, 12, 65},
-        {"748", laCNAB400, {{97, "270114"}}, "1", "06", 117, 48, 9, 48},
-        {"756", laCNAB400, {{101, "0000007"}}, "1", "06", 38, 63, 12, 63},
-        {"001", laCNAB240, {}, "T", "06", 106, 45, 10, 45},
-        {"104", laCNAB240, {}, "T", "06", 59, 43, 15, 42},
-        {"756", laCNAB240, {}, "T", "06", 106, 38, 10, 38},
-        {"151", laCNAB240, {}, "T", "06", 59, 48, 9, 48},
-        {"033", laCNAB240, {}, "T", "06", 101, 0, 0, 41, [](qint64 n) { return digitosSantander(n, 12); },
-         &TbkBanco033::GerarRemessaCNAB240, &TbkBanco033::LerRetornoCNAB240},
+    return QString::number(nosso).rightJustified(15, u'0');
+}
+
+
+// The banks the Central Bank's list no longer has: an installation that
+// still collects with one registers it, and its return codes come with it.
+const QStringList kBancosRegistrados = {"151", "275", "291", "353", "356", "409"};
+
+TEST_F(CnabTela, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
+{
+    const LeiauteRetorno kLeiautes[] = {
+        // banco, layout, agência, conta, cedente, convênio, carteira, header, registro, liquidação, seu,
+        // remessa, retorno, agência, conta, tarifa, pago, creditado, juros, multa, crédito
+        {"001", laCNAB400, "1234", "12345", "123456", "1234567", "17", {{41, "000000"}, {101, "0000007"}}, '7', "06", 117,
+         {71, 10}, 71, {18, 4}, {23, 8}, {182, 7}, 254, 306, 267, 0, 176},
+        {"001", laCNAB400, "1234", "12346", "123456", "123456", "17", {{41, "123456"}, {101, "0000007"}}, '1', "06", 117,
+         {69, 5}, 69, {18, 4}, {23, 8}, {182, 7}, 254, 306, 267, 0, 176, 'c', nullptr, "", true},
+        {"021", laCNAB400, "1234", "12345", "12345", "", "2", {{101, "0000007"}}, '1', "06", 38, {63, 8}, 63, {}, {18, 11},
+         {176, 13}, 254, 0, 267, 0, 296},
+        {"033", laCNAB400, "1234", "12345", "12345", "", "101", {}, '1', "06", 38, {63, 8}, 63, {18, 4}, {22, 8}, {176, 13},
+         254, 0, 267, 0, 296},
+        {"041", laCNAB400, "123", "12345", "12345", "", "1", {}, '1', "06", 38, {63, 10}, 63, {18, 3}, {21, 6}, {176, 13}, 254,
+         0, 267, 0, 296, 'c', nullptr, "5"},
+        {"104", laCNAB400, "1234", "12345", "200456", "", "01", {}, '1', "21", 32, {59, 15}, 59, {18, 4}, {22, 6}, {176, 13},
+         254, 0, 267, 0, 294},
+        {"237", laCNAB400, "1234", "12345", "12345", "", "9", {{109, "00007"}}, '1', "06", 38, {71, 12}, 71, {25, 5}, {30, 7},
+         {176, 13}, 254, 0, 267, 0, 296},
+        {"275", laCNAB400, "1234", "12345", "123456", "", "1", {}, '1', "06", 117, {}, 45, {19, 4}, {24, 7}, {176, 13}, 254, 0,
+         267, 0, 296, 'c', &real15},
+        {"291", laCNAB400, "0057", "12345", "123456", "", "1", {}, '1', "06", 38, {75, 8}, 139, {169, 4}, {}, {202, 13}, 254, 0,
+         267},
+        {"320", laCNAB400, "1234", "12345", "123456", "", "1", {}, '1', "06", 38, {63, 8}, 63, {169, 4}, {}, {176, 13}, 254, 0,
+         267},
+        {"341", laCNAB400, "1234", "12345", "12345", "", "112", {{109, "00007"}}, '1', "06", 38, {63, 8}, 63, {18, 4},
+         {24, 5}, {176, 13}, 254, 0, 267, 0, 296},
+        {"353", laCNAB400, "1234", "12345", "12345", "", "101", {}, '1', "06", 38, {}, 63, {169, 4}, {}, {176, 13}, 254, 0, 267,
+         0, 0, 'c', &santander7},
+        {"356", laCNAB400, "1234", "12345", "123456", "", "1", {}, '1', "06", 117, {65, 7}, 65, {19, 4}, {24, 7}, {176, 13}, 254,
+         0, 267, 0, 296},
+        {"389", laCNAB400, "1234", "12345", "123456", "", "1", {}, '1', "06", 38, {67, 10}, 67, {18, 4}, {24, 7}, {176, 13}, 254,
+         0, 267, 0, 296},
+        {"394", laCNAB400, "1234", "12345", "123456", "", "1", {}, '1', "06", 38, {63, 14}, 63, {169, 4}, {}, {176, 13}, 254, 0,
+         267},
+        {"399", laCNAB400, "1234", "12345", "12345678901", "", "1", {}, '1', "06", 63, {63, 10}, 127, {34, 4}, {38, 6}, {}, 254,
+         0, 267, 0, 0, 'c', nullptr, "", false, true},
+        {"409", laCNAB400, "0123", "12345", "12345", "", "1", {}, '1', "06", 38, {63, 11}, 63, {18, 4}, {22, 6}, {176, 13}, 254,
+         0, 267},
+        {"422", laCNAB400, "1234", "12345", "12345", "", "1", {}, '1', "06", 38, {63, 9}, 63, {169, 4}, {}, {176, 13}, 254, 0,
+         267},
+        {"479", laCNAB400, "1234", "12345", "12345", "", "1", {}, '1', "06", 38, {63, 9}, 63, {}, {}, {176, 13}, 254, 0, 267, 0,
+         286},
+        {"745", laCNAB400, "1234", "12345", "123456", "", "1", {}, '1', "06", 38, {65, 12}, 65, {169, 5}, {}, {176, 13}, 254, 0,
+         267},
+        {"748", laCNAB400, "010102", "12345", "12345", "", "01", {{97, "270114"}}, '1', "06", 117, {48, 9}, 48, {}, {27, 5},
+         {176, 13}, 254, 0, 267, 280, 329, 'A', nullptr, "", false, true},
+        {"756", laCNAB400, "4321", "12345", "12345", "", "01", {{101, "0000007"}}, '1', "06", 38, {63, 12}, 63, {18, 4}, {23, 8},
+         {182, 7}, 254, 0, 267, 0, 176},
+        {"001", laCNAB240, "1234", "12347", "123456", "1234567", "17", {}, 'T', "06", 106, {45, 10}, 45, {53, 5}, {59, 12},
+         {199, 15}, 78, 93, 18, 0, 146, 'L'},
+        {"104", laCNAB240, "1234", "12346", "200456", "", "01", {{59, "200456"}}, 'T', "06", 59, {43, 15}, 42, {53, 5}, {},
+         {199, 15}, 78, 93, 18, 0, 146, 'L'},
+        {"756", laCNAB240, "4321", "12346", "12345", "", "01", {}, 'T', "06", 106, {38, 10}, 38, {53, 5}, {59, 12}, {199, 15},
+         78, 93, 18, 0, 146, 'L'},
+        {"151", laCNAB240, "1234", "12345", "12345", "", "1", {}, 'T', "06", 59, {48, 9}, 48, {53, 5}, {65, 6}, {}, 80, 95, 18,
+         0, 149, 'L'},
     };
+    const Currency fee = Currency::fromRaw(19500);
+    const Currency pagos[] = {Currency::fromInt(100), Currency::fromInt(107), Currency::fromInt(90)};
+    const Currency desconhecido = Currency::fromInt(50);
     int i = 0;
-    for (const RetornoDoBanco& b : bancos) {
+    for (const LeiauteRetorno& b : kLeiautes) {
         ++i;
         const QString banco = QString::fromLatin1(b.banco);
         const bool cnab240 = b.layout == laCNAB240;
-        SCOPED_TRACE((banco + (cnab240 ? QStringLiteral(" CNAB240") : QStringLiteral(" CNAB400"))).toStdString());
-        const int conta = 8600 + i, titulo = 8600 + i;
-        sql(QStringLiteral("INSERT INTO Bancos (Cod_Banco, Nome) VALUES ('%1', 'Banco de teste %1') ON CONFLICT DO NOTHING")
-                .arg(banco));
-        sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto)"
-                           " VALUES (%1, '%2', '%3', 'Simples %1', 0) ON CONFLICT DO NOTHING").arg(conta).arg(banco).arg(i));
-        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
-                           " ID_Correntista, ID_Carteira, Ced_Codigo) VALUES (%1, 1, '%2', '1234', '%1', 1, %1, '12345')"
-                           " ON CONFLICT DO NOTHING").arg(conta).arg(banco));
-        sql(QStringLiteral("DELETE FROM Tit_ParcOcorrencias WHERE ID_Titulo = %1").arg(titulo));
-        sql(QStringLiteral("DELETE FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(conta));
-        sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(conta));
-        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = %1").arg(titulo));
-        sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
-                           " Tipo_Titulo, Operacao) VALUES (1, %1, %2, %1, '2026-12-14', 400, 1, 1)")
-                .arg(titulo)
-                .arg(kCliente));
-        for (int n = 1; n <= 4; ++n)
-            sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
-                               " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Nosso_Numero, Situacao,"
-                               " Status) VALUES (%1, %2, '2026-12-14', '2027-01-10', 100, 100, %3, %3, 13, %4, 2, 0)")
-                    .arg(titulo)
-                    .arg(n)
+        for (const qint64 primeiro : {qint64(123), qint64(99999)}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 convênio \"%3\", nossos números de %4")
+                             .arg(banco, cnab240 ? QStringLiteral("CNAB240") : QStringLiteral("CNAB400"),
+                                  QString::fromLatin1(b.convenio))
+                             .arg(primeiro)
+                             .toStdString());
+            // Each pass on an account of its own (the first pass leaves a
+            // remainder open on its account).
+            const int conta = primeiro == 123 ? 8600 + i : 8640 + i, titulo = conta;
+            const QString numeroConta =
+                primeiro == 123 ? QString::fromLatin1(b.conta) : u'9' + QString::fromLatin1(b.conta).mid(1);
+            if (kBancosRegistrados.contains(banco))
+                sql(QStringLiteral("INSERT INTO Bancos (Cod_Banco, Nome) VALUES ('%1', 'Banco %1') ON CONFLICT DO NOTHING")
+                        .arg(banco));
+            ASSERT_GE(linhas(QStringLiteral("Banc_Ocorrencias"),
+                             QStringLiteral("Cod_Banco = '%1' AND Tipo_Ocorrencia = 2 AND Tipo_Operacao = 2").arg(banco)),
+                      1)
+                << "the shipped catalogue has the bank's liquidations";
+            // The bank's wallet the company issues (one the installation
+            // already keeps, or a new one).
+            sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto)"
+                               " VALUES (%1, '%2', '%3', 'Simples %1', 0) ON CONFLICT DO NOTHING")
                     .arg(conta)
-                    .arg(QString::fromLatin1(kNossosGuardados[n - 1])));
-        // The bank's settlement code in its catalogue.
-        sql(QStringLiteral("INSERT INTO Banc_Ocorrencias (ID_BancOcorrencia, Cod_Banco, Cod_Ocorrencia, Descricao,"
-                           " Tipo_Ocorrencia, Tipo_Operacao) SELECT %1, '%2', '%3', 'Liquidação %2 %3', 2, 2 WHERE NOT EXISTS"
-                           " (SELECT 1 FROM Banc_Ocorrencias WHERE Cod_Banco = '%2' AND Cod_Ocorrencia = '%3'"
-                           " AND Tipo_Ocorrencia = 2 AND Tipo_Operacao = 2)")
-                .arg(8600 + i)
-                .arg(banco, QString::fromLatin1(b.liquidacao)));
-        const int liquidacao = valorSql(QStringLiteral("SELECT min(ID_BancOcorrencia) FROM Banc_Ocorrencias WHERE"
-                                                       " Cod_Banco = '%1' AND Cod_Ocorrencia = '%2' AND Tipo_Ocorrencia = 2"
-                                                       " AND Tipo_Operacao = 2")
-                                                    .arg(banco, QString::fromLatin1(b.liquidacao)))
-                                   .toInt();
+                    .arg(banco, QString::fromLatin1(b.carteira)));
+            const int carteira = valorSql(QStringLiteral("SELECT ID_Carteira FROM Banc_Carteiras WHERE Cod_Banco = '%1'"
+                                                         " AND Cod_Carteira = '%2' AND Impr_Boleto = 0")
+                                              .arg(banco, QString::fromLatin1(b.carteira)))
+                                     .toInt();
+            ASSERT_GT(carteira, 0);
+            sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
+                               " Cta_Numero, Cta_Digito, ID_Correntista, ID_Carteira, Ced_Codigo, Ced_Digito, Nro_Contrato)"
+                               " VALUES (%1, 1, '%2', '%3', '0', '%4', '1', 1, %7, '%5', '7', NULLIF('%6', '')::numeric)"
+                               " ON CONFLICT (ID_CtaBancaria) DO UPDATE SET Nro_Contrato = EXCLUDED.Nro_Contrato")
+                    .arg(conta)
+                    .arg(banco, QString::fromLatin1(b.agencia), numeroConta, QString::fromLatin1(b.cedente),
+                         QString::fromLatin1(b.convenio))
+                    .arg(carteira));
+            sql(QStringLiteral("DELETE FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(conta));
+            sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(conta));
+            sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(conta));
+            sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nro_Remessa, Nosso_Numero, LayoutArquivo)"
+                               " VALUES (%1, 6, %2, %3)")
+                    .arg(conta)
+                    .arg(primeiro - 1)
+                    .arg(cnab240 ? 1 : 0));
+            // Three instalments of 100,00 the company issues, waiting for the
+            // remittance, without a bank reference yet.
+            sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
+                               " Tipo_Titulo, Operacao) VALUES (1, %1, %2, %1, '2026-03-02', 300, 1, 1)")
+                    .arg(titulo)
+                    .arg(kCliente));
+            for (int n = 1; n <= 3; ++n)
+                sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                                   " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Situacao, Status)"
+                                   " VALUES (%1, %2, '2026-03-02', '2026-06-10', 100, 100, %3, %4, 13, 1, 0)")
+                        .arg(titulo)
+                        .arg(n)
+                        .arg(conta)
+                        .arg(carteira));
 
-        // The remittance the project writes for the four instalments.
-        TbkCobranca remessa;
-        remessa.LayoutArquivo = b.layout;
-        remessa.NumeroArquivo = 7;
-        remessa.DataArquivo = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15));
-        for (int n = 1; n <= 4; ++n) {
-            TbkTitulo t;
-            pTituloExemplo(t);
-            if (kBancosRestantes.contains(banco))
-                pTituloDosBancosRestantes(t, banco);
-            else
-                pTituloDoBanco(t, banco);
-            if (banco == QLatin1String("399")) {
-                t.Cedente.CodigoCedente = QStringLiteral("12345678901");
-                t.Carteira = QStringLiteral("1");
+            // The remittance, from the screen.
+            QStringList escrito;
+            mostra(0, [&](TFrmGera_CNAB& f) {
+                seleciona(f, conta);
+                ASSERT_EQ(f.CdsSelecao->RecordCount(), 3) << log.texts().join(u'|').toStdString();
+                log.answer(mbYes);
+                Guard([&] { f.pGerarArquivo(); });
+                if (b.curto && primeiro == 99999) {
+                    EXPECT_TRUE(f.ArquivoGerado().isEmpty());
+                    EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("acabaram"), Qt::CaseInsensitive))
+                        << log.texts().join(u'|').toStdString();
+                    return;
+                }
+                ASSERT_FALSE(f.ArquivoGerado().isEmpty()) << log.texts().join(u'|').toStdString();
+                QFile a(QDir(f.PastaConta(QStringLiteral("REMESSA"))).filePath(f.ArquivoGerado()));
+                ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+                escrito = QString::fromLatin1(a.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            });
+            if (b.curto && primeiro == 99999) {
+                // Nothing went out: the instalments wait, and no file number
+                // was used.
+                EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_Titulo = %1 AND Situacao = 1").arg(titulo)), 3);
+                EXPECT_EQ(valorSql(QStringLiteral("SELECT Nro_Remessa FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(conta))
+                              .toInt(),
+                          6);
+                continue;
             }
-            t.SeuNumero = fSeuNumero(titulo, n);
-            t.NossoNumero = QString::number(kNossos[n - 1] - (n == 4 ? 1 : 0));
-            t.DataDocumento = QDate(2026, 12, 14);
-            t.DataVencimento = QDate(2027, 1, 10);
-            t.ValorDocumento = Currency::fromInt(100);
-            remessa.Titulos.Add(t);
-        }
-        QStringList escrito;
-        if (b.gerar)
-            ASSERT_TRUE(b.gerar(remessa, escrito));
-        else
-            escrito = fLinhasRemessa(remessa);
-        // The details (segments P) in the order written.
-        QStringList detalhes;
-        for (const QString& l : escrito) {
-            if (cnab240 ? (l.mid(7, 1) == QLatin1String("3") && l.mid(13, 1) == QLatin1String("P")) : (l.startsWith(u'1') || l.startsWith(u'7')))
-                detalhes << l;
-        }
-        ASSERT_EQ(detalhes.size(), 4);
+            if (HasFatalFailure())
+                return;
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT Nro_Remessa FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(conta))
+                          .toInt(),
+                      7);
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Nosso_Numero::text, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                              " WHERE ID_Titulo = %1").arg(titulo))
+                          .toString(),
+                      QStringLiteral("%1 %2 %3").arg(primeiro).arg(primeiro + 1).arg(primeiro + 2));
+            QStringList detalhes;
+            for (const QString& l : escrito) {
+                if (cnab240 ? (l.mid(7, 1) == QLatin1String("3") && l.mid(13, 1) == QLatin1String("P"))
+                            : (l.startsWith(u'1') || l.startsWith(u'7')))
+                    detalhes << l;
+            }
+            ASSERT_EQ(detalhes.size(), 3);
 
-        // The bank's return: a liquidation of each title; the fourth gives the
-        // number of another slip.
-        QStringList arquivo;
-        if (cnab240) {
-            arquivo << fHeaderRetorno240(b.banco, {}) << fLoteRetorno240(b.banco, "12012027", "00000007");
-        } else {
-            QString h = fLinhaRetorno({{1, "02RETORNO01COBRANCA"}, {47, "CLINICA EXEMPLO"}, {95, "140127"}});
-            h.replace(76, 3, banco);
-            for (const auto& [inicio, texto] : b.header)
-                h.replace(inicio - 1, int(strlen(texto)), QString::fromLatin1(texto));
-            arquivo << h;
-        }
-        for (int n = 1; n <= 4; ++n) {
-            QString l = cnab240 ? fLinhaRetorno({{4, "0001"}, {8, "3"}, {14, "T"}}, 240)
-                                : fLinhaRetorno({{111, "120127"}});
-            const auto poe = [&l](int inicio, const QString& texto) { l.replace(inicio - 1, texto.size(), texto); };
+            // The bank's return, in its layout's places.
+            const auto poe = [](QString& l, int inicio, const QString& texto) {
+                if (inicio > 0)
+                    l.replace(inicio - 1, texto.size(), texto);
+            };
+            const auto numero = [](const QString& v, int largura) { return v.rightJustified(largura, u'0').right(largura); };
+            QStringList arquivo;
             if (cnab240) {
-                poe(1, banco);
-                poe(16, QString::fromLatin1(b.liquidacao));
+                QString h = fHeaderRetorno240(b.banco, {});
+                poe(h, b.agenciaRet.pos, numero(QString::fromLatin1(b.agencia), b.agenciaRet.larg));
+                poe(h, b.contaRet.pos, numero(numeroConta, b.contaRet.larg));
+                for (const auto& [inicio, texto] : b.header)
+                    poe(h, inicio, QString::fromLatin1(texto));
+                arquivo << h << fLoteRetorno240(b.banco, "12012027", "00000007");
             } else {
-                poe(1, QString::fromLatin1(b.registro));
-                poe(109, QString::fromLatin1(b.liquidacao));
+                QString h = fLinhaRetorno({{1, "02RETORNO01COBRANCA"}, {47, "CLINICA EXEMPLO"}, {95, "140127"}});
+                h.replace(76, 3, banco);
+                for (const auto& [inicio, texto] : b.header)
+                    poe(h, inicio, QString::fromLatin1(texto));
+                if (b.contaNoHeader) {
+                    poe(h, b.agenciaRet.pos, numero(QString::fromLatin1(b.agencia), b.agenciaRet.larg));
+                    poe(h, b.contaRet.pos, numero(numeroConta, b.contaRet.larg));
+                }
+                arquivo << h;
             }
-            poe(b.seuNumero, fSeuNumero(titulo, n));
-            if (b.forma)
-                poe(b.retorno, b.forma(kNossos[n - 1]));
-            else if (n == 4)
-                poe(b.retorno, detalhes[n - 1].mid(b.remessa - 1, b.largura).replace(QStringLiteral("555"), QStringLiteral("556")));
-            else
-                poe(b.retorno, detalhes[n - 1].mid(b.remessa - 1, b.largura));
-            arquivo << l;
+            // Each title: what was paid, the interest (with the fine where the
+            // layout has no place of its own for it) and the fine.
+            struct Pagamento {
+                QString seu, nosso;
+                Currency pago, juros, multa;
+            };
+            QList<Pagamento> pagamentos;
+            for (int n = 1; n <= 3; ++n) {
+                const qint64 nosso = primeiro + n - 1;
+                const QString campo = b.forma ? b.forma(nosso) : detalhes[n - 1].mid(b.remessa.pos - 1, b.remessa.larg)
+                                                       + QString::fromLatin1(b.sufixo);
+                const Currency juros = n == 2 ? Currency::fromInt(b.multa ? 5 : 7) : Currency();
+                const Currency multa = n == 2 && b.multa ? Currency::fromInt(2) : Currency();
+                pagamentos.append({fSeuNumero(titulo, n), campo, pagos[n - 1], juros, multa});
+            }
+            pagamentos.append({QStringLiteral("SEMTITULO"), pagamentos[0].nosso, desconhecido, Currency(), Currency()});
+            for (const Pagamento& p : pagamentos) {
+                const Currency creditado = p.pago - fee;
+                QString l = cnab240 ? fLinhaRetorno({{4, "0001"}, {8, "3"}, {14, "T"}}, 240)
+                                    : fLinhaRetorno({{111, "120127"}});
+                QString u = cnab240 ? fLinhaRetorno({{4, "0001"}, {8, "3"}, {14, "U"}, {138, "12012027"}}, 240) : QString();
+                QString& valores = cnab240 ? u : l;
+                if (cnab240) {
+                    poe(l, 1, banco);
+                    poe(u, 1, banco);
+                    poe(l, 16, QString::fromLatin1(b.liquidacao));
+                } else {
+                    poe(l, 1, QString(QChar::fromLatin1(b.registro)));
+                    poe(l, 109, QString::fromLatin1(b.liquidacao));
+                    if (banco == QLatin1String("001"))
+                        poe(l, b.registro == '7' ? 87 : 81, QStringLiteral("00")); // the nature of the receipt
+                    if (!b.contaNoHeader) {
+                        poe(l, b.agenciaRet.pos, numero(QString::fromLatin1(b.agencia), b.agenciaRet.larg));
+                        // Bank 104 names the account by the beneficiary's code.
+                        poe(l, b.contaRet.pos,
+                            numero(banco == QLatin1String("104") ? QString::fromLatin1(b.cedente) : numeroConta,
+                                   b.contaRet.larg));
+                    }
+                }
+                poe(l, b.seu, p.seu);
+                poe(l, b.retorno, p.nosso);
+                poe(l, b.tarifa.pos, centavos(fee, b.tarifa.larg));
+                const int largura = cnab240 ? 15 : 13;
+                poe(valores, b.pago, centavos(p.pago, largura));
+                poe(valores, b.creditado, centavos(creditado, largura));
+                poe(valores, b.juros, centavos(p.juros, largura));
+                poe(valores, b.multa, centavos(p.multa, largura));
+                poe(valores, b.credito,
+                    b.formaCredito == 'A' ? QStringLiteral("20270114")
+                    : b.formaCredito == 'L' ? QStringLiteral("14012027")
+                                            : QStringLiteral("140127"));
+                arquivo << l;
+                if (cnab240)
+                    arquivo << u;
+            }
             if (cnab240)
-                arquivo << fLinhaRetorno({{1, b.banco}, {4, "0001"}, {8, "3"}, {14, "U"}, {138, "12012027"}}, 240);
-        }
-        if (cnab240)
-            arquivo << fTrailerRetorno240(b.banco, '5') << fTrailerRetorno240(b.banco, '9');
-        else
-            arquivo << fTrailerRetorno();
+                arquivo << fTrailerRetorno240(b.banco, '5') << fTrailerRetorno240(b.banco, '9');
+            else
+                arquivo << fTrailerRetorno();
 
-        // Read as the return screen reads it, and processed by the server.
-        TbkCobranca lido;
-        lido.NomeArquivo = QStringLiteral("retorno.ret");
-        std::function<bool(TbkCobranca&, const QStringList&)> ler = b.ler;
-        if (!ler)
-            ler = fBancoComOperacao(banco, QStringLiteral("LerRetorno")).LerRetorno;
-        ASSERT_TRUE(ler(lido, arquivo));
-        ContaRemessa contaRemessa;
-        contaRemessa.sCod_Banco = banco;
-        const LeituraRetorno leitura = fLeTitulosRetorno(lido.Titulos, contaRemessa, {});
-        ASSERT_TRUE(leitura.sErro.isEmpty()) << leitura.sErro.toStdString();
-        ASSERT_EQ(leitura.linhas.size(), 4);
-        DataPacket p = retorno({});
-        for (const LinhaRetorno& l : leitura.linhas) {
-            ASSERT_TRUE(l.parcela);
-            p.rows.push_back(Row{l.parcela->iID_Titulo, l.parcela->iParcela, liquidacao, QVariant(), QVariant(),
-                                 QVariant::fromValue(Currency()), QVariant::fromValue(Currency()),
-                                 QVariant::fromValue(Currency()), 2,
-                                 l.nNosso_Numero ? QVariant(*l.nNosso_Numero) : QVariant()});
+            // What the bank's reader gives as the fee and as credited: the
+            // fee is booked apart, the account moves by the credit.
+            const Currency tarifa = b.tarifa.pos ? fee : Currency();
+            const auto credito = [&](const Currency& pago) { return b.creditado ? pago - fee : pago - tarifa; };
+
+            for (int vez = 1; vez <= 2; ++vez) {
+                SCOPED_TRACE(vez == 1 ? "first reading" : "the same file again");
+                mostra(1, [&](TFrmGera_CNAB& f) {
+                    f.pEscolheConta(conta);
+                    QFile a(QDir(f.PastaConta(QStringLiteral("RETORNO"))).filePath(QStringLiteral("RETORNO.RET")));
+                    ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    a.write((arquivo.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+                    a.close();
+                    processa(f, a.fileName());
+                    ASSERT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
+                    ASSERT_EQ(f.CdsRetorno->RecordCount(), 4);
+                    QStringList operacoes;
+                    for (f.CdsRetorno->First(); !f.CdsRetorno->Eof(); f.CdsRetorno->Next())
+                        operacoes << f.CdsRetorno->FieldByName(QStringLiteral("Dsc_TipoOperacao"))->AsString();
+                    EXPECT_EQ(operacoes, QStringList(4, QStringLiteral("Liquidação")));
+                    f.CdsRetorno->Last();
+                    EXPECT_TRUE(f.CdsRetorno->FieldByName(QStringLiteral("ID_Titulo"))->IsNull());
+                    const auto rel = f.fRelatorio(1);
+                    const TotaisCNAB t = rel->Totais();
+                    // The credits that settled nothing, each named with its
+                    // amount: the unknown one, and the second time every one.
+                    QList<Currency> esperados;
+                    if (vez == 2)
+                        esperados = {credito(pagos[0]), credito(pagos[1]), credito(pagos[2])};
+                    esperados << credito(desconhecido);
+                    EXPECT_EQ(t.vCreditosSemBaixa, esperados);
+                    EXPECT_TRUE(t.sSemValor.isEmpty());
+                    const QString pagina = rel->QRCNAB->Dump();
+                    EXPECT_TRUE(pagina.contains(QStringLiteral("Atenção: %1 crédito(s) do banco, somando %2, não baixaram"
+                                                               " nenhuma parcela (documento(s) %3: %4")
+                                                    .arg(esperados.size())
+                                                    .arg(fTextoMoeda(t.vSemBaixa), t.sSemBaixa.value(0),
+                                                         fTextoMoeda(esperados[0]))))
+                        << pagina.toStdString();
+                    EXPECT_EQ(t.sSemBaixa.size(), esperados.size());
+                });
+                if (HasFatalFailure())
+                    return;
+                // Each instalment settled once by what its payer paid; the
+                // account moved by what the bank credited.
+                EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status || ':' || Vlr_Operacao || ':'"
+                                                  " || Vlr_TxBancoBx || ':' || Vlr_JurosBx || ':' || Vlr_MultaBx, ' '"
+                                                  " ORDER BY Parcela) FROM Tit_Parcelas WHERE ID_Titulo = %1"
+                                                  " AND Parcela <= 3").arg(titulo))
+                              .toString(),
+                          QStringLiteral("1:1:%1:%4:0.00:0.00 2:1:%2:%4:%5:%6 3:1:%3:%4:0.00:0.00")
+                              .arg(credito(pagos[0]).toFixed(2), credito(pagos[1]).toFixed(2), credito(pagos[2]).toFixed(2),
+                                   tarifa.toFixed(2), Currency::fromInt(b.multa ? 5 : 7).toFixed(2),
+                                   Currency::fromInt(b.multa ? 2 : 0).toFixed(2))
+                              .replace(u',', u'.'));
+                EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Vlr_Movimento, ' ' ORDER BY Parcela)"
+                                                  " FROM Cta_BancMovimentos WHERE ID_Titulo = %1").arg(titulo))
+                              .toString(),
+                          QStringLiteral("1:%1 2:%2 3:%3")
+                              .arg(credito(pagos[0]).toFixed(2), credito(pagos[1]).toFixed(2), credito(pagos[2]).toFixed(2))
+                              .replace(u',', u'.'));
+                // The short payment leaves what the payer still owes, 10,00,
+                // whatever the bank charged the clinic.
+                EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela_Origem || ':' || Vlr_Liquido || ':' || Status, ' ')"
+                                                  " FROM Tit_Parcelas WHERE ID_Titulo = %1 AND Parcela_Origem IS NOT NULL")
+                                       .arg(titulo))
+                              .toString(),
+                          QStringLiteral("3:10.00:0"));
+                EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Vlr_Pago || ':' || Baixou, ' ' ORDER BY"
+                                                  " ID_ParcOcorrencia) FROM Tit_ParcOcorrencias WHERE ID_Titulo = %1").arg(titulo))
+                              .toString(),
+                          vez == 1 ? QStringLiteral("1:100.00:1 2:107.00:1 3:90.00:1")
+                                   : QStringLiteral("1:100.00:1 2:107.00:1 3:90.00:1 1:100.00:0 2:107.00:0 3:90.00:0"));
+            }
         }
-        for (int vez = 0; vez < 2; ++vez)
-            EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, conta, 1, remote::WirePacket::of(p)));
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
-                                          " WHERE ID_Titulo = %1 AND Parcela <= 4").arg(titulo))
-                      .toString(),
-                  QStringLiteral("1:1 2:1 3:1 4:0"));
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela::text, ' ' ORDER BY Parcela) FROM Tit_ParcOcorrencias"
-                                          " WHERE ID_Titulo = %1 AND Baixou = 1").arg(titulo))
-                      .toString(),
-                  QStringLiteral("1 2 3"));
-        EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = %1").arg(titulo)), 3);
     }
 }
 
@@ -1183,10 +1448,7 @@ TEST_F(CnabTela, AReturnOnTheShippedCatalogueSettlesAndTheReportNamesAnUnknownOc
     conta341ComTitulo();
     mostra(1, [&](TFrmGera_CNAB& f) {
         f.pEscolheConta(kConta341);
-        f.EdArquivo_Retorno->setText(QDir::toNativeSeparators(arquivoRetorno341(f.PastaConta(QStringLiteral("RETORNO")))));
-        log.clear();
-        log.answer(mbYes);
-        Guard([&] { f.pProcessarArquivo(); });
+        processa(f, arquivoRetorno341(f.PastaConta(QStringLiteral("RETORNO"))));
         EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
         ASSERT_EQ(f.CdsRetorno->RecordCount(), 3);
         QStringList ocorrencias;
@@ -1214,7 +1476,7 @@ TEST_F(CnabTela, AReturnOnTheShippedCatalogueSettlesAndTheReportNamesAnUnknownOc
         EXPECT_EQ(fTextoMoeda(t.vSemBaixa), QStringLiteral("R$ 200,00"));
         const QString segunda = novo->QRCNAB->Dump();
         EXPECT_TRUE(segunda.contains(QStringLiteral("Atenção: 2 crédito(s) do banco, somando R$ 200,00, não baixaram nenhuma"
-                                                    " parcela (documento(s) 4506-1, 4506-2)")))
+                                                    " parcela (documento(s) 4506-1: R$ 100,00; 4506-2: R$ 100,00)")))
             << segunda.toStdString();
     });
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) FROM Tit_Parcelas"

@@ -232,13 +232,19 @@ TEST_F(FormsFinanceiro, ACashAccountNeedsOnlyItsNameAndABankAccountIsUnique)
     }, log);
 }
 
-// Bank 341's agencies have no check digit: its account is saved without one,
-// while a bank whose agencies have one still requires it.
+// Bank 341's agencies and bank 748's cooperatives have no check digit: their
+// accounts are saved without one, while a bank whose agencies have one still
+// requires it.
 TEST_F(FormsFinanceiro, TheAgencyDigitIsRequiredOnlyWhereTheBanksAgenciesHaveOne)
 {
     comForm<TFrmCadCta_Bancarias>(20, acIncluir, [&](TFrmCadCta_Bancarias& f) {
         ClientDataSet* ds = f.Cadastro();
         const Field* digito = ds->FieldByName(QStringLiteral("Ag_Digito"));
+        for (const auto& [banco, exige] : {std::pair{"237", true}, {"341", false}, {"001", true}, {"748", false},
+                                           {"756", true}, {"399", false}}) {
+            valores(ds, {{"Cod_Banco", banco}});
+            EXPECT_EQ(digito->Required(), exige) << banco;
+        }
         valores(ds, {{"Cod_Banco", "237"}});
         EXPECT_TRUE(digito->Required());
         valores(ds, {{"Cod_Banco", "341"}});
@@ -292,6 +298,30 @@ TEST_F(FormsBancos, TheAbatementThatMayNotBeTypedIsSavedAs0)
               QStringLiteral("3.00/4/0.00/0.033"));
 }
 
+// The fine and the interest are shown as their units say: a rate with "%",
+// an amount in reais without it.
+TEST_F(FormsBancos, TheFineAndInterestBoxesFollowTheirUnits)
+{
+    abreBanco("237");
+    comForm<TFrmCadBancos>(118, acEditar, [&](TFrmCadBancos& f) {
+        valores(f.Cadastro(), {{"Multa_AposVenc", moeda("2")}, {"Juros_DiaAtraso", moeda("0,033")}});
+        EXPECT_EQ(f.DBEdMulta_AposVenc->text(), QStringLiteral("2,000%"));
+        EXPECT_EQ(f.DBEdJuros_DiaAtraso->text(), QStringLiteral("0,033%"));
+        f.CmbUni_MultaAposVenc->setCurrentIndex(1);
+        Q_EMIT f.CmbUni_MultaAposVenc->activated(1);
+        EXPECT_EQ(f.Cadastro()->FieldByName(QStringLiteral("Uni_MultaAposVenc"))->AsInteger(), 1);
+        EXPECT_EQ(f.DBEdMulta_AposVenc->text(), QStringLiteral("2,00"));
+        EXPECT_EQ(f.DBEdJuros_DiaAtraso->text(), QStringLiteral("0,033%")) << "the interest keeps its own unit";
+        valores(f.Cadastro(), {{"Uni_JurosDiaAtraso", 1}, {"Juros_DiaAtraso", moeda("1,5")}});
+        EXPECT_EQ(f.DBEdJuros_DiaAtraso->text(), QStringLiteral("1,50"));
+        f.CmbUni_MultaAposVenc->setCurrentIndex(0);
+        Q_EMIT f.CmbUni_MultaAposVenc->activated(0);
+        EXPECT_EQ(f.DBEdMulta_AposVenc->text(), QStringLiteral("2,000%"));
+    }, log);
+    EXPECT_EQ(finance::fFormatoTaxa(0), (finance::FormatoTaxa{QStringLiteral("##0.000%"), QStringLiteral("##0.000")}));
+    EXPECT_EQ(finance::fFormatoTaxa(1), (finance::FormatoTaxa{QStringLiteral("#,##0.00"), QStringLiteral("0.00")}));
+}
+
 TEST_F(FormsBancos, ANewBankWithAnExistingCodeOrNameIsRefusedWithTheNameFound)
 {
     for (const auto& [codigo, nome] : {std::pair{"001", "Banco Novo"}, std::pair{"X99", "banco do brasil s.a."}}) {
@@ -311,6 +341,8 @@ TEST_F(FormsBancos, ANewBankWithAnExistingCodeOrNameIsRefusedWithTheNameFound)
 TEST_F(FormsBancos, AWalletOfBank001NeedsItsVariationAndDeletingAReturnCodeNeedsTheEditRight)
 {
     abreBanco("001");
+    // The codes the installation ships for the bank, and the one added here.
+    const int enviados = linhas(QStringLiteral("Banc_Ocorrencias"), QStringLiteral("Cod_Banco = '001' AND Tipo_Ocorrencia = 2"));
     comForm<TFrmCadBancos>(118, acEditar, [&](TFrmCadBancos& f) {
         {
             ModalScope carteira([&](QDialog* d) {
@@ -337,14 +369,15 @@ TEST_F(FormsBancos, AWalletOfBank001NeedsItsVariationAndDeletingAReturnCodeNeeds
                     return int(mrCancel);
                 EXPECT_EQ(o->Caption(), QStringLiteral("Vemo® q5 - Ocorrências Bancária - Retorno - Incluindo novo registro"));
                 EXPECT_TRUE(o->CmbTipo_Operacao->isEnabled());
-                valores(o->Ocorrencia(), {{"Cod_Ocorrencia", "06"}, {"Descricao", "Liquidação normal"}, {"Tipo_Operacao", 2}});
+                valores(o->Ocorrencia(), {{"Cod_Ocorrencia", "77"}, {"Descricao", "Liquidação por Pix"}, {"Tipo_Operacao", 2}});
                 o->Painel.BtnOk->click();
                 return o->result();
             });
             f.PgcBancos->setCurrentWidget(f.OcorRetorno.Tab);
             f.pAcaoLista(f.OcorRetorno, f.OcorRetorno.BtnIncluir);
         }
-        EXPECT_EQ(linhas(QStringLiteral("Banc_Ocorrencias"), QStringLiteral("Cod_Banco = '001' AND Tipo_Ocorrencia = 2")), 1);
+        EXPECT_EQ(linhas(QStringLiteral("Banc_Ocorrencias"), QStringLiteral("Cod_Banco = '001' AND Tipo_Ocorrencia = 2")),
+                  enviados + 1);
 
         // A user who may see the banks but not change them cannot delete a return code.
         const int usuario = vemo::testing::TestServer::testUserId();
@@ -363,7 +396,8 @@ TEST_F(FormsBancos, AWalletOfBank001NeedsItsVariationAndDeletingAReturnCodeNeeds
         EXPECT_EQ(log.texts(), QStringList{fMsgSemDireito(QStringLiteral("Cadastros"),
                                                           QStringLiteral("Bancos e Carteiras de Cobrança"),
                                                           QStringLiteral("Alterar"))});
-        EXPECT_EQ(linhas(QStringLiteral("Banc_Ocorrencias"), QStringLiteral("Cod_Banco = '001' AND Tipo_Ocorrencia = 2")), 1);
+        EXPECT_EQ(linhas(QStringLiteral("Banc_Ocorrencias"), QStringLiteral("Cod_Banco = '001' AND Tipo_Ocorrencia = 2")),
+                  enviados + 1);
     }, log);
 }
 

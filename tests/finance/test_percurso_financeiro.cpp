@@ -128,8 +128,10 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
                 EXPECT_TRUE(log.texts().contains(QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")));
                 EXPECT_EQ(b->Carteiras.Cds->RecordCount(), 1);
                 b->PgcBancos->setCurrentWidget(b->OcorRetorno.Tab);
+                // The codes the installation ships for the bank, and one added.
+                const int enviados = b->OcorRetorno.Cds->RecordCount();
                 b->OcorRetorno.BtnIncluir->click();
-                EXPECT_EQ(b->OcorRetorno.Cds->RecordCount(), 1);
+                EXPECT_EQ(b->OcorRetorno.Cds->RecordCount(), enviados + 1);
                 b->PgcBancos->setCurrentWidget(b->Carteiras.Tab);
                 confereCabeNaTela(b, b->PgcBancos);
                 captura(b, kPasta, "04-banco-001");
@@ -149,10 +151,10 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
                 return c->result();
             }
             if (auto* o = dynamic_cast<TFrmCadBanc_Ocorrencias*>(d)) {
-                escreve(o->DBEdCod_Ocorrencia, QStringLiteral("06"));
-                escreve(o->DBEdDescricao, QStringLiteral("Liquidação Normal"));
+                escreve(o->DBEdCod_Ocorrencia, QStringLiteral("77"));
+                escreve(o->DBEdDescricao, QStringLiteral("Liquidação por Pix"));
                 escolhe(o->CmbTipo_Operacao, 2);
-                captura(o, kPasta, "07-ocorrencia-retorno-06");
+                captura(o, kPasta, "07-ocorrencia-retorno-77");
                 confirma(o, o->Painel.BtnOk);
                 return o->result();
             }
@@ -202,9 +204,9 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
                   .toString(),
               QStringLiteral("17/019/0"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Cod_Ocorrencia || '/' || Tipo_Ocorrencia || '/' || Tipo_Operacao"
-                                      " FROM Banc_Ocorrencias WHERE Cod_Banco = '001'"))
+                                      " FROM Banc_Ocorrencias WHERE Cod_Banco = '001' AND Cod_Comando IS NULL"))
                   .toString(),
-              QStringLiteral("06/2/2"));
+              QStringLiteral("77/2/2"));
     const int conta = valorSql(QStringLiteral("SELECT ID_CtaBancaria FROM Cta_Bancarias WHERE Cod_Banco = '001'"
                                               " AND Ag_Codigo = '1234'"))
                           .toInt();
