@@ -443,7 +443,7 @@ TFrmCfg_TopicoDoc::TFrmCfg_TopicoDoc(ClientDataSet* Cds, int iOrdem, QWidget* pa
     g->addWidget(MakeLabel(dados, "LbTexto", QStringLiteral("Texto do Tópico")), 4, 0);
     BtnEditor = MakeButton(dados, "BtnEditor", QStringLiteral("Editor de Texto"));
     g->addWidget(BtnEditor, 4, 3);
-    RichTexto = MakeNamed<QTextEdit>(dados, "RichTexto");
+    RichTexto = MakeNamed<RichEditTexto>(dados, "RichTexto");
     g->addWidget(RichTexto, 5, 0, 1, 4);
     g->setRowStretch(5, 1);
     g->setColumnStretch(2, 1);

@@ -8,15 +8,20 @@
 #include "platform/report/Report.h"
 #include "platform/report/RichTextCodec.h"
 #include "platform/ui/DBImage.h"
+#include "platform/ui/Messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -166,6 +171,74 @@ void pCopiaRichEdit(QTextEdit* RichOrigem, QTextEdit* RichDestino)
     RtfToTextDocument(TextDocumentToRtf(*RichOrigem->document()), RichDestino->document());
 }
 
+ColagemRica fColagemRica(const QMimeData* Origem, const QFont& fDefault, bool bRico)
+{
+    ColagemRica c;
+    if (!Origem)
+        return c;
+    if (!(bRico && Origem->hasHtml())) {
+        // A picture alone: the edit would paste nothing.
+        if (!Origem->hasText() && Origem->hasImage())
+            c.Aviso = QStringLiteral("A imagem colada não foi incluída: este texto guarda apenas texto formatado. "
+                                     "Cole ou digite o texto que a imagem mostra.");
+        return c;
+    }
+    QTextDocument colado;
+    colado.setDefaultFont(fDefault);
+    QTextCursor(&colado).insertFragment(QTextDocumentFragment::fromHtml(Origem->html()));
+    bool imagens = false;
+    bool tabelas = false;
+    for (QTextBlock b = colado.begin(); b.isValid(); b = b.next()) {
+        if (QTextCursor(b).currentTable())
+            tabelas = true;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                imagens = true;
+    }
+    if (!imagens && !tabelas)
+        return c;
+    // What the text keeps: the document through the codec.
+    QTextDocument mantido;
+    mantido.setDefaultFont(fDefault);
+    ToTextDocument(FromTextDocument(colado), &mantido);
+    c.Mantido = QTextDocumentFragment(&mantido);
+    QStringList tem, feito;
+    if (imagens) {
+        tem << QStringLiteral("imagens");
+        feito << QStringLiteral("as imagens não foram coladas");
+    }
+    if (tabelas) {
+        tem << QStringLiteral("tabelas");
+        feito << QStringLiteral("cada célula das tabelas foi colada como um parágrafo");
+    }
+    c.Aviso = QStringLiteral("O conteúdo colado tem ") + tem.join(QStringLiteral(" e "))
+              + QStringLiteral(", que este texto não guarda: ") + feito.join(QStringLiteral(" e "))
+              + QStringLiteral(". Confira o texto colado.");
+    return c;
+}
+
+RichEditTexto::RichEditTexto(QWidget* parent) : QTextEdit(parent) {}
+
+bool RichEditTexto::canInsertFromMimeData(const QMimeData* source) const
+{
+    // A picture alone is taken so that the paste can say it is left out.
+    return QTextEdit::canInsertFromMimeData(source) || source->hasImage();
+}
+
+void RichEditTexto::insertFromMimeData(const QMimeData* source)
+{
+    const ColagemRica c = fColagemRica(source, document()->defaultFont(), acceptRichText());
+    if (c.Aviso.isEmpty()) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (!c.Mantido.isEmpty()) {
+        textCursor().insertFragment(c.Mantido);
+        ensureCursorVisible();
+    }
+    MsgBox(c.Aviso);
+}
+
 void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos)
 {
     const QTextCursor selecao = RichEdit->textCursor();
@@ -216,3 +289,5 @@ void pExportaPDF(ReportBase* Relatorio, const QString& sArquivo)
 }
 
 } // namespace vemo
+
+#include "moc_UArquivos.cpp"

@@ -18,9 +18,11 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 
 class QLabel;
-class QTextEdit;
+class QMimeData;
 
 namespace vemo {
 
@@ -70,6 +72,29 @@ void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, in
 // Copies the formatted text of one rich edit into another, through its RTF
 // text: the target shows what the source's text saves as.
 void pCopiaRichEdit(QTextEdit* RichOrigem, QTextEdit* RichDestino);
+
+// What pasting into a rich edit keeps of the clipboard's content, when the
+// content holds what the edit's text does not keep (see RichTextCodec.h):
+// pictures are left out and a table's cells become paragraphs, and Aviso
+// tells the user so. Aviso is empty when the content loses nothing (the
+// edit then pastes it as it always does). fDefault is the edit's font.
+struct ColagemRica {
+    QTextDocumentFragment Mantido;
+    QString Aviso;
+};
+ColagemRica fColagemRica(const QMimeData* Origem, const QFont& fDefault, bool bRico = true);
+
+// A rich edit whose paste keeps only what its text keeps when it is saved,
+// and says at the paste what was left out (fColagemRica).
+class RichEditTexto : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichEditTexto(QWidget* parent = nullptr);
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
 
 // Full justification for the selected paragraphs, or all with bTodos; the
 // selection is kept.

@@ -106,7 +106,7 @@ TFrmEditor::TFrmEditor(QWidget* parent) : FormBase(parent)
     m_alinhamento->addButton(BtnDireita);
     BtnEsquerda->setChecked(true);
 
-    RichEdit1 = new QTextEdit(this);
+    RichEdit1 = new RichEditTexto(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setAcceptRichText(true);
     RichEdit1->setTabChangesFocus(false); // tabs are typed into the text

@@ -337,14 +337,15 @@ TQRFrm_ASO::TQRFrm_ASO() : TQRFrm_Documento(true)
     bloco(m_blocoFunc, kBlocoFunc, {linha("QRShapeLinhaFunc", kBlocoFunc), recibo});
 
     // Page footer: the contact line of the letterhead goes above.
-    Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 48);
+    Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 60);
     auto* arquivo = rodape->Add<ReportLabel>(QStringLiteral("QRLbArquivo"), 0, 2, kLargura, 13);
     arquivo->SetFont(fonte(7));
     arquivo->SetAlignment(Qt::AlignHCenter);
     arquivo->SetCaption(QStringLiteral("Este documento deve ser arquivado no Departamento Médico da Empresa ou do "
                                        "serviço contratado, na ficha do funcionário."));
-    QRRichRespTecnico = rodape->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 16, kLargura, 14);
-    QRSysDataNro_Pagina = pCriaNroPaginaFicha(rodape, 618, 32, 100);
+    // The technical responsible's line takes two lines with the longest name.
+    QRRichRespTecnico = rodape->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 16, kLargura, 26);
+    QRSysDataNro_Pagina = pCriaNroPaginaFicha(rodape, 618, 44, 100);
 
     QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
 }

@@ -135,9 +135,11 @@ TQRFrm_AtestAfastamento::TQRFrm_AtestAfastamento()
     QRLbNroAbsenteismo->SetAlignment(Qt::AlignRight);
     ph->Add<ReportShape>(QString(), 0, 88, kLargura, 1)->SetShape(ShapeType::HorLine);
 
-    // The certificate, once for the absence.
+    // The certificate, once for the absence: the identification, then a
+    // chain of bands so that the sentence and the observations print whole,
+    // what follows them moving down as they grow.
     QRGroupFunc = QuickRep1->AddGroup(QStringLiteral("QRGroupFunc"), QStringLiteral("CdsAtesAfastamento.ID_Absenteismo"), 0);
-    QRBandFooterFunc = QRGroupFunc->AddFooter(QStringLiteral("QRBandFooterFunc"), 700);
+    QRBandFooterFunc = QRGroupFunc->AddFooter(QStringLiteral("QRBandFooterFunc"), 160);
     Band* b = QRBandFooterFunc;
     auto* titulo = b->Add<ReportLabel>(QStringLiteral("QRLbTitulo"), 0, 4, kLargura, 24);
     titulo->SetFont(ReportFont(QStringLiteral("Arial"), 14, fsBold));
@@ -161,53 +163,61 @@ TQRFrm_AtestAfastamento::TQRFrm_AtestAfastamento()
     par(b, QStringLiteral("Cargo"), "QRLbDsc_Cargo", 0, 130, kLargura);
     b->Add<ReportShape>(QString(), 0, 150, kLargura, 1)->SetShape(ShapeType::HorLine);
 
-    QRRichAtestado = b->Add<ReportRichText>(QStringLiteral("QRRichAtestado"), 0, 166, kLargura, 60);
+    Band* atestado = b->AddChild(QStringLiteral("ChildBandAtestado"), 80);
+    QRRichAtestado = atestado->Add<ReportRichText>(QStringLiteral("QRRichAtestado"), 0, 6, kLargura, 60);
+    QRRichAtestado->SetAutoStretch(true);
 
-    par(b, QStringLiteral("Causa do Afastamento:"), "QRLbCausa", 0, 240, 400);
-    R.Valor(b, "QRLbCAT", 410, 240, 308);
-    R.Valor(b, "QRLbCID", 0, 258, 200);
-    R.Valor(b, "QRLbDscCID", 200, 258, 518);
-    par(b, QStringLiteral("Origem Afastamento:"), "QRLbOrigem", 0, 276, 400);
-    par(b, QStringLiteral("Afastamento Definitivo:"), "QRLbDefinitivo", 410, 276, 308);
+    Band* afastamento = atestado->AddChild(QStringLiteral("ChildBandAfastamento"), 64);
+    par(afastamento, QStringLiteral("Causa do Afastamento:"), "QRLbCausa", 0, 0, 400);
+    R.Valor(afastamento, "QRLbCAT", 410, 0, 308);
+    R.Valor(afastamento, "QRLbCID", 0, 18, 200);
+    R.Valor(afastamento, "QRLbDscCID", 200, 18, 518);
+    par(afastamento, QStringLiteral("Origem Afastamento:"), "QRLbOrigem", 0, 36, 400);
+    par(afastamento, QStringLiteral("Afastamento Definitivo:"), "QRLbDefinitivo", 410, 36, 308);
 
-    // The observations over ruled lines to write on.
-    QRMemoObs = b->Add<ReportMemo>(QStringLiteral("QRMemoObs"), 0, 304, kLargura, 100);
+    // The observations over ruled lines to write on; a long text goes on
+    // below them.
+    Band* obs = afastamento->AddChild(QStringLiteral("ChildBandObs"), 136);
+    QRMemoObs = obs->Add<ReportMemo>(QStringLiteral("QRMemoObs"), 0, 0, kLargura, 100);
     QRMemoObs->SetFont(normal);
     QRMemoObs->SetWordWrap(true);
+    QRMemoObs->SetAutoStretch(true);
     for (int i = 0; i < 5; ++i)
-        b->Add<ReportShape>(QString(), 0, 320 + i * 20, kLargura, 1)->SetShape(ShapeType::HorLine);
+        obs->Add<ReportShape>(QString(), 0, 16 + i * 20, kLargura, 1)->SetShape(ShapeType::HorLine);
 
-    QRLbLocalData = b->Add<ReportLabel>(QStringLiteral("QRLbLocalData"), 0, 440, kLargura, 16);
+    Band* assinaturas = obs->AddChild(QStringLiteral("ChildBandAssinaturas"), 260);
+    QRLbLocalData = assinaturas->Add<ReportLabel>(QStringLiteral("QRLbLocalData"), 0, 0, kLargura, 16);
     QRLbLocalData->SetFont(normal);
     QRLbLocalData->SetAlignment(Qt::AlignHCenter);
 
     // The doctor's signature on the left, the employee's on the right.
-    ImgAssinaturaMedico = b->Add<ReportImage>(QStringLiteral("ImgAssinaturaMedico"), 75, 484, 200, 60);
+    ImgAssinaturaMedico = assinaturas->Add<ReportImage>(QStringLiteral("ImgAssinaturaMedico"), 75, 44, 200, 60);
     ImgAssinaturaMedico->SetStretch(true);
     ImgAssinaturaMedico->SetKeepAspect(true);
     ImgAssinaturaMedico->SetCenter(true);
-    b->Add<ReportShape>(QString(), 20, 548, 310, 1)->SetShape(ShapeType::HorLine);
-    for (const auto& [nome, y] : {std::pair{"QRLbEspecialidade", 550}, std::pair{"QRLbNomeMedico", 564},
-                                  std::pair{"QRLbCRMMedico", 578}})
-        R.Valor(b, nome, 20, y, 310)->SetAlignment(Qt::AlignHCenter);
-    b->Add<ReportShape>(QString(), 388, 548, 310, 1)->SetShape(ShapeType::HorLine);
-    R.Legenda(b, 388, 550, 310, QStringLiteral("Assinatura do Funcionário(a)"))->SetAlignment(Qt::AlignHCenter);
-    R.Legenda(b, 388, 564, 310, QStringLiteral("Autorizo a Publicação do CID neste Atestado."), false)
+    assinaturas->Add<ReportShape>(QString(), 20, 108, 310, 1)->SetShape(ShapeType::HorLine);
+    for (const auto& [nome, y] : {std::pair{"QRLbEspecialidade", 110}, std::pair{"QRLbNomeMedico", 124},
+                                  std::pair{"QRLbCRMMedico", 138}})
+        R.Valor(assinaturas, nome, 20, y, 310)->SetAlignment(Qt::AlignHCenter);
+    assinaturas->Add<ReportShape>(QString(), 388, 108, 310, 1)->SetShape(ShapeType::HorLine);
+    R.Legenda(assinaturas, 388, 110, 310, QStringLiteral("Assinatura do Funcionário(a)"))->SetAlignment(Qt::AlignHCenter);
+    R.Legenda(assinaturas, 388, 124, 310, QStringLiteral("Autorizo a Publicação do CID neste Atestado."), false)
         ->SetAlignment(Qt::AlignHCenter);
 
     // Footer: the filing note, the technical responsible, the contact line, the page.
     Band* rodape = QuickRep1->findChild<Band*>(QStringLiteral("PageFooterBand1"));
-    rodape->SetHeight(76);
+    rodape->SetHeight(84);
     auto* arquivo = rodape->Add<ReportLabel>(QStringLiteral("QRLbArquivo"), 0, 2, kLargura, 14);
     arquivo->SetFont(ReportFont(QStringLiteral("Arial"), 7));
     arquivo->SetAlignment(Qt::AlignHCenter);
     arquivo->SetCaption(QStringLiteral("Este documento deve ser arquivado no Departamento Médico da Empresa ou do serviço"
                                        " contratado, na ficha do funcionário."));
-    QRRichRespTecnico = rodape->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 18, kLargura, 16);
-    QRLbContato_Empresa = rodape->Add<ReportLabel>(QStringLiteral("QRLbContato_Empresa"), 0, 38, kLargura, 14);
+    // The technical responsible's line takes two lines with the longest name.
+    QRRichRespTecnico = rodape->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 18, kLargura, 26);
+    QRLbContato_Empresa = rodape->Add<ReportLabel>(QStringLiteral("QRLbContato_Empresa"), 0, 46, kLargura, 14);
     QRLbContato_Empresa->SetFont(ReportFont(QStringLiteral("Times New Roman"), 8));
     QRLbContato_Empresa->SetAlignment(Qt::AlignHCenter);
-    rodape->findChild<ReportSysData*>(QStringLiteral("QRSysDataNro_Pagina"))->SetTop(56);
+    rodape->findChild<ReportSysData*>(QStringLiteral("QRSysDataNro_Pagina"))->SetTop(64);
 
     QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
     QRBandFooterFunc->BeforePrint = [this](Band&, bool&) { QRBandFooterFuncBeforePrint(); };

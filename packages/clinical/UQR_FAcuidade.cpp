@@ -271,9 +271,12 @@ TQRFrm_FAcuidade::TQRFrm_FAcuidade()
     cap(d, 368, 400, 350, QStringLiteral("Observação Olho Esquerdo:"));
     m_obsOD = d->Add<ReportMemo>(QStringLiteral("QRMemoObsOD"), 0, 416, 350, 80);
     m_obsOE = d->Add<ReportMemo>(QStringLiteral("QRMemoObsOE"), 368, 416, 350, 80);
+    // The observations and the opinion end their bands: a longer text
+    // stretches its band and prints whole.
     for (ReportMemo* m : {m_obsOD, m_obsOE}) {
         m->SetFont(normal);
         m->SetWordWrap(true);
+        m->SetAutoStretch(true);
     }
 
     // The colour test.
@@ -302,6 +305,7 @@ TQRFrm_FAcuidade::TQRFrm_FAcuidade()
     m_parecer = ChildBandParecer->Add<ReportMemo>(QStringLiteral("QRMemoParecer"), 0, 20, kLargura, 72);
     m_parecer->SetFont(normal);
     m_parecer->SetWordWrap(true);
+    m_parecer->SetAutoStretch(true);
 
     // Page footer: the examining professional, the technical responsible, the page.
     Band* rodape = QuickRep1->findChild<Band*>(QStringLiteral("PageFooterBand1"));

@@ -97,17 +97,18 @@ TQRFrm_FAudioAnamnese::TQRFrm_FAudioAnamnese()
 
     Anamnese = pCriaBandasAnamnese(QuickRep1, CdsAnamnese, kLargura);
 
-    Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 130);
-    QRRichRespTecnico = rodape->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 2, kLargura, 14);
-    ImgAssinatura = rodape->Add<ReportImage>(QStringLiteral("ImgAssinatura"), 40, 20, 220, 50);
+    // The technical responsible's line takes two lines with the longest name.
+    Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 142);
+    QRRichRespTecnico = rodape->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 2, kLargura, 26);
+    ImgAssinatura = rodape->Add<ReportImage>(QStringLiteral("ImgAssinatura"), 40, 32, 220, 50);
     ImgAssinatura->SetStretch(true);
     ImgAssinatura->SetKeepAspect(true);
     ImgAssinatura->SetCenter(true);
-    rodape->Add<ReportShape>(QStringLiteral("QRShpAssinatura"), 0, 72, 300, 1)->SetShape(ShapeType::HorLine);
-    pCriaProfissionalAudio(R, rodape, 74);
-    rodape->Add<ReportShape>(QStringLiteral("QRShpAssFuncionario"), 418, 72, 300, 1)->SetShape(ShapeType::HorLine);
-    R.Legenda(rodape, 418, 74, 300, QStringLiteral("Assinatura do Funcionário"))->SetAlignment(Qt::AlignHCenter);
-    QRSysDataNro_Pagina = rodape->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), 518, 114, 200, 14);
+    rodape->Add<ReportShape>(QStringLiteral("QRShpAssinatura"), 0, 84, 300, 1)->SetShape(ShapeType::HorLine);
+    pCriaProfissionalAudio(R, rodape, 86);
+    rodape->Add<ReportShape>(QStringLiteral("QRShpAssFuncionario"), 418, 84, 300, 1)->SetShape(ShapeType::HorLine);
+    R.Legenda(rodape, 418, 86, 300, QStringLiteral("Assinatura do Funcionário"))->SetAlignment(Qt::AlignHCenter);
+    QRSysDataNro_Pagina = rodape->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), 518, 126, 200, 14);
     QRSysDataNro_Pagina->SetData(SysDataKind::PageNumber);
     QRSysDataNro_Pagina->SetAlignment(Qt::AlignRight);
     QRSysDataNro_Pagina->SetFont(ReportFont(QStringLiteral("Arial"), 8));

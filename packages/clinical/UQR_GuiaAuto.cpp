@@ -174,21 +174,27 @@ TQRFrm_GuiaAuto::TQRFrm_GuiaAuto()
     const double fimExames = kTopoExames + 8 + 15 * kLinhaGuia + 4;
     regua(QRGroup1, fimExames);
 
-    QRRichAutoriza = QRGroup1->Add<ReportRichText>(QStringLiteral("QRRichAutoriza"), 0, fimExames + 8, kLarguraGuia, 44);
-    titulo(QRGroup1, "QRLbPagamento", fimExames + 60, QStringLiteral("Pagamento"));
-    R.Legenda(QRGroup1, 0, fimExames + 80, 350, QStringLiteral("(   ) Fatura Juntamente com o Contrato"), false);
-    R.Legenda(QRGroup1, 363, fimExames + 80, 355, QStringLiteral("(   ) Pagamento na Recepção"), false);
-    R.Legenda(QRGroup1, 0, fimExames + 112, 400, QStringLiteral("Data da Autorização:  ____/____/______"), true);
+    QRGroup1->SetHeight(fimExames + 8);
+
+    // The company's authorization, whole whatever the length of its name:
+    // its band grows and what follows moves down.
+    Band* autoriza = QRGroup1->AddChild(QStringLiteral("ChildBandAutoriza"), 52);
+    QRRichAutoriza = autoriza->Add<ReportRichText>(QStringLiteral("QRRichAutoriza"), 0, 0, kLarguraGuia, 44);
+    QRRichAutoriza->SetAutoStretch(true);
+    Band* pagamento = autoriza->AddChild(QStringLiteral("ChildBandPagamento"), 170);
+    titulo(pagamento, "QRLbPagamento", 0, QStringLiteral("Pagamento"));
+    R.Legenda(pagamento, 0, 20, 350, QStringLiteral("(   ) Fatura Juntamente com o Contrato"), false);
+    R.Legenda(pagamento, 363, 20, 355, QStringLiteral("(   ) Pagamento na Recepção"), false);
+    R.Legenda(pagamento, 0, 52, 400, QStringLiteral("Data da Autorização:  ____/____/______"), true);
 
     // The signatures: the company's (with its stamp) and the employee's.
-    const double assinatura = fimExames + 190;
-    QRGroup1->Add<ReportShape>(QString(), 10, assinatura, 330, 1)->SetShape(ShapeType::HorLine);
-    QRGroup1->Add<ReportShape>(QString(), 378, assinatura, 330, 1)->SetShape(ShapeType::HorLine);
-    R.Valor(QRGroup1, "QRLbAssEmpresa", 10, assinatura + 4, 330)->SetAlignment(Qt::AlignHCenter);
-    R.Valor(QRGroup1, "QRLbAssFuncionario", 378, assinatura + 4, 330)->SetAlignment(Qt::AlignHCenter);
-    R.Legenda(QRGroup1, 10, assinatura + 20, 330, QStringLiteral("Assinatura e Carimbo"), false)
+    const double assinatura = 130;
+    pagamento->Add<ReportShape>(QString(), 10, assinatura, 330, 1)->SetShape(ShapeType::HorLine);
+    pagamento->Add<ReportShape>(QString(), 378, assinatura, 330, 1)->SetShape(ShapeType::HorLine);
+    R.Valor(pagamento, "QRLbAssEmpresa", 10, assinatura + 4, 330)->SetAlignment(Qt::AlignHCenter);
+    R.Valor(pagamento, "QRLbAssFuncionario", 378, assinatura + 4, 330)->SetAlignment(Qt::AlignHCenter);
+    R.Legenda(pagamento, 10, assinatura + 20, 330, QStringLiteral("Assinatura e Carimbo"), false)
         ->SetAlignment(Qt::AlignHCenter);
-    QRGroup1->SetHeight(assinatura + 40);
 
     PageFooterBand1 = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 18);
     QRLbUsuario = PageFooterBand1->Add<ReportLabel>(QStringLiteral("QRLbUsuario"), 0, 2, 400, 14);

@@ -35,7 +35,8 @@ public:
     ClientDataSet* CdsExames;   // the risk map's exam rows (its Tag: the lines printed)
     Report* QuickRep1;
     Band* PageHeaderBand1; // QRLbDta_Cad, QRLbID_GuiaAuto under the letterhead
-    Band* QRGroup1;        // the slip's body, once per booking
+    Band* QRGroup1;        // the slip's body, once per booking (with its chain: the
+                           // authorization, the payment and the signatures)
     Band* PageFooterBand1; // QRLbUsuario
     ReportLabel* QRLbID_GuiaAuto;
     ReportLabel* QRLbDta_Cad;

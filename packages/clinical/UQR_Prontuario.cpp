@@ -205,10 +205,14 @@ TQRFrm_Prontuario::TQRFrm_Prontuario()
     R.Legenda(assinaturas, 418, 90, 300, QStringLiteral("Declaro que as informações prestadas são verdadeiras"), false)
         ->SetAlignment(Qt::AlignHCenter);
     R.Valor(assinaturas, "QRLbDtaExame", 0, 106, 200);
+    // The coordinator's block: the role's line, then the name and
+    // registrations on one or two more.
     QRRichMedCoord = assinaturas->Add<ReportRichText>(QStringLiteral("QRRichMedCoord"), 0, 122, kLargura, 26);
+    QRRichMedCoord->SetAutoStretch(true);
 
+    // The technical responsible's line takes two lines with the longest name.
     Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 62);
-    QRRichRespTecnico = rodape->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 2, kLargura, 14);
+    QRRichRespTecnico = rodape->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 2, kLargura, 26);
     auto* arquivo = R.Legenda(rodape, 0, 30, 560,
                               QStringLiteral("Este documento deve ser arquivado no Departamento Médico da Empresa ou "
                                              "do serviço contratado, na ficha do funcionário."),

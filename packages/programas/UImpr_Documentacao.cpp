@@ -362,7 +362,8 @@ BlocoDocumento espaco()
 }
 
 // The rich text of a topic (RTF as the editor stores it, or plain text),
-// a block per paragraph so that a long text runs over pages.
+// a block per paragraph: pages break between paragraphs, and a paragraph
+// longer than a page goes on over the pages it needs.
 QList<BlocoDocumento> rico(const QString& texto)
 {
     const RichDocument doc = IsRtf(texto)
@@ -1738,6 +1739,7 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
     m->texto->SetWordWrap(true);
     m->texto->SetAutoStretch(true);
     m->rico = d->Add<ReportRichText>(QStringLiteral("RichTexto") + sufixo, 0, 0, largura, 17);
+    m->rico->SetAutoStretch(true);
     for (int k = 0; k < 2; ++k) {
         m->fotos[k] = d->Add<ReportImage>(QStringLiteral("PictureFoto%1_").arg(k + 1) + sufixo, 0, 4, 300, 200);
         m->fotos[k]->SetStretch(true);

@@ -19,8 +19,10 @@
 //
 // Each print of a band runs BeforePrint (which may set printBand to false,
 // change heights, texts, the enabled state of controls and bands), settles
-// its controls, moves to a new page when the band does not fit or forces one,
-// adds the controls' items and runs AfterPrint. A disabled band does not print
+// its controls, moves to a new page when the band does not fit or forces one
+// (a band taller than a page starts where the flow is and goes on over the
+// next pages, cut between lines of text), adds the controls' items and runs
+// AfterPrint. A disabled band does not print
 // (its BeforePrint does not run either), but its child chain goes on. A band
 // grows when a stretching control needs more height; controls that start
 // below the band's height are not printed, so a band set to height 0 prints

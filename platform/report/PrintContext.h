@@ -69,6 +69,9 @@ private:
 
     ReportEngine& m_engine;
     QString m_source;
+    // While set, items go here instead of the page (a band split across
+    // pages is printed once and shared out afterwards).
+    QList<PageItem>* m_capture = nullptr;
 };
 
 } // namespace vemo

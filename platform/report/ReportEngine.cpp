@@ -7,9 +7,10 @@
 
 #include "platform/data/ClientDataSet.h"
 
-#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vemo {
 
@@ -39,7 +40,7 @@ PageItem& PrintContext::AddItem(PageItem item)
 {
     if (item.name.isEmpty())
         item.name = m_source;
-    QList<PageItem>& items = m_engine.page().items;
+    QList<PageItem>& items = m_capture ? *m_capture : m_engine.page().items;
     items.append(std::move(item));
     return items.last();
 }
@@ -61,7 +62,10 @@ void PrintContext::AddTotalText(const QRectF& box, const QString& text, const QF
                                 Qt::Alignment alignment)
 {
     AddText(QRectF(box.left(), box.top(), 0, box.height()), text, font, color);
-    m_engine.m_totals.push_back({m_engine.m_pages.size() - 1, m_engine.page().items.size() - 1, box, alignment});
+    if (m_capture)
+        m_engine.m_capturedTotals.push_back({-1, m_capture->size() - 1, box, alignment});
+    else
+        m_engine.m_totals.push_back({m_engine.m_pages.size() - 1, m_engine.page().items.size() - 1, box, alignment});
 }
 
 void PrintContext::AddLine(const QPointF& from, const QPointF& to, double width, const QColor& color,
@@ -115,6 +119,10 @@ void PrintContext::AddImage(const QRectF& rect, const QImage& image, const QRect
 
 void PrintContext::AddAnchor(const QString& name)
 {
+    if (m_capture) {
+        m_engine.m_capturedAnchors << name;
+        return;
+    }
     if (!m_engine.m_anchors.contains(name))
         m_engine.m_anchors.insert(name, PageNumber());
 }
@@ -264,6 +272,17 @@ void ReportEngine::startPage(bool first)
         printChain(m_report->TitleBand());
     printChain(m_report->ColumnHeaderBand(), Place::PageTop);
     m_columnTop = m_y;
+    m_pageTop = first ? laterPageTop() : m_y;
+}
+
+double ReportEngine::laterPageTop() const
+{
+    double y = m_report->Page().margins.top();
+    for (Band* chain : {m_report->PageHeaderBand(), m_report->ColumnHeaderBand()})
+        for (Band* b = chain; b; b = b->ChildBand())
+            if (b->Enabled())
+                y += b->Height();
+    return y;
 }
 
 bool ReportEngine::continuesPage(const Report& report) const
@@ -286,6 +305,7 @@ void ReportEngine::continuePage()
     printChain(m_report->TitleBand());
     printChain(m_report->ColumnHeaderBand(), Place::PageTop);
     m_columnTop = m_y;
+    m_pageTop = laterPageTop();
 }
 
 void ReportEngine::endPage(bool last)
@@ -334,10 +354,6 @@ bool ReportEngine::printBand(Band& band, Place place)
 
     // Settle the controls; stretching ones make the band taller, keeping the
     // space the design left below them.
-    struct Settled {
-        ReportControl* control;
-        double height;
-    };
     QVarLengthArray<Settled, 32> settled;
     const double design = band.Height();
     double height = design;
@@ -358,16 +374,19 @@ bool ReportEngine::printBand(Band& band, Place place)
     const QMarginsF& margins = setup.margins;
     switch (place) {
     case Place::Flow:
-        if (m_breakPending && height > 0) {
+        if (m_breakPending && height > 0)
             newPage();
-        } else if (m_y + height > m_bottom + 0.01 && m_body) {
-            // The next column of the page, or a new page after the last.
-            if (m_column + 1 < setup.columns && m_y > m_columnTop) {
-                ++m_column;
-                m_y = m_columnTop;
-            } else {
-                newPage();
-            }
+        // Taller than a whole page: it starts here and goes on over the next
+        // pages; else it moves to the next page when it does not fit (and
+        // goes on from there when that page still has less room).
+        if (height <= m_bottom - std::min(m_pageTop, m_columnTop) + 0.01 && m_y + height > m_bottom + 0.01 && m_body)
+            nextPlace();
+        if (height > 0 && m_y + height > m_bottom + 0.01) {
+            printSplit(settled, height);
+            m_body = true;
+            if (band.AfterPrint)
+                band.AfterPrint(band, true);
+            return true;
         }
         if (band.AlignToBottom())
             m_y = std::max(m_y, m_bottom - height);
@@ -390,6 +409,153 @@ bool ReportEngine::printBand(Band& band, Place place)
     if (band.AfterPrint)
         band.AfterPrint(band, true);
     return true;
+}
+
+void ReportEngine::nextPlace()
+{
+    if (m_column + 1 < m_report->Page().columns && m_y > m_columnTop) {
+        ++m_column;
+        m_y = m_columnTop;
+    } else {
+        newPage();
+    }
+}
+
+namespace {
+
+// Items a cut between pages must not go through: a line of text, a
+// picture, an ellipse. Lines and rectangles (rules, frames, backgrounds) are
+// cut where the page ends.
+bool whole(const PageItem& item)
+{
+    return item.kind == PageItemKind::Text || item.kind == PageItemKind::Image || item.kind == PageItemKind::Ellipse;
+}
+
+constexpr double kEps = 0.01;
+
+} // namespace
+
+void ReportEngine::printSplit(const QVarLengthArray<Settled, 32>& settled, double height)
+{
+    // The controls print once at the band's own origin; their items are
+    // then shared out piece by piece, each piece as much of the band as the
+    // page holds, cut between the lines of its texts.
+    QList<PageItem> items;
+    m_ctx.m_capture = &items;
+    m_capturedTotals.clear();
+    m_capturedAnchors.clear();
+    for (const Settled& s : settled) {
+        m_ctx.m_source = s.control->objectName();
+        s.control->PrintControl(m_ctx, QRectF(s.control->Left(), s.control->Top(), s.control->Width(), s.height));
+    }
+    m_ctx.m_source.clear();
+    m_ctx.m_capture = nullptr;
+
+    double from = 0;
+    bool first = true;
+    for (;;) {
+        const double limit = from + (m_bottom - m_y);
+        double cut = height;
+        if (limit < height - kEps) {
+            // Up to the page's end, moved up above any line it would cut.
+            cut = limit;
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (const PageItem& i : items)
+                    if (whole(i) && i.rect.top() >= from - kEps && i.rect.top() < cut - kEps
+                        && i.rect.bottom() > cut + kEps) {
+                        cut = i.rect.top();
+                        moved = true;
+                    }
+            }
+            if (cut <= from + kEps) {
+                // Not one line fits below what the page holds: the next
+                // page; on an empty page a piece taller than the page goes
+                // whole.
+                if (m_y > m_columnTop + kEps) {
+                    nextPlace();
+                    continue;
+                }
+                cut = limit > from + kEps ? limit : height;
+            }
+        }
+        const bool last = cut >= height - kEps;
+        if (first) {
+            // The band's headings anchor on the page where it starts.
+            for (const QString& name : std::as_const(m_capturedAnchors))
+                m_ctx.AddAnchor(name);
+            first = false;
+        }
+        placePiece(items, from, cut, last);
+        if (last) {
+            m_y += height - from;
+            break;
+        }
+        nextPlace();
+        from = cut;
+    }
+    m_capturedTotals.clear();
+    m_capturedAnchors.clear();
+}
+
+void ReportEngine::placePiece(const QList<PageItem>& items, double from, double to, bool last)
+{
+    const PageSetup& setup = m_report->Page();
+    const double end = last ? std::numeric_limits<double>::max() : to;
+    const QPointF shift(setup.margins.left() + m_column * (setup.ColumnWidth() + setup.columnSpace), m_y - from);
+    QList<PageItem>& pageItems = page().items;
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        PageItem item = items[k];
+        switch (item.kind) {
+        case PageItemKind::Text:
+        case PageItemKind::Image:
+        case PageItemKind::Ellipse:
+            if (item.rect.top() < from - kEps || item.rect.top() >= end - kEps)
+                continue;
+            break;
+        case PageItemKind::Line: {
+            QPointF a = item.p1, b = item.p2;
+            if (std::abs(a.y() - b.y()) < kEps) {
+                if (a.y() < from - kEps || a.y() >= end - kEps)
+                    continue;
+            } else {
+                // The part of the line within the piece.
+                if (a.y() > b.y())
+                    std::swap(a, b);
+                if (b.y() <= from + kEps || a.y() >= end - kEps)
+                    continue;
+                const auto at = [&](double y) {
+                    return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+                };
+                const QPointF c = a.y() < from ? at(from) : a;
+                const QPointF d = b.y() > end ? at(end) : b;
+                item.p1 = c;
+                item.p2 = d;
+                item.rect = QRectF(c, d).normalized();
+            }
+            break;
+        }
+        case PageItemKind::Rect: {
+            const double top = std::max(item.rect.top(), from);
+            const double bottom = std::min(item.rect.bottom(), end);
+            if (item.rect.height() > kEps ? bottom <= top + kEps : (item.rect.top() < from - kEps || item.rect.top() >= end - kEps))
+                continue;
+            item.rect = QRectF(item.rect.left(), top, item.rect.width(), std::max(0.0, bottom - top));
+            break;
+        }
+        }
+        item.rect.translate(shift);
+        item.p1 += shift;
+        item.p2 += shift;
+        if (!item.clip.isEmpty())
+            item.clip.translate(shift);
+        if (item.rich.layout)
+            item.rich.origin += shift;
+        pageItems.append(std::move(item));
+        for (const TotalText& t : m_capturedTotals)
+            if (t.item == k)
+                m_totals.push_back({m_pages.size() - 1, pageItems.size() - 1, t.box.translated(shift), t.alignment});
+    }
 }
 
 void ReportEngine::printRow(Band* detail, const QList<SubDetailBand*>& subDetails)

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QStringList>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -17,6 +19,7 @@ class Band;
 class ClientDataSet;
 class GroupBand;
 class Report;
+class ReportControl;
 class ReportBase;
 class SubDetailBand;
 
@@ -51,6 +54,20 @@ private:
     void continuePage();
     void printChain(Band* band, Place place = Place::Flow);
     bool printBand(Band& band, Place place);
+    // The next column of the page, or a new page after the last column.
+    void nextPlace();
+    // Where the flow starts on a later page of the report, by the design
+    // heights of its page and column headers.
+    double laterPageTop() const;
+
+    struct Settled {
+        ReportControl* control;
+        double height;
+    };
+    // A band taller than a page's room: printed once, then shared out over
+    // as many pages (or columns) as it needs.
+    void printSplit(const QVarLengthArray<Settled, 32>& settled, double height);
+    void placePiece(const QList<PageItem>& items, double from, double to, bool last);
     void printRow(Band* detail, const QList<SubDetailBand*>& subDetails);
     void runRows(ClientDataSet& dataSet, const QList<GroupBand*>& groups, Band* detail,
                  const QList<SubDetailBand*>& subDetails);
@@ -71,6 +88,7 @@ private:
     QHash<QString, int> m_previousAnchors;
     int m_column = 0;         // the column the flowing bands fill
     double m_columnTop = 0;   // where every column of the page starts
+    double m_pageTop = 0;     // where the flow starts on the report's next page
 
     struct TotalText {
         qsizetype page;
@@ -79,6 +97,10 @@ private:
         Qt::Alignment alignment;
     };
     std::vector<TotalText> m_totals;
+    // The page totals and anchors of a band being split, its items kept
+    // aside until they are shared out (TotalText::item: the captured item).
+    std::vector<TotalText> m_capturedTotals;
+    QStringList m_capturedAnchors;
 };
 
 } // namespace vemo

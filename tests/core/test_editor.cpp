@@ -7,10 +7,16 @@
 #include "core/UEditor.h"
 #include "platform/report/RichTextCodec.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/testing/MessageLog.h"
+#include "support/ImageTestSupport.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -317,4 +323,69 @@ TEST(TextEditor, ToolbarFollowsTheCaret)
     EXPECT_EQ(e.RichEdit1->textCursor().currentList(), nullptr);
     EXPECT_FALSE(FromTextDocument(*e.RichEdit1->document()).paragraphs[2].bullet);
     EXPECT_FALSE(e.BtnMarcadores->isChecked());
+}
+
+// What the editor shows after a paste is what its text keeps: a picture is
+// left out and a table's cells become paragraphs, and the paste says so; a
+// paste that loses nothing says nothing and keeps its formatting.
+TEST(TextEditor, APastedPictureOrTableIsToldAtThePasteAndLeftAsTheTextKeepsIt)
+{
+    const QByteArray jpeg = vemo::test::JpegBytes(8, 8);
+    const QImage imagem = QImage::fromData(jpeg);
+    const QString img = QStringLiteral("<img src=\"data:image/jpeg;base64,%1\">").arg(QString::fromLatin1(jpeg.toBase64()));
+    const QString tabela = QStringLiteral("<table><tr><td>Célula A</td><td>Célula B</td></tr></table>");
+    const struct {
+        const char* caso;
+        QString html;     // empty: a picture alone
+        QString aviso;    // the start of the message, empty: none
+        QStringList linhas;
+    } casos[] = {
+        {"picture and table", QStringLiteral("<p>Texto <b>colado</b> ") + img + QStringLiteral("</p>") + tabela,
+         QStringLiteral("O conteúdo colado tem imagens e tabelas, que este texto não guarda: as imagens não foram "
+                        "coladas e cada célula das tabelas foi colada como um parágrafo."),
+         {"AntesTexto colado ", "Célula A", "Célula B", ""}},
+        {"table", tabela, QStringLiteral("O conteúdo colado tem tabelas,"), {"Antes", "Célula A", "Célula B", ""}},
+        {"picture alone", QString(), QStringLiteral("A imagem colada não foi incluída"), {"Antes"}},
+        {"formatted text", QStringLiteral("<p>Texto <b>colado</b></p>"), QString(), {"AntesTexto colado"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTextEdit opener;
+        opener.setPlainText(QStringLiteral("Antes"));
+        vemo::testing::MessageLog mensagens;
+        QString mostrado;
+        bool semObjetos = false;
+        {
+            EditorResponder responder([&](TFrmEditor& e) {
+                caretAt(e.RichEdit1, 5);
+                auto* dados = new QMimeData;
+                if (c.html.isEmpty())
+                    dados->setImageData(imagem);
+                else
+                    dados->setHtml(c.html);
+                QGuiApplication::clipboard()->setMimeData(dados);
+                e.BtnColar->click();
+                mostrado = e.RichEdit1->toPlainText();
+                semObjetos = !mostrado.contains(QChar::ObjectReplacementCharacter)
+                          && !QTextCursor(e.RichEdit1->document()->lastBlock()).currentTable();
+                e.BtnConfirmar->click();
+            });
+            ASSERT_TRUE(fEditaTexto(&opener));
+        }
+        if (c.aviso.isEmpty()) {
+            EXPECT_EQ(mensagens.count(), 0);
+        } else {
+            ASSERT_EQ(mensagens.count(), 1);
+            EXPECT_TRUE(mensagens.last().text.startsWith(c.aviso)) << mensagens.last().text.toStdString();
+        }
+        EXPECT_TRUE(semObjetos);
+        EXPECT_EQ(mostrado.split(QChar::ParagraphSeparator).join(u'\n').split(u'\n'), c.linhas);
+        // The text that comes back is the text that was shown.
+        EXPECT_EQ(opener.toPlainText(), mostrado);
+        const RichRun* colado = runOf(ReadRtf(TextDocumentToRtf(*opener.document())), QStringLiteral("colado"));
+        if (!c.html.isEmpty() && c.html.contains(QStringLiteral("<b>"))) {
+            ASSERT_NE(colado, nullptr);
+            EXPECT_TRUE(colado->format.bold);
+        }
+    }
 }

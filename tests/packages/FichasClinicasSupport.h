@@ -26,6 +26,7 @@
 #include "support/ImageTestSupport.h"
 #include "support/PdfTexts.h"
 #include "support/TestServer.h"
+#include "support/TextoInteiro.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -144,6 +145,63 @@ struct SemAmbienteCargoMapa {
     SemAmbienteCargoMapa();
     ~SemAmbienteCargoMapa();
 };
+
+// While alive: the technical responsible's name is as long as a name is kept
+// (100 characters, in capitals as registrations often are).
+struct RespTecnicoLongo {
+    static QString nome()
+    {
+        return QStringLiteral("MAXIMILIANA WANDERLÉIA BRANDÃO GUIMARÃES FIGUEIREDO VASCONCELOS ALBUQUERQUE MONTENEGRO "
+                              "CAVALCANTI MW")
+            .left(100);
+    }
+    // The line the forms print for him.
+    static QString linha()
+    {
+        return QStringLiteral("Responsável Técnico - Médico(a) do Trabalho: Dr(a). ") + nome()
+               + QStringLiteral(" - CRM: 54321/SP - RQE: 777/SP");
+    }
+    RespTecnicoLongo()
+    {
+        exec(QStringLiteral("UPDATE Pessoas SET Nome = '%1' WHERE ID_Pessoa = %2").arg(nome()).arg(kRespTecnico));
+    }
+    ~RespTecnicoLongo()
+    {
+        exec(QStringLiteral("UPDATE Pessoas SET Nome = 'Rui Costa' WHERE ID_Pessoa = %1").arg(kRespTecnico));
+    }
+};
+
+// A long note: n sentences, each with its number in three digits after the
+// first word ("Evolução 007 sem ..."), the numbers being what the suites
+// look for in the PDF's text.
+inline QStringList frasesNumeradas(const QString& palavra, const QString& resto, int n)
+{
+    QStringList frases;
+    for (int i = 1; i <= n; ++i)
+        frases << palavra + QStringLiteral(" %1 ").arg(i, 3, 10, QLatin1Char('0')) + resto;
+    return frases;
+}
+
+// The numbers of the sentences whose start the text does not hold exactly
+// once.
+inline QList<int> frasesNaoUnicas(const QString& texto, const QString& palavra, int n)
+{
+    QList<int> erradas;
+    for (int i = 1; i <= n; ++i)
+        if (texto.count(palavra + QStringLiteral(" %1 ").arg(i, 3, 10, QLatin1Char('0'))) != 1)
+            erradas << i;
+    return erradas;
+}
+
+// The technical responsible's line prints whole in the footer of every page.
+inline void confereRespTecnico(const QList<vemo::ReportPage>& paginas)
+{
+    ASSERT_FALSE(paginas.isEmpty());
+    for (const vemo::ReportPage& p : paginas) {
+        SCOPED_TRACE(p.number);
+        confereTextoInteiro({p}, QStringLiteral("QRRichRespTecnico"), RespTecnicoLongo::linha());
+    }
+}
 
 class FichasServidor : public ::testing::Test {
 protected:

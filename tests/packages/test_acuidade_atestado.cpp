@@ -374,3 +374,50 @@ TEST_F(AcuidadeAtestado, AMalformedParameterStringReachesNoQuery)
 }
 
 } // namespace
+
+// An observation longer than its ruled lines, and than a page, prints
+// whole: it goes on below the lines and over the next page, the place, date
+// and signatures after it. The technical responsible with the longest name
+// prints whole in the footer of every page, clear of what is around it, on
+// the certificate and on the acuity form, whose observation and opinion
+// longer than their boxes print whole too.
+TEST_F(AcuidadeAtestado, ALongObservationAndTheLongestTechnicalResponsiblePrintWhole)
+{
+    const QStringList frases = frasesNumeradas(QStringLiteral("Orientação"), QStringLiteral("ao trabalhador em repouso."), 300);
+    exec(QStringLiteral("UPDATE Afast_Ad SET observacao = '%1' WHERE ID_Afastamento = %2")
+             .arg(frases.join(u' '))
+             .arg(kAfastCID));
+    const auto volta = qScopeGuard([] {
+        exec(QStringLiteral("UPDATE Afast_Ad SET observacao = 'Repouso absoluto.' WHERE ID_Afastamento = %1").arg(kAfastCID));
+    });
+    const RespTecnicoLongo longo;
+    {
+        Ficha f("rpt_leave_certificate", "TQRFrm_AtestAfastamento", 0, QStringLiteral("1;%1;").arg(kAfastCID));
+        const QList<ReportPage> paginas = f.imprime();
+        ASSERT_GE(paginas.size(), 2);
+        const QString tudo = textoPdf(*f.relatorio);
+        // Every line on the pages, and every sentence in the PDF's text
+        // (one that crosses a page has the footer between its halves).
+        confereTextoInteiro(paginas, QStringLiteral("QRMemoObs"), QStringLiteral("Observações: ") + frases.join(u' '));
+        EXPECT_EQ(frasesNaoUnicas(tudo, QStringLiteral("Orientação"), 300), QList<int>());
+        EXPECT_GT(tudo.indexOf(QStringLiteral("Assinatura do Funcionário(a)")), tudo.indexOf(frases.last()));
+        EXPECT_GT(tudo.indexOf(frases.first()), tudo.indexOf(QStringLiteral("Afastamento Definitivo:")));
+        confereRespTecnico(paginas);
+    }
+    // The acuity form, its observation and opinion longer than their boxes.
+    const QString obs = frases.mid(0, 40).join(u' ');
+    const QString parecer = frases.mid(40, 40).join(u' ');
+    exec(QStringLiteral("UPDATE Atend_ACVisualAD SET ObsOD = '%1', Parecer = '%2' WHERE ID_Atendimento = %3")
+             .arg(obs, parecer)
+             .arg(kAtendMulher));
+    const auto voltaAcuidade = qScopeGuard([] {
+        exec(QStringLiteral("UPDATE Atend_ACVisualAD SET ObsOD = 'Leve astigmatismo', Parecer = 'Apta, com correção.'"
+                            " WHERE ID_Atendimento = %1")
+                 .arg(kAtendMulher));
+    });
+    Ficha a("rpt_visual_acuity", "TQRFrm_FAcuidade", 0, QStringLiteral("1;%1;0;").arg(kAtendMulher));
+    const QList<ReportPage> paginas = a.imprime();
+    confereRespTecnico(paginas);
+    confereTextoInteiro(paginas, QStringLiteral("QRMemoObsOD"), obs);
+    confereTextoInteiro(paginas, QStringLiteral("QRMemoParecer"), parecer);
+}

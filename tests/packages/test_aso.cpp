@@ -464,3 +464,15 @@ TEST_F(ASO, AtASiteTheClientBlockPrintsOnlyWithAnInscription)
     EXPECT_EQ(texto(p, "QRLbNome_Local"), "Filial Guarulhos") << "the site still prints";
     EXPECT_EQ(texto(p, "QRLbSCNPJ"), "11.222.333/0002-62");
 }
+
+// The technical responsible with the longest name prints whole in the footer
+// of every page, clear of the page number, also when the certificate runs
+// over two pages.
+TEST_F(ASO, TheLongestTechnicalResponsiblePrintsWholeInEveryFooter)
+{
+    const RespTecnicoLongo longo;
+    for (const int atendimento : {kAtendASO, kAtendLongo}) {
+        SCOPED_TRACE(atendimento);
+        confereRespTecnico(atestado(atendimento, 0));
+    }
+}

@@ -98,6 +98,15 @@ protected:
     }
 
     static QString pagina(const ReportPage& p, const char* nome) { return texto(p, nome); }
+
+    // The anamnesis of the convocation, the host's rows injected.
+    static void preparaAnamnese(Ficha& f)
+    {
+        ClientDataSet* conv = f.dataset("CdsConvocacao");
+        ASSERT_NE(conv, nullptr);
+        preenche(conv);
+        f.relatorio->SetDataSet(conv);
+    }
 };
 
 TEST_F(ConvocacaoImpressao, TheAudiometryFormPrintsOneBlankFormPerEmployeeDueForIt)
@@ -167,10 +176,7 @@ TEST_F(ConvocacaoImpressao, AnAudiometryBatchWithNobodyLeftPrintsAnEmptyFormWith
 TEST_F(ConvocacaoImpressao, TheAnamnesisPrintsTheClientsQuestionnaireBlankForEveryEmployeeDue)
 {
     Ficha f("rpt_audiometry_anamnesis", "TQRFrm_FAudioAnamnese", 1, QStringLiteral("%1;").arg(kMapRisco));
-    ClientDataSet* conv = f.dataset("CdsConvocacao");
-    ASSERT_NE(conv, nullptr);
-    preenche(conv);
-    f.relatorio->SetDataSet(conv);
+    preparaAnamnese(f);
     const QList<ReportPage> paginas = f.imprime();
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     // Every employee on a page of his own, by identifier: the woman, the
@@ -442,3 +448,16 @@ TEST_F(ConvocacaoFormulario, TheBatchsASORecordAndPhysicalExamPrintFromTheForm)
 }
 
 } // namespace
+
+// The technical responsible with the longest name prints whole in the
+// footer of the anamnesis, clear of the signatures below it (the first
+// employee's page: the last one, not the client's employee, has none).
+TEST_F(ConvocacaoImpressao, TheAnamnesisPrintsTheLongestTechnicalResponsibleWhole)
+{
+    const RespTecnicoLongo longo;
+    Ficha f("rpt_audiometry_anamnesis", "TQRFrm_FAudioAnamnese", 1, QStringLiteral("%1;").arg(kMapRisco));
+    preparaAnamnese(f);
+    const QList<ReportPage> paginas = f.imprime();
+    ASSERT_FALSE(paginas.isEmpty());
+    confereRespTecnico({paginas.first()});
+}

@@ -21,6 +21,7 @@
 #include "platform/report/CompositeReport.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/RichTextCodec.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/ImageTestSupport.h"
@@ -981,6 +982,101 @@ TEST_F(Documentacao, TheFormsTabsGenerateTheDocumentTheirBoxesDescribe)
     EXPECT_TRUE(tudo.contains(QStringLiteral("Audiometria Tonal S")));
     EXPECT_EQ(messages.count(), 0);
     form->hide();
+}
+
+// Every line of the text prints: a topic of several long paragraphs (one
+// of them longer than a page) in each document, and a position whose exams
+// fill every periodicity list of the PCMSO. The PDF's text holds each
+// sentence once and each exam in its procedures and in its five lists.
+TEST_F(Documentacao, LongTopicsAndPeriodicitiesPrintEveryLine)
+{
+    constexpr int kMapaLongo = 97902;
+    constexpr int kAreaLonga = 92;
+    exec(QStringLiteral(
+             "INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, ID_PrestPPRA, ID_PrestPCMSO, ID_PrestLTCAT,"
+             " ID_RespAmbPPP, ID_MedCoord, ID_ProfLTCAT, Tipo_QtdeFunc, tpLevFatRiscos, Dta_LevPPRA, Dta_IniPPRA,"
+             " Dta_FinPPRA, Dta_LevLTCAT, Dta_IniPCMSO, Dta_FinPCMSO) VALUES (%1, 979100, 0, 1, 1, 1, 979400, 979401,"
+             " 979400, 0, 0, '2021-11-10', '2021-11-15', '2022-11-14', '2021-11-12', '2021-12-01', '2022-11-30')")
+             .arg(kMapaLongo));
+    exec("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Posicao, Status) VALUES (97902, 979110, 1, 0)");
+    exec("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Posicao, Status, Tipo_Jornada, Jornada_Diaria,"
+         " Qtde_FuncLev) VALUES (97902, 979110, 979111, 1, 0, 0, 800, 4)");
+    QStringList exames, linhasExames;
+    for (int i = 1; i <= 13; ++i) {
+        exames << QStringLiteral("Exame Longo %1").arg(i, 2, 10, QLatin1Char('0'));
+        exec(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao) VALUES (%1, '%2')").arg(979510 + i).arg(exames.last()));
+        linhasExames << QStringLiteral("(97902, 979110, 979111, %1, 0, 0, 0, 0, 0, 0, 0, 0)").arg(979510 + i);
+    }
+    exec(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Tipo_Convocacao,"
+                        " Admissional, Periodico, RetTrabalho, MudFuncao, Demissional, Exigencia, PCMSO) VALUES ")
+         + linhasExames.join(u','));
+    // The topic as the editor stores it: four justified paragraphs, the last
+    // longer than a page.
+    RichDocument texto;
+    QStringList frases;
+    for (int p = 1; p <= 4; ++p) {
+        RichParagraph par;
+        par.alignment = RichAlign::Justify;
+        QStringList doParagrafo;
+        for (int f = 1; f <= (p == 4 ? 220 : 40); ++f) {
+            frases << QStringLiteral("P%1S%2").arg(p).arg(f, 3, 10, QLatin1Char('0'));
+            doParagrafo << QStringLiteral("Frase %1 sobre o agente ambiental presente.").arg(frases.last());
+        }
+        RichCharFormat formato;
+        formato.family = QStringLiteral("Times New Roman");
+        formato.pointSize = 11;
+        par.runs << RichRun{doParagrafo.join(u' '), formato};
+        par.markFormat = formato;
+        texto.paragraphs << par;
+    }
+    exec(QStringLiteral("INSERT INTO Areas_Atuacao (ID_AreaAtuacao, Descricao) VALUES (%1, 'Texto Longo S')").arg(kAreaLonga));
+    for (int tipo : {1, 3, 5})
+        exec(QStringLiteral("INSERT INTO Cfg_TopicoDoc (ID_TopicoDoc, ID_AreaAtuacao, tpDocumento, Titulo, Texto, Posicao,"
+                            " Ordem, NovaPagina, Status) VALUES (%1, %2, %3, 'DEFINIÇÕES LONGAS', '%4', 0, 1, 1, 0)")
+                 .arg(979050 + tipo)
+                 .arg(kAreaLonga)
+                 .arg(tipo)
+                 .arg(WriteRtf(texto)));
+
+    const struct {
+        ProgramaDocumento programa;
+        QList<bool> marcadas;
+    } documentos[] = {
+        {ProgramaDocumento::PPRA, {false, false, false, false, false, true, true, false, false, false, true}},
+        {ProgramaDocumento::LTCAT, {false, true, true, false, false, false}},
+        {ProgramaDocumento::PCMSO, {false, false, false, true, true, false}},
+    };
+    for (const auto& doc : documentos) {
+        SCOPED_TRACE(int(doc.programa));
+        OpcoesDocumentacao o;
+        o.Programa = doc.programa;
+        o.ID_Empresa = 1;
+        o.ID_MapRisco = kMapaLongo;
+        o.ID_Cliente = kCliente;
+        o.ID_AreaAtuacao = kAreaLonga;
+        o.Marcadas = doc.marcadas;
+        Documento d(int(doc.programa), fParametrosDocumentacao(o));
+        const QString arquivo = m_pasta.filePath(QStringLiteral("longo%1.pdf").arg(int(doc.programa)));
+        const QString tudo = d.pdf(arquivo).join(u' ');
+        int faltam = 0;
+        for (const QString& f : frases) {
+            const qsizetype n = tudo.count(f);
+            if (n != 1 && ++faltam <= 5)
+                ADD_FAILURE() << f.toStdString() << " printed " << n << " times";
+        }
+        EXPECT_EQ(faltam, 0) << "of " << frases.size() << " sentences";
+        if (doc.programa == ProgramaDocumento::PCMSO) {
+            // Each exam in the procedures and in the five lists, whose
+            // titles print.
+            for (const QString& e : exames)
+                EXPECT_EQ(tudo.count(e), 6) << e.toStdString();
+            EXPECT_EQ(tudo.count(QStringLiteral(": Realizado uma Única Vez (Obrigatório)")), 26);
+            for (const char* t : {"Admissional", "Periódico", "Retorno ao Trabalho", "Mudança de Função", "Demissional"})
+                EXPECT_TRUE(tudo.contains(QString::fromUtf8(t))) << t;
+        }
+        ConfereSumarioPdf(arquivo, linhasIndice(d.form()));
+    }
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(Documentacao, ABadParameterPrintsNothing)

@@ -24,6 +24,7 @@
 #include "platform/ui/testing/MessageLog.h"
 #include "support/PdfTexts.h"
 #include "support/TestServer.h"
+#include "support/TextoInteiro.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -405,4 +406,29 @@ TEST_F(GuiaAutorizacao, ParameterStringThatIsNoNumberReachesNoQuery)
     Formulario g("rpt_authorization_slip.bpl", "TQRFrm_GuiaAuto", QStringLiteral("1;957501 OR 1=1;"));
     g.imprime();
     EXPECT_TRUE(messages.texts().value(0).startsWith(packs::kErroRelatorio + QStringLiteral(":\n")));
+}
+
+// The company's authorization prints whole with the longest name a company
+// keeps (100 characters, in capitals), the payment boxes and signatures
+// moving down below it.
+TEST_F(GuiaAutorizacao, TheAuthorizationOfACompanyWithTheLongestNamePrintsWhole)
+{
+    const QString nome = QStringLiteral("METALÚRGICA WANDERLÉIA BRANDÃO GUIMARÃES FIGUEIREDO VASCONCELOS ALBUQUERQUE "
+                                        "MONTENEGRO CAVALCANTI LTDA MW")
+                             .left(100);
+    exec(QStringLiteral("UPDATE Pessoas SET Nome = '%1' WHERE ID_Pessoa = %2").arg(nome).arg(kCliente));
+    const auto volta = qScopeGuard(
+        [] { exec(QStringLiteral("UPDATE Pessoas SET Nome = 'Metalúrgica Guia Ltda' WHERE ID_Pessoa = %1").arg(kCliente)); });
+    Formulario g("rpt_authorization_slip.bpl", "TQRFrm_GuiaAuto", QStringLiteral("1;%1;").arg(kAgPeriodico));
+    ASSERT_TRUE(g.criado());
+    const QList<ReportPage> paginas = g.imprime();
+    ASSERT_EQ(paginas.size(), 1);
+    confereTextoInteiro(paginas, QStringLiteral("QRRichAutoriza"),
+                        QStringLiteral("A empresa ") + nome
+                            + QStringLiteral(", autoriza a realização dos exames clínicos e complementares acima marcados,"
+                                             " de acordo com o PCMSO - Programa de Controle Médico de Saúde Ocupacional"
+                                             " vigente."));
+    const PageItem* pagamento = paginas[0].FindItem(QStringLiteral("QRLbPagamento"));
+    ASSERT_NE(pagamento, nullptr);
+    EXPECT_GT(pagamento->rect.top(), paginas[0].ItemsOf(QStringLiteral("QRRichAutoriza")).last()->rect.bottom());
 }

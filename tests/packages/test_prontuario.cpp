@@ -9,6 +9,7 @@
 #include "packages/support/UFuncoes_Packs.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 using namespace vemo;
 using namespace fichas;
@@ -159,4 +160,45 @@ TEST_F(Prontuario, AppointmentPrintsABlankRecordWithTheQuestionnaire)
     EXPECT_EQ(texto(p, "QRLbNroProntuario"), "0005341");
     EXPECT_EQ(texto(p, "QRLbGrupoPerg"),
               QString::fromUtf8("      ●  Cabeça e Pescoço /       ●  Tórax /       ●  Próstata"));
+}
+
+// A clinical evolution longer than a page prints whole, going on over the
+// next page, and the signatures follow it; the coordinator's block and the
+// technical responsible's line with the longest name print whole, clear of
+// what is around them, on the record and on the physical examination.
+TEST_F(Prontuario, AnEvolutionLongerThanAPageAndTheLongestNamesPrintWhole)
+{
+    const QStringList frases = frasesNumeradas(QStringLiteral("Evolução"), QStringLiteral("sem intercorrências clínicas."), 400);
+    exec(QStringLiteral("UPDATE Pront_Evolucao SET Obs = '%1' WHERE ID_Prontuario = %2 AND ID_Atendimento = %3")
+             .arg(frases.join(u' '))
+             .arg(kProntMulher)
+             .arg(kAtendMulher));
+    exec(QStringLiteral("UPDATE Atendimentos SET ID_MedCoord = %1 WHERE ID_Atendimento = %2").arg(kRespTecnico).arg(kAtendMulher));
+    const auto volta = qScopeGuard([] {
+        exec(QStringLiteral("UPDATE Pront_Evolucao SET Obs = 'Refere cefaleia.' WHERE ID_Prontuario = %1"
+                            " AND ID_Atendimento = %2")
+                 .arg(kProntMulher)
+                 .arg(kAtendMulher));
+        exec(QStringLiteral("UPDATE Atendimentos SET ID_MedCoord = NULL WHERE ID_Atendimento = %1").arg(kAtendMulher));
+    });
+    const RespTecnicoLongo longo;
+    {
+        Ficha f("rpt_medical_record", "TQRFrm_Prontuario", 0, QStringLiteral("1;%1;3;0;").arg(kAtendMulher));
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_GE(paginas.size(), 2);
+        // Every line on the pages, and every sentence in the PDF's text
+        // (one that crosses a page has the footer between its halves).
+        confereTextoInteiro(paginas, QStringLiteral("QRMemoEvolucao"),
+                            QStringLiteral("Primeira consulta sem queixas. ") + frases.join(u' '));
+        const QString tudo = textoPdf(*f.relatorio);
+        EXPECT_EQ(frasesNaoUnicas(tudo, QStringLiteral("Evolução"), 400), QList<int>());
+        EXPECT_GT(tudo.indexOf(QStringLiteral("Médico(a) Examinador(a)")), tudo.indexOf(frases.last()));
+        confereRespTecnico(paginas);
+        confereTextoInteiro(paginas, QStringLiteral("QRRichMedCoord"),
+                            QStringLiteral("Coordenador do PCMSO - Médico(a) do Trabalho Dr(a). ") + RespTecnicoLongo::nome()
+                                + QStringLiteral(" - CRM: 54321/SP - RQE: 777/SP"));
+    }
+    Ficha e("rpt_physical_exam", "TQRFrm_ExFisico", 0, QStringLiteral("1;%1;3;0;").arg(kAtendMulher));
+    confereRespTecnico(e.imprime());
 }

@@ -8,7 +8,9 @@
 
 #include "platform/report/ReportDBText.h"
 #include "platform/report/ReportLabel.h"
+#include "platform/report/ReportFont.h"
 #include "platform/report/ReportMemo.h"
+#include "platform/report/ReportRichText.h"
 #include "platform/report/ReportSysData.h"
 
 using namespace vemo;
@@ -426,4 +428,90 @@ TEST(ReportPaging, ColumnsFillDownThenAcrossUnderTheHeadersAndThenANewPage)
     }
     for (const char* fixo : {"LbCab", "LbCol", "LbRod"})
         EXPECT_DOUBLE_EQ(r.Pages()[0].FindItem(fixo)->rect.left(), 10) << fixo << ": the page's width";
+}
+
+// A memo or a rich text longer than a page goes on over the next pages: it
+// starts below what the page already holds, every line prints once, in
+// order, between the header and the footer of its page, and the next band
+// follows its last line. Its frame is cut with it.
+TEST(ReportPaging, ABandTallerThanAPageGoesOnOverTheNextPages)
+{
+    QStringList linhas;
+    for (int i = 1; i <= 90; ++i)
+        linhas << QStringLiteral("Linha %1 da nota").arg(i, 3, 10, QLatin1Char('0'));
+    QStringList paragrafos;
+    for (int i = 1; i <= 60; ++i)
+        paragrafos << QStringLiteral("Parágrafo %1").arg(i, 2, 10, QLatin1Char('0'));
+    const RichDocument rico = RichDocument::FromPlainText(
+        paragrafos.join(u'\n'), RichCharFormat::FromFont(ReportFont(QStringLiteral("Arial"), 10)));
+
+    for (const bool comRico : {false, true}) {
+        SCOPED_TRACE(comRico ? "rich text" : "memo");
+        Report r;
+        r.SetMargins(0, 0, 0, 0);
+        r.Page().pageSize = QPageSize(QSizeF(100, 120), QPageSize::Millimeter); // 453.5 report pixels high
+        label(r.AddBand(BandType::PageHeader, "Cabecalho", 30), "LbCab", "Cab");
+        label(r.AddBand(BandType::PageFooter, "Rodape", 30), "LbRod", "Rod");
+        label(r.AddBand(BandType::Title, "Titulo", 40), "LbTit", "Antes");
+        Band* nota = r.AddBand(BandType::Summary, "Nota", 20);
+        QString nome;
+        if (comRico) {
+            auto* rich = nota->Add<ReportRichText>("RichNota", 10, 2, 300, 16);
+            rich->SetDocument(rico);
+            rich->SetAutoStretch(true);
+            nome = "RichNota";
+        } else {
+            auto* memo = nota->Add<ReportMemo>("MemoNota", 10, 2, 300, 16);
+            memo->SetLines(linhas);
+            memo->SetAutoStretch(true);
+            memo->Frame().left = true;
+            nome = "MemoNota";
+        }
+        label(nota->AddChild("Depois", 20), "LbDepois", "Depois");
+
+        const int paginas = r.Prepare();
+        ASSERT_GE(paginas, 3);
+        const QList<Placed> impressas = ItemsOf(r.Pages(), nome);
+        QStringList textos;
+        for (const Placed& p : impressas)
+            if (p.item->kind == PageItemKind::Text)
+                textos << p.item->text;
+        if (comRico) {
+            EXPECT_EQ(textos, paragrafos);
+        } else {
+            EXPECT_EQ(textos, linhas);
+        }
+        double ultimo = 0;
+        int pagina = 0;
+        for (const Placed& p : impressas) {
+            if (p.item->kind != PageItemKind::Text)
+                continue;
+            const ReportPage& pg = r.Pages()[p.page - 1];
+            EXPECT_GE(p.item->rect.top(), 30 - 0.01) << p.item->text.toStdString();
+            EXPECT_LE(p.item->rect.bottom(), pg.size.height() - 30 + 0.01) << p.item->text.toStdString();
+            if (p.page == pagina)
+                EXPECT_GT(p.item->rect.top(), ultimo) << "in order down the page";
+            pagina = p.page;
+            ultimo = p.item->rect.top();
+        }
+        EXPECT_EQ(impressas.first().page, 1) << "it starts below the title, on the first page";
+        EXPECT_NEAR(impressas.first().item->rect.top(), 30 + 40 + 2, 0.5);
+        for (int i = 0; i < paginas; ++i)
+            EXPECT_EQ(PageTexts(r.Pages(), i).first(), "Cab") << "page " << i + 1;
+        const QList<Placed> depois = ItemsOf(r.Pages(), "LbDepois");
+        ASSERT_EQ(depois.size(), 1);
+        EXPECT_EQ(depois.first().page, paginas);
+        EXPECT_GT(depois.first().item->rect.top(), ultimo);
+        if (!comRico) {
+            // The memo's left edge is drawn on every page, within its part.
+            int bordas = 0;
+            for (const Placed& p : impressas)
+                if (p.item->kind == PageItemKind::Line) {
+                    ++bordas;
+                    EXPECT_GE(p.item->rect.top(), 30 - 0.01);
+                    EXPECT_LE(p.item->rect.bottom(), r.Pages()[p.page - 1].size.height() - 30 + 0.01);
+                }
+            EXPECT_EQ(bordas, paginas);
+        }
+    }
 }
