@@ -446,6 +446,10 @@ void TFrmAltera_Senha::BtnOkClick(QPushButton* Sender)
         TDMUsuariosClient proxy(DM1->SQLConn);
         alterada = proxy.fAltera_Senha(m_usuario, m_senhaAtual, nova);
     }
+    if (nova == m_senhaAtual) {
+        EdNovaSenha->setFocus();
+        MsgBoxAbort(fMsgSenhaIgualProvisoria());
+    }
     if (!alterada)
         MsgBoxAbort(QStringLiteral("Senha atual não confere."));
     MsgBox(QStringLiteral("Nova senha definida com sucesso."));

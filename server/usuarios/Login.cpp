@@ -237,6 +237,9 @@ Args fAltera_Senha(Session& s, const Args& args)
         raiseUserMessage(QStringLiteral("Este usuário não pode alterar a própria senha. Peça ao supervisor uma nova senha."));
     pgExec(db, QStringLiteral("UPDATE Usu_Senhas SET Senha_Hash = $1 WHERE ID_Usuario = $2"), {fHashSenha(nova), c.id});
     pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 1 WHERE ID_Usuario = $1"), {c.id});
+    // A one-time password changed to itself would stay in force.
+    if (inteiro(1) == 0 && nova == argText(args, 1))
+        raiseUserMessage(fMsgSenhaIgualProvisoria());
     if (logado.passwordChangeDue) {
         SessionUser trocada = logado;
         trocada.passwordChangeDue = false;

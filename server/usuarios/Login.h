@@ -32,8 +32,10 @@
 //       when they do not match); the new password must follow the password
 //       rule (pConfereRegraSenha, Senhas.h; an error otherwise). A user
 //       marked "Não pode Alterar a Senha" is refused unless a change is due
-//       (fPodeAlterarPropriaSenha, platform/data/Usuarios.h). It is stored
-//       as its hash and Deve_AltSenha becomes 1 (no change due).
+//       (fPodeAlterarPropriaSenha, platform/data/Usuarios.h). While a change
+//       is due, the new password must differ from the one-time one
+//       (fMsgSenhaIgualProvisoria). It is stored as its hash and
+//       Deve_AltSenha becomes 1 (no change due).
 //
 // fLogin_Usuario, fLogout_Usuario and fEmpresas_Login may be called before a
 // user is logged in. Wrong passwords slow the next tries from the address

@@ -192,7 +192,8 @@ TEST_F(Login, FirstLoginOfTheInstallersSupervisorChangesThePassword)
         EXPECT_EQ(troca->EdNovaSenha->maxLength(), 64);
         EXPECT_EQ(troca->EdConfirmaSenha->echoMode(), QLineEdit::Password);
         for (const auto& [nova, confirma] : {std::pair{"", ""}, std::pair{"Nv5678", ""}, std::pair{"Nv5678", "Nv5679"},
-                                             std::pair{" Nv567", " Nv567"}, std::pair{"Nv5678", "Nv5678"}}) {
+                                             std::pair{" Nv567", " Nv567"}, std::pair{"Ab1234", "Ab1234"},
+                                             std::pair{"Nv5678", "Nv5678"}}) {
             troca->EdNovaSenha->setText(QString::fromLatin1(nova));
             troca->EdConfirmaSenha->setText(QString::fromLatin1(confirma));
             troca->BtnOk->click();
@@ -212,6 +213,7 @@ TEST_F(Login, FirstLoginOfTheInstallersSupervisorChangesThePassword)
                                       "A senha não pode começar nem terminar com espaços.",
                                       "Nova senha definida com sucesso."}));
     EXPECT_EQ(form->result(), mrOk) << "the login goes on after the change";
+                                      "A nova senha deve ser diferente da senha provisória.",
     EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger(), 1);
 
     // Stored by the server: the old password no longer logs in, the new one
