@@ -5,6 +5,7 @@
 // of the digitised result pages.
 
 #include "UAtendItensRegras.h"
+#include "core/rules/UPaginasExame.h"
 
 #include <QString>
 #include <QStringList>
@@ -111,10 +112,9 @@ QString fComandoUnidade(const ComandoExame& c);
 
 // --- Digitised pages ------------------------------------------------------------------------------------------
 
-// The client's result folder: "Documentos\ID_CLI" + client + "\Atendimentos\Resultado_De_Exame".
-QString fPastaResultadoExame(int iID_Cliente);
-// A page's file: attendance + "_" + exam + "_Pag" + page + "." + extension.
-QString fArquivoPagina(int iID_Atendimento, int iID_Exame, int iPagina, const QString& sExtensao);
+// The client's result folder and a page's file (core/rules/UPaginasExame.h).
+using vemo::fArquivoPagina;
+using vemo::fPastaResultadoExame;
 // The page of a control by the last character of its name ("0" for 10); 0
 // when it ends in no digit.
 int fPaginaDoControle(const QString& sNome);

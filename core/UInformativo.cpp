@@ -63,6 +63,8 @@ QString TFrmInformativo::Titulo(int tag)
     case 3:
         return QStringLiteral(
             "ATENÇÃO: Não é possível alterar o tipo de documentação do Vemo com Adendo(s) em Andamento");
+    case 4:
+        return QStringLiteral("Avisos da atualização do sistema");
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 //   1 employees whose postings and attendances use a risk map being reopened
 //   2 products without a service code, for a company that invoices by code
 //   3 addenda still in progress, which keep the documentation kind fixed
+//   4 what an update of the system left to tell a supervisor at his login
 //
 // Opener: create the form, clear Memo_Informativo and add the lines, set the
 // Tag (SetTag(form, n)), show it through ShowModal and release it.

@@ -6,6 +6,7 @@
 #include "UEtapasInicio.h"
 #include "UExcecoes.h"
 #include "UFuncoes.h"
+#include "UInformativo.h"
 #include "UServerClasses.h"
 #include "USetup_Empresa.h"
 #include "UUtilitarios.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -320,10 +322,14 @@ void TFrmLogin::pEntra()
     mainWindowState().Empresa1.Caption = DBLkpCmbEmpConn->currentText().trimmed();
     pRetornaDataSetServer(DM1->CdsEmpConn,
                           DM1->CdsEmpConn->CommandText() + QStringLiteral(" WHERE E.ID_Pessoa = ") + QString::number(empresa));
-    // The products an update moved out of the system's ids: the supervisor
-    // is told once, at his login.
-    if (const QString aviso = TDMUsuariosClient(DM1->SQLConn).fAviso_ProdutosRealocados(); !aviso.isEmpty())
-        MsgBox(aviso);
+    // What an update of the system left to tell a supervisor: in the
+    // information window, which scrolls a long list.
+    if (const QString aviso = TDMUsuariosClient(DM1->SQLConn).fAvisos_Atualizacao(); !aviso.isEmpty()) {
+        TFrmInformativo informativo(this);
+        SetTag(&informativo, 4);
+        informativo.Memo_Informativo->setPlainText(aviso);
+        ShowModal(&informativo);
+    }
     recusa.dismiss();
     m_podeFechar = true;
     done(mrOk);
@@ -439,6 +445,10 @@ void TFrmAltera_Senha::BtnOkClick(QPushButton* Sender)
     if (nova != nova.trimmed()) {
         EdNovaSenha->setFocus();
         MsgBoxAbort(QStringLiteral("A senha não pode começar nem terminar com espaços."));
+    }
+    if (nova == m_senhaAtual) {
+        EdNovaSenha->setFocus();
+        MsgBoxAbort(fMsgSenhaIgualProvisoria());
     }
     bool alterada = false;
     {

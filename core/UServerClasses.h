@@ -405,10 +405,10 @@ public:
     {
         return call<WirePacket>("fConfir_Usuario", sUsuario, sSenha);
     }
-    // For a supervisor, once: the installation's products that gave their
-    // ids to the system's own products and where they went (empty: none, or
-    // not a supervisor).
-    QString fAviso_ProdutosRealocados() { return call<QString>("fAviso_ProdutosRealocados"); }
+    // For a supervisor: what an update of the system left to tell him (the
+    // products it moved and the agents it ticked, once; the logins more than
+    // one user holds); empty: nothing, or not a supervisor.
+    QString fAvisos_Atualizacao() { return call<QString>("fAvisos_Atualizacao"); }
     // A user's own password change: true when the login and the current
     // password match and the new password was stored.
     bool fAltera_Senha(const QString& sUsuario, const QString& sSenhaAtual, const QString& sNovaSenha)

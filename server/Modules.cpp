@@ -4,6 +4,7 @@
 #include "server/agendamento/Agendamento.h"
 #include "server/atendimentos/AcuidadeVisual.h"
 #include "server/atendimentos/Atendimentos.h"
+#include "server/atendimentos/PaginasRealocadas.h"
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
@@ -38,6 +39,7 @@
 #include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
 #include "server/principal/Principal.h"
+#include "server/core/Migrations.h"
 #include "server/pessoas/Pessoas.h"
 #include "server/riscos/Riscos.h"
 #include "server/pessoas/ContatosProfissionais.h"
@@ -109,6 +111,15 @@ void registerAll(Registry& registry)
     registerPapeisPessoa(registry);
     // Last: the map is derived from every provider above.
     registry.setTableRights(std::make_shared<TableRights>(registry));
+}
+
+void pConcluiAtualizacao(QSqlDatabase& db, FileStore* files)
+{
+    withMigrationLock(db, [&] {
+        pIndiceLoginUnico(db);
+        if (files)
+            pRenomeiaPaginasRealocadas(db, *files);
+    });
 }
 
 } // namespace vemo::server

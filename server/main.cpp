@@ -116,8 +116,10 @@ QString describe(const DatabaseSettings& db)
 }
 
 // Migrates the database as its owner, then grants the roles their rights
-// (Grants.h). The owner may not be a superuser unless the settings allow it.
-void migrate(const DatabaseSettings& target)
+// (Grants.h) and finishes the update (pConcluiAtualizacao; filesRoot: the
+// application's file store, empty for a command that serves no files). The
+// owner may not be a superuser unless the settings allow it.
+void migrate(const DatabaseSettings& target, const QString& filesRoot = QString())
 {
     const QList<Migration> migrations = loadMigrations();
     QSqlDatabase db = openDatabase(target, uniqueConnectionName(QStringLiteral("vemo-migrate")));
@@ -125,6 +127,10 @@ void migrate(const DatabaseSettings& target)
     checkRole(db, true, target.allowSuperuser);
     const QStringList applied = applyMigrations(db, migrations);
     applyGrants(db, target);
+    std::optional<FileStore> files;
+    if (!filesRoot.isEmpty())
+        files.emplace(filesRoot);
+    pConcluiAtualizacao(db, files ? &*files : nullptr);
     if (applied.isEmpty())
         qInfo().noquote() << "schema up to date:" << migrations.size() << "migrations";
     else
@@ -176,6 +182,12 @@ DatabasePlaces::Sizes databasePlaces(const DatabaseSettings& target)
     return sizes;
 }
 
+// The application server's file store in the data folder.
+QString applicationStorePath(const QString& dataDir)
+{
+    return dataDir + QStringLiteral("/files");
+}
+
 void writePortFile(const QString& path, quint16 port)
 {
     QSaveFile f(path);
@@ -202,7 +214,7 @@ int serve(QCoreApplication& app, ServerSettings s)
             startedCluster = prepareEmbedded(*cluster, s);
         }
         qInfo().noquote() << "using" << describe(s.database);
-        migrate(s.database);
+        migrate(s.database, s.role == ServerRole::Gateway ? QString() : applicationStorePath(s.dataDir));
         checkRuntimeRoles(s.database,
                           s.role == ServerRole::Gateway ? QList<DbRole>{}
                                                         : QList<DbRole>{DbRole::Client, DbRole::Reader, DbRole::Server},
@@ -226,7 +238,7 @@ int serve(QCoreApplication& app, ServerSettings s)
         // share the limits on connections and the watch over the clients.
         Registry registry;
         registerAll(registry);
-        FileStore files(s.dataDir + QStringLiteral("/files"));
+        FileStore files(applicationStorePath(s.dataDir));
         files.setMaxUploadBytes(s.limits.maxUploadBytes);
         ConnectionLimiter limiter(s.limits);
         ClientWatch clientWatch;

@@ -10,6 +10,9 @@ namespace vemo {
 
 inline constexpr int kIDAudiometria = 8;
 inline constexpr int kIDAcuidadeVisual = 10;
+// The system's service that bills a contract's per-capita occupational
+// services ("Serviços Médicos Ocupacionais"), at the id it ships with.
+inline constexpr int kIDServicosPerCapita = 30;
 
 enum class ExameSistema { Nenhum, Audiometria, AcuidadeVisual };
 

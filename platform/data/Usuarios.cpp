@@ -18,6 +18,11 @@ bool fPodeAlterarPropriaSenha(int iTipo, int iAlt_Senha)
     return iTipo == 1 || iAlt_Senha == 0;
 }
 
+QString fMsgSenhaIgualProvisoria()
+{
+    return QStringLiteral("A nova senha deve ser diferente da senha provisória.");
+}
+
 QString fSQLEmpresaLogon(const QString& sAlias)
 {
     return sAlias + QStringLiteral(".Tipo_Empresa = 0");

@@ -34,6 +34,10 @@ constexpr int kMaxSenha = 64;
 // otherwise it is his password until someone gives another.
 bool fPodeAlterarPropriaSenha(int iTipo, int iAlt_Senha);
 
+// The refusal of a new password equal to the one-time password it replaces
+// (the forced change of the first login): it would stay in force.
+QString fMsgSenhaIgualProvisoria();
+
 // The provider companies a user logs in to and reaches (Usu_Empresas): his
 // rows of kind 0 (Tipo_Empresa; kind 1 rows are the client companies he may
 // reach, which open no login); such a row refuses the login and every command

@@ -102,23 +102,17 @@ struct Empresa {
     double pctIR = 0, vlrIR = 0, pctCSLL = 0, pctPIS = 0, pctCofins = 0, vlrContrib = 0, pctINSS = 0;
     double pctAliquota = 0;
     int tipoNF = 0;
-    QVariant codServico2;
-    double aliquota2 = 0;
 };
 
-Empresa empresa(QSqlDatabase& db, int iEmpresa, int iProdutoPerCapita)
+Empresa empresa(QSqlDatabase& db, int iEmpresa)
 {
     const PgResult r = pgExec(db,
                               QStringLiteral("SELECT ECfg.Pct_IR, ECfg.Vlr_IR, ECfg.Pct_CSLL, ECfg.Pct_PIS, ECfg.Pct_Cofins,"
-                                             " ECfg.Vlr_Contrib, ECfg.Pct_INSS, CS.Pct_Aliquota, ECfg.Tipo_NF,"
-                                             " PEmp.ID_TabCodServico, CS2.Pct_Aliquota"
+                                             " ECfg.Vlr_Contrib, ECfg.Pct_INSS, CS.Pct_Aliquota, ECfg.Tipo_NF"
                                              " FROM Emp_Cfg ECfg"
                                              " LEFT JOIN Tab_CodServico CS ON CS.ID_TabCodServico = ECfg.ID_TabCodServico"
-                                             " LEFT JOIN Prod_Emp PEmp ON PEmp.ID_Empresa = ECfg.ID_Empresa"
-                                             " AND PEmp.ID_Produto = $2"
-                                             " LEFT JOIN Tab_CodServico CS2 ON CS2.ID_TabCodServico = PEmp.ID_TabCodServico"
                                              " WHERE ECfg.ID_Empresa = $1"),
-                              {iEmpresa, iProdutoPerCapita});
+                              {iEmpresa});
     Empresa e;
     if (r.rowCount() == 0)
         return e;
@@ -132,8 +126,6 @@ Empresa empresa(QSqlDatabase& db, int iEmpresa, int iProdutoPerCapita)
     e.pctINSS = decimal(r, 0, 6);
     e.pctAliquota = decimal(r, 0, 7);
     e.tipoNF = inteiro(r, 0, 8);
-    e.codServico2 = r.value(0, 9);
-    e.aliquota2 = decimal(r, 0, 10);
     return e;
 }
 
@@ -187,14 +179,12 @@ Demonstrativo fDemonstrativo(QSqlDatabase& db, const ParametrosDemonstrativo& p)
         return d;
     const LocalDemonstrativo& primeiro = d.locais.first();
     ConfigCobranca cfg;
-    cfg.produtoPerCapita = fProdutoPerCapita(db);
-    const Empresa emp = empresa(db, p.empresa, cfg.produtoPerCapita);
+    cfg.perCapita = fPerCapita(db, p.empresa);
+    const Empresa emp = empresa(db, p.empresa);
     cfg.empresa = p.empresa;
     cfg.periodo = {p.inicio, p.fim, p.periodo};
     cfg.regraExames = primeiro.regraExames;
     cfg.porCodigo = primeiro.recibo == 1 && emp.tipoNF == 1;
-    cfg.codServicoPerCapita = emp.codServico2;
-    cfg.aliquotaPerCapita = emp.aliquota2;
     Cobranca cob(db, cfg);
     // Exams only: no services or linked orders, in the lines or the totals.
     const bool soExames = p.periodo == 5;

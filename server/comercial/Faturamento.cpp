@@ -784,12 +784,7 @@ Args fFaturarContratos(Session& s, const Args& args)
     const int usuario = s.user().id;
     const QDate hoje = hojeNoBanco(db);
     const int numLote = fProximoNumero(db, empresa.ID_Empresa, QStringLiteral("ID_LoteFatura"));
-    const int perCapita = cobranca::fProdutoPerCapita(db);
-    const PgResult pc = pgExec(db,
-                               QStringLiteral("SELECT PEmp.ID_TabCodServico, CS.Pct_Aliquota FROM Prod_Emp PEmp"
-                                              " LEFT JOIN Tab_CodServico CS ON CS.ID_TabCodServico = PEmp.ID_TabCodServico"
-                                              " WHERE PEmp.ID_Empresa = $1 AND PEmp.ID_Produto = $2"),
-                               {empresa.ID_Empresa, perCapita});
+    const cobranca::PerCapita perCapita = cobranca::fPerCapita(db, int(empresa.ID_Empresa));
     int faturados = 0;
     for (const Row& row : lote.rows) {
         const qint64 cliente = campo(lote, row, "ID_Cliente").toLongLong();
@@ -837,11 +832,7 @@ Args fFaturarContratos(Session& s, const Args& args)
         cfg.periodo = {inicio, fim, int(opcao)};
         cfg.regraExames = regraExames;
         cfg.porCodigo = cf.impostos.Recibo == 1 && empresa.Tipo_NF == 1;
-        cfg.produtoPerCapita = perCapita;
-        if (pc.rowCount() > 0) {
-            cfg.codServicoPerCapita = pc.isNull(0, 0) ? QVariant() : pc.value(0, 0);
-            cfg.aliquotaPerCapita = pc.text(0, 1).toDouble();
-        }
+        cfg.perCapita = perCapita;
         cobranca::Cobranca cob(db, cfg);
         QList<ItemFatura> itens;
         QSet<int> pedidosVinculados;

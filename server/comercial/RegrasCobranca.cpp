@@ -329,20 +329,36 @@ QList<LinhaItem> fLinhasItens(const QList<ItemContrato>& itens, int c, int iMesP
 
 int fProdutoPerCapita(QSqlDatabase& db)
 {
-    // The same judgement as the migration that puts the system's products at
-    // their ids.
     const PgResult r = pgExec(db,
-                              QStringLiteral("SELECT ID_Produto FROM Produtos WHERE COALESCE(Tipo_Produto, 0) = 2"
-                                             " AND ((ID_Produto = $1 AND vemo_chave_texto(Descricao) LIKE '%servicos medicos%')"
-                                             " OR vemo_chave_texto(Descricao) = vemo_chave_texto($2))"
-                                             " ORDER BY ID_Produto <> $1, ID_Produto LIMIT 1"),
-                              {kProdutoPerCapita, kDscServicosMedicos});
+                              QStringLiteral("SELECT ID_Produto FROM Produtos WHERE ID_Produto = $1"
+                                             " AND COALESCE(Tipo_Produto, 0) = 2"),
+                              {kProdutoPerCapita});
     if (r.rowCount() == 0)
         raiseUserMessage(QStringLiteral("O produto \"%1\" do sistema, que cobra os serviços per capita, não está cadastrado"
                                         " (código %2). Cadastre-o como serviço em Produtos e tente novamente.")
                              .arg(kDscServicosMedicos)
                              .arg(kProdutoPerCapita));
     return r.value(0, 0).toInt();
+}
+
+PerCapita fPerCapita(QSqlDatabase& db, int iEmpresa)
+{
+    PerCapita pc;
+    pc.produto = fProdutoPerCapita(db);
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT rtrim(P.Descricao), PEmp.ID_Produto IS NOT NULL, PEmp.ID_TabCodServico,"
+                                             " CS.Pct_Aliquota FROM Produtos P"
+                                             " LEFT JOIN Prod_Emp PEmp ON PEmp.ID_Empresa = $1 AND PEmp.ID_Produto = P.ID_Produto"
+                                             " LEFT JOIN Tab_CodServico CS ON CS.ID_TabCodServico = PEmp.ID_TabCodServico"
+                                             " WHERE P.ID_Produto = $2"),
+                              {iEmpresa, pc.produto});
+    if (r.rowCount() == 0)
+        return pc;
+    pc.descricao = r.text(0, 0);
+    pc.temEmpresa = r.value(0, 1).toBool();
+    pc.codServico = r.isNull(0, 2) ? QVariant() : r.value(0, 2);
+    pc.aliquota = decimal(r, 0, 3);
+    return pc;
 }
 
 Cobranca::Cobranca(QSqlDatabase& db, ConfigCobranca config)
@@ -368,9 +384,14 @@ void Cobranca::inServicos(const LocalCobranca& local, int produto, int qtde, con
 
 void Cobranca::perCapita(const LocalCobranca& local, int qtde, double unitario)
 {
-    inServicos(local, m_cfg.produtoPerCapita, qtde, kDscServicosMedicos, unitario);
+    const PerCapita& pc = m_cfg.perCapita;
+    if (m_cfg.porCodigo && !pc.temEmpresa) {
+        semEmpresa(pc.descricao);
+        return;
+    }
+    inServicos(local, pc.produto, qtde, kDscServicosMedicos, unitario);
     if (m_cfg.porCodigo)
-        pAcumulaCodServico(m_codigos, m_cfg.codServicoPerCapita, m_cfg.aliquotaPerCapita, centavos(qtde * unitario));
+        pAcumulaCodServico(m_codigos, pc.codServico, pc.aliquota, centavos(qtde * unitario));
 }
 
 void Cobranca::semEmpresa(const QString& descricao)

@@ -9,6 +9,8 @@
 // these rules. They read the database through the connection given, every
 // value bound; a failing statement raises (DatabaseError) and ends the run.
 
+#include "core/rules/UExamesSistema.h"
+
 #include <QDate>
 #include <QList>
 #include <QSet>
@@ -23,13 +25,25 @@ namespace vemo::server::cobranca
 inline const QString kDscServicosMedicos = QStringLiteral("Serviços Médicos Ocupacionais");
 // The system's product that bills the per-capita occupational services: it
 // ships at this id.
-constexpr int kProdutoPerCapita = 30;
+constexpr int kProdutoPerCapita = kIDServicosPerCapita;
 
-// The system's per-capita product, found by what it is: the row at its id
-// when that is the system's (a service whose name is the per-capita
-// services'), else the service of exactly its name; never a product of the
-// installation that only took the id. None: a message for the user.
+// The system's per-capita product: the row at its id, whatever the
+// installation calls it (the update put the system's row there and moved a
+// product of the installation out, migration 24300), while it is a service.
+// Otherwise a message for the user.
 int fProdutoPerCapita(QSqlDatabase& db);
+
+// The per-capita product as a provider company bills it: its id and name,
+// whether the company has its row (Prod_Emp), and that row's service code
+// and aliquot.
+struct PerCapita {
+    int produto = kProdutoPerCapita;
+    QString descricao = kDscServicosMedicos;
+    bool temEmpresa = false;
+    QVariant codServico;
+    double aliquota = 0;
+};
+PerCapita fPerCapita(QSqlDatabase& db, int iEmpresa);
 
 // The period billed: start S, end E and the period option P (1 monthly, 2
 // bimonthly, 3 quarterly, 6 half-yearly, 12 yearly, 5 exams only).
@@ -102,7 +116,7 @@ struct LinhaCobranca {
     QString descricao;
     double unitario = 0;
     double subtotal = 0;
-    int produto = 0; // the product billed (the per-capita line: ConfigCobranca::produtoPerCapita)
+    int produto = 0; // the product billed (the per-capita line: ConfigCobranca::perCapita)
 };
 
 // The total of one service code.
@@ -184,17 +198,17 @@ struct LocalCobranca {
 QString fCondicaoExames(const QString& sRegraExames);
 
 // What the whole run works with: the provider company, the period, the exam
-// rule (Cobr_ExSemRes of the first site as text), the per-code switch, the
-// per-capita product (fProdutoPerCapita) and its service code and aliquot in
-// the company.
+// rule (Cobr_ExSemRes of the first site as text), the per-code switch and the
+// per-capita product in the company (fPerCapita). With the per-code totals
+// on, the per-capita line needs the company's row of its product, as a
+// contract item does: without it the line is left out and the product named
+// (produtosSemEmpresa).
 struct ConfigCobranca {
     int empresa = 0;
     PeriodoCobranca periodo;
     QString regraExames;
     bool porCodigo = false;
-    int produtoPerCapita = kProdutoPerCapita;
-    QVariant codServicoPerCapita;
-    double aliquotaPerCapita = 0;
+    PerCapita perCapita;
 };
 
 // One statement run: the sites are charged in the order of their kind, and

@@ -365,6 +365,11 @@ const QList<TableGrant>& tableGrants()
         // The products an update moved out of the system's ids: written by
         // the migrations and by the supervisor's notice at the login.
         {QStringLiteral("Produtos_Realocados"), A::Read},
+        // The result pages whose files the server renames at its start, and
+        // the agents an update ticked for the supervisor's notice: the
+        // migrations and the server's own statements alone.
+        {QStringLiteral("Paginas_Realocadas"), A::ServerOnly},
+        {QStringLiteral("Agentes_Marcados"), A::ServerOnly},
         {QStringLiteral("Tab_Precos"), A::Write},
         {QStringLiteral("Tab_PrecosProd"), A::Write},
         {QStringLiteral("Vac_Fabricantes"), A::Write},

@@ -12,6 +12,8 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "core/rules/UExamesSistema.h"
+
 #include "platform/data/Usuarios.h"
 
 #include <algorithm>
@@ -235,6 +237,9 @@ Args fAltera_Senha(Session& s, const Args& args)
     const auto inteiro = [&cfg](int coluna) { return cfg.rowCount() == 0 || cfg.isNull(0, coluna) ? 1 : cfg.value(0, coluna).toInt(); };
     if (inteiro(1) != 0 && !fPodeAlterarPropriaSenha(c.tipo, inteiro(0)))
         raiseUserMessage(QStringLiteral("Este usuário não pode alterar a própria senha. Peça ao supervisor uma nova senha."));
+    // A one-time password changed to itself would stay in force.
+    if (inteiro(1) == 0 && nova == argText(args, 1))
+        raiseUserMessage(fMsgSenhaIgualProvisoria());
     pgExec(db, QStringLiteral("UPDATE Usu_Senhas SET Senha_Hash = $1 WHERE ID_Usuario = $2"), {fHashSenha(nova), c.id});
     pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 1 WHERE ID_Usuario = $1"), {c.id});
     if (logado.passwordChangeDue) {
@@ -245,29 +250,60 @@ Args fAltera_Senha(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
-// The products of the installation that stood at the ids of the system's own
-// products and were moved when the system was updated (Produtos_Realocados):
-// told once, to the first supervisor who logs in after it; any other user is
-// told nothing and the notice waits.
-Args fAviso_ProdutosRealocados(Session& s, const Args&)
+// What an update of the system left to tell a supervisor
+// (fMsgAvisosAtualizacao): the products it moved and the agents it ticked, once,
+// to the first supervisor who logs in after it (the rows are marked told);
+// the logins more than one user holds, at every supervisor's login while they
+// last. Any other user is told nothing and the notices wait.
+Args fAvisos_Atualizacao(Session& s, const Args&)
 {
     if (s.user().id == 0 || !userRights(s).supervisor())
         return {Value::text(QString())};
-    const PgResult r = pgExec(s.database(DbRole::Server),
-                              QStringLiteral("UPDATE Produtos_Realocados SET Dta_Aviso = LOCALTIMESTAMP(0), ID_Usu_Aviso = $1"
-                                             " WHERE Dta_Aviso IS NULL"
-                                             " RETURNING ID_Produto_Ant, ID_Produto, Descricao, Dsc_ProdutoSistema"),
-                              {s.user().id});
-    QList<ProdutoRealocado> produtos;
+    QSqlDatabase& db = s.database(DbRole::Server);
+    AvisosAtualizacao avisos;
+    const PgResult r = pgExec(
+        db,
+        QStringLiteral("UPDATE Produtos_Realocados R SET Dta_Aviso = LOCALTIMESTAMP(0), ID_Usu_Aviso = $1"
+                       " WHERE Dta_Aviso IS NULL"
+                       " RETURNING ID_Produto_Ant, ID_Produto, Descricao, Dsc_ProdutoSistema,"
+                       " (SELECT P.Descricao FROM Produtos P WHERE P.ID_Produto = R.ID_Produto_Ant),"
+                       " EXISTS (SELECT 1 FROM Produtos_Realocados R2 WHERE R2.ID_Produto = R.ID_Produto_Ant"
+                       " AND R2.Dsc_ProdutoSistema IS NULL)"),
+        {s.user().id});
     for (int row = 0; row < r.rowCount(); ++row)
-        produtos.append({r.value(row, 0).toInt(), r.value(row, 1).toInt(), r.text(row, 2).trimmed(),
-                         r.isNull(row, 3) ? QString() : r.text(row, 3).trimmed()});
-    return {Value::text(fMsgProdutosRealocados(produtos))};
+        avisos.produtos.append({r.value(row, 0).toInt(), r.value(row, 1).toInt(), r.text(row, 2).trimmed(),
+                                r.isNull(row, 3) ? QString() : r.text(row, 3).trimmed(), r.text(row, 4).trimmed(),
+                                r.value(row, 5).toBool()});
+    // The companies that invoice by service code whose per-capita product has none.
+    const PgResult e = pgExec(db,
+                              QStringLiteral("SELECT rtrim(P.Nome) FROM Emp_Cfg E"
+                                             " INNER JOIN Pessoas P ON P.ID_Pessoa = E.ID_Empresa"
+                                             " LEFT JOIN Prod_Emp PE ON PE.ID_Empresa = E.ID_Empresa AND PE.ID_Produto = $1"
+                                             " WHERE E.Tipo_NF = 1 AND PE.ID_TabCodServico IS NULL ORDER BY 1"),
+                              {kIDServicosPerCapita});
+    for (int row = 0; row < e.rowCount(); ++row)
+        avisos.empresasSemCodigoPerCapita << e.text(row, 0);
+    const PgResult a = pgExec(
+        db,
+        QStringLiteral("UPDATE Agentes_Marcados M SET Dta_Aviso = LOCALTIMESTAMP(0), ID_Usu_Aviso = $1"
+                       " WHERE Dta_Aviso IS NULL"
+                       " RETURNING M.ID_Agente IS NULL, (SELECT A.Descricao FROM Agentes A WHERE A.ID_Agente = M.ID_Agente),"
+                       " (SELECT N.codAgNoc FROM Agentes A INNER JOIN Agentes_Nocivos N ON N.codFatRis = A.codFatRis"
+                       " WHERE A.ID_Agente = M.ID_Agente ORDER BY N.codAgNoc LIMIT 1)"),
+        {s.user().id});
+    for (int row = 0; row < a.rowCount(); ++row) {
+        if (a.value(row, 0).toBool())
+            avisos.todosAgentes = true;
+        else
+            avisos.agentes.append({a.text(row, 1).trimmed(), a.text(row, 2).trimmed()});
+    }
+    avisos.logins = fLoginsRepetidos(db);
+    return {Value::text(fMsgAvisosAtualizacao(avisos))};
 }
 
 } // namespace
 
-QString fMsgProdutosRealocados(QList<ProdutoRealocado> produtos)
+QString fMsgProdutosRealocados(QList<ProdutoRealocado> produtos, const QStringList& empresasSemCodigoPerCapita)
 {
     if (produtos.isEmpty())
         return QString();
@@ -277,14 +313,127 @@ QString fMsgProdutosRealocados(QList<ProdutoRealocado> produtos)
                                          " dos produtos do próprio sistema mudaram de código. Os exames, contratos,"
                                          " tabelas de preços, pedidos e demais registros que os citavam acompanharam a"
                                          " mudança.")};
+    bool perCapita = false;
     for (const ProdutoRealocado& p : produtos) {
         QString linha = QStringLiteral("- \"%1\": do código %2 para o código %3").arg(p.descricao).arg(p.anterior).arg(p.atual);
-        linha += p.sistema.isEmpty()
-                     ? QStringLiteral(", por ser o produto do sistema.")
-                     : QStringLiteral(" (o código %1 agora é \"%2\", do sistema).").arg(p.anterior).arg(p.sistema);
+        if (p.sistema.isEmpty())
+            linha += QStringLiteral(", por ser o produto do sistema.");
+        else if (p.ocupanteDaInstalacao)
+            linha += QStringLiteral(" (o código %1 agora é \"%2\", produto desta instalação que passou a ser o do sistema).")
+                         .arg(p.anterior)
+                         .arg(p.ocupante);
+        else
+            linha += QStringLiteral(" (o código %1 agora é \"%2\", do sistema).")
+                         .arg(p.anterior)
+                         .arg(p.ocupante.isEmpty() ? p.sistema : p.ocupante);
         linhas << linha;
+        perCapita = perCapita || (p.anterior == kIDServicosPerCapita && !p.sistema.isEmpty());
+    }
+    if (perCapita && !empresasSemCodigoPerCapita.isEmpty())
+        linhas << QStringLiteral("A cobrança per capita dos contratos usa o produto %1, que não tem \"Código do Serviço -"
+                                 " ISS\" na(s) empresa(s) %2, que emite(m) nota fiscal por código de serviço: preencha-o"
+                                 " em Produtos, no produto %1, com a empresa logada, antes de faturar os contratos.")
+                      .arg(kIDServicosPerCapita)
+                      .arg(empresasSemCodigoPerCapita.join(QStringLiteral(", ")));
+    return linhas.join(u'\n');
+}
+
+QString fMsgAgentesMarcados(QList<AgenteMarcado> agentes, bool bTodos)
+{
+    QStringList paragrafos;
+    if (bTodos)
+        paragrafos << QStringLiteral("Numa atualização anterior do sistema, todos os agentes da Tabela 24 do eSocial que vieram"
+                                     " com o sistema passaram a constar no PPP e no LTCAT, inclusive aqueles em que esta"
+                                     " instalação tinha marcado só um dos dois, e o sistema não guardou quais eram. Confira"
+                                     " em Agentes de Risco os agentes que devem ficar fora do PPP ou do LTCAT.");
+    if (!agentes.isEmpty()) {
+        std::sort(agentes.begin(), agentes.end(), [](const AgenteMarcado& a, const AgenteMarcado& b) {
+            return a.codigo == b.codigo ? a.descricao < b.descricao : a.codigo < b.codigo;
+        });
+        QStringList linhas = {QStringLiteral("Na atualização do sistema, os agentes da Tabela 24 do eSocial abaixo, que"
+                                             " estavam como vieram com o sistema (fora do PPP e do LTCAT), passaram a"
+                                             " constar no PPP e no LTCAT. Os agentes em que esta instalação já tinha"
+                                             " marcado o PPP ou o LTCAT ficaram como estavam. Se algum destes deve ficar"
+                                             " fora de um deles, desmarque-o em Agentes de Risco.")};
+        for (const AgenteMarcado& a : agentes)
+            linhas << (a.codigo.isEmpty() ? QStringLiteral("- %1").arg(a.descricao)
+                                          : QStringLiteral("- %1 (%2)").arg(a.descricao, a.codigo));
+        paragrafos << linhas.join(u'\n');
+    }
+    return paragrafos.join(QStringLiteral("\n\n"));
+}
+
+QString fMsgLoginsRepetidos(const QList<LoginRepetido>& logins)
+{
+    if (logins.isEmpty())
+        return QString();
+    QStringList linhas = {QStringLiteral("Os logins abaixo pertencem a mais de um usuário (sem distinguir maiúsculas,"
+                                         " acentos e espaços no fim), e o login entra como o usuário cuja senha"
+                                         " confere. Altere o login de um deles no cadastro de usuários: quando nenhum"
+                                         " se repetir, o servidor passa a recusar logins repetidos a partir do seu"
+                                         " próximo início.")};
+    for (const LoginRepetido& l : logins) {
+        QStringList usuarios;
+        for (const auto& [id, nome] : l.usuarios)
+            usuarios << QStringLiteral("%1 (código %2)").arg(nome).arg(id);
+        linhas << QStringLiteral("- \"%1\": %2").arg(l.login, usuarios.join(QStringLiteral(", ")));
     }
     return linhas.join(u'\n');
+}
+
+QString fMsgAvisosAtualizacao(const AvisosAtualizacao& avisos)
+{
+    QStringList partes;
+    for (const QString& parte : {fMsgProdutosRealocados(avisos.produtos, avisos.empresasSemCodigoPerCapita),
+                                 fMsgAgentesMarcados(avisos.agentes, avisos.todosAgentes),
+                                 fMsgLoginsRepetidos(avisos.logins)}) {
+        if (!parte.isEmpty())
+            partes << parte;
+    }
+    return partes.join(QStringLiteral("\n\n"));
+}
+
+QList<LoginRepetido> fLoginsRepetidos(QSqlDatabase& db)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT vemo_chave_texto(Cfg.Usuario), rtrim(Cfg.Usuario), Cfg.ID_Usuario,"
+                                             " rtrim(COALESCE(P.Nome, ''))"
+                                             " FROM Usu_Cfg Cfg LEFT JOIN Pessoas P ON P.ID_Pessoa = Cfg.ID_Usuario"
+                                             " WHERE btrim(COALESCE(Cfg.Usuario, '')) <> ''"
+                                             " AND vemo_chave_texto(Cfg.Usuario) IN (SELECT vemo_chave_texto(Usuario)"
+                                             " FROM Usu_Cfg WHERE btrim(COALESCE(Usuario, '')) <> ''"
+                                             " GROUP BY 1 HAVING count(*) > 1)"
+                                             " ORDER BY 1, Cfg.ID_Usuario"));
+    QList<LoginRepetido> logins;
+    QString chave;
+    for (int row = 0; row < r.rowCount(); ++row) {
+        if (logins.isEmpty() || r.text(row, 0) != chave) {
+            chave = r.text(row, 0);
+            logins.append({r.text(row, 1), {}});
+        }
+        logins.last().usuarios.append({r.value(row, 2).toInt(), r.text(row, 3)});
+    }
+    return logins;
+}
+
+bool pIndiceLoginUnico(QSqlDatabase& db)
+{
+    if (pgExec(db, QStringLiteral("SELECT to_regclass('uq_usu_cfg_usuario') IS NOT NULL")).value(0, 0).toBool())
+        return false;
+    const QList<LoginRepetido> repetidos = fLoginsRepetidos(db);
+    if (!repetidos.isEmpty()) {
+        QStringList nomes;
+        for (const LoginRepetido& l : repetidos)
+            nomes << l.login;
+        qInfo().noquote() << QStringLiteral("logins held by more than one user, kept without the unique index until"
+                                            " none is: %1")
+                                 .arg(nomes.join(QStringLiteral(", ")));
+        return false;
+    }
+    pgExec(db, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UQ_Usu_Cfg_Usuario ON Usu_Cfg (vemo_chave_texto(Usuario))"
+                              " WHERE btrim(COALESCE(Usuario, '')) <> ''"));
+    qInfo().noquote() << QStringLiteral("no login is held by two users any more: logins are unique from now on");
+    return true;
 }
 
 bool fLiberacaoConfirmada(Session& s, int iUsuario)
@@ -304,7 +453,7 @@ void registerUsuarios(Registry& registry)
         {QStringLiteral("fLogout_Usuario"), fLogout_Usuario},
         {QStringLiteral("fEmpresas_Login"), fEmpresas_Login},
         {QStringLiteral("fAltera_Senha"), fAltera_Senha},
-        {QStringLiteral("fAviso_ProdutosRealocados"), fAviso_ProdutosRealocados},
+        {QStringLiteral("fAvisos_Atualizacao"), fAvisos_Atualizacao},
     };
 
     ProviderDef perfis;

@@ -22,18 +22,23 @@
 //       and the login session ends.
 //   fEmpresas_Login                    -> data packet: the provider companies
 //       the login window offers (ID_Empresa, Nome).
-//   fAviso_ProdutosRealocados          -> string: for a supervisor, the
+//   fAvisos_Atualizacao                -> string: for a supervisor, what an
+//       update of the system left to tell (fMsgAvisosAtualizacao): the
 //       products of the installation that gave their ids to the system's own
-//       products and where they went (fMsgProdutosRealocados), once: the rows
-//       are marked told. Empty for any other user, and when nothing moved.
+//       products and where they went, and the shipped agents of Tabela 24 it
+//       ticked for the PPP and the LTCAT, once (the rows are marked told);
+//       the logins more than one user holds, at every login while they last.
+//       Empty for any other user, and when there is nothing to tell.
 //   fAltera_Senha(sUsuario, sSenhaAtual, sNovaSenha) -> Boolean: a user
 //       changes their own password. The login and the current password are
 //       checked as fLogin_Usuario checks them (false, and nothing changed,
 //       when they do not match); the new password must follow the password
 //       rule (pConfereRegraSenha, Senhas.h; an error otherwise). A user
 //       marked "Não pode Alterar a Senha" is refused unless a change is due
-//       (fPodeAlterarPropriaSenha, platform/data/Usuarios.h). It is stored
-//       as its hash and Deve_AltSenha becomes 1 (no change due).
+//       (fPodeAlterarPropriaSenha, platform/data/Usuarios.h). While a change
+//       is due, the new password must differ from the one-time one
+//       (fMsgSenhaIgualProvisoria). It is stored as its hash and
+//       Deve_AltSenha becomes 1 (no change due).
 //
 // fLogin_Usuario, fLogout_Usuario and fEmpresas_Login may be called before a
 // user is logged in. Wrong passwords slow the next tries from the address
@@ -49,7 +54,10 @@
 // text nor returned: the rows carry no password column.
 
 #include <QList>
+#include <QPair>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace vemo::server {
 
@@ -66,17 +74,68 @@ void registerUsuarios(Registry& registry);
 bool fLiberacaoConfirmada(Session& s, int iUsuario);
 
 // A product the update moved (Produtos_Realocados): its id before and now,
-// its name, and the system's product that took its id (empty: the product is
-// the system's own and moved into the system's id).
+// its name, the system's product that took its id (empty: the product is the
+// system's own and moved into the system's id), and what that id holds now:
+// its name, and whether it is a product of the installation that moved in as
+// the system's.
 struct ProdutoRealocado {
     int anterior = 0;
     int atual = 0;
     QString descricao;
     QString sistema;
+    QString ocupante;
+    bool ocupanteDaInstalacao = false;
 };
 
-// The supervisor's notice of the products moved, by their former id; empty
-// when none moved.
-QString fMsgProdutosRealocados(QList<ProdutoRealocado> produtos);
+// The supervisor's notice of the products moved, by their former id, each
+// with what its former id holds now; when the installation's product left
+// the per-capita product's id and companies that invoice by service code
+// (empresasSemCodigoPerCapita) have no service code for the product that
+// took it, where to fill it. Empty when none moved.
+QString fMsgProdutosRealocados(QList<ProdutoRealocado> produtos, const QStringList& empresasSemCodigoPerCapita = {});
+
+// A shipped agent of Tabela 24 the update ticked for the PPP and the LTCAT
+// (Agentes_Marcados): its name and its code in the table.
+struct AgenteMarcado {
+    QString descricao;
+    QString codigo;
+};
+
+// The supervisor's notice of the agents ticked, by code; bTodos: an earlier
+// form of the update ticked every shipped agent and kept no list. Empty when
+// there is neither.
+QString fMsgAgentesMarcados(QList<AgenteMarcado> agentes, bool bTodos);
+
+// A login (compared as the login compares it) that more than one user
+// holds: as one of them wrote it, and the users (id, name) by id.
+struct LoginRepetido {
+    QString login;
+    QList<QPair<int, QString>> usuarios;
+};
+
+// Every login more than one user holds, by login.
+QList<LoginRepetido> fLoginsRepetidos(QSqlDatabase& db);
+
+// The supervisor's notice of the logins more than one user holds; empty when
+// there is none.
+QString fMsgLoginsRepetidos(const QList<LoginRepetido>& logins);
+
+// What an update left to tell a supervisor at his login.
+struct AvisosAtualizacao {
+    QList<ProdutoRealocado> produtos;
+    QStringList empresasSemCodigoPerCapita;
+    QList<AgenteMarcado> agentes;
+    bool todosAgentes = false;
+    QList<LoginRepetido> logins;
+};
+
+// The notices, each a paragraph of its own, in that order; empty when there
+// is nothing to tell.
+QString fMsgAvisosAtualizacao(const AvisosAtualizacao& avisos);
+
+// Makes the unique index of the logins (as migration 23500 makes it) when it is
+// missing and no two users share a login; while some do, the log names them
+// and nothing changes. Whether it made the index.
+bool pIndiceLoginUnico(QSqlDatabase& db);
 
 } // namespace vemo::server

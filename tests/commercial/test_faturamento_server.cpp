@@ -747,6 +747,33 @@ TEST_F(FaturamentoContratos, RefusedBatches)
     }
 }
 
+// A company that invoices by service code bills the per-capita line under
+// the code of its product's company row (ISS at that code's 3 %, not the
+// company's 2 %); without that row the batch is refused and names the
+// product, as it does a contract item, and nothing is written.
+TEST_F(FaturamentoContratos, ByServiceCodeThePerCapitaLineNeedsItsProductsCompanyRow)
+{
+    sql(QStringLiteral("UPDATE Emp_Cfg SET Tipo_NF = 1 WHERE ID_Empresa = 1"));
+    sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                       " VALUES (92, 1, '4.01', 'Medicina', 3) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("DELETE FROM Prod_Emp WHERE ID_Empresa = 1 AND ID_Produto = 30"));
+    const QString recusa = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    EXPECT_TRUE(recusa.contains(QStringLiteral("Os produtos abaixo não têm cadastro na empresa"))
+                && recusa.contains(QStringLiteral("fature de novo:\nServiços Médicos Ocupacionais")))
+        << recusa.toStdString();
+    EXPECT_EQ(escrito(), QStringLiteral("NF 0, Pedidos 0, Titulos 0, Cobrancas 0"));
+
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 30, 92)"));
+    const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Total || ' ' || Vlr_ISS FROM NF WHERE ID_Cliente = %1"
+                                      " AND ID_LoteFatura = %2")
+                           .arg(kCliMensal)
+                           .arg(lote))
+                  .toString(),
+              QStringLiteral("360.00 10.80"));
+}
+
 TEST_F(FaturamentoContratos, APeriodIsInvoicedOnce)
 {
     ASSERT_GT(fatura(cobrancas({{kCliMensal, 0, ini(), fim()}})).toInt(), 0);

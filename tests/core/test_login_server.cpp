@@ -7,6 +7,7 @@
 #include "core/MainWindowState.h"
 #include "core/UConfir_Usuario.h"
 #include "core/UExcecoes.h"
+#include "core/UInformativo.h"
 #include "core/ULogin.h"
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -192,7 +194,8 @@ TEST_F(Login, FirstLoginOfTheInstallersSupervisorChangesThePassword)
         EXPECT_EQ(troca->EdNovaSenha->maxLength(), 64);
         EXPECT_EQ(troca->EdConfirmaSenha->echoMode(), QLineEdit::Password);
         for (const auto& [nova, confirma] : {std::pair{"", ""}, std::pair{"Nv5678", ""}, std::pair{"Nv5678", "Nv5679"},
-                                             std::pair{" Nv567", " Nv567"}, std::pair{"Nv5678", "Nv5678"}}) {
+                                             std::pair{" Nv567", " Nv567"}, std::pair{"Ab1234", "Ab1234"},
+                                             std::pair{"Nv5678", "Nv5678"}}) {
             troca->EdNovaSenha->setText(QString::fromLatin1(nova));
             troca->EdConfirmaSenha->setText(QString::fromLatin1(confirma));
             troca->BtnOk->click();
@@ -210,6 +213,7 @@ TEST_F(Login, FirstLoginOfTheInstallersSupervisorChangesThePassword)
                                       "A senha não foi confirmada corretamente. Certifique-se de que a senha coincide "
                                       "exatamente com senha de confirmação.",
                                       "A senha não pode começar nem terminar com espaços.",
+                                      "A nova senha deve ser diferente da senha provisória.",
                                       "Nova senha definida com sucesso."}));
     EXPECT_EQ(form->result(), mrOk) << "the login goes on after the change";
     EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger(), 1);
@@ -347,39 +351,70 @@ TEST_F(Login, MainWindowLoginGreetsTheUserAndLoadsTheReminders)
     EXPECT_NE(lembretes.FindField(QStringLiteral("Dsc_Lembrete")), nullptr);
 }
 
-// The products an update moved out of the system's ids: the first
-// supervisor who logs in is told which and where they went, once; a normal
-// user is told nothing and leaves the notice to him.
-TEST_F(Login, ASupervisorIsToldOnceOfTheProductsTheUpdateMoved)
+// What an update left to tell: the first supervisor who logs in after it
+// reads in the information window which products moved and what each of
+// their former ids holds now (with where to fill the per-capita product's
+// service code), and which shipped agents were ticked for the PPP and the
+// LTCAT; once. A normal user is told nothing and leaves it to him.
+TEST_F(Login, ASupervisorIsToldOnceWhatTheUpdateChanged)
 {
     criaUsuario(db(), UsuarioTeste{961, QStringLiteral("superaviso"), kSenha, 1});
     execSql(db(), QStringLiteral("INSERT INTO Produtos_Realocados (ID_Produto_Ant, ID_Produto, Descricao, Dsc_ProdutoSistema)"
                                  " VALUES (30, 34, 'Consultoria em Ergonomia', 'Serviços Médicos Ocupacionais'),"
-                                 " (8, 31, 'Hemograma', 'Audiometria Ocupacional'), (40, 10, 'Acuidade Visual', NULL)"));
-    auto limpa = qScopeGuard([] { execSql(db(), QStringLiteral("DELETE FROM Produtos_Realocados")); });
+                                 " (8, 31, 'Hemograma', 'Audiometria Ocupacional'), (40, 8, 'Audiometria da Clínica', NULL);"
+                                 "INSERT INTO Agentes_Marcados (ID_Agente) SELECT ID_Agente FROM Agentes"
+                                 " WHERE tabeSocial = 0 AND codFatRis IN ('0201001', '0118001');"
+                                 "INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING;"
+                                 "UPDATE Emp_Cfg SET Tipo_NF = 1 WHERE ID_Empresa = 1"));
+    auto limpa = qScopeGuard([] {
+        execSql(db(), QStringLiteral("DELETE FROM Produtos_Realocados; DELETE FROM Agentes_Marcados;"
+                                     "UPDATE Emp_Cfg SET Tipo_NF = 0 WHERE ID_Empresa = 1"));
+    });
+    QStringList avisos;
+    const auto anterior = SetModalResponder([&](QDialog* d) {
+        if (auto* info = qobject_cast<TFrmInformativo*>(d))
+            avisos << info->LbModulo->text() + u'|' + info->Memo_Informativo->toPlainText();
+        return mrOk;
+    });
+    const auto restaura = qScopeGuard([&] { SetModalResponder(anterior); });
 
     auto normal = abre();
     EXPECT_EQ(entra(*normal, QStringLiteral("normal"), kSenha), QString());
     EXPECT_EQ(normal->result(), mrOk);
+    EXPECT_TRUE(avisos.isEmpty());
 
     auto supervisor = abre();
-    EXPECT_EQ(entra(*supervisor, QStringLiteral("superaviso"), kSenha),
-              QStringLiteral("Na atualização do sistema, produtos desta instalação que estavam nos códigos dos produtos do"
-                             " próprio sistema mudaram de código. Os exames, contratos, tabelas de preços, pedidos e"
-                             " demais registros que os citavam acompanharam a mudança.\n"
-                             "- \"Hemograma\": do código 8 para o código 31 (o código 8 agora é \"Audiometria Ocupacional\","
-                             " do sistema).\n"
-                             "- \"Consultoria em Ergonomia\": do código 30 para o código 34 (o código 30 agora é"
-                             " \"Serviços Médicos Ocupacionais\", do sistema).\n"
-                             "- \"Acuidade Visual\": do código 40 para o código 10, por ser o produto do sistema."));
+    EXPECT_EQ(entra(*supervisor, QStringLiteral("superaviso"), kSenha), QString());
     EXPECT_EQ(supervisor->result(), mrOk) << "the notice does not stop the login";
-    EXPECT_EQ(valorSql(db(), QStringLiteral("SELECT count(*) FROM Produtos_Realocados WHERE Dta_Aviso IS NOT NULL"
-                                            " AND ID_Usu_Aviso = 961")),
-              QStringLiteral("3"));
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos.first(),
+              QStringLiteral(
+                  "Avisos da atualização do sistema|"
+                  "Na atualização do sistema, produtos desta instalação que estavam nos códigos dos produtos do"
+                  " próprio sistema mudaram de código. Os exames, contratos, tabelas de preços, pedidos e"
+                  " demais registros que os citavam acompanharam a mudança.\n"
+                  "- \"Hemograma\": do código 8 para o código 31 (o código 8 agora é \"Audiometria Ocupacional\","
+                  " produto desta instalação que passou a ser o do sistema).\n"
+                  "- \"Consultoria em Ergonomia\": do código 30 para o código 34 (o código 30 agora é"
+                  " \"Serviços Médicos Ocupacionais\", do sistema).\n"
+                  "- \"Audiometria da Clínica\": do código 40 para o código 8, por ser o produto do sistema.\n"
+                  "A cobrança per capita dos contratos usa o produto 30, que não tem \"Código do Serviço - ISS\" na(s)"
+                  " empresa(s) Empresa Prestadora, que emite(m) nota fiscal por código de serviço: preencha-o em"
+                  " Produtos, no produto 30, com a empresa logada, antes de faturar os contratos.\n\n"
+                  "Na atualização do sistema, os agentes da Tabela 24 do eSocial abaixo, que estavam como vieram com o"
+                  " sistema (fora do PPP e do LTCAT), passaram a constar no PPP e no LTCAT. Os agentes em que esta"
+                  " instalação já tinha marcado o PPP ou o LTCAT ficaram como estavam. Se algum destes deve ficar fora"
+                  " de um deles, desmarque-o em Agentes de Risco.\n"
+                  "- Sílica livre (01.18.001)\n"
+                  "- Ruído (02.01.001)"));
+    EXPECT_EQ(valorSql(db(), QStringLiteral("SELECT (SELECT count(*) FROM Produtos_Realocados WHERE ID_Usu_Aviso = 961)"
+                                            " || '|' || (SELECT count(*) FROM Agentes_Marcados WHERE ID_Usu_Aviso = 961)")),
+              QStringLiteral("3|2"));
 
     auto outra = abre();
-    EXPECT_EQ(entra(*outra, QStringLiteral("superaviso"), kSenha), QString()) << "told once";
+    EXPECT_EQ(entra(*outra, QStringLiteral("superaviso"), kSenha), QString());
     EXPECT_EQ(outra->result(), mrOk);
+    EXPECT_EQ(avisos.size(), 1) << "told once";
 }
 
 // The server closes a connection no user logs in on after its login

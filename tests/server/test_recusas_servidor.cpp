@@ -460,6 +460,13 @@ TEST_F(RecusasServidor, WhileItsChangeIsDueTheSessionAnswersOnlyThePasswordChang
     novato->Open();
     EXPECT_TRUE(consulta(*novato).contains(devida)) << consulta(*novato).toStdString();
 
+    // The one-time password is no new password: it would stay in force.
+    EXPECT_TRUE(erro([&] {
+                    novato->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fAltera_Senha"),
+                                 {Value::text(QStringLiteral("novato")), Value::text(umaVez), Value::text(umaVez)});
+                }).contains(QStringLiteral("A nova senha deve ser diferente da senha provisória.")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = 147")), QStringLiteral("0"));
+
     // The change, and everything answers again.
     const QList<Value> r = novato->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fAltera_Senha"),
                                         {Value::text(QStringLiteral("novato")), Value::text(umaVez),

@@ -135,6 +135,22 @@ protected:
 
     static void exec(const QString& sql) { server->exec(sql); }
 
+    // The client's headquarters on contract 77, its per-capita services
+    // billed by company 1 at 30,00 an employee.
+    static LocalCobranca sedeServMed()
+    {
+        LocalCobranca sede;
+        sede.cliente = kCliente;
+        sede.tipoLocal = 0;
+        sede.contrato = 77;
+        sede.servMed = 0;
+        sede.servMedPeriodo = 1;
+        sede.cobrServMed = 0;
+        sede.vlrServMed = 30.00;
+        sede.empServMed = 1;
+        return sede;
+    }
+
     // An employee of the client with his admission (Status 0 active, 1
     // dismissed on demissao) and, when local >= 0, his occupation there.
     static void funcionario(int id, int local, int status = 0, const QString& demissao = QStringLiteral("NULL"),
@@ -242,42 +258,50 @@ TEST_F(CobrancaBanco, CountsFollowTheAdmissionsLatestOccupation)
         EXPECT_EQ(c.contagem, c.esperado) << c.nome;
 }
 
-// The per-capita line bills the system's service: the row at its id while
-// that is the system's (a service named as the per-capita services, whatever
-// it adds to the name); a product of the installation at that id never; then
-// the service of exactly the system's name; none: the user is told.
-TEST_F(CobrancaBanco, ThePerCapitaProductIsTheSystemsServiceNeverAProductThatTookItsId)
+// The per-capita line bills the system's service at its id, whatever the
+// installation calls it (the update put the system's row there); a row
+// there that is no service, or none, is refused with the reason. In a
+// company, with its name, company row and service code.
+TEST_F(CobrancaBanco, ThePerCapitaProductIsTheServiceAtItsId)
 {
     auto volta = qScopeGuard([] {
-        exec(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto = 880130"));
+        exec(QStringLiteral("DELETE FROM Tab_CodServico WHERE ID_TabCodServico = 881"));
         exec(QStringLiteral("UPDATE Produtos SET Descricao = 'Serviços Médicos Ocupacionais', Tipo_Produto = 2"
                             " WHERE ID_Produto = 30"));
     });
     struct Caso {
         const char* nome;
         const char* produto30; // Descricao|Tipo_Produto of the row at 30
-        bool outro;            // a service named "Serviços Médicos Ocupacionais" at 880130
-        int esperado;          // 0: refused
+        bool aceito;
     } casos[] = {
-        {"the shipped row", "Serviços Médicos Ocupacionais|2", false, 30},
-        {"the system's row with a longer name", "SERVICOS MEDICOS OCUPACIONAIS - MENSAL|2", false, 30},
-        {"an exam of the same name is no service", "Serviços Médicos Ocupacionais|0", false, 0},
-        {"the installation's product at 30", "Consultoria em Ergonomia|2", false, 0},
-        {"the installation's product at 30 and the system's elsewhere", "Consultoria em Ergonomia|2", true, 880130},
+        {"the shipped row", "Serviços Médicos Ocupacionais|2", true},
+        {"renamed by the installation", "Mensalidade Medicina Ocupacional|2", true},
+        {"turned into an exam", "Serviços Médicos Ocupacionais|0", false},
     };
     for (const Caso& c : casos) {
         const QStringList p30 = QString::fromUtf8(c.produto30).split(u'|');
-        exec(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto = 880130"));
         exec(QStringLiteral("UPDATE Produtos SET Descricao = '%1', Tipo_Produto = %2 WHERE ID_Produto = 30")
                  .arg(p30[0], p30[1]));
-        if (c.outro)
-            exec(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status)"
-                                " VALUES (880130, 'Serviços Médicos Ocupacionais', 2, 0)"));
-        if (c.esperado == 0)
-            EXPECT_THROW(fProdutoPerCapita(server->direct()), vemo::Exception) << c.nome;
+        if (c.aceito)
+            EXPECT_EQ(fProdutoPerCapita(server->direct()), 30) << c.nome;
         else
-            EXPECT_EQ(fProdutoPerCapita(server->direct()), c.esperado) << c.nome;
+            EXPECT_THROW(fProdutoPerCapita(server->direct()), vemo::Exception) << c.nome;
     }
+
+    exec(QStringLiteral("UPDATE Produtos SET Descricao = 'Mensalidade Medicina Ocupacional', Tipo_Produto = 2"
+                        " WHERE ID_Produto = 30"));
+    PerCapita pc = fPerCapita(server->direct(), 1);
+    EXPECT_EQ(pc.produto, 30);
+    EXPECT_EQ(pc.descricao, QStringLiteral("Mensalidade Medicina Ocupacional"));
+    EXPECT_FALSE(pc.temEmpresa) << "no company row";
+    EXPECT_FALSE(pc.codServico.isValid());
+    exec(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                        " VALUES (881, 1, '4.03', 'Serviços médicos', 2.5);"
+                        "INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 30, 881)"));
+    pc = fPerCapita(server->direct(), 1);
+    EXPECT_TRUE(pc.temEmpresa);
+    EXPECT_EQ(pc.codServico.toInt(), 881);
+    EXPECT_DOUBLE_EQ(pc.aliquota, 2.5);
 }
 
 TEST_F(CobrancaBanco, PerCapitaLineWithTheDiscountTableItemsAndTheEmployeeTotal)
@@ -295,17 +319,9 @@ TEST_F(CobrancaBanco, PerCapitaLineWithTheDiscountTableItemsAndTheEmployeeTotal)
                         "Tipo_Cobr, Vlr_Venda) VALUES"
                         " (77, 880101, 1, 120.00), (77, 880102, 2, 3.00)"));
     exec(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto) VALUES (1, 880101)"));
-    LocalCobranca sede;
-    sede.cliente = kCliente;
-    sede.tipoLocal = 0;
-    sede.contrato = 77;
-    sede.servMed = 0;
-    sede.servMedPeriodo = 1;
-    sede.cobrServMed = 0;
-    sede.vlrServMed = 30.00;
+    LocalCobranca sede = sedeServMed();
     sede.tipoTabDesc = 1;
     sede.funcionarios = {0, 1, 0};
-    sede.empServMed = 1;
     sede.empServMT = 1;
     struct Caso {
         const char* nome;
@@ -330,11 +346,13 @@ TEST_F(CobrancaBanco, PerCapitaLineWithTheDiscountTableItemsAndTheEmployeeTotal)
          {"12 Serviços Médicos Ocupacionais 30 360", "1 Laudo anual 120 120"},
          12},
     };
+    exec(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto) VALUES (1, 30)"));
     for (const Caso& c : casos) {
         ConfigCobranca cfg;
         cfg.empresa = 1;
         cfg.periodo = {d("01/03/2026"), d("31/03/2026"), 1};
         cfg.porCodigo = c.porCodigo;
+        cfg.perCapita = fPerCapita(server->direct(), 1);
         Cobranca cob(server->direct(), cfg);
         sede.qtdeFunc = c.qtdeFunc;
         cob.cobraLocal(sede);
@@ -347,6 +365,41 @@ TEST_F(CobrancaBanco, PerCapitaLineWithTheDiscountTableItemsAndTheEmployeeTotal)
         EXPECT_EQ(cob.totalFuncionarios(), c.funcionarios) << c.nome;
         EXPECT_EQ(cob.produtosSemEmpresa(), c.porCodigo ? QStringList{QStringLiteral("Visita técnica")} : QStringList())
             << c.nome;
+    }
+}
+
+// With the per-code totals on, the per-capita line needs its product's row
+// in the company, as a contract item does: without it the line is left out
+// (never put under no code at 0 %) and the product named for the refusal.
+TEST_F(CobrancaBanco, PerCodeTotalsLeaveOutThePerCapitaLineWithoutItsCompanyRow)
+{
+    exec(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                        " VALUES (882, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
+    LocalCobranca sede = sedeServMed();
+    sede.qtdeFunc = 10;
+    for (const bool comLinha : {false, true}) {
+        SCOPED_TRACE(comLinha ? "with its company row" : "without its company row");
+        exec(comLinha ? QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 30, 882)")
+                      : QStringLiteral("DELETE FROM Prod_Emp"));
+        ConfigCobranca cfg;
+        cfg.empresa = 1;
+        cfg.periodo = {d("01/03/2026"), d("31/03/2026"), 1};
+        cfg.porCodigo = true;
+        cfg.perCapita = fPerCapita(server->direct(), 1);
+        Cobranca cob(server->direct(), cfg);
+        cob.cobraLocal(sede);
+        QStringList codigos;
+        for (const TotalCodigo& t : cob.codigos())
+            codigos << QStringLiteral("%1:%2:%3").arg(t.codigo.toString()).arg(t.total).arg(t.aliquota);
+        if (comLinha) {
+            EXPECT_EQ(cob.servicos().size(), 1);
+            EXPECT_EQ(codigos, QStringList{"882:300:2"});
+            EXPECT_EQ(cob.produtosSemEmpresa(), QStringList());
+        } else {
+            EXPECT_TRUE(cob.servicos().isEmpty());
+            EXPECT_TRUE(codigos.isEmpty()) << codigos.join(u' ').toStdString();
+            EXPECT_EQ(cob.produtosSemEmpresa(), QStringList{QStringLiteral("Serviços Médicos Ocupacionais")});
+        }
     }
 }
 

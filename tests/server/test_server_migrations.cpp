@@ -2,15 +2,25 @@
 
 #include "InProcessServer.h"
 #include "core/rules/UExamesSistema.h"
+#include "core/rules/UPaginasExame.h"
+#include "server/Modules.h"
 #include "server/comercial/RegrasCobranca.h"
+#include "server/core/FileStore.h"
 #include "server/core/Migrations.h"
+#include "server/usuarios/Login.h"
 
 #include "platform/data/Errors.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -264,7 +274,10 @@ TEST_F(MigrationsTest, AnUpgradeMovesTheInstallationsProductsOutOfTheSystemsIds)
         "INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame) VALUES (601, 10);"
         "INSERT INTO Cli_ContrItens (ID_Contrato, ID_Produto) VALUES (601, 30);"
         "INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (77, 'Tabela da Clínica');"
-        "INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES (1, 77, 8, 12), (1, 77, 17, 35.5)")))
+        "INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES (1, 77, 8, 12), (1, 77, 17, 35.5);"
+        "INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+        " VALUES (91, 1, '4.03', 'Serviços médicos', 2);"
+        "INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 30, 91)")))
         << q.lastError().text().toStdString();
     const QString chaves = QStringLiteral("SELECT conrelid::regclass || ' ' || pg_get_constraintdef(oid) FROM pg_constraint"
                                           " WHERE contype = 'f' AND conrelid::regclass::text ~ '^(atend_|cli_contr|tab_precosprod)'"
@@ -273,8 +286,6 @@ TEST_F(MigrationsTest, AnUpgradeMovesTheInstallationsProductsOutOfTheSystemsIds)
     // The previous release: the clinic's products are taken for the system's.
     ASSERT_NO_THROW(applyMigrations(server->direct(), migrationsBefore(23910)));
     EXPECT_EQ(fExameSistema(8, QString()), ExameSistema::Audiometria);
-    EXPECT_THROW(cobranca::fProdutoPerCapita(server->direct()), Exception)
-        << "the clinic's own service at 30 is not the per-capita product";
     const QStringList chavesAntes = column(chaves);
 
     const QString log = applyAllLogged(server->direct());
@@ -300,7 +311,15 @@ TEST_F(MigrationsTest, AnUpgradeMovesTheInstallationsProductsOutOfTheSystemsIds)
     // The forms and the billing find the system's products by what they are.
     EXPECT_EQ(fExameSistema(31, QString()), ExameSistema::Nenhum) << "the Hemograma opens no audiometry";
     EXPECT_EQ(fExameSistema(8, QStringLiteral("0281")), ExameSistema::Audiometria);
-    EXPECT_EQ(cobranca::fProdutoPerCapita(server->direct()), 30);
+    // The per-capita lines, billed under the clinic's product at 30 and its
+    // service code, keep the code on the product that now bills them.
+    const cobranca::PerCapita pc = cobranca::fPerCapita(server->direct(), 1);
+    EXPECT_EQ(pc.produto, 30);
+    EXPECT_TRUE(pc.temEmpresa);
+    EXPECT_EQ(pc.codServico.toInt(), 91);
+    EXPECT_EQ(pc.aliquota, 2);
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_TabCodServico FROM Prod_Emp WHERE ID_Produto = 34")), QStringList{"91"})
+        << "the clinic's product keeps its own";
 
     // What moved, for the supervisor's notice, and the log.
     EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto_Ant || '>' || ID_Produto || '|' || Descricao || '|'"
@@ -310,10 +329,256 @@ TEST_F(MigrationsTest, AnUpgradeMovesTheInstallationsProductsOutOfTheSystemsIds)
                            "10>32|Glicemia de Jejum|Avaliação da Acuidade Visual|true",
                            "17>33|Raio X de Tórax|Exame Toxicológico|true",
                            "30>34|Consultoria em Ergonomia|Serviços Médicos Ocupacionais|true"}));
-    EXPECT_TRUE(log.contains(QStringLiteral("migration 23910_produtos_sistema_realocados.sql: o produto 30 (\"Consultoria em"
+    EXPECT_TRUE(log.contains(QStringLiteral("migration 24300_produtos_sistema_ids.sql: o produto 30 (\"Consultoria em"
                                             " Ergonomia\") passou a ser o produto 34; o código 30 é do produto"
                                             " \"Serviços Médicos Ocupacionais\" do sistema")))
         << log.toStdString();
+}
+
+// --- An installation of the release before, updated -------------------------------------------
+
+// The compiled-in migrations older than iVersion, with the first forms of the
+// migrations an installation on the release before ran (as they were then:
+// tests/server/data) in place of their files.
+QList<Migration> migrationsBeforeWithTheFirstForms(int iVersion)
+{
+    QList<Migration> lista = migrationsBefore(iVersion);
+    const auto primeira = [](int versao, const char* nome, const char* arquivo) {
+        QFile f(QStringLiteral(VEMO_MIGRATION_FIXTURES "/") + QString::fromLatin1(arquivo));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo;
+        return Migration{versao, QString::fromLatin1(nome), QString::fromUtf8(f.readAll())};
+    };
+    lista << primeira(23300, "23300_agentes_tabela24_ppp_ltcat.sql", "agentes_ppp_ltcat_primeira_forma.sql")
+          << primeira(23910, "23910_produtos_sistema_realocados.sql", "produtos_sistema_realocados_primeira_forma.sql");
+    std::sort(lista.begin(), lista.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
+    return lista;
+}
+
+// A clinic on the release before: its own "Hemograma" at 8 and its own
+// audiometry (procedure code 0281) at 40, both with scanned result pages of
+// attendance 501 in the file store; the shipped 30 renamed and given the
+// company's service code; PPP and LTCAT of two shipped agents set by hand
+// (Ruído: PPP yes, LTCAT no; Sílica livre: LTCAT yes, PPP no); two users
+// with the same login.
+class AtualizacaoTest : public MigrationsTest {
+protected:
+    void SetUp() override
+    {
+        MigrationsTest::SetUp();
+        ASSERT_TRUE(arquivos.isValid());
+        loja.emplace(arquivos.path());
+    }
+
+    void exec(const QString& sql) { ASSERT_NO_THROW(server->exec(sql)); }
+
+    // The database as the release before left it (iAte: the migrations it
+    // had run, iAte excluded; bPrimeirasFormas: with the first forms of
+    // 23300 and 23910 among them), with the clinic's rows and pages.
+    void clinicaAnterior(int iAte, bool bPrimeirasFormas)
+    {
+        ASSERT_NO_THROW(applyMigrations(server->direct(), migrationsBefore(20620)));
+        exec(QStringLiteral(
+            "INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, procRealizado, ID_Usu_Cad, Dta_Cad, Hora_Cad)"
+            " VALUES (8, 'Hemograma', 0, NULL, 9101, '2024-03-01', '09:00'),"
+            " (40, 'Audiometria da Clínica', 0, '0281', 9101, '2024-03-01', '09:05');"
+            "INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (0, 'ID_Produto', 40)"
+            " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = 40"));
+        ASSERT_NO_THROW(applyMigrations(server->direct(), migrationsBefore(23300)));
+        exec(QStringLiteral(
+            "UPDATE Produtos SET Descricao = 'Mensalidade Medicina Ocupacional' WHERE ID_Produto = 30;"
+            "INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+            " VALUES (91, 1, '4.03', 'Serviços médicos', 2);"
+            "INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 30, 91);"
+            "INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Usuario, Status) VALUES (9001, 'Cliente', 1, 0, 0),"
+            " (9002, 'Funcionário', 0, 0, 0), (9101, 'Maria Souza', 0, 1, 0), (9102, 'Maria Lima', 0, 2, 0);"
+            "INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (9101, 'maria'), (9102, 'MARIA ');"
+            "INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario) VALUES (9001, 9002);"
+            "INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame) VALUES (501, 9001, 9002, 3);"
+            "INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame) VALUES (501, 8), (501, 40);"
+            "INSERT INTO Atend_ExamesDig (ID_Atendimento, ID_Exame, Digitalizacao, Extensao) VALUES"
+            " (501, 8, 1, 'pdf'), (501, 40, 1, 'pdf'), (501, 40, 2, 'jpg');"
+            "INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente) VALUES (601, 9001);"
+            "UPDATE Agentes SET PPP = 0, LTCAT = 1 WHERE codFatRis = '0201001' AND tabeSocial = 0;"
+            "UPDATE Agentes SET PPP = 1, LTCAT = 0 WHERE codFatRis = '0118001' AND tabeSocial = 0"));
+        pagina(8, 1, "pdf", "hemograma");
+        pagina(40, 1, "pdf", "audiometria 1");
+        pagina(40, 2, "jpg", "audiometria 2");
+        ASSERT_NO_THROW(applyMigrations(server->direct(), bPrimeirasFormas ? migrationsBeforeWithTheFirstForms(iAte)
+                                                                           : migrationsBefore(iAte)));
+    }
+
+    // The page of attendance 501 in the file store, as the program writes it.
+    void pagina(int exame, int numero, const char* extensao, const char* conteudo)
+    {
+        loja->upload(fPastaResultadoExame(9001), fArquivoPagina(501, exame, numero, QString::fromLatin1(extensao)),
+                     QByteArray(conteudo));
+    }
+
+    // What the page's file holds ("-": no file).
+    QString lePagina(int exame, int numero, const char* extensao)
+    {
+        const QString arquivo = loja->resolve(fPastaResultadoExame(9001),
+                                              fArquivoPagina(501, exame, numero, QString::fromLatin1(extensao)));
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("-");
+    }
+
+    // Every file of the client's result folder.
+    QStringList arquivosDaPasta()
+    {
+        const QFileInfo qualquer(loja->resolve(fPastaResultadoExame(9001), QStringLiteral("x")));
+        return QDir(qualquer.path()).entryList(QDir::Files, QDir::Name);
+    }
+
+    // Applies every compiled-in migration and what the server's start does
+    // after them; what the server logged meanwhile.
+    QString atualiza()
+    {
+        QString log = applyAllLogged(server->direct());
+        g_log.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+        try {
+            pConcluiAtualizacao(server->direct(), &*loja);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        qInstallMessageHandler(previous);
+        return log + u'\n' + g_log.join(u'\n');
+    }
+
+    QStringList agentes()
+    {
+        return column(QStringLiteral("SELECT codFatRis || ' ' || PPP || LTCAT FROM Agentes WHERE tabeSocial = 0"
+                                     " AND codFatRis IN ('0101001', '0118001', '0201001') ORDER BY codFatRis"));
+    }
+
+    QTemporaryDir arquivos;
+    std::optional<FileStore> loja;
+};
+
+// Updated by this release: every scan opens under its exam (the files follow
+// the exams that moved, the two that swap names included), the shipped
+// product the clinic renamed keeps its id, name and service code, the agents
+// the clinic set keep their boxes and the others are ticked and listed, and
+// the logins' unique index waits until no two users share one. A second
+// start renames nothing.
+TEST_F(AtualizacaoTest, AnInstallationOfTheReleaseBeforeKeepsWhatItHad)
+{
+    clinicaAnterior(23300, false);
+    const QString log = atualiza();
+
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || '|' || Descricao FROM Produtos WHERE ID_Produto IN (8, 30)"
+                                    " OR ID_Produto > 30 ORDER BY ID_Produto")),
+              (QStringList{"8|Audiometria da Clínica", "30|Mensalidade Medicina Ocupacional", "41|Hemograma"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Exame || ':' || Digitalizacao FROM Atend_ExamesDig"
+                                    " WHERE ID_Atendimento = 501 ORDER BY 1")),
+              (QStringList{"41:1", "8:1", "8:2"}));
+    // Each page opens its own scan: the audiometry's are no longer the
+    // blood count's, and nothing was overwritten.
+    EXPECT_EQ(lePagina(8, 1, "pdf"), QStringLiteral("audiometria 1"));
+    EXPECT_EQ(lePagina(8, 2, "jpg"), QStringLiteral("audiometria 2"));
+    EXPECT_EQ(lePagina(41, 1, "pdf"), QStringLiteral("hemograma"));
+    EXPECT_EQ(arquivosDaPasta(), (QStringList{"501_41_Pag1.pdf", "501_8_Pag1.pdf", "501_8_Pag2.jpg"}));
+    EXPECT_TRUE(log.contains(QStringLiteral("renamed 3 result page file(s)"))) << log.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM Paginas_Realocadas")), QStringList{"0"});
+
+    // The renamed shipped product bills the per-capita lines under its code.
+    const cobranca::PerCapita pc = cobranca::fPerCapita(server->direct(), 1);
+    EXPECT_EQ(pc.produto, 30);
+    EXPECT_EQ(pc.descricao, QStringLiteral("Mensalidade Medicina Ocupacional"));
+    EXPECT_TRUE(pc.temEmpresa);
+    EXPECT_EQ(pc.codServico.toInt(), 91);
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto_Ant || '>' || ID_Produto || '|' || COALESCE(Dsc_ProdutoSistema, '-')"
+                                    " FROM Produtos_Realocados ORDER BY ID_Produto_Ant")),
+              (QStringList{"8>41|Audiometria Ocupacional", "40>8|-"}));
+
+    // The clinic's choices stay; an agent as it shipped is ticked and listed.
+    EXPECT_EQ(agentes(), (QStringList{"0101001 00", "0118001 10", "0201001 01"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FILTER (WHERE A.codFatRis IN ('0118001', '0201001')) || '|'"
+                                    " || count(*) FILTER (WHERE A.codFatRis = '0101001') || '|'"
+                                    " || count(*) FILTER (WHERE M.ID_Agente IS NULL)"
+                                    " FROM Agentes_Marcados M LEFT JOIN Agentes A ON A.ID_Agente = M.ID_Agente")),
+              QStringList{"0|1|0"});
+
+    // Two users share a login: no unique index yet, and the log says why.
+    const QString indice = QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'uq_usu_cfg_usuario'");
+    EXPECT_EQ(column(indice), QStringList{"0"});
+    EXPECT_TRUE(log.contains(QStringLiteral("logins held by more than one user, kept without the unique index until none"
+                                            " is: maria")))
+        << log.toStdString();
+    // What a supervisor reads at each login while they share it.
+    EXPECT_EQ(fMsgLoginsRepetidos(fLoginsRepetidos(server->direct())),
+              QStringLiteral("Os logins abaixo pertencem a mais de um usuário (sem distinguir maiúsculas, acentos e"
+                             " espaços no fim), e o login entra como o usuário cuja senha confere. Altere o login de"
+                             " um deles no cadastro de usuários: quando nenhum se repetir, o servidor passa a recusar"
+                             " logins repetidos a partir do seu próximo início.\n"
+                             "- \"maria\": Maria Souza (código 9101), Maria Lima (código 9102)"));
+
+    // The next start: nothing is renamed twice, and once a supervisor has
+    // renamed one of the logins, the index is made.
+    exec(QStringLiteral("UPDATE Usu_Cfg SET Usuario = 'marialima' WHERE ID_Usuario = 9102"));
+    const QString outra = atualiza();
+    EXPECT_FALSE(outra.contains(QStringLiteral("renamed"))) << outra.toStdString();
+    EXPECT_EQ(lePagina(8, 1, "pdf"), QStringLiteral("audiometria 1"));
+    EXPECT_EQ(lePagina(41, 1, "pdf"), QStringLiteral("hemograma"));
+    EXPECT_EQ(column(indice), QStringList{"1"});
+    EXPECT_TRUE(fLoginsRepetidos(server->direct()).isEmpty());
+    EXPECT_THROW(server->exec(QStringLiteral("UPDATE Usu_Cfg SET Usuario = 'Marialima' WHERE ID_Usuario = 9101")),
+                 std::runtime_error);
+}
+
+// An installation that ran the first forms of these updates (the products
+// moved by their names, the pages' files left under the former ids, both
+// boxes of every shipped agent ticked) and was used since: the renamed
+// shipped product comes back to 30, with what named the row the update had
+// made in its place; the pages of the products that stay moved are renamed,
+// but a page written since under its new name stays; the supervisor will be
+// told that the agents' boxes were all ticked.
+TEST_F(AtualizacaoTest, AnInstallationThatRanTheFirstFormsIsRepaired)
+{
+    clinicaAnterior(24300, true);
+    ASSERT_EQ(column(QStringLiteral("SELECT ID_Produto || '|' || Descricao FROM Produtos WHERE ID_Produto IN (8, 30)"
+                                    " OR ID_Produto > 30 ORDER BY ID_Produto")),
+              (QStringList{"8|Audiometria da Clínica", "30|Serviços Médicos Ocupacionais", "41|Hemograma",
+                           "42|Mensalidade Medicina Ocupacional"}))
+        << "the first form moved the renamed shipped product out";
+    ASSERT_EQ(agentes(), (QStringList{"0101001 00", "0118001 00", "0201001 00"}));
+    // Used since that update, an hour ago: a contract item of the row it made
+    // at 30, and the audiometry's page 2 scanned again.
+    exec(QStringLiteral("UPDATE Produtos_Realocados SET Dta_Realocacao = LOCALTIMESTAMP(0) - interval '1 hour';"
+                        "INSERT INTO Cli_ContrItens (ID_Contrato, ID_Produto) VALUES (601, 30)"));
+    for (const auto& [exame, numero, extensao] :
+         {std::tuple{8, 1, "pdf"}, std::tuple{40, 1, "pdf"}, std::tuple{40, 2, "jpg"}}) {
+        QFile f(loja->resolve(fPastaResultadoExame(9001), fArquivoPagina(501, exame, numero, QString::fromLatin1(extensao))));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
+    }
+    pagina(8, 2, "jpg", "audiometria 2 de novo");
+
+    const QString log = atualiza();
+
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || '|' || Descricao FROM Produtos WHERE ID_Produto IN (8, 30)"
+                                    " OR ID_Produto > 30 ORDER BY ID_Produto")),
+              (QStringList{"8|Audiometria da Clínica", "30|Mensalidade Medicina Ocupacional", "41|Hemograma"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto || ':' || ID_TabCodServico FROM Prod_Emp WHERE ID_Empresa = 1")),
+              QStringList{"30:91"});
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto FROM Cli_ContrItens WHERE ID_Contrato = 601")), QStringList{"30"});
+    EXPECT_TRUE(log.contains(QStringLiteral("o produto 42 (\"Mensalidade Medicina Ocupacional\") voltou ao código 30")))
+        << log.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Produto_Ant || '>' || ID_Produto FROM Produtos_Realocados"
+                                    " ORDER BY ID_Produto_Ant")),
+              (QStringList{"8>41", "40>8"}))
+        << "no supervisor was told of the move, so nothing is told of the return";
+
+    EXPECT_EQ(lePagina(8, 1, "pdf"), QStringLiteral("audiometria 1"));
+    EXPECT_EQ(lePagina(8, 2, "jpg"), QStringLiteral("audiometria 2 de novo")) << "written since: it stays";
+    EXPECT_EQ(lePagina(41, 1, "pdf"), QStringLiteral("hemograma"));
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM Paginas_Realocadas")), QStringList{"0"});
+
+    EXPECT_EQ(agentes(), (QStringList{"0101001 00", "0118001 00", "0201001 00"})) << "ticked no more";
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) || '|' || count(*) FILTER (WHERE ID_Agente IS NULL)"
+                                    " FROM Agentes_Marcados")),
+              QStringList{"1|1"});
 }
 
 // An installation holding two instalments of one account with one bank

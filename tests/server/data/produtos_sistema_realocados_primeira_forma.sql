@@ -1,3 +1,6 @@
+-- Migration 23910 as installations of the release before ran it, before its
+-- move went to migration 24300: the tests make such an installation with it.
+
 -- The system's own products stand at the ids the program knows them by: the
 -- clinical exams 1 to 7, the audiometry 8, the visual acuity 10, the
 -- toxicological exam 17 and the per-capita occupational services 30. An
