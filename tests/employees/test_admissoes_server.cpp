@@ -1246,6 +1246,35 @@ TEST_F(Estabilidades, APeriodIsDeletedOnlyWithAnotherUsersReleaseAndNeverOnceAut
     EXPECT_EQ(periodo(9484), 1);
 }
 
+// The authorisation's time, taken from the workstation's clock with its
+// milliseconds, is stored to the second: the dataset gets the stored time
+// back, and cancelling the authorisation in it is no other user's change.
+TEST_F(Estabilidades, AnAuthorisationTimeStoredToTheSecondIsNoOtherUsersChangeInTheSameDataset)
+{
+    ASSERT_EQ(novo(9481, 1), QString());
+    ASSERT_TRUE(confirma(kLoginLiberador, kSenhaLiberador));
+    ASSERT_TRUE(periodos.Locate(QStringLiteral("ID_Estabilidade"), 9481));
+    periodos.Edit();
+    poe(periodos, {{"AutDemissional", 0},
+                   {"ID_Usu_Aut", kLiberador},
+                   {"Dta_AutDem", QDateTime(kInicio, QTime(10, 30, 15, 678))}});
+    periodos.Post();
+    ASSERT_EQ(aplicaComComando({&periodos}, QString()), QString());
+    const auto momento = [this] {
+        return periodos.FieldByName(QStringLiteral("Dta_AutDem"))->AsDateTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    };
+    EXPECT_EQ(momento(), QStringLiteral("10:30:16.000")) << "the stored time, not the one sent";
+
+    periodos.Edit();
+    poe(periodos, {{"AutDemissional", 1}, {"Dta_AutDem", QVariant()}});
+    periodos.Post();
+    EXPECT_EQ(aplicaComComando({&periodos}, QString()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', AutDemissional, Dta_AutDem IS NULL) FROM Func_Estabilidade"
+                                      " WHERE ID_Estabilidade = 9481"))
+                  .toString(),
+              QStringLiteral("1|t"));
+}
+
 TEST_F(Estabilidades, TheLinkRowCopiesFollowTheSavedPeriods)
 {
     const QDate fim = kInicio.addYears(2);
