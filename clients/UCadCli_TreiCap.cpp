@@ -84,6 +84,12 @@ TFrmCadCli_TreiCap::TFrmCadCli_TreiCap(QWidget* parent)
     CdsTreiCapAtual->setObjectName(QStringLiteral("CdsTreiCapAtual"));
     CdsCli_TreiCapFunc = fDetalheContrato(this, "CdsCli_TreiCapFunc", "DspCli_TreiCapFunc");
     CdsCli_TreiCapProf = fDetalheContrato(this, "CdsCli_TreiCapProf", "DspCli_TreiCapProf");
+    // A refused delete, applied at once, reaches the user with the server's
+    // text (an employee whose event was sent stays in the list).
+    for (ClientDataSet* d : {CdsCli_TreiCapFunc, CdsCli_TreiCapProf})
+        d->OnReconcileError = [](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
+            RaiseDatabaseError(e.message);
+        };
     DsCli_TreiCapFunc = new DataSource(CdsCli_TreiCapFunc, this);
     DsCli_TreiCapProf = new DataSource(CdsCli_TreiCapProf, this);
     DseSocial_Eventos = new DataSource(DM1->CdseSocial_Eventos, this);

@@ -232,6 +232,12 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
     caixaSmtp("DBCkbEmail_Compromisso",
               QStringLiteral("Enviar e-mail Automático para o Responsável do Compromisso após a Confirmação"),
               "Email_Compromisso", 4, 0, 4);
+    LbAvisoSSL = MakeLabel(smtp, "LbAvisoSSL",
+                           QStringLiteral("Sem \"Requer Conexão SSL\", a conexão é criptografada só quando o servidor"
+                                          " oferece criptografia (STARTTLS); se não oferecer, o login, a senha e as"
+                                          " mensagens seguem sem criptografia."));
+    LbAvisoSSL->setWordWrap(true);
+    gs->addWidget(LbAvisoSSL, 5, 0, 1, 4);
     gs->setColumnStretch(0, 2);
     gs->setColumnStretch(2, 1);
 
@@ -505,14 +511,7 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
 
     ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    ConnectGuarded(BtnEmailTeste, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const QString para = QInputDialog::getText(this, QStringLiteral("Enviar e-mail de Teste"),
-                                                   QStringLiteral("Enviar a mensagem de teste para o e-mail:"),
-                                                   QLineEdit::Normal, DBEdLogin_SMTP->text(), &ok);
-        if (ok)
-            pEnviaEmailTeste(para);
-    });
+    ConnectGuarded(BtnEmailTeste, &QPushButton::clicked, this, [this] { BtnEmailTesteClick(); });
     ConnectGuarded(PgcCfg, &QTabWidget::currentChanged, this, [this](int i) { pPagina(i); });
     ConnectGuarded(DBCkbLemb_Compromisso, &QCheckBox::clicked, this, [this] { pHabLembretes(); });
     resize(860, 720);
@@ -753,6 +752,21 @@ void TFrmVemo_Cfg::BtnOkClick()
             FrmPrincipal->pAtivaLembrete();
     }
     done(mrOk);
+}
+
+void TFrmVemo_Cfg::BtnEmailTesteClick()
+{
+    if (DBEdServidor_SMTP->text().trimmed().isEmpty()) {
+        DBEdServidor_SMTP->setFocus();
+        MsgBoxAbort(QStringLiteral("Informe o \"Nome ou IP do Servidor SMTP\" e confirme as configurações antes de enviar"
+                                   " a mensagem de teste."));
+    }
+    bool ok = false;
+    const QString para = QInputDialog::getText(this, QStringLiteral("Enviar e-mail de Teste"),
+                                               QStringLiteral("Enviar a mensagem de teste para o e-mail:"),
+                                               QLineEdit::Normal, DBEdLogin_SMTP->text(), &ok);
+    if (ok)
+        pEnviaEmailTeste(para);
 }
 
 void TFrmVemo_Cfg::pEnviaEmailTeste(const QString& sPara)

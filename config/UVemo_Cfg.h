@@ -58,6 +58,7 @@ public:
     DBEdit* DBEdLogin_SMTP;
     QLineEdit* EdSenha_SMTP; // masked, not bound: see the top of this file
     DBCheckBox* DBCkbNro_AcessoCred;
+    QLabel* LbAvisoSSL; // what goes without "Requer Conexão SSL"
     QPushButton* BtnEmailTeste; // "Enviar e-mail de Teste"
     // "Lembretes e Compromissos".
     DBCheckBox* DBCkbLemb_Compromisso;
@@ -98,6 +99,8 @@ public:
 
     void BtnOkClick();
     // Sends the test message to the address with the stored settings.
+    // "Enviar e-mail de Teste": the server named first, then the address asked.
+    void BtnEmailTesteClick();
     void pEnviaEmailTeste(const QString& sPara);
     // Leaving the code box of account i: the code is looked up.
     void pSaiCodigoConta(int i);

@@ -40,6 +40,11 @@ std::function<QDateTime()> pDefineRelogio(std::function<QDateTime()> r)
     return anterior;
 }
 
+QDate fDataLembretes(const std::function<QDate()>& fLeServidor)
+{
+    return relogio() ? relogio()().date() : fLeServidor();
+}
+
 // --- The day list -----------------------------------------------------------------------
 
 QString fCondicaoDataAgenda(const QDate& dDia, const QDate& dTrabalho)
@@ -151,7 +156,7 @@ const QStringList& fItensAdiar()
     return itens;
 }
 
-Adiamento fAdiamento(int iItem, const QDateTime& dAgora, const QDate& dTrabalho, const QString& sHora)
+Adiamento fAdiamento(int iItem, const QDateTime& dAgora, const QDate& dHoje, const QString& sHora)
 {
     const ItemAdiar& item = kItensAdiar[qBound(0, iItem, int(std::size(kItensAdiar)) - 1)];
     switch (item.unidade) {
@@ -163,7 +168,7 @@ Adiamento fAdiamento(int iItem, const QDateTime& dAgora, const QDate& dTrabalho,
     case Unidade::Dias:
         return {dAgora.date().addDays(item.qtde), sHora};
     case Unidade::Meses:
-        return {dTrabalho.addMonths(item.qtde), sHora};
+        return {dHoje.addMonths(item.qtde), sHora};
     }
     return {};
 }

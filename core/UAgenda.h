@@ -25,8 +25,13 @@ namespace vemo {
 // The local date and time: the system clock, or the clock set for a test.
 QDateTime fAgoraLocal();
 // Sets the clock the agenda reads (empty: the system clock again); returns
-// the one it replaces.
+// the one it replaces. A clock set for a test stands for the server's date
+// too (fDataLembretes).
 std::function<QDateTime()> pDefineRelogio(std::function<QDateTime()> relogio);
+// The reminders' day: the server's date as fLeServidor reads it at each
+// check (the program may stay open across midnight, while the working date
+// is read once), or the date of the clock set for a test.
+QDate fDataLembretes(const std::function<QDate()>& fLeServidor);
 
 
 // --- The day list (CdsComp_Agendados) ------------------------------------------------
@@ -52,15 +57,15 @@ QString fSQLComp_Agendados(const QString& sCondicao);
 // --- The due reminders (CdsLembretes) -------------------------------------------------
 
 // Due for the user: an open appointment of the user's whose reminder date
-// is before the working date, or is the working date with a reminder time
-// at or before the time of day.
+// is before the day given (the reminders' day, fDataLembretes), or is that
+// day with a reminder time at or before the time of day.
 QString fCondicaoLembretes(int iID_Usuario, const QDate& dTrabalho, const QTime& hAgora);
 QString fSQLLembretes(const QString& sCondicao);
 
-// "Conclusão prevista para": the days between the reminder date and the
-// working date + " dias atrasado"; on the same day the time from the
-// reminder time to now (through midnight when the reminder time is later)
-// + " horas atrasado".
+// "Conclusão prevista para": the days between the reminder date and the day
+// given (the reminders' day) + " dias atrasado"; on the same day the time
+// from the reminder time to now (through midnight when the reminder time is
+// later) + " horas atrasado".
 QString fConcPrevista(const QDate& dLembrete, const QTime& hLembrete, const QDate& dTrabalho, const QTime& hAgora);
 // The reminders window's caption and its label of the current row.
 QString fCaptionLembretes(int iQtde);
@@ -77,8 +82,8 @@ struct Adiamento {
 };
 // The new reminder for item iItem of the list: minutes and hours from now
 // (the new moment's time); days and weeks from now at the reminder's own time
-// sHora; a month from the working date at the reminder's own time.
-Adiamento fAdiamento(int iItem, const QDateTime& dAgora, const QDate& dTrabalho, const QString& sHora);
+// sHora; a month from dHoje (the reminders' day) at the reminder's own time.
+Adiamento fAdiamento(int iItem, const QDateTime& dAgora, const QDate& dHoje, const QString& sHora);
 
 // --- The appointment window ---------------------------------------------------------------
 

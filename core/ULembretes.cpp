@@ -32,6 +32,13 @@ namespace vemo {
 
 namespace {
 
+// The reminders' today, as the last load read it.
+QDate& hojeLembretes()
+{
+    static QDate hoje;
+    return hoje;
+}
+
 int usuarioLogado()
 {
     const ClientDataSet* u = DM1->CdsUsuConn;
@@ -85,15 +92,21 @@ void pCamposLembretes(ClientDataSet* ds)
         const Field* hora = d.FieldByName(QStringLiteral("Hora_Lembrete"));
         d.FieldByName(QStringLiteral("Conc_Prevista"))
             ->SetAsString(fConcPrevista(data->IsNull() ? QDate() : data->AsDate(),
-                                        hora->IsNull() ? QTime(0, 0) : hora->AsTime(), mainWindowState().DataTrabalho,
+                                        hora->IsNull() ? QTime(0, 0) : hora->AsTime(), fHojeLembretes(),
                                         fAgoraLocal().time()));
     };
+}
+
+QDate fHojeLembretes()
+{
+    return hojeLembretes().isValid() ? hojeLembretes() : mainWindowState().DataTrabalho;
 }
 
 void pCarregaLembretes(ClientDataSet* ds)
 {
     pCamposLembretes(ds);
-    pRetornaDataSetServer(ds, fSQLLembretes(fCondicaoLembretes(usuarioLogado(), mainWindowState().DataTrabalho,
+    hojeLembretes() = fDataLembretes([] { return fDtaDBServer().date(); });
+    pRetornaDataSetServer(ds, fSQLLembretes(fCondicaoLembretes(usuarioLogado(), fHojeLembretes(),
                                                                fAgoraLocal().time())));
 }
 
@@ -115,7 +128,7 @@ TFrmLembretes::TFrmLembretes(ClientDataSet* CdsLembretes, QWidget* parent) : For
             return {};
         const Field* campo = m_lembretes->FindField(QStringLiteral("Dta_Lembrete"));
         const QVariant data = campo ? m_lembretes->valueAt(linha, campo->Index()) : QVariant();
-        if (data.isValid() && !data.isNull() && data.toDate() < mainWindowState().DataTrabalho)
+        if (data.isValid() && !data.isNull() && data.toDate() < fHojeLembretes())
             return QBrush(Qt::red);
         return {};
     });
@@ -206,7 +219,7 @@ void TFrmLembretes::BtnAdiarClick()
     if (!m_lembretes->Active() || m_lembretes->IsEmpty())
         return;
     CursorEspera espera;
-    const Adiamento novo = fAdiamento(CmbAdiar->currentIndex(), fAgoraLocal(), mainWindowState().DataTrabalho,
+    const Adiamento novo = fAdiamento(CmbAdiar->currentIndex(), fAgoraLocal(), fHojeLembretes(),
                                       horaLembrete(m_lembretes));
     const int id = m_lembretes->FieldByName(QStringLiteral("ID_Compromisso"))->AsInteger();
     const auto adia = [&](TDMUsuariosClient& p) { return p.fAdia_Lembrete(id, dateToStr(novo.data), novo.hora); };

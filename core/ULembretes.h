@@ -23,9 +23,14 @@ class DBGrid;
 // time (hh:nn), subject, type ("Compromisso") and the overdue text
 // Conc_Prevista ("Conclusão prevista para"), computed at each load.
 void pCamposLembretes(ClientDataSet* CdsLembretes);
-// Loads the logged user's due reminders at the working date and the time of
-// day (fAgoraLocal).
+// Loads the logged user's due reminders at the server's date, read at each
+// load (fDataLembretes), and the time of day (fAgoraLocal). The program may
+// stay open across midnight: the reminders of the new day come, and the
+// overdue texts, the red rows and "1 mês" count from that date.
 void pCarregaLembretes(ClientDataSet* CdsLembretes);
+// The date of the last load: the reminders' today (the working date before
+// the first load).
+QDate fHojeLembretes();
 
 class TFrmLembretes : public FormBase {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "core/UPacotes.h"
 #include "core/UPermissao.h"
 #include "core/UUtilitarios.h"
+#include "core/rules/UEstabilidade.h"
 #include "UCadFunc_Estabilidade.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -600,8 +601,29 @@ void TFrmCadFunc_Admissoes::BtnExEstabilidadeClick()
 {
     const auto fim = qScopeGuard([this] { pHabEstabilidade(); });
     pSalvaAntes();
-    pExcluiSelecionados(CdsFunc_Estabilidade, GridEstabilidade, true);
-    pReabreDataSet(CdsFunc_Estabilidade);
+    ClientDataSet* e = CdsFunc_Estabilidade;
+    // Asked and taken off the list here; deleted only with another user's
+    // release, as lifting the period's block asks.
+    pExcluiSelecionados(e, GridEstabilidade, false);
+    const auto desfaz = qScopeGuard([e] {
+        if (e->ChangeCount() > 0)
+            e->CancelUpdates();
+    });
+    const Delta excluidos = e->GetDelta();
+    const int usuario = excluidos.fieldIndex(QStringLiteral("ID_Usu_Aut"));
+    const int autorizacao = excluidos.fieldIndex(QStringLiteral("AutDemissional"));
+    for (const DeltaRow& r : excluidos.rows) {
+        const QVariant aut = r.oldValues.value(autorizacao);
+        if (r.state == RowState::Deleted
+            && fAutorizacaoEstabilidadeRegistrada(r.oldValues.value(usuario),
+                                                  aut.isValid() && !aut.isNull() ? aut.toInt() : 1))
+            MsgBoxAbort(fMsgEstabilidadeMantida());
+    }
+    if (excluidos.rows.isEmpty() || fLiberacaoOutroUsuario() <= 0)
+        return;
+    if (e->ApplyUpdates(0) > 0)
+        return;
+    pReabreDataSet(e);
 }
 
 void TFrmCadFunc_Admissoes::pAbreAd()

@@ -171,6 +171,7 @@ void TFrmCadFunc_Desligamento::FormShow()
     DtpDesligamento->setDate(m_servidor);
     const int cliente = fInteiroCampo(DM1->CdsClientes, "ID_Pessoa");
     DataPacket candidatos = TDMFuncionariosClient(DM1->SQLConn).fCandidatos_Desligamento(cliente).decode();
+    const QStringList emEstabilidade = fRetiraEmEstabilidade(candidatos);
     FieldDef desligar{QStringLiteral("Desligar"), FieldType::Integer};
     desligar.required = true;
     candidatos.fields << desligar;
@@ -186,6 +187,8 @@ void TFrmCadFunc_Desligamento::FormShow()
     m_segundaFase = false;
     pContador();
     pFase();
+    if (!emEstabilidade.isEmpty())
+        MsgBox(fMsgEmEstabilidade(emEstabilidade));
 }
 
 void TFrmCadFunc_Desligamento::pContador()

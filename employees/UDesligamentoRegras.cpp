@@ -4,6 +4,32 @@
 
 namespace vemo::employees {
 
+QStringList fRetiraEmEstabilidade(DataPacket& candidatos)
+{
+    QStringList nomes;
+    const int estabilidade = candidatos.fieldIndex(QStringLiteral("EmEstabilidade"));
+    const int nome = candidatos.fieldIndex(QStringLiteral("Nome_Funcionario"));
+    if (estabilidade < 0)
+        return nomes;
+    decltype(candidatos.rows) ficam;
+    for (const Row& r : candidatos.rows) {
+        if (r.value(estabilidade).toInt() == 1)
+            nomes << r.value(nome).toString().trimmed();
+        else
+            ficam.push_back(r);
+    }
+    candidatos.rows = std::move(ficam);
+    return nomes;
+}
+
+QString fMsgEmEstabilidade(const QStringList& nomes)
+{
+    return QStringLiteral("Funcionários dentro de um período de estabilidade não constam da lista: só podem ser"
+                          " demitidos com a autorização para demitir dentro da estabilidade, dada por outro usuário"
+                          " na admissão de cada um (aba \"Estabilidade\", \"Autorizar Demissional\").\n\n- ")
+        + nomes.join(QStringLiteral("\n- "));
+}
+
 QString fTotalFuncionarios(int iTotal)
 {
     return QStringLiteral("Total de Funcionários: %1").arg(iTotal, 7, 10, QLatin1Char('0'));

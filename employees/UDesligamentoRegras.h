@@ -1,17 +1,24 @@
 #pragma once
-// What the batch dismissal form decides, without a screen: the counter's
-// text, the dismissal date allowed, the controls of each phase and the
-// batch sent to the server.
+// What the batch dismissal form decides, without a screen: the candidates
+// left out for their stability, the counter's text, the dismissal date
+// allowed, the controls of each phase and the batch sent to the server.
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vemo {
 struct DataPacket;
 }
 
 namespace vemo::employees {
+
+// The candidates within a stability period whose dismissal was not
+// authorised (EmEstabilidade 1) leave the list: their names, in list order.
+QStringList fRetiraEmEstabilidade(DataPacket& candidatos);
+// The notice that names them and says what their dismissal needs.
+QString fMsgEmEstabilidade(const QStringList& nomes);
 
 // "Total de Funcionários: " and the count on seven digits.
 QString fTotalFuncionarios(int iTotal);

@@ -48,12 +48,13 @@ EstadoEvento fEstadoEvento(const EventoMostrado& e)
         s.rotuloRecibo = QStringLiteral("Número Recibo a ser Excluído");
         s.rotuloCampo = QStringLiteral("Recibo Excluído");
     } else {
-        s.retificacao = e.status < 6 && e.origRegistro == 2 && e.codEvento != 1060;
+        s.retificacao = fPodeRetificarEvento(e.status, e.origRegistro, e.codEvento, e.tpOperacao);
         s.rotuloRecibo = QStringLiteral("Número Recibo a ser Retificado");
         s.rotuloCampo = QStringLiteral("Recibo Retificado");
     }
     s.observacao = s.retificacao && e.retificacao;
-    s.recibo = s.observacao || exclusao;
+    // A processed exclusion keeps the receipt it excluded.
+    s.recibo = s.observacao || (exclusao && fPodeAlterarReciboEvento(e.status, e.origRegistro, e.codEvento, e.tpOperacao));
     s.cancelado = e.existente && fPodeCancelarEvento(e.status, e.situacao);
     return s;
 }

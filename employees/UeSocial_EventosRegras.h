@@ -30,10 +30,13 @@ QString fDscStatus(int iStatus);
 // "S-" + the code.
 QString fCodEventoTexto(int icodEvento);
 
-// The open-event, resend and cancel rules the server applies too.
+// The open-event, resend, cancel and rectification rules the server applies
+// too.
 using vemo::fEventoAberto;
+using vemo::fPodeAlterarReciboEvento;
 using vemo::fPodeCancelarEvento;
 using vemo::fPodeReenviar;
+using vemo::fPodeRetificarEvento;
 
 // The row as the control states read it.
 struct EventoMostrado {

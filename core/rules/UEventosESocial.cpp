@@ -35,6 +35,25 @@ bool fMudancaEventoPermitida(const SituacaoEvento& Gravado, int iID_TabResposta,
     return Novo.status == 3 && fPodeReenviar(Gravado.status, iID_TabResposta);
 }
 
+bool fPodeRetificarEvento(int iStatus, int iOrig_Registro, int icodEvento, int itpOperacao)
+{
+    return itpOperacao != 4 && iStatus < 6 && iOrig_Registro == 2 && icodEvento != 1060;
+}
+
+bool fPodeAlterarReciboEvento(int iStatus, int iOrig_Registro, int icodEvento, int itpOperacao)
+{
+    return iStatus < 6 && (itpOperacao == 4 || fPodeRetificarEvento(iStatus, iOrig_Registro, icodEvento, itpOperacao));
+}
+
+bool fColunaEventoAlteravel(const QString& sColuna)
+{
+    for (const char* c : {"Status", "Situacao", "indRetif", "nrReciboRetif"}) {
+        if (sColuna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool fS1060ImpedeExclusao(bool bComEvento, int iS1060, int iOperacao, int iStatus)
 {
     if (!bComEvento && iS1060 == 2)

@@ -9,6 +9,8 @@
 // its controls by these rules and the application server refuses any other
 // change a client sends.
 
+#include <QString>
+
 namespace vemo {
 
 // An event counts as open while it is active (Situacao 1) and not yet sent
@@ -33,6 +35,19 @@ struct SituacaoEvento {
 // into the one sent: unchanged, cancelled, or set to be resent, one at a
 // time.
 bool fMudancaEventoPermitida(const SituacaoEvento& Gravado, int iID_TabResposta, const SituacaoEvento& Novo);
+
+// The rectification mark (indRetif) of a stored event: while it is not
+// processed (Status below 6), when the editor created it (Orig_Registro 2),
+// for any code but S-1060 and any operation but the exclusion (4).
+bool fPodeRetificarEvento(int iStatus, int iOrig_Registro, int icodEvento, int itpOperacao);
+// The receipt a stored event rectifies or excludes (nrReciboRetif): while
+// it is not processed, on an event that may be marked as a rectification or
+// on an exclusion.
+bool fPodeAlterarReciboEvento(int iStatus, int iOrig_Registro, int icodEvento, int itpOperacao);
+// The columns of a stored event the program may change at all: the status
+// and the situation (fMudancaEventoPermitida), the rectification mark and
+// the receipt (above). Every other column keeps what was sent or accepted.
+bool fColunaEventoAlteravel(const QString& sColuna);
 
 // Whether a work environment's S-1060 state forbids deleting it from a risk
 // map (the user must first end the environment in the system so that its end

@@ -286,7 +286,9 @@ SmtpSettings SettingsFromCfg(const QString& host, int port, bool authRequired, c
 SendResult Send(const SmtpSettings& settings, const Message& message)
 {
     if (settings.host.trimmed().isEmpty())
-        return failure(SendError::Settings, QStringLiteral("O host não foi informado."));
+        return failure(SendError::Settings, QStringLiteral("O servidor SMTP não foi informado. Informe o \"Nome ou IP do"
+                                                           " Servidor SMTP\"") +
+                                                kConfig + QLatin1Char('.'));
     if (settings.authenticate && settings.user.trimmed().isEmpty())
         return failure(SendError::Settings, QStringLiteral("O login SMTP não foi informado. Informe o login e a "
                                                            "senha SMTP") +
@@ -340,16 +342,20 @@ SendResult Send(const SmtpSettings& settings, const Message& message)
     curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
     curl_easy_setopt(h, CURLOPT_DEBUGDATA, &conversation);
 
-    if (settings.tls != TlsMode::None) {
-        // Nothing older than TLS 1.2, whatever the library would still allow.
-        curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!settings.caFile.isEmpty())
-            curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.toLocal8Bit().constData());
-    }
+    // Nothing older than TLS 1.2, whatever the library would still allow,
+    // and always the server's certificate and name checked: also when the
+    // settings ask for no encryption and the server offers it.
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.toLocal8Bit().constData());
+    // STARTTLS when required; without it, whenever the server offers it, so
+    // that the login and the message go encrypted to every server that can.
     if (settings.tls == TlsMode::StartTls)
         curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    else if (settings.tls == TlsMode::None)
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
 
     if (settings.authenticate) {
         curl_easy_setopt(h, CURLOPT_USERNAME, settings.user.trimmed().toUtf8().constData());

@@ -17,7 +17,9 @@
 // The installation's settings map to SmtpSettings through SettingsFromCfg:
 // "Requer Conexão SSL" picks STARTTLS on the submission ports (25 and 587,
 // which begin in plain text) and implicit TLS on every other port (465);
-// "Exige Autenticação" decides whether the login and password are sent.
+// without it the connection still turns to TLS (STARTTLS) whenever the
+// server offers it, and stays in plain text only with a server that does
+// not; "Exige Autenticação" decides whether the login and password are sent.
 
 #include "MailMessage.h"
 
@@ -26,7 +28,7 @@
 namespace vemo::mail {
 
 enum class TlsMode : quint8 {
-    None,     // plain text
+    None,     // plain text, unless the server offers STARTTLS: then encrypted before the login
     StartTls, // plain text, then STARTTLS before anything else; refused when the server lacks it
     Implicit, // TLS from the first byte (smtps)
 };

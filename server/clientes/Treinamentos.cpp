@@ -76,8 +76,48 @@ void aposTreinamentos(Session& s, const QVariant&, const Delta& delta)
     }
 }
 
+// "O funcionário Nome (ID n)" as stored.
+QString nomeFuncionario(QSqlDatabase& db, int iFuncionario)
+{
+    const PgResult r = pgExec(db, QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = $1"), {iFuncionario});
+    const QString nome = r.rowCount() > 0 ? r.value(0, 0).toString().trimmed() : QString();
+    return nome.isEmpty() ? QStringLiteral("O funcionário ID %1").arg(iFuncionario)
+                          : QStringLiteral("O funcionário %1 (ID %2)").arg(nome).arg(iFuncionario);
+}
+
+// An employee taken off a training (reopened for a rectification) did not
+// attend it: his S-2245 events still available for sending are cancelled
+// (they stay as his history), so that none goes out; one the transmission
+// component took, sent or had processed refuses the removal, since only an
+// exclusion event withdraws it from eSocial.
+void retiraDoTreinamento(Session& s, int iTreinamento, int iFuncionario)
+{
+    QSqlDatabase& db = s.database();
+    // Locked, so that the transmission component cannot take one of them
+    // between the check and the cancellation.
+    const PgResult eventos = pgExec(db,
+                                    QStringLiteral("SELECT %1 FROM eSocial_Eventos WHERE codEvento = 2245"
+                                                   " AND ID_Registro = $1 AND ID_RegFilho = $2 AND Situacao = 1"
+                                                   " FOR UPDATE")
+                                        .arg(fEventoDisponivel()),
+                                    {iTreinamento, iFuncionario});
+    for (int i = 0; i < eventos.rowCount(); ++i) {
+        if (!eventos.value(i, 0).toBool())
+            raiseUserMessage(QStringLiteral("%1 não pode ser retirado do treinamento: o evento S-2245 dele já foi"
+                                            " gerado ou enviado ao eSocial. Para retirá-lo do eSocial, envie um evento"
+                                            " de exclusão (S-3000) desse evento.")
+                                 .arg(nomeFuncionario(db, iFuncionario)));
+    }
+    if (eventos.rowCount() > 0)
+        pgExec(db,
+               QStringLiteral("UPDATE eSocial_Eventos SET Situacao = 2 WHERE codEvento = 2245 AND ID_Registro = $1"
+                              " AND ID_RegFilho = $2 AND Situacao = 1"),
+               {iTreinamento, iFuncionario});
+}
+
 // A list of a released training does not change; an employee added is one
-// of the training's client, a professional one who may give trainings there.
+// of the training's client, a professional one who may give trainings there;
+// an employee taken off has his events dealt with (retiraDoTreinamento).
 BeforeUpdateRow regraLista(bool bFuncionarios)
 {
     return [bFuncionarios](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
@@ -89,6 +129,8 @@ BeforeUpdateRow regraLista(bool bFuncionarios)
             if (statusGravado(s, t) == kLiberado)
                 raiseUserMessage(kMsgLiberado);
         }
+        if (bFuncionarios && row.state == RowState::Deleted)
+            retiraDoTreinamento(s, l.chave("ID_CliTreiCap").toInt(), l.chave("ID_Funcionario").toInt());
         if (row.state != RowState::Inserted)
             return;
         QSqlDatabase& db = s.database();
@@ -143,6 +185,20 @@ void pGeraEventosS2245(Session& s, int iTreinamento)
     if (funcionarios.rowCount() == 0 || semProfissionais)
         raiseUserMessage(QStringLiteral("O evento S-2245 precisa dos funcionários que participaram do treinamento e"
                                         " dos profissionais responsáveis. Inclua-os e gere o evento novamente."));
+    // An event sent and awaiting its return has no receipt yet: the release
+    // waits for it, since a new event now would be a second original one.
+    const PgResult aguardando = pgExec(db,
+                                       QStringLiteral("SELECT DISTINCT EE.ID_RegFilho FROM eSocial_Eventos EE"
+                                                      " JOIN Cli_TreiCapFunc TF ON TF.ID_CliTreiCap = EE.ID_Registro"
+                                                      " AND TF.ID_Funcionario = EE.ID_RegFilho"
+                                                      " WHERE EE.codEvento = 2245 AND EE.ID_Registro = $1"
+                                                      " AND EE.Situacao = 1 AND EE.Status = 4"
+                                                      " AND COALESCE(EE.nrRecibo, '') = '' ORDER BY EE.ID_RegFilho"),
+                                       {iTreinamento});
+    if (aguardando.rowCount() > 0)
+        raiseUserMessage(QStringLiteral("%1 tem o evento S-2245 enviado e aguardando o retorno do eSocial. Aguarde o"
+                                        " retorno e gere o evento novamente.")
+                             .arg(nomeFuncionario(db, aguardando.value(0, 0).toInt())));
     const int empresa = fEmpresaCliente(s, cliente);
     for (int i = 0; i < funcionarios.rowCount(); ++i) {
         const int funcionario = funcionarios.value(i, 0).toInt();

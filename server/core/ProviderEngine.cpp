@@ -446,23 +446,34 @@ private:
                   .arg(m_table->sqlName, columns.join(u','), values.join(u','));
         // What the database filled in comes back to the client's row, whose
         // later edits are compared with it.
-        QStringList returned;
-        for (const int i : filled)
-            returned.append(quoteIdentifier(m_columns[i]->name));
-        if (!returned.isEmpty())
-            sql += QStringLiteral(" RETURNING ") + returned.join(u',');
-        const PgResult r = pgExec(m_db, sql, bound, m_spellings);
-        if (returned.isEmpty() || r.rowCount() != 1)
+        const PgResult r = pgExec(m_db, sql + returning(filled), bound, m_spellings);
+        readBack(row, r, filled);
+    }
+
+    // " RETURNING" and the columns of the fields, or nothing for none.
+    QString returning(const QList<int>& fields) const
+    {
+        QStringList columns;
+        for (const int i : fields)
+            columns.append(quoteIdentifier(m_columns[i]->name));
+        return columns.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + columns.join(u',');
+    }
+
+    // What the statement returned for the fields (returning()) into the
+    // row's new values, in the fields' types.
+    void readBack(DeltaRow& row, const PgResult& r, const QList<int>& fields) const
+    {
+        if (fields.isEmpty() || r.rowCount() != 1)
             return;
-        for (qsizetype c = 0; c < filled.size(); ++c) {
-            const int i = filled[c];
+        for (qsizetype c = 0; c < fields.size(); ++c) {
+            const int i = fields[c];
             if (i >= row.newValues.size() || (r.isNull(0, int(c)) && isNull(row.newValues[i])))
                 continue;
             row.newValues[i] = r.isNull(0, int(c)) ? QVariant() : coerceValue(r.value(0, int(c)), m_types[i]);
         }
     }
 
-    void update(const DeltaRow& row, const Row& sent)
+    void update(DeltaRow& row, const Row& sent)
     {
         // The key says which row this is (a user, a profile): a row changes
         // its values, never into another row.
@@ -474,11 +485,14 @@ private:
         }
         QStringList sets;
         QList<QVariant> bound;
+        QList<int> written; // fields whose stored value is read back
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
             if (!m_columns[i] || !row.changed(int(i)))
                 continue;
             bound.append(row.newValues.value(i));
             sets.append(quoteIdentifier(m_columns[i]->name) + QStringLiteral(" = $") + QString::number(bound.size()));
+            if (!m_secret[i])
+                written.append(int(i));
         }
         if (sets.isEmpty())
             return;
@@ -500,8 +514,15 @@ private:
             bound.append(row.newValues.value(i));
             where += QStringLiteral(" AND (%1 OR %2)").arg(lido, unchangedCondition(*m_columns[i], bound.size()));
         }
-        expectOneRow(pgExec(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table->sqlName, sets.join(u','), where),
-                            bound, m_spellings));
+        // What each written column stored (money rounded to its decimals, a
+        // time to its seconds) comes back to the client's row, as an
+        // insert's defaults do: its next change is compared with what is
+        // stored, not with what was sent.
+        const PgResult r = pgExec(
+            m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table->sqlName, sets.join(u','), where) + returning(written),
+            bound, m_spellings);
+        expectOneRow(r);
+        readBack(row, r, written);
     }
 
     void remove(const DeltaRow& row)

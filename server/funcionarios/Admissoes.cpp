@@ -11,10 +11,13 @@
 #include "server/core/UserRights.h"
 #include "server/usuarios/Login.h"
 
+#include "core/rules/UEstabilidade.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace vemo::server {
 
@@ -149,18 +152,42 @@ void aposOcupacoes(Session& s, const QVariant& ownerData, const Delta& delta)
 
 // --- Stability periods --------------------------------------------------------------------------
 
+// A period deleted: one whose authorisation to dismiss inside it was ever
+// recorded, or in which a dismissal exam of the employee at the client was
+// made, stays in the history (core/rules/UEstabilidade.h).
+void confereExclusaoEstabilidade(Session& s, const QVariant& periodo)
+{
+    const PgResult r = pgExec(s.database(),
+                              QStringLiteral("SELECT FE.ID_Usu_Aut, FE.AutDemissional, EXISTS (SELECT 1 FROM Atendimentos A"
+                                             " JOIN Func_Admissoes FA ON FA.ID_Admissao = FE.ID_Admissao"
+                                             " WHERE A.ID_Cliente = FA.ID_Cliente AND A.ID_Funcionario = FA.ID_Funcionario"
+                                             " AND A.Tipo_Exame = 6"
+                                             " AND COALESCE(CAST(A.Dta_IniAtend AS date), A.Dta_Cad) >= FE.Dta_Inicio"
+                                             " AND (FE.Dta_Final IS NULL"
+                                             " OR COALESCE(CAST(A.Dta_IniAtend AS date), A.Dta_Cad) <= FE.Dta_Final))"
+                                             " FROM Func_Estabilidade FE WHERE FE.ID_Estabilidade = $1 FOR UPDATE"),
+                              {periodo});
+    if (r.rowCount() == 0)
+        return; // the delete finds no row and says so
+    if (fAutorizacaoEstabilidadeRegistrada(r.value(0, 0), r.value(0, 1).toInt()) || r.value(0, 2).toBool())
+        raiseUserMessage(fMsgEstabilidadeMantida());
+}
+
 // A period's row as the apply leaves it: at most one open period of a type
 // per admission, checked under a lock of the admission (two workstations
 // saving at once: the second waits, then is refused); a dismissal inside
 // the period authorised (AutDemissional 0) only by the user whose release
 // this session's confirmation gave last, never by the logged user, and no
-// other user's id written without it.
+// other user's id written without it. A deleted period: see
+// confereExclusaoEstabilidade and aposEstabilidade.
 void regraEstabilidade(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     direitoAdmissoes(s);
-    if (row.state == RowState::Deleted)
-        return;
     const LinhaDelta l(delta, row);
+    if (row.state == RowState::Deleted) {
+        confereExclusaoEstabilidade(s, l.chave("ID_Estabilidade"));
+        return;
+    }
     QSqlDatabase& db = s.database();
     const QVariant admissao = l.valor("ID_Admissao");
     if (l.inteiro("Status", 0) == 0) {
@@ -195,8 +222,17 @@ void regraEstabilidade(Session& s, const QVariant&, const Delta& delta, DeltaRow
                                         " Demissional\" e peça a liberação novamente."));
 }
 
+// Deleting periods lifts their block on the dismissal as the authorisation
+// would: the apply that deletes them needs the release another user gave
+// on this workstation (one release for the periods of one apply).
 void aposEstabilidade(Session& s, const QVariant&, const Delta& delta)
 {
+    const bool exclui = std::any_of(delta.rows.begin(), delta.rows.end(),
+                                    [](const DeltaRow& r) { return r.state == RowState::Deleted; });
+    if (exclui && fUsuarioLiberacao(s) == 0)
+        raiseUserMessage(QStringLiteral("A exclusão de um período de estabilidade deve ser liberada por outro usuário,"
+                                        " com o login e a senha dele, nesta estação, como a autorização para demitir"
+                                        " dentro dele. Clique em \"Excluir\" e peça a liberação novamente."));
     atualizaVinculosDasAdmissoes(s, delta, "ID_Estabilidade");
 }
 

@@ -19,7 +19,10 @@
 //                           type and colour, read only)
 //   DspFunc_LotaRiscosEPI, DspFunc_LotaRiscosEPC (ID_OcupRisco)  a risk
 //                           factor's protection
-//   DspFunc_Estabilidade (ID_Admissao)     the admission's stability periods
+//   DspFunc_Estabilidade (ID_Admissao)     the admission's stability periods;
+//                           one with its dismissal authorisation or a
+//                           dismissal exam recorded is not deleted, any
+//                           other only with another user's release
 //   fLotacoes_Funcionario(iID_Cliente, iID_Funcionario, iID_Admissao)
 //                           -> the admission's active occupations, the main
 //                           one first

@@ -134,6 +134,11 @@ int fModuloEvento(int iCodEvento)
     return fonte ? fonte->iModulo : 0;
 }
 
+QString fEventoDisponivel()
+{
+    return QStringLiteral("(Status IN (0, 1) AND COALESCE(nrRecibo, '') = '' AND ID_LoteEvento IS NULL)");
+}
+
 void pExcluiEventosRegistro(Session& s, const QString& sTabela, int iRegistro)
 {
     QSqlDatabase& db = s.database();
@@ -143,10 +148,9 @@ void pExcluiEventosRegistro(Session& s, const QString& sTabela, int iRegistro)
         // Locked, so that the transmission component cannot take one of
         // them between the check and the delete.
         const PgResult eventos = pgExec(db,
-                                        QStringLiteral("SELECT Status IN (0, 1) AND COALESCE(nrRecibo, '') = ''"
-                                                       " AND ID_LoteEvento IS NULL"
-                                                       " FROM eSocial_Eventos WHERE codEvento = $1 AND ID_Registro = $2"
-                                                       " FOR UPDATE"),
+                                        QStringLiteral("SELECT %1 FROM eSocial_Eventos WHERE codEvento = $1"
+                                                       " AND ID_Registro = $2 FOR UPDATE")
+                                            .arg(fEventoDisponivel()),
                                         {fonte.iCodEvento, iRegistro});
         for (int i = 0; i < eventos.rowCount(); ++i) {
             if (!eventos.value(i, 0).toBool())

@@ -89,6 +89,11 @@ int fEmpresaCliente(Session& s, int iCliente);
 // source's; 0 when the code has no source on this server.
 int fModuloEvento(int iCodEvento);
 
+// The condition (on eSocial_Eventos, unaliased) of an event row still
+// available for sending: the transmission component has not taken it (no
+// batch, Status 0 or 1) and it has no receipt.
+QString fEventoDisponivel();
+
 // Before a source's record is deleted (sTabela, the provider's update
 // table): refused ("Exclusão não permitida: ...") when one of the record's
 // event rows has left the state "available" (the transmission component

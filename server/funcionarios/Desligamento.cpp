@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace vemo::server {
 
 namespace {
@@ -123,6 +125,26 @@ Args fFunc_Desligamento(Session& s, const Args& args)
                        .arg(nomeFuncionario(nomes[id], id)));
         lista << Desligamento{id, r.value(i, 3).toInt(), pedidos[i].dData};
     }
+    // Within a stability period whose dismissal another user has not
+    // authorised, as the dismissal exam of one is refused.
+    QList<int> admissoes;
+    for (const Desligamento& d : lista)
+        admissoes << d.iAdmissao;
+    const PgResult estaveis = pgExec(db,
+                                     QStringLiteral("SELECT L.Adm FROM unnest($1::integer[]) WITH ORDINALITY AS L (Adm, Ordem)"
+                                                    " WHERE EXISTS (SELECT 1 FROM Func_Estabilidade E"
+                                                    " WHERE E.ID_Admissao = L.Adm AND E.Status = 0"
+                                                    " AND E.AutDemissional <> 0) ORDER BY L.Ordem LIMIT 1"),
+                                     {fTextoArray(admissoes)});
+    if (estaveis.rowCount() > 0) {
+        const int admissao = estaveis.value(0, 0).toInt();
+        const auto d = std::find_if(lista.cbegin(), lista.cend(),
+                                    [admissao](const Desligamento& x) { return x.iAdmissao == admissao; });
+        recusa(QStringLiteral("%1 está dentro de um período de estabilidade e só pode ser demitido com a autorização"
+                              " para demitir dentro dela, dada por outro usuário na admissão (aba \"Estabilidade\")."
+                              " Retire-o do lote ou autorize a demissão e tente novamente.")
+                   .arg(nomeFuncionario(nomes.value(d->iFuncionario), d->iFuncionario)));
+    }
     if (const auto aberto = fAtendimentoAberto(db, iCliente, ids)) {
         const int id = aberto->iFuncionario;
         recusa(QStringLiteral("%1 tem um atendimento em aberto neste cliente. Conclua o atendimento antes do"
@@ -137,7 +159,9 @@ Args fFunc_Desligamento(Session& s, const Args& args)
 
 // The client's employees that can be dismissed: an open current admission,
 // not on leave (Afastado 1), no open attendance at the client; with the
-// current occupation's site, environment and position.
+// current occupation's site, environment and position, and EmEstabilidade
+// 1 for those within a stability period whose dismissal is not authorised
+// (the batch refuses them; the form leaves them out and names them).
 Args fCandidatos_Desligamento(Session& s, const Args& args)
 {
     checkModuleRights(s, {kModuloFuncionarios}, {opConsultar});
@@ -145,7 +169,9 @@ Args fCandidatos_Desligamento(Session& s, const Args& args)
         s, s.connection(DbRole::Reader),
         QStringLiteral("SELECT CF.ID_Cliente, CF.ID_Funcionario, CF.ID_Admissao, CF.Cobrar, CF.Afastado,"
                        " CAST(CF.Nome_Funcionario AS varchar(100)) AS Nome_Funcionario, CF.CPF,"
-                       " CAST(FA.Matricula AS varchar(15)) AS Matricula, FA.Dta_Admissao, FL.ID_Local, FL.S2240, %1"
+                       " CAST(FA.Matricula AS varchar(15)) AS Matricula, FA.Dta_Admissao, FL.ID_Local, FL.S2240, %1,"
+                       " CAST(CASE WHEN EXISTS (SELECT 1 FROM Func_Estabilidade E WHERE E.ID_Admissao = FA.ID_Admissao"
+                       " AND E.Status = 0 AND E.AutDemissional <> 0) THEN 1 ELSE 0 END AS smallint) AS EmEstabilidade"
                        " FROM Cli_Funcionarios CF"
                        " INNER JOIN Func_Admissoes FA ON FA.ID_Admissao = CF.ID_Admissao"
                        " LEFT JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = (SELECT MAX(L.ID_Ocupacao) FROM Func_Lotacoes L"

@@ -218,13 +218,32 @@ void gravacaoEventoAd(Session& s, const QVariant&, const Delta& delta, DeltaRow&
     }
 }
 
-// The status changes of an event row a client may send: a new row available
-// for sending, a cancellation while the transmission component has not
-// taken the row, a resend of a failed or answered one. The stored row is
-// read (and locked) in the apply's transaction: a client that shows an
-// older status is told so, and whatever the client says the row was, only
-// the change the rules allow from the stored row is written. Event rows are
-// never deleted.
+// The columns of an event row the client shows and never writes.
+const QStringList kEventosSomenteLeitura = {
+    QStringLiteral("Dta_Cad"),        QStringLiteral("Hora_Cad"),         QStringLiteral("Id"),
+    QStringLiteral("nrRecibo"),       QStringLiteral("cdRespostaEvento"), QStringLiteral("descRespostaEvento"),
+    QStringLiteral("ID_TabResposta"), QStringLiteral("ID_LoteEvento"),    QStringLiteral("Usu_Cad"),
+    QStringLiteral("protocoloEnvio"), QStringLiteral("dtGeracao"),        QStringLiteral("hrGeracao"),
+    QStringLiteral("Usu_Ger"),        QStringLiteral("Amb_eSocial"),      QStringLiteral("AppGeracao"),
+    QStringLiteral("dhRecepcao"),     QStringLiteral("cdRespostaLote"),   QStringLiteral("descRespostaLote"),
+    QStringLiteral("nmTrm"),          QStringLiteral("nrInscTrm"),        QStringLiteral("Evento_XML"),
+    QStringLiteral("Protocolo_XML"),  QStringLiteral("Retorno_XML"),      QStringLiteral("Dsc_tpOperacao"),
+    QStringLiteral("Dsc_Status")};
+
+const QString kMsgEventoGravado = QStringLiteral(
+    "Um evento eSocial gravado guarda o que foi gerado e enviado: dele só mudam a retificação e o recibo"
+    " (enquanto não processado), o cancelamento e o reenvio. Para corrigir um evento processado, inclua um"
+    " evento de retificação ou de exclusão (S-3000).");
+
+// What a client may change of a stored event row is what the event editor
+// offers: a cancellation while the transmission component has not taken
+// the row, a resend of a failed or answered one, and the rectification mark
+// with its receipt while the row is not processed. The stored row is read
+// (and locked) in the apply's transaction: a client that shows an older
+// status is told so, and whatever the client says the row was, only the
+// change the rules allow from the stored row is written. The operation, the
+// origin, the source row and its people never change, so the row keeps
+// saying what was sent or accepted. Event rows are never deleted.
 void guardaEvento(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     if (row.state == RowState::Deleted)
@@ -250,22 +269,43 @@ void guardaEvento(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
     }
     if (row.state != RowState::Modified)
         return;
-    const int iStatus = delta.fieldIndex(QStringLiteral("Status"));
-    const int iSituacao = delta.fieldIndex(QStringLiteral("Situacao"));
-    const bool mudaStatus = iStatus >= 0 && row.changed(iStatus);
-    const bool mudaSituacao = iSituacao >= 0 && row.changed(iSituacao);
-    if (!mudaStatus && !mudaSituacao)
+    // The columns the apply would write (the shown ones are never written).
+    QStringList alterados;
+    for (qsizetype i = 0; i < delta.fields.size(); ++i) {
+        const FieldDef& f = delta.fields[i];
+        if (row.changed(int(i)) && (f.providerFlags & pfInUpdate)
+            && !kEventosSomenteLeitura.contains(f.name, Qt::CaseInsensitive))
+            alterados << f.name;
+    }
+    for (const QString& c : alterados) {
+        if (!fColunaEventoAlteravel(c))
+            raiseUserMessage(kMsgEventoGravado);
+    }
+    if (alterados.isEmpty())
         return;
     const PgResult r = pgExec(s.database(DbRole::Client),
-                              QStringLiteral("SELECT Status, Situacao, COALESCE(ID_TabResposta, 0) FROM eSocial_Eventos"
+                              QStringLiteral("SELECT Status, Situacao, COALESCE(ID_TabResposta, 0),"
+                                             " COALESCE(Orig_Registro, 0), COALESCE(codEvento, 0),"
+                                             " COALESCE(tpOperacao, 0) FROM eSocial_Eventos"
                                              " WHERE ID_EveSocial = $1 FOR UPDATE"),
                               {inteiroDelta(delta, row.oldValues, "ID_EveSocial")});
     if (r.rowCount() == 0)
         return; // the update finds no row and says so
     const SituacaoEvento gravado{r.text(0, 0).toInt(), r.text(0, 1).toInt()};
+    const int origem = r.text(0, 3).toInt();
+    const int codigo = r.text(0, 4).toInt();
+    const int operacao = r.text(0, 5).toInt();
+    const auto muda = [&alterados](const char* c) { return alterados.contains(QLatin1String(c), Qt::CaseInsensitive); };
+    if ((muda("indRetif") && !fPodeRetificarEvento(gravado.status, origem, codigo, operacao))
+        || (muda("nrReciboRetif") && !fPodeAlterarReciboEvento(gravado.status, origem, codigo, operacao)))
+        raiseUserMessage(kMsgEventoGravado);
+    const bool mudaStatus = muda("Status");
+    const bool mudaSituacao = muda("Situacao");
+    if (!mudaStatus && !mudaSituacao)
+        return;
     // The row as the client read it must still be the stored one.
-    if ((iStatus >= 0 && inteiroDelta(delta, row.oldValues, "Status") != gravado.status)
-        || (iSituacao >= 0 && inteiroDelta(delta, row.oldValues, "Situacao") != gravado.situacao))
+    if ((l.tem("Status") && inteiroDelta(delta, row.oldValues, "Status") != gravado.status)
+        || (l.tem("Situacao") && inteiroDelta(delta, row.oldValues, "Situacao") != gravado.situacao))
         raiseUserMessage(QStringLiteral("O status do evento já foi alterado. Operação abortada."));
     const SituacaoEvento novo{mudaStatus ? inteiroDelta(delta, row.newValues, "Status") : gravado.status,
                               mudaSituacao ? inteiroDelta(delta, row.newValues, "Situacao") : gravado.situacao};
@@ -365,16 +405,7 @@ void registerFuncionarios(Registry& registry)
     eventos.statement = kEventos;
     eventos.updateTable = QStringLiteral("eSocial_Eventos");
     eventos.keyFields = {QStringLiteral("ID_EveSocial")};
-    eventos.readOnlyFields = {
-        QStringLiteral("Dta_Cad"),        QStringLiteral("Hora_Cad"),         QStringLiteral("Id"),
-        QStringLiteral("nrRecibo"),       QStringLiteral("cdRespostaEvento"), QStringLiteral("descRespostaEvento"),
-        QStringLiteral("ID_TabResposta"), QStringLiteral("ID_LoteEvento"),    QStringLiteral("Usu_Cad"),
-        QStringLiteral("protocoloEnvio"), QStringLiteral("dtGeracao"),        QStringLiteral("hrGeracao"),
-        QStringLiteral("Usu_Ger"),        QStringLiteral("Amb_eSocial"),      QStringLiteral("AppGeracao"),
-        QStringLiteral("dhRecepcao"),     QStringLiteral("cdRespostaLote"),   QStringLiteral("descRespostaLote"),
-        QStringLiteral("nmTrm"),          QStringLiteral("nrInscTrm"),        QStringLiteral("Evento_XML"),
-        QStringLiteral("Protocolo_XML"),  QStringLiteral("Retorno_XML"),      QStringLiteral("Dsc_tpOperacao"),
-        QStringLiteral("Dsc_Status")};
+    eventos.readOnlyFields = kEventosSomenteLeitura;
     eventos.allowCommandText = false;
     eventos.beforeRead = leituraEventos;
     eventos.beforeUpdateRow = guardaEvento;

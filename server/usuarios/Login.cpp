@@ -436,11 +436,19 @@ bool pIndiceLoginUnico(QSqlDatabase& db)
     return true;
 }
 
-bool fLiberacaoConfirmada(Session& s, int iUsuario)
+int fUsuarioLiberacao(Session& s)
 {
     const QVariantList l = s.values().take(kLiberacao).toList();
     const int logado = s.user().id;
-    return l.size() == 2 && logado != 0 && l[0].toInt() == logado && l[1].toInt() == iUsuario && iUsuario != logado;
+    if (l.size() != 2 || logado == 0 || l[0].toInt() != logado || l[1].toInt() == logado)
+        return 0;
+    return l[1].toInt();
+}
+
+bool fLiberacaoConfirmada(Session& s, int iUsuario)
+{
+    const int liberou = fUsuarioLiberacao(s);
+    return liberou != 0 && liberou == iUsuario;
 }
 
 void registerUsuarios(Registry& registry)

@@ -72,6 +72,9 @@ void registerUsuarios(Registry& registry);
 // user gave on this workstation. The remembered release is used up by the
 // question, whatever the answer.
 bool fLiberacaoConfirmada(Session& s, int iUsuario);
+// The user who gave that release (not the logged user), taken once as
+// above; 0 when there is none.
+int fUsuarioLiberacao(Session& s);
 
 // A product the update moved (Produtos_Realocados): its id before and now,
 // its name, the system's product that took its id (empty: the product is the

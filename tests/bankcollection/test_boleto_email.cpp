@@ -160,7 +160,7 @@ TEST_F(BoletoEmail, RefusalsInOrderLeaveNoFile)
         {"no payer e-mail", [](TbkTitulo& t, QString&) { t.Sacado.Endereco.EMail = QStringLiteral("  "); },
          "O e-mail do sacado não foi informado."},
         {"no host in the settings", [](TbkTitulo&, QString&) { sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = ''")); },
-         "O host não foi informado."},
+         "O servidor SMTP não foi informado. Informe o \"Nome ou IP do Servidor SMTP\" nas Configurações Gerais."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

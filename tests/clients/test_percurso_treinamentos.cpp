@@ -3,7 +3,8 @@
 // employees chosen together in the employee search and a professional,
 // releases it ("Gerar S-2245"), opens an employee's event in the event
 // editor, and, once the events were transmitted, reopens the training
-// ("Retificar Evento") and releases it again as a rectification. With
+// ("Retificar Evento"), fails to take off an employee whose event was sent,
+// and releases it again as a rectification. With
 // VEMO_CAPTURAS the windows are saved as pictures.
 
 #include "config/PercursoTestSupport.h"
@@ -236,6 +237,18 @@ protected:
         EXPECT_TRUE(t->BtnInFuncionario->isEnabled());
         EXPECT_TRUE(t->DtpdtTreiCap->isEnabled());
         captura(t, kPasta, "09-treinamento-reaberto");
+        // An employee whose event was sent is not taken off: the server says
+        // how to withdraw it, and the list keeps him.
+        EXPECT_TRUE(t->CdsCli_TreiCapFunc->Locate(QStringLiteral("ID_Funcionario"), kFuncionarios[2]));
+        EXPECT_TRUE(t->BtnExFuncionario->isEnabled());
+        log.clear();
+        log.answer(mbYes);
+        t->BtnExFuncionario->click();
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Carla Treinada Dias (ID %1) não pode ser retirado do"
+                                                                   " treinamento")
+                                                        .arg(kFuncionarios[2])))
+            << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(t->CdsCli_TreiCapFunc->RecordCount(), 3);
         log.clear();
         log.answer(mbYes);
         t->BtnGerarS2245->click();

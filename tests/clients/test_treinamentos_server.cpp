@@ -1,10 +1,12 @@
 // A client's trainings against a real server: a training and its two lists
 // are saved in one transaction; saving it released gives one S-2245 row per
 // employee with its copy in the employee row, a release after a reopening
-// gives rectifications to the employees whose event has a receipt; a release
-// that fails leaves no event; a released training, and its lists, only
-// change by being reopened; and a training is deleted with its events only
-// while none of them was sent.
+// gives rectifications to the employees whose event has a receipt, and
+// waits while an event awaits its return; a release that fails leaves no
+// event; a released training, and its lists, only change by being reopened;
+// an employee taken off a reopened training has his waiting event cancelled,
+// or is kept when it was processed; and a training is deleted with its
+// events only while none of them was sent.
 
 #include "../config/CadastrosTestSupport.h"
 
@@ -255,6 +257,85 @@ TEST_F(Treinamentos, AReleaseGivesOneEventPerEmployeeAndAReleaseAfterReopeningRe
     }
     EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1").arg(kCliente + 33)), 1)
         << "an event still waiting to be sent is the one to send";
+}
+
+// Reopened for a rectification, a training loses an employee who did not
+// take part: his event still waiting to be sent is cancelled (and kept);
+// one already processed cannot be taken back by removing him, only by an
+// exclusion event.
+TEST_F(Treinamentos, AnEmployeeTakenOffAReopenedTrainingHasHisWaitingEventCancelled)
+{
+    ASSERT_EQ(novo(funcionarios()), QString());
+    ASSERT_EQ(status(2), QString());
+    const int processado = kCliente + 31;
+    const int esperando = kCliente + 32;
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 6, nrRecibo = '1.2.31' WHERE codEvento = 2245"
+                       " AND ID_Registro = %1 AND ID_RegFilho = %2")
+            .arg(kTreinamento)
+            .arg(processado));
+    ASSERT_EQ(status(1), QString());
+    const auto retira = [this](int funcionario) {
+        abreListas(kTreinamento);
+        EXPECT_TRUE(funcs.Locate(QStringLiteral("ID_Funcionario"), funcionario));
+        funcs.Delete();
+        return aplicaComComando({&funcs}, QString());
+    };
+    const auto naLista = [](int funcionario) {
+        return linhas(QStringLiteral("Cli_TreiCapFunc"), QStringLiteral("ID_CliTreiCap = %1 AND ID_Funcionario = %2")
+                                                             .arg(kTreinamento)
+                                                             .arg(funcionario));
+    };
+
+    EXPECT_EQ(retira(esperando), QString());
+    EXPECT_EQ(naLista(esperando), 0);
+    EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1 AND Situacao = 2 AND Status = 1").arg(esperando)), 1)
+        << "cancelled, not deleted: it stays as his history";
+
+    const QString recusa = retira(processado);
+    EXPECT_TRUE(recusa.contains(QStringLiteral("O funcionário Func 1 (ID %1) não pode ser retirado do treinamento")
+                                    .arg(processado))
+                && recusa.contains(QStringLiteral("evento de exclusão (S-3000)")))
+        << recusa.toStdString();
+    EXPECT_EQ(naLista(processado), 1);
+    EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1 AND Situacao = 1 AND Status = 6").arg(processado)), 1);
+
+    // Released again: no event goes out for the one taken off.
+    abreListas(kTreinamento);
+    ASSERT_EQ(status(2), QString());
+    EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1 AND Situacao = 1").arg(esperando)), 0);
+    EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1 AND indRetif = 2 AND Status = 1").arg(processado)), 1);
+}
+
+// An event sent and awaiting its return has no receipt yet: releasing the
+// training again then would make a second original event; the release
+// waits for the return, and says so.
+TEST_F(Treinamentos, AReleaseWaitsWhileAnEventAwaitsItsReturn)
+{
+    ASSERT_EQ(novo(funcionarios()), QString());
+    ASSERT_EQ(status(2), QString());
+    const int enviado = kCliente + 31;
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 4 WHERE codEvento = 2245 AND ID_Registro = %1"
+                       " AND ID_RegFilho = %2")
+            .arg(kTreinamento)
+            .arg(enviado));
+    ASSERT_EQ(status(1), QString()) << "reopening creates nothing and is allowed";
+    const QString recusa = status(2);
+    EXPECT_TRUE(recusa.contains(QStringLiteral("O funcionário Func 1 (ID %1) tem o evento S-2245 enviado e aguardando o"
+                                               " retorno do eSocial")
+                                    .arg(enviado)))
+        << recusa.toStdString();
+    EXPECT_EQ(eventos(), 3) << "no second original event";
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Cli_TreiCap WHERE ID_CliTreiCap = %1").arg(kTreinamento)).toInt(),
+              1);
+
+    // The return arrives with its receipt: the release rectifies it.
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 6, nrRecibo = '1.2.77' WHERE codEvento = 2245"
+                       " AND ID_Registro = %1 AND ID_RegFilho = %2")
+            .arg(kTreinamento)
+            .arg(enviado));
+    ASSERT_EQ(status(2), QString());
+    EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1").arg(enviado)), 2);
+    EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1 AND indRetif = 2 AND nrReciboRetif = '1.2.77'").arg(enviado)), 1);
 }
 
 TEST_F(Treinamentos, AReleaseThatFailsLeavesNoEvent)

@@ -342,6 +342,22 @@ TEST_F(VemoCfg, TestMessageGoesOutWithTheStoredSettings)
     EXPECT_TRUE(mails[0].data.contains("Subject:"));
 }
 
+// "Enviar e-mail de Teste" names the missing server before it asks for an
+// address; under "Requer Conexão SSL" the window says what goes without it.
+TEST_F(VemoCfg, TheTestMessageNeedsTheServerAndTheWindowSaysWhatGoesWithoutSsl)
+{
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = NULL WHERE ID_Empresa = 1"));
+    comCfg([&](TFrmVemo_Cfg& f) {
+        EXPECT_TRUE(f.LbAvisoSSL->isVisibleTo(&f));
+        EXPECT_TRUE(f.LbAvisoSSL->text().contains(QStringLiteral("o login, a senha e as mensagens seguem sem"
+                                                                 " criptografia")));
+        log.clear();
+        f.BtnEmailTeste->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Informe o \"Nome ou IP do Servidor SMTP\" e confirme as"
+                                                          " configurações antes de enviar a mensagem de teste.")});
+    });
+}
+
 TEST_F(VemoCfg, TheServerChecksTheRightToChangeTheSettings)
 {
     // The suite's user without the edit right of the settings (menu 30, module 203).

@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace vemo::test {
 namespace {
 
@@ -217,6 +219,55 @@ TEST_F(Agenda, TimerTickShowsTheDueRemindersAtTheClocksTime)
     Guard([&] { frm.TimerMensagem(); });
     EXPECT_EQ(vistos.size(), 2) << "suspended during a reconnection";
     frm.CdsLembretes->SetTag(0);
+}
+
+// Left open overnight, the program asks the clock for the reminders' day at
+// each check: the next day's reminders come after midnight, one postponed
+// across midnight comes back, and the day before's are overdue by a day and
+// red. The working date of the day list stays the one read at the start.
+TEST_F(Agenda, RemindersOfTheNextDayComeAfterMidnight)
+{
+    compromisso(31, eu(), "Da véspera", "2030-06-14", "10:00");
+    compromisso(32, eu(), "Antes da meia-noite", "2030-06-14", "23:40");
+    compromisso(33, eu(), "Depois da meia-noite", "2030-06-15", "00:10");
+    TFrmPrincipal frm;
+    QList<QStringList> vistos;
+    QStringList atrasos;
+    QList<QVariant> cores;
+    bool adia = true;
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmLembretes*>(d);
+        if (!f)
+            return int(mrCancel);
+        ClientDataSet* l = frm.CdsLembretes;
+        vistos << assuntos(l);
+        l->First();
+        atrasos << l->FieldByName(QStringLiteral("Conc_Prevista"))->AsString();
+        cores << f->DBGridLembretes->model()->index(0, 0).data(Qt::ForegroundRole);
+        if (std::exchange(adia, false)) {
+            l->Locate(QStringLiteral("ID_Compromisso"), 32);
+            f->CmbAdiar->setCurrentIndex(fItensAdiar().indexOf(QStringLiteral("30 minutos")));
+            f->BtnAdiar->click();
+        }
+        return int(mrCancel);
+    });
+
+    relogio(QTime(23, 50));
+    Guard([&] { frm.TimerMensagem(); });
+    relogio(QTime(0, 15), kTrabalho.addDays(1));
+    Guard([&] { frm.TimerMensagem(); });
+    relogio(QTime(0, 25), kTrabalho.addDays(1));
+    Guard([&] { frm.TimerMensagem(); });
+    ASSERT_EQ(vistos.size(), 3) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(vistos[0], (QStringList{"Da véspera", "Antes da meia-noite"}));
+    EXPECT_EQ(vistos[1], (QStringList{"Da véspera", "Depois da meia-noite"}))
+        << "the new day's reminder after midnight; the postponed one at 00:20";
+    EXPECT_EQ(vistos[2], (QStringList{"Da véspera", "Depois da meia-noite", "Antes da meia-noite"}));
+    EXPECT_EQ(atrasos[0], QStringLiteral("13:50:00 horas atrasado"));
+    EXPECT_EQ(atrasos[2], QStringLiteral("1 dias atrasado"));
+    EXPECT_FALSE(cores[0].isValid());
+    EXPECT_EQ(cores[2].value<QBrush>().color(), QColor(Qt::red)) << "a reminder of the day before is red";
+    EXPECT_EQ(mainWindowState().DataTrabalho, kTrabalho);
 }
 
 TEST_F(Agenda, PostponeDiscardAndDiscardAllWriteTheServer)

@@ -305,6 +305,9 @@ protected:
                 }
                 return FakeServer::ok({Value::packet(p)});
             }
+            // The server's clock (the reminders read its date at each check).
+            if (r.method == QLatin1String("fDtaDB"))
+                return FakeServer::ok({Value::dateTime(QDateTime::currentDateTime())});
             return FakeServer::ok({Value::boolean(true)});
         });
     }

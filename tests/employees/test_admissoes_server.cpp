@@ -1034,6 +1034,22 @@ protected:
         return erro;
     }
 
+    // The period deleted and applied; the server's refusal.
+    QString exclui(int id)
+    {
+        abrePeriodos();
+        EXPECT_TRUE(periodos.Locate(QStringLiteral("ID_Estabilidade"), id));
+        periodos.Delete();
+        const QString erro = aplicaComComando({&periodos}, QString());
+        abrePeriodos();
+        return erro;
+    }
+
+    static int periodo(int id)
+    {
+        return linhas(QStringLiteral("Func_Estabilidade"), QStringLiteral("ID_Estabilidade = %1").arg(id));
+    }
+
     // The release dialog's confirmation on this session: whether it matched.
     bool confirma(const QString& login, const QString& senha)
     {
@@ -1178,6 +1194,85 @@ TEST_F(Estabilidades, AnAuthorisationIsKeptOnlyWithAnotherUsersReleaseConfirmedH
     }
     EXPECT_EQ(valorSql(QStringLiteral("SELECT AutDemissional FROM Func_Estabilidade WHERE ID_Estabilidade = 9481")).toInt(),
               1);
+}
+
+// Deleting a period lifts its block on the dismissal as the authorisation
+// would: it needs another user's release on this workstation; a period
+// whose authorisation, or a dismissal exam inside it, was recorded stays.
+TEST_F(Estabilidades, APeriodIsDeletedOnlyWithAnotherUsersReleaseAndNeverOnceAuthorised)
+{
+    using vemo::testing::TestServer;
+    const QString kSemLiberacao = QStringLiteral("A exclusão de um período de estabilidade deve ser liberada por outro"
+                                                 " usuário");
+    const QString kMantido = QStringLiteral("Exclusão não permitida: este período de estabilidade tem registrada");
+    ASSERT_EQ(novo(9481, 1), QString());
+    EXPECT_TRUE(exclui(9481).contains(kSemLiberacao));
+    confirma(TestServer::testLogin(), TestServer::testPassword());
+    EXPECT_TRUE(exclui(9481).contains(kSemLiberacao)) << "the logged user's own release";
+    EXPECT_EQ(periodo(9481), 1);
+    EXPECT_EQ(vinculo(), QStringLiteral("0|9481|-|0")) << "the block stays";
+    ASSERT_TRUE(confirma(kLoginLiberador, kSenhaLiberador));
+    EXPECT_EQ(exclui(9481), QString());
+    EXPECT_EQ(periodo(9481), 0);
+    EXPECT_EQ(vinculo(), QStringLiteral("1|-|-|0"));
+
+    // Authorised, then the authorisation cancelled: the user who gave it
+    // stays recorded, and so does the period, release or not.
+    ASSERT_EQ(novo(9482, 1), QString());
+    ASSERT_TRUE(confirma(kLoginLiberador, kSenhaLiberador));
+    ASSERT_EQ(altera(9482, {{"AutDemissional", 0}, {"ID_Usu_Aut", kLiberador}}), QString());
+    ASSERT_EQ(altera(9482, {{"AutDemissional", 1}}), QString());
+    ASSERT_TRUE(confirma(kLoginLiberador, kSenhaLiberador));
+    EXPECT_TRUE(exclui(9482).contains(kMantido));
+    EXPECT_EQ(periodo(9482), 1);
+
+    // A CIPA period in which the dismissal exam was made; one made after
+    // its end does not count.
+    const QDate fim = kInicio.addMonths(6);
+    ASSERT_EQ(novo(9483, 2, {{"Dta_Final", fim}, {"MembroCIPA", 2}}), QString());
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame, Status,"
+                       " Dta_IniAtend) VALUES (948091, %1, %2, 6, 1, '%3 09:00')")
+            .arg(kCliente)
+            .arg(kFuncionario)
+            .arg(fim.addDays(1).toString(Qt::ISODate)));
+    ASSERT_EQ(altera(9483, {{"Status", 1}}), QString()) << "finished, so that another CIPA period may open";
+    ASSERT_TRUE(confirma(kLoginLiberador, kSenhaLiberador));
+    EXPECT_EQ(exclui(9483), QString());
+    ASSERT_EQ(novo(9484, 2, {{"Dta_Final", fim}, {"MembroCIPA", 2}}), QString());
+    sql(QStringLiteral("UPDATE Atendimentos SET Dta_IniAtend = '%1 09:00' WHERE ID_Atendimento = 948091")
+            .arg(fim.addDays(-1).toString(Qt::ISODate)));
+    ASSERT_TRUE(confirma(kLoginLiberador, kSenhaLiberador));
+    EXPECT_TRUE(exclui(9484).contains(kMantido));
+    EXPECT_EQ(periodo(9484), 1);
+}
+
+// The authorisation's time, taken from the workstation's clock with its
+// milliseconds, is stored to the second: the dataset gets the stored time
+// back, and cancelling the authorisation in it is no other user's change.
+TEST_F(Estabilidades, AnAuthorisationTimeStoredToTheSecondIsNoOtherUsersChangeInTheSameDataset)
+{
+    ASSERT_EQ(novo(9481, 1), QString());
+    ASSERT_TRUE(confirma(kLoginLiberador, kSenhaLiberador));
+    ASSERT_TRUE(periodos.Locate(QStringLiteral("ID_Estabilidade"), 9481));
+    periodos.Edit();
+    poe(periodos, {{"AutDemissional", 0},
+                   {"ID_Usu_Aut", kLiberador},
+                   {"Dta_AutDem", QDateTime(kInicio, QTime(10, 30, 15, 678))}});
+    periodos.Post();
+    ASSERT_EQ(aplicaComComando({&periodos}, QString()), QString());
+    const auto momento = [this] {
+        return periodos.FieldByName(QStringLiteral("Dta_AutDem"))->AsDateTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    };
+    EXPECT_EQ(momento(), QStringLiteral("10:30:16.000")) << "the stored time, not the one sent";
+
+    periodos.Edit();
+    poe(periodos, {{"AutDemissional", 1}, {"Dta_AutDem", QVariant()}});
+    periodos.Post();
+    EXPECT_EQ(aplicaComComando({&periodos}, QString()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', AutDemissional, Dta_AutDem IS NULL) FROM Func_Estabilidade"
+                                      " WHERE ID_Estabilidade = 9481"))
+                  .toString(),
+              QStringLiteral("1|t"));
 }
 
 TEST_F(Estabilidades, TheLinkRowCopiesFollowTheSavedPeriods)

@@ -1,7 +1,8 @@
 // The batch dismissal: the form's decisions without a server, and against a
 // real server the candidates, the dismissal of many employees in one
-// transaction as the admission's "D" dismisses one, and a batch with one
-// refused employee that dismisses nobody.
+// transaction as the admission's "D" dismisses one, a batch with one
+// refused employee that dismisses nobody, and an employee within a
+// stability period left out unless his dismissal was authorised.
 
 #include "../config/CadastrosTestSupport.h"
 
@@ -151,6 +152,7 @@ protected:
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario ").arg(QLatin1String(t)) + QLatin1String(kFaixa));
         sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente ") + QLatin1String(kFaixa));
         sql(QStringLiteral("DELETE FROM Func_LotaRiscos WHERE ID_Ocupacao ") + QLatin1String(kFaixa));
+        sql(QStringLiteral("DELETE FROM Func_Estabilidade WHERE ID_Admissao ") + QLatin1String(kFaixa));
         sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = NULL, ID_Ocupacao = NULL WHERE ID_Cliente ")
             + QLatin1String(kFaixa));
         sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = NULL WHERE ID_Cliente ") + QLatin1String(kFaixa));
@@ -264,6 +266,42 @@ TEST_F(Desligamento, ABatchWithOneRefusedEmployeeDismissesNobody)
         EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Func_Lotacoes WHERE ID_Ocupacao = 951040")).toInt(), 0);
     }
     EXPECT_TRUE(desliga({}, hoje).contains(QStringLiteral("Nenhum funcionário foi informado")));
+}
+
+// An employee within a stability period (a CIPA member) is dismissed only
+// with another user's authorisation, as his dismissal exam: the candidates
+// mark him, the form leaves him out and names him, and a batch that still
+// sends him dismisses nobody.
+TEST_F(Desligamento, AnEmployeeWithinAStabilityPeriodIsLeftOutUnlessAuthorised)
+{
+    sql(QStringLiteral("INSERT INTO Func_Estabilidade (ID_Admissao, ID_Estabilidade, ID_TipoEstabilidade, Dta_Inicio,"
+                       " Dta_Final, MembroCIPA, Status, AutDemissional) VALUES (%1, 951070, 2, DATE '2024-03-01',"
+                       " CURRENT_DATE + 200, 2, 0, 1), (%2, 951071, 1, DATE '2024-03-01', DATE '2024-05-01', 0, 1, 1)")
+            .arg(kBruno)
+            .arg(kAna));
+    DataPacket p = TDMFuncionariosClient(dm.SQLConn).fCandidatos_Desligamento(kCliente).decode();
+    EXPECT_EQ(p.rows.size(), 3u);
+    EXPECT_EQ(fRetiraEmEstabilidade(p), QStringList{QStringLiteral("Bruno Desligado")})
+        << "Ana's period is finished";
+    QStringList ficam;
+    for (const Row& r : p.rows)
+        ficam << r.value(p.fieldIndex(QStringLiteral("Nome_Funcionario"))).toString();
+    EXPECT_EQ(ficam, (QStringList{QStringLiteral("Ana Desligada"), QStringLiteral("Carla Desligada")}));
+    EXPECT_TRUE(fMsgEmEstabilidade({QStringLiteral("Bruno Desligado")}).endsWith(QStringLiteral("\n\n- Bruno Desligado")));
+
+    const QString erro = desliga({{kAna, QDate()}, {kBruno, QDate()}}, QDate::currentDate());
+    EXPECT_TRUE(erro.contains(QStringLiteral("Bruno Desligado (ID 951012) está dentro de um período de estabilidade")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("Nenhum funcionário foi desligado")));
+    EXPECT_EQ(admissao(kAna), QStringLiteral("0"));
+    EXPECT_EQ(admissao(kBruno), QStringLiteral("0"));
+
+    // Authorised by another user: listed and dismissed as the others.
+    sql(QStringLiteral("UPDATE Func_Estabilidade SET AutDemissional = 0, ID_Usu_Aut = 1 WHERE ID_Estabilidade = 951070"));
+    p = TDMFuncionariosClient(dm.SQLConn).fCandidatos_Desligamento(kCliente).decode();
+    EXPECT_TRUE(fRetiraEmEstabilidade(p).isEmpty());
+    EXPECT_EQ(desliga({{kAna, QDate()}, {kBruno, QDate()}}, QDate::currentDate()), QString());
+    EXPECT_EQ(admissao(kBruno), QStringLiteral("1|%1").arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
 TEST_F(Desligamento, ADismissalNeedsTheEditRightOfTheEmployeesModule)

@@ -125,6 +125,31 @@ protected:
         return f.result();
     }
 
+    // Opens one event on the provider as any program could, changes it and
+    // applies; returns the server's refusal ("" when it was written).
+    QString envia(int id, const std::function<void(ClientDataSet&)>& muda)
+    {
+        ClientDataSet cds;
+        cds.SetProviderName(QStringLiteral("DspeSocial_Eventos"));
+        cds.SetRemoteServer(dm.DMCadastros);
+        cds.FetchParams();
+        cds.params()[0].value = id;
+        cds.params()[1].value = 0;
+        cds.params()[2].value = 2230;
+        cds.params()[3].value = kRegistro;
+        cds.Open();
+        QString recusa;
+        cds.OnReconcileError = [&](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction& a) {
+            recusa = e.message;
+            a = ReconcileAction::Skip;
+        };
+        muda(cds);
+        if (cds.IsEditing())
+            cds.Post();
+        cds.ApplyUpdates(0);
+        return recusa;
+    }
+
     int campo(const QString& coluna, int id)
     {
         return valorSql(QStringLiteral("SELECT %1 FROM eSocial_Eventos WHERE ID_EveSocial = %2").arg(coluna).arg(id))
@@ -396,29 +421,6 @@ TEST_F(Eventos, ResendOnlyWhileTheStoredStatusIsTheOneShown)
 // only the changes the editor's rules allow are written.
 TEST_F(Eventos, TheServerWritesOnlyTheStatusChangesTheRulesAllow)
 {
-    // Opens one event on the provider, changes it and applies; returns the
-    // server's refusal ("" when it was written).
-    const auto envia = [&](int id, const std::function<void(ClientDataSet&)>& muda) {
-        ClientDataSet cds;
-        cds.SetProviderName(QStringLiteral("DspeSocial_Eventos"));
-        cds.SetRemoteServer(dm.DMCadastros);
-        cds.FetchParams();
-        cds.params()[0].value = id;
-        cds.params()[1].value = 0;
-        cds.params()[2].value = 2230;
-        cds.params()[3].value = kRegistro;
-        cds.Open();
-        QString recusa;
-        cds.OnReconcileError = [&](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction& a) {
-            recusa = e.message;
-            a = ReconcileAction::Skip;
-        };
-        muda(cds);
-        if (cds.IsEditing())
-            cds.Post();
-        cds.ApplyUpdates(0);
-        return recusa;
-    };
     const auto poe = [](const char* campo, int valor) {
         return [campo, valor](ClientDataSet& c) {
             c.Edit();
@@ -491,6 +493,66 @@ TEST_F(Eventos, TheServerWritesOnlyTheStatusChangesTheRulesAllow)
     });
     EXPECT_TRUE(novoProcessado.contains(naoPermitida)) << novoProcessado.toStdString();
     EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(kRegistro)), 11);
+}
+
+// Another workstation rewriting a stored event straight on the provider:
+// the row keeps its operation, origin, source row and people whatever its
+// status; the rectification mark and the receipt change only as the editor
+// offers them, while the event is not processed.
+TEST_F(Eventos, AStoredEventKeepsWhatWasSentAndWhereItCameFrom)
+{
+    const auto poe = [](const char* coluna, const QVariant& valor) {
+        return [coluna, valor](ClientDataSet& c) {
+            c.Edit();
+            c.FieldByName(QString::fromLatin1(coluna))->SetValue(valor);
+        };
+    };
+    const struct {
+        const char* caso;
+        int status;
+        int operacao;
+        const char* coluna;
+        QVariant valor;
+        bool aceita;
+    } casos[] = {
+        {"processed: its operation", 6, 1, "tpOperacao", 3, false},
+        {"processed: its origin", 6, 1, "Orig_Registro", 1, false},
+        {"processed: its source row", 6, 1, "ID_Registro", kRegistro + 1, false},
+        {"processed: its second key", 6, 1, "ID_RegFilho", 5, false},
+        {"processed: its employee", 6, 1, "ID_Funcionario", kFuncionario, false},
+        {"processed: its client", 6, 1, "ID_Cliente", kCliente, false},
+        {"processed: marked as a rectification", 6, 1, "indRetif", 2, false},
+        {"processed: the receipt it rectifies", 6, 1, "nrReciboRetif", QStringLiteral("1.2.999"), false},
+        {"processed exclusion: the receipt it excluded", 6, 4, "nrReciboRetif", QStringLiteral("1.2.999"), false},
+        {"sent: its operation", 4, 1, "tpOperacao", 2, false},
+        {"sent: its source row", 4, 1, "ID_Registro", kRegistro + 1, false},
+        {"sent: marked as a rectification", 4, 1, "indRetif", 2, true},
+        {"available: its employee", 1, 1, "ID_Funcionario", kFuncionario, false},
+        {"available: the receipt it rectifies", 1, 1, "nrReciboRetif", QStringLiteral("1.2.999"), true},
+        {"available exclusion: the receipt it excludes", 1, 4, "nrReciboRetif", QStringLiteral("1.2.999"), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int id = guardado(c.status, QStringLiteral(", nrRecibo"), QStringLiteral(", '1.1.0000000000000000001'"));
+        sql(QStringLiteral("UPDATE eSocial_Eventos SET tpOperacao = %1 WHERE ID_EveSocial = %2").arg(c.operacao).arg(id));
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const auto gravado = [&] {
+            return valorSql(QStringLiteral("SELECT COALESCE(%1::text, '-') FROM eSocial_Eventos WHERE ID_EveSocial = %2")
+                                .arg(coluna)
+                                .arg(id))
+                .toString();
+        };
+        const QString antes = gravado();
+        const QString recusa = envia(id, poe(c.coluna, c.valor));
+        if (c.aceita) {
+            EXPECT_EQ(recusa, QString());
+            EXPECT_EQ(gravado(), c.valor.toString());
+        } else {
+            EXPECT_TRUE(recusa.contains(QStringLiteral("Um evento eSocial gravado guarda o que foi gerado e enviado")))
+                << recusa.toStdString();
+            EXPECT_EQ(gravado(), antes);
+        }
+    }
 }
 
 TEST_F(Eventos, TheStoredXmlIsSavedToTheTemporaryFolderAndOpened)

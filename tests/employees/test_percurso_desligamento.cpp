@@ -1,6 +1,7 @@
 // The batch dismissal and the eSocial pending-events panel, from the main
-// window as a user goes: the client record's "Desligamento" button, three
-// employees chosen, one of them with a date of its own, the batch sent; then
+// window as a user goes: the client record's "Desligamento" button (a CIPA
+// member left out and named), three employees chosen, one of them with a
+// date of its own, the batch sent; then
 // the panel from the eSocial list, with batches and answers as the
 // transmission component leaves them: a search, a batch document opened, an
 // event opened in the editor and an errored one resent (its row turns
@@ -75,6 +76,11 @@ protected:
                     .arg(id)
                     .arg(i + 1));
         }
+        // Dário is an elected CIPA member: his dismissal is not authorised.
+        sql(QStringLiteral("INSERT INTO Func_Estabilidade (ID_Admissao, ID_Estabilidade, ID_TipoEstabilidade,"
+                           " Dsc_TipoEstabilidade, Dta_Inicio, Dta_Final, MembroCIPA, Status, AutDemissional)"
+                           " VALUES (%1, 953150, 2, 'Membro da CIPA', CURRENT_DATE - 30, CURRENT_DATE + 300, 2, 0, 1)")
+                .arg(kCliente + 13));
         // The transmission component's batches and answers for the client.
         sql(QStringLiteral("INSERT INTO eSocial_TabResposta (ID_TabResposta, Tipo, cdResposta, descResposta) VALUES"
                            " (953501, 2, 301, 'Lote processado com advertências'),"
@@ -153,7 +159,12 @@ TEST_F(PercursoDesligamento, ThreeEmployeesDismissedInABatchThenThePanelResendsA
                     return int(mrCancel);
                 visto = true;
                 EXPECT_EQ(des->windowTitle(), QStringLiteral("Vemo® q5 - Desligamento de Funcionários em Lote"));
-                EXPECT_EQ(des->CdsLista->RecordCount(), 4);
+                EXPECT_EQ(des->CdsLista->RecordCount(), 3) << "the CIPA member is left out";
+                EXPECT_FALSE(des->CdsLista->Locate(QStringLiteral("Nome_Funcionario"), QStringLiteral("Dário Mecânico")));
+                EXPECT_TRUE(log.texts().join(u'|').contains(
+                    QStringLiteral("Funcionários dentro de um período de estabilidade não constam da lista")))
+                    << log.texts().join(u'|').toStdString();
+                EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("\n- Dário Mecânico")));
                 EXPECT_FALSE(des->BtnDesligar->isVisible()) << "the first phase chooses";
                 escolhe(*des, QStringLiteral("Alice Motorista"));
                 escolhe(*des, QStringLiteral("Bento Ajudante"));
@@ -193,7 +204,7 @@ TEST_F(PercursoDesligamento, ThreeEmployeesDismissedInABatchThenThePanelResendsA
     EXPECT_EQ(admissao(kCliente + 10), QStringLiteral("1|%1").arg(hoje.toString(Qt::ISODate)));
     EXPECT_EQ(admissao(kCliente + 11), QStringLiteral("1|%1").arg(propria.toString(Qt::ISODate)));
     EXPECT_EQ(admissao(kCliente + 12), QStringLiteral("1|%1").arg(hoje.toString(Qt::ISODate)));
-    EXPECT_EQ(admissao(kCliente + 13), QStringLiteral("0")) << "not chosen";
+    EXPECT_EQ(admissao(kCliente + 13), QStringLiteral("0")) << "in stability";
 
     // --- The eSocial panel ---
     UrlRecorder desktop;

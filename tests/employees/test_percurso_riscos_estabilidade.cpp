@@ -6,7 +6,8 @@
 // and a collective protection (the expired one not offered); then in the
 // admission a CIPA period ("Efetivo", with its end), the dismissal inside it
 // authorised with another user's login (the logged user's own refused), and
-// the authorisation cancelled.
+// the authorisation cancelled; that period then stays when deleted, and
+// another goes only with another user's release.
 
 #include "PercursoAdmissaoSupport.h"
 #include "../riskmaps/SeletorRiscosSupport.h"
@@ -22,6 +23,7 @@
 #include "employees/UCadFuncionarios.h"
 
 #include "core/UUtilitarios.h"
+#include "core/rules/UEstabilidade.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -496,6 +498,55 @@ TEST_F(PercursoRiscosEstabilidade, AnOccupationsRiskFactorsAndAnAdmissionsStabil
                         .arg(kCliente)
                         .arg(kFuncionario)),
               QStringLiteral("0|%1").arg(periodo));
+
+    // --- Deleting periods ---
+    // The CIPA period keeps the user who authorised its dismissal: it stays.
+    // Another, never authorised, goes only with another user's release.
+    constexpr int kOutroPeriodo = 964130;
+    sql(QStringLiteral("INSERT INTO Func_Estabilidade (ID_Admissao, ID_Estabilidade, ID_TipoEstabilidade,"
+                       " Dsc_TipoEstabilidade, Dta_Inicio, Status, AutDemissional, MembroCIPA, ID_Usu_Cad)"
+                       " VALUES (%1, %2, 1, 'Estabilidade Provisória', '%3', 0, 1, 0, %4)")
+            .arg(kAdmissao)
+            .arg(kOutroPeriodo)
+            .arg(QDate::currentDate().addDays(-10).toString(Qt::ISODate))
+            .arg(kChefe));
+    const QString pergunta = QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?");
+    naAdmissao = [&](TFrmCadFunc_Admissoes& a) {
+        a.PgcAdmissao->setCurrentWidget(a.TabShtEstabilidade);
+        ClientDataSet* periodos = a.CdsFunc_Estabilidade;
+        ASSERT_EQ(periodos->RecordCount(), 2);
+        ASSERT_TRUE(periodos->Locate(QStringLiteral("ID_Estabilidade"), periodo));
+        log.clear();
+        log.answer(mbYes);
+        a.BtnExEstabilidade->click();
+        EXPECT_EQ(log.texts(), (QStringList{pergunta, fMsgEstabilidadeMantida()}));
+        EXPECT_EQ(periodos->RecordCount(), 2);
+
+        ASSERT_TRUE(periodos->Locate(QStringLiteral("ID_Estabilidade"), kOutroPeriodo));
+        {
+            ModalScope confirma(libera(QStringLiteral("sonia"), kSenha));
+            log.clear();
+            log.answer(mbYes);
+            a.BtnExEstabilidade->click();
+        }
+        EXPECT_EQ(log.texts(), (QStringList{pergunta, kMsgLiberacaoOutroUsuario}));
+        EXPECT_EQ(periodos->RecordCount(), 2) << "not deleted without another user's release";
+        ASSERT_TRUE(periodos->Locate(QStringLiteral("ID_Estabilidade"), kOutroPeriodo));
+        {
+            ModalScope confirma(libera(QStringLiteral("marcos"), kSenhaLiberador));
+            log.clear();
+            log.answer(mbYes);
+            a.BtnExEstabilidade->click();
+        }
+        EXPECT_EQ(log.texts(), QStringList{pergunta});
+        EXPECT_EQ(periodos->RecordCount(), 1);
+        a.BtnOk->click();
+    };
+    abreAdmissao();
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Estabilidade::text, ',') FROM Func_Estabilidade"
+                                   " WHERE ID_Admissao = %1")
+                        .arg(kAdmissao)),
+              QString::number(periodo));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "bankcollection/boleto/bkBoleto.h"
 #include "finance/UGera_Boleto.h"
 #include "platform/mail/MimeReader.h"
+#include "commercial/SmtpSuiteSupport.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Printers.h"
 #include "platform/report/ReportPreview.h"
@@ -421,7 +422,7 @@ protected:
 
 TEST_F(BoletosRun, EmailRunSendsEverySlipItCanAndNamesTheOneThatFailed)
 {
-    SmtpTestServer smtp;
+    SmtpTestServer smtp(fSmtpSemTls());
     ASSERT_TRUE(smtp.Start());
     configuraEnvio(smtp);
     // The natural person has no e-mail: his slip fails, the company's two go out.
@@ -555,7 +556,7 @@ TEST_F(BoletosRun, PrintedSlipsGoToTheChosenPrinter)
 // parameters name the instalment, the form reads its row from the server.
 TEST_F(BoletosRun, LauncherMailsTheInstalmentsSlip)
 {
-    SmtpTestServer smtp;
+    SmtpTestServer smtp(fSmtpSemTls());
     ASSERT_TRUE(smtp.Start());
     configuraEnvio(smtp);
     pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),

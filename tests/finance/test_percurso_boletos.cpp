@@ -19,6 +19,7 @@
 #include "finance/UBoletos_Lote.h"
 #include "finance/UGera_CNAB.h"
 #include "finance/UGera_BoletoRegras.h"
+#include "commercial/SmtpSuiteSupport.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DBGrid.h"
@@ -78,7 +79,7 @@ protected:
 
 TEST_F(PercursoBoletos, BatchSlipsSavedAsPdfWithReadableBarcodesAndMailed)
 {
-    SmtpTestServer smtp;
+    SmtpTestServer smtp(fSmtpSemTls());
     ASSERT_TRUE(smtp.Start());
     sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 1,"
                        " Login_SMTP = 'clinica@exemplo.com.br', Nro_AcessoCred = 1")

@@ -106,7 +106,9 @@ TEST(SqlText, NamedParametersBecomeNumberedInOrderOfFirstUse)
 //   TTesteProvedor.DspCertificados (module 903) over prov_certs, whose Senha
 //     is a secret column, as a certificate's password;
 //   TTesteProvedor.DspTipos over prov_tipos, columns of types a packet
-//     carries less precisely than PostgreSQL stores them, or as text.
+//     carries less precisely than PostgreSQL stores them, or as text;
+//   TTesteProvedor.DspArredonda over prov_arredonda, columns that store a
+//     value rounded (money to two decimals, moments and times to seconds).
 class ProviderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -123,7 +125,8 @@ protected:
             "CREATE TABLE prov_log (texto text);"
             "CREATE TABLE prov_certs (ID_Cert int PRIMARY KEY, Descricao varchar(40), Senha text);"
             "CREATE TABLE prov_tipos (ID int PRIMARY KEY, Momento timestamp, Hora time, Taxa numeric(15,6), Peso real,"
-            " Dados jsonb, Ponto point, Nota text)"));
+            " Dados jsonb, Ponto point, Nota text);"
+            "CREATE TABLE prov_arredonda (ID int PRIMARY KEY, Valor numeric(13,2), Momento timestamp(0), Hora time(0))"));
 
         registry = new Registry;
         registerServerMethods(*registry);
@@ -191,6 +194,9 @@ protected:
                                          "FROM prov_certs WHERE ID_Cert = :ID_Cert"));
         registry->addProvider(QStringLiteral("TTesteProvedor"),
                               tableProvider(QStringLiteral("DspTipos"), QStringLiteral("prov_tipos"), QStringLiteral("ID")));
+        registry->addProvider(QStringLiteral("TTesteProvedor"), tableProvider(QStringLiteral("DspArredonda"),
+                                                                              QStringLiteral("prov_arredonda"),
+                                                                              QStringLiteral("ID")));
 
         services = new ServerServices;
         services->settings.database.socketDir = TestCluster::socketDir();
@@ -213,7 +219,7 @@ protected:
     void SetUp() override
     {
         exec(QStringLiteral("DELETE FROM prov_itens; DELETE FROM prov_grupos; DELETE FROM prov_composto; DELETE FROM prov_log;"
-                            "DELETE FROM prov_certs; DELETE FROM prov_tipos;"
+                            "DELETE FROM prov_certs; DELETE FROM prov_tipos; DELETE FROM prov_arredonda;"
                             "INSERT INTO prov_grupos VALUES (1, 'Grupo Um'), (2, 'Grupo Dois');"
                             "INSERT INTO prov_itens (ID_Item, Descricao, UF, Valor, ID_Grupo, Observacao) VALUES"
                             " (1, 'Primeiro', 'SP', 10.5, 1, 'obs 1'), (2, 'Segundo', 'RJ', NULL, 2, NULL),"
@@ -762,6 +768,48 @@ TEST_F(ProviderTest, AValueAsThePacketCarriesItMatchesTheStoredOne)
         const Delta outro{p.fields, {row}};
         EXPECT_FALSE(apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspTipos"), outro, 0).committed);
     }
+}
+
+// A column that stores the value rounded (money beyond its two decimals, a
+// moment or a time with milliseconds): the update's answer gives back what
+// was stored, and the next change of it in the same dataset, which holds
+// that answer, is no other user's change.
+TEST_F(ProviderTest, ARoundedValueSavedTwiceInOneDatasetIsNoOtherUsersChange)
+{
+    exec(QStringLiteral("INSERT INTO prov_arredonda VALUES (1, 10, '2026-05-04 08:00:00', '08:00:00')"));
+    Params id;
+    id.add(QStringLiteral("ID"), FieldType::Integer, 1);
+    const DataPacket p = getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspArredonda"), {}, id);
+    ASSERT_EQ(p.rows.size(), 1u);
+    // The dataset's row: what it sent, then what the server stored in its place.
+    Row linha = p.rows[0];
+    const auto salva = [&](const QVariantMap& mudancas) {
+        const Delta d{p.fields, {modified(p.fields, linha, mudancas)}};
+        const ApplyResult r = apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspArredonda"), d, 0);
+        if (!r.committed)
+            return r;
+        linha = d.rows[0].newValues;
+        for (qsizetype k = 0; k < r.storedRows.size(); ++k) {
+            for (qsizetype j = 0; j < r.stored.fields.size(); ++j)
+                linha[p.fieldIndex(r.stored.fields[j].name)] = r.stored.rows[k].newValues.value(j);
+        }
+        return r;
+    };
+    const QString arredondado = QStringLiteral("SELECT Valor::text || '|' || Momento::text || '|' || Hora::text"
+                                               " FROM prov_arredonda");
+    ApplyResult r = salva({{"Valor", QVariant::fromValue(Currency::fromRaw(100050))},
+                           {"Momento", makeDateTime(QDate(2026, 5, 5), QTime(9, 30, 15, 678))},
+                           {"Hora", QTime(9, 30, 15, 678)}});
+    ASSERT_TRUE(r.committed) << r.errors.value(0).message.toStdString();
+    EXPECT_EQ(query(arredondado), QStringList{QStringLiteral("10.01|2026-05-05 09:30:16|09:30:16")});
+    EXPECT_EQ(r.storedRows, QList<int>{0}) << "the stored values come back";
+
+    r = salva({{"Valor", QVariant::fromValue(Currency::fromRaw(120000))},
+               {"Momento", makeDateTime(QDate(2026, 5, 6), QTime(10, 0))},
+               {"Hora", QTime(10, 0)}});
+    EXPECT_TRUE(r.committed) << r.errors.value(0).message.toStdString();
+    EXPECT_EQ(query(arredondado), QStringList{QStringLiteral("12.00|2026-05-06 10:00:00|10:00:00")});
+    EXPECT_TRUE(r.storedRows.isEmpty()) << "stored as sent: nothing comes back";
 }
 
 TEST_F(ProviderTest, KeyFieldsAndHooksWithTheOwnerData)

@@ -143,6 +143,38 @@ TEST(SmtpSend, ImplicitTlsWithPlainLogin)
     EXPECT_FALSE(server.Commands().contains(QStringLiteral("STARTTLS")));
 }
 
+// "Requer Conexão SSL" cleared: a server that offers STARTTLS still gets the
+// login only after the connection is encrypted; one that offers nothing
+// gets it in plain text, as the settings window warns.
+TEST(SmtpSend, WithoutTheSslTickTheLoginGoesEncryptedWheneverTheServerOffersIt)
+{
+    for (const bool oferece : {true, false}) {
+        SCOPED_TRACE(oferece ? "STARTTLS offered" : "no STARTTLS");
+        SmtpTestServer server(options([oferece](SmtpServerOptions& o) {
+            o.offerStartTls = oferece;
+            o.user = kUser;
+            o.password = kPassword;
+            o.requireAuth = true;
+        }));
+        ASSERT_TRUE(server.Start());
+        const SendResult r = Send(settingsFor(server, TlsMode::None), message());
+        ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+        ASSERT_EQ(server.AuthAttempts().size(), 1);
+        EXPECT_EQ(server.AuthAttempts()[0].tls, oferece);
+        EXPECT_TRUE(server.AuthAttempts()[0].accepted);
+        ASSERT_EQ(server.Mails().size(), 1);
+        EXPECT_EQ(server.Mails()[0].tls, oferece);
+        const QStringList comandos = server.Commands();
+        if (oferece) {
+            EXPECT_EQ(comandos.mid(0, 3), (QStringList{QStringLiteral("EHLO"), QStringLiteral("STARTTLS"),
+                                                       QStringLiteral("EHLO")}));
+            EXPECT_LT(comandos.indexOf(QStringLiteral("STARTTLS")), comandos.indexOf(QStringLiteral("AUTH")));
+        } else {
+            EXPECT_FALSE(comandos.contains(QStringLiteral("STARTTLS")));
+        }
+    }
+}
+
 TEST(SmtpSend, WithoutTheLoginTickNoCredentialsAreSent)
 {
     SmtpTestServer server(options([](SmtpServerOptions& o) {
@@ -211,7 +243,10 @@ TEST(SmtpSend, RefusalsAndFailuresTellTheUserWhatToCheck)
          QStringLiteral("O servidor SMTP exige autenticação. Marque \"Exige Autenticação\" e informe o login e a "
                         "senha SMTP nas Configurações Gerais.\r\nResposta do servidor: 530 5.7.0 Authentication "
                         "required")},
-        {"server wants TLS and the SSL tick is off", options([](SmtpServerOptions& o) { o.requireTls = true; }),
+        {"server wants TLS it does not offer and the SSL tick is off", options([](SmtpServerOptions& o) {
+             o.requireTls = true;
+             o.offerStartTls = false;
+         }),
          [](SmtpSettings& s, Message&) {
              s.tls = TlsMode::None;
              s.authenticate = false;
@@ -246,7 +281,8 @@ TEST(SmtpSend, RefusalsAndFailuresTellTheUserWhatToCheck)
          {},
          [](SmtpSettings& s, Message&) { s.host = QStringLiteral("  "); },
          SendError::Settings,
-         QStringLiteral("O host não foi informado.")},
+         QStringLiteral("O servidor SMTP não foi informado. Informe o \"Nome ou IP do Servidor SMTP\" nas Configurações"
+                        " Gerais.")},
         {"login tick without a login",
          {},
          [](SmtpSettings& s, Message&) { s.user.clear(); },
