@@ -7,6 +7,7 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "server/comercial/Pedidos.h"
 #include "server/comercial/RegrasFaturamento.h"
 
 #include "core/rules/UNotaFiscal.h"
@@ -149,6 +150,10 @@ void comandoCancelamento(Session& s, const QVariant& ownerData, const Delta& del
         return;
     if (!podeCancelarVenda(db, *c))
         recusa(QStringLiteral("o pedido %1 não pode ser cancelado com esta nota fiscal.").arg(c->iPedido));
+    // A sale cancelled leaves nothing to collect: an order invoiced per
+    // instalment takes its title's open instalments and its other
+    // instalments' invoices along, as its own cancellation does.
+    pCancelaFaturamentoPedido(s, db, c->iEmpresa, c->iPedido);
     pgExec(db, QStringLiteral("UPDATE Pedidos SET Situacao = 1 WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
            {c->iEmpresa, c->iPedido});
 }
