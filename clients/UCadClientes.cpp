@@ -309,6 +309,7 @@ void TFrmCadClientes::pValidaCliente()
 void TFrmCadClientes::pValidaRegistro()
 {
     ClientDataSet* ds = Cadastro();
+    pGuardaCCM(ds->FieldByName(QStringLiteral("CCM_NIT")));
     pValidaCliente();
     const QString nroDocto = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
 

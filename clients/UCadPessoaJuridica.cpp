@@ -626,6 +626,7 @@ void TFrmCadPessoaJuridica::LbLiberaClick()
 void TFrmCadPessoaJuridica::pValidaRegistro()
 {
     ClientDataSet* ds = Cadastro();
+    pGuardaCCM(ds->FieldByName(QStringLiteral("CCM_NIT")));
     const QString nroDocto = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     if (nroDocto.trimmed().isEmpty())
         MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento do ")

@@ -838,14 +838,15 @@ void TFrmPedidos::BtnAprovar_CancClick()
             pRetornaDataSetServer(&lista,
                                   QStringLiteral("SELECT ID_Pedido FROM Pedidos WHERE ID_Empresa = :ID_Empresa"
                                                  " AND ID_Fatura = :ID_Fatura AND ID_Pedido <> :ID_Pedido"
-                                                 " AND Tipo_Pedido <> 3 ORDER BY ID_Pedido"),
+                                                 " AND Tipo_Pedido <> 3 AND Situacao = 0 ORDER BY ID_Pedido"),
                                   {{QStringLiteral("ID_Empresa"), IdEmpresa()},
                                    {QStringLiteral("ID_Fatura"), inteiro(ds, "ID_Fatura")},
                                    {QStringLiteral("ID_Pedido"), IdPedido()}});
             for (lista.First(); !lista.Eof(); lista.Next())
                 outros << lista.FieldByName(QStringLiteral("ID_Pedido"))->AsInteger();
         }
-        const QString pergunta = orders::fPerguntaCancelamento(inteiro(ds, "Tipo_Pedido"), inteiro(ds, "Orig_Registro"), outros);
+        const QString pergunta = orders::fPerguntaCancelamento(inteiro(ds, "Tipo_Pedido"), inteiro(ds, "Orig_Registro"),
+                                                               outros, inteiro(ds, "Status"));
         if (inteiro(ds, "ID_MotCancPed") <= 0) {
             PgcPedidos->setCurrentWidget(TbsComplementos);
             CmbMot_CancPed->setFocus();
@@ -853,13 +854,26 @@ void TFrmPedidos::BtnAprovar_CancClick()
         }
         if (!Confirma(pergunta))
             Abort();
+        // A refused cancellation takes back only what it wrote: the header's
+        // edits made before it stay for the user to save or drop.
+        const bool comEdicoes = ds->IsEditing() || ds->ChangeCount() > 0;
         if (!ds->IsEditing())
             ds->Edit();
+        const QVariant antes[] = {fValorCampo(ds, "Situacao"), fValorCampo(ds, "ID_Usu_Canc"), fValorCampo(ds, "Dta_Canc")};
         atribui(ds, "Situacao", 1);
         atribui(ds, "ID_Usu_Canc", fIDUsuarioLogado());
         atribui(ds, "Dta_Canc", QDate::fromString(Hint(LbID), QStringLiteral("dd/MM/yyyy")));
         ds->Post();
-        auto desfaz = qScopeGuard([ds] { ds->CancelUpdates(); });
+        auto desfaz = qScopeGuard([ds, comEdicoes, &antes] {
+            if (!comEdicoes) {
+                ds->CancelUpdates();
+                return;
+            }
+            ds->Edit();
+            atribui(ds, "Situacao", antes[0]);
+            atribui(ds, "ID_Usu_Canc", antes[1]);
+            atribui(ds, "Dta_Canc", antes[2]);
+        });
         pAplicaJuntos({ds});
         desfaz.dismiss();
         done(mrOk);

@@ -38,8 +38,12 @@ bool fSomenteLeitura(int iSituacao, int iStatus, int iTipo_Fatura, bool bDireito
         || fOutroVendedor(iID_Vendedor, iID_Usuario, iTipo_Usuario, iID_GerenteCml);
 }
 
-QString fPerguntaCancelamento(int iTipo_Pedido, int iOrig_Registro, const QList<int>& outrosPedidos)
+QString fPerguntaCancelamento(int iTipo_Pedido, int iOrig_Registro, const QList<int>& outrosPedidos, int iStatus)
 {
+    if ((iTipo_Pedido != 1 || iOrig_Registro != 1) && iStatus > 1)
+        return QStringLiteral("Pedido já faturado. Caso prossiga, será cancelada a sua cobrança: as parcelas em aberto do "
+                              "seu título e as notas fiscais das parcelas já faturadas. Deseja realmente cancelar este "
+                              "pedido?");
     if (iTipo_Pedido != 1 || iOrig_Registro != 1)
         return QStringLiteral("Deseja realmente cancelar este pedido?");
     const QString inicio = QStringLiteral("Pedido gerado pelo faturamento de contrato. Caso prossiga, será cancelada toda a cobrança.");

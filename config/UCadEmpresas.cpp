@@ -783,6 +783,9 @@ void TFrmCadEmpresas::pAntesConfirmar()
 void TFrmCadEmpresas::pValidaRegistro()
 {
     ClientDataSet* ds = Cadastro();
+    // The CCM as the RPS batch writes it, which the municipality's return
+    // file names back.
+    pGuardaCCM(ds->FieldByName(QStringLiteral("CCM_NIT")));
     const QString cnpj = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     if (cnpj != QLatin1String("00000000000000") && cnpj != m_cnpjLembrado) {
         if (!fValidaCNPJ(cnpj))

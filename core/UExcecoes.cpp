@@ -158,19 +158,6 @@ const Regra kRegras[] = {
 
 constexpr int kRegraMarcadores = 4;
 
-// What is between the markers INI and FIM; false without both.
-bool entreMarcadores(const QString& m, QString& texto)
-{
-    const int ini = m.indexOf(QStringLiteral("INI"));
-    if (ini < 0)
-        return false;
-    const int fim = m.indexOf(QStringLiteral("FIM"), ini + 3);
-    if (fim < 0)
-        return false;
-    texto = m.mid(ini + 3, fim - ini - 3);
-    return true;
-}
-
 // Closes every open dialog, as the main window's pFechaForms closes every
 // form but itself.
 void fechaDialogos()
@@ -211,18 +198,6 @@ QString fMaiusculasAscii(const QString& sTexto)
     return s;
 }
 
-QString fMensagemDoServidor(const QString& sMensagem)
-{
-    QString texto;
-    return entreMarcadores(sMensagem, texto) ? texto : QString();
-}
-
-QString fTextoDoErro(const QString& sMensagem)
-{
-    QString texto;
-    return entreMarcadores(sMensagem, texto) ? texto : sMensagem;
-}
-
 TratamentoErro fTrataErro(const QString& sMensagem)
 {
     // The server ended the user's login session (a log-out elsewhere, a new
@@ -238,7 +213,7 @@ TratamentoErro fTrataErro(const QString& sMensagem)
         ++numero;
         if (numero == kRegraMarcadores) {
             QString texto;
-            if (entreMarcadores(sMensagem, texto))
+            if (fEntreMarcadores(sMensagem, texto))
                 return {numero, AcaoErro::Mensagem, texto};
             continue;
         }

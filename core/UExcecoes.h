@@ -34,6 +34,8 @@
 // or the user gives up, then either resumes the reminders and closes every
 // form but the main window, or ends the program.
 
+#include "platform/data/MensagemServidor.h"
+
 #include <QString>
 
 #include <functional>
@@ -59,13 +61,9 @@ struct TratamentoErro {
 // The rule that an exception's message falls under, and what it does.
 TratamentoErro fTrataErro(const QString& sMensagem);
 
-// The user message a server wrapped between the markers INI and FIM (upper
-// case, INI first), as the handler shows it; empty when the message does not
-// hold both (a server that refuses a connection words its reason so).
-QString fMensagemDoServidor(const QString& sMensagem);
-// The text of an error as the user reads it: a server's message without its
-// markers, any other message as it is.
-QString fTextoDoErro(const QString& sMensagem);
+// fMensagemDoServidor and fTextoDoErro (the user message a server wrapped
+// between the markers INI and FIM) are platform/data/MensagemServidor.h's,
+// which the packages share.
 
 // Upper case of the letters a to z only (accented letters stay as they are).
 QString fMaiusculasAscii(const QString& sTexto);

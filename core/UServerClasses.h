@@ -592,6 +592,15 @@ public:
     {
         return call<bool>("fNFe_Retorno", iID_Empresa, iCod_Municipio, dCds);
     }
+    // The same, with what the user must still do (an invoice the municipality
+    // cancelled whose billing has a settled title), one line each; empty from
+    // a server that does not say.
+    bool fNFe_Retorno(qint32 iID_Empresa, qint32 iCod_Municipio, const WirePacket& dCds, QString& sAvisos)
+    {
+        const QList<remote::Value> r = callResults("fNFe_Retorno", iID_Empresa, iCod_Municipio, dCds);
+        sAvisos = r.size() > 1 && !r[1].isNull() ? r[1].toText() : QString();
+        return !r.isEmpty() && r[0].toBool();
+    }
     // Rows of ID_NF, Cod_NFe, Cod_Verificador and Dta_Emissao.
     bool fNFe_Pendentes(const WirePacket& dCds) { return call<bool>("fNFe_Pendentes", dCds); }
 };

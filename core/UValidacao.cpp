@@ -3,6 +3,7 @@
 #include "UConversoes.h"
 #include "UFuncoes.h"
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Messages.h"
 
@@ -108,6 +109,15 @@ void pMasktpInsc(Field* tpInsc, Field* nrInsc, QLabel* lbCaption, QWidget* proxi
         nrInsc->SetEditMask(insc->mask);
     }
     proximo->move(lbCaption->x() + lbCaption->width() + 5, proximo->y());
+}
+
+void pGuardaCCM(Field* ccm)
+{
+    if (!ccm || ccm->IsNull() || !ccm->DataSet() || !ccm->DataSet()->IsEditing())
+        return;
+    const QString guardado = fCCMArmazenado(ccm->AsString());
+    if (guardado != ccm->AsString())
+        ccm->SetAsString(guardado);
 }
 
 void pMaskTipoPessoa(Field* tipoPessoa, Field* nroDocto, Field* ieRG, Field* terceiro, QLabel* lbNroDocto,

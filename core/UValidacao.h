@@ -60,6 +60,10 @@ void pMasktpInsc(Field* tpInsc, Field* nrInsc, QLabel* lbCaption, QWidget* proxi
 // fields' display labels, the third only to its label. Another kind leaves
 // captions and masks as they are. The two combo boxes (company type, tax
 // regime) are enabled exactly when the kind is above 0.
+// Stores the CCM (or NIT) field as fCCMArmazenado keeps it, at the save, when
+// it was typed otherwise.
+void pGuardaCCM(Field* ccm);
+
 void pMaskTipoPessoa(Field* tipoPessoa, Field* nroDocto, Field* ieRG, Field* terceiro, QLabel* lbNroDocto,
                      QLabel* lbIeRG, QLabel* lbTerceiro, QComboBox* cbx1, QComboBox* cbx2);
 

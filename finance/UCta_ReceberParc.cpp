@@ -15,6 +15,7 @@
 #include "core/UPesquisa.h"
 #include "core/UPermissao.h"
 #include "core/UServerClasses.h"
+#include "core/rules/UCheques.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Direitos.h"
@@ -861,6 +862,12 @@ void TFrmCta_ReceberParc::BtnCanc_ParcelarClick()
         DBLkpCmbMot_CancTit->setFocus();
         MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento o motivo do cancelamento."));
     }
+    // A payable's cheque handed over would stay issued for good: it is
+    // cancelled first.
+    if (m_bPagar && CdsTit_Cheques->Active() && !CdsTit_Cheques->IsEmpty()
+        && fInteiroCampo(CdsTit_Cheques, "Status") != 0)
+        MsgBoxAbort(rules::fMsgChequeEmitidoCancelamento(fInteiroCampo(p, "Parcela"), fInteiroCampo(p, "ID_Titulo"),
+                                                         fValorCampo(CdsTit_Cheques, "Nro_Cheque").toString()));
     if (!Confirma(QStringLiteral("Deseja realmente cancelar esta parcela?")))
         Abort();
     if (!p->IsEditing())

@@ -8,6 +8,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Format.h"
+#include "platform/data/MensagemServidor.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
@@ -41,6 +42,15 @@ using namespace finance;
 using namespace packs;
 
 namespace {
+
+// The server's own words for a refusal (it names the invoice or RPS at
+// fault), after the tool's line that the operation stopped.
+QString comMotivo(const QString& sMensagem, const std::exception& e)
+{
+    const auto* erro = dynamic_cast<const Exception*>(&e);
+    const QString motivo = fTextoDoErro(erro ? erro->message() : QString::fromUtf8(e.what()));
+    return motivo.trimmed().isEmpty() ? sMensagem : sMensagem + QStringLiteral("\n\n") + motivo;
+}
 
 QString moeda(Currency v)
 {
@@ -444,14 +454,16 @@ QString TFrmGera_NFe::BtnGeraArquivoClick()
         enviados.Post();
     }
     bool ok = false;
+    QString falha = QStringLiteral("Operação abortada. Erro ao processar o RPS no servidor.");
     try {
         ok = fExecNFe_UpdateEnvio(m_empresa.ID_Empresa, 0, &enviados);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ok = false; // the server refused the batch: its file goes
+        falha = comMotivo(falha, e);
     }
     if (!ok) {
         QFile::remove(caminho);
-        MsgBoxAbort(QStringLiteral("Operação abortada. Erro ao processar o RPS no servidor."));
+        MsgBoxAbort(falha);
     }
     BtnGeraArquivo->setEnabled(false);
     MsgBox(QStringLiteral("Quantidade de RPS processadas: %1. O arquivo \"%2\" foi gerado com sucesso!")
@@ -474,11 +486,11 @@ TFrmProcesa_NFe::TFrmProcesa_NFe(const EmpresaNFe& Empresa, const QString& sEmpr
         FieldType tipo;
         int tam;
     } campos[] = {{"Nome_Cliente", FieldType::String, 70}, {"Nro_Docto", FieldType::String, 14},
-                  {"Cod_NFe", FieldType::Integer, 0},      {"Cod_Verificador", FieldType::String, 10},
+                  {"Cod_NFe", FieldType::LargeInt, 0},     {"Cod_Verificador", FieldType::String, 10},
                   {"Vlr_Servico", FieldType::Currency, 0}, {"Vlr_Deducao", FieldType::Currency, 0},
                   {"Vlr_ISS", FieldType::Currency, 0},     {"Vlr_Credito", FieldType::Currency, 0},
                   {"Dta_Emissao", FieldType::Date, 0},     {"Hora_Emissao", FieldType::Time, 0},
-                  {"Cod_Servico", FieldType::String, 5},   {"Cod_NF", FieldType::Integer, 0},
+                  {"Cod_Servico", FieldType::String, 5},   {"Cod_NF", FieldType::LargeInt, 0},
                   {"Dta_Cad", FieldType::Date, 0},         {"Situacao", FieldType::SmallInt, 0},
                   {"Dta_Canc", FieldType::Date, 0},        {"Tipo_Pessoa", FieldType::SmallInt, 0}};
     for (const auto& c : campos)
@@ -586,8 +598,8 @@ void TFrmProcesa_NFe::BtnProcessaArqClick()
         const char* nome;
         FieldType tipo;
         int tam;
-    } campos[] = {{"Cod_NF", FieldType::Integer, 0},  {"Dta_Cad", FieldType::Date, 0},
-                  {"Cod_NFe", FieldType::Integer, 0}, {"Cod_Verificador", FieldType::String, 10},
+    } campos[] = {{"Cod_NF", FieldType::LargeInt, 0},  {"Dta_Cad", FieldType::Date, 0},
+                  {"Cod_NFe", FieldType::LargeInt, 0}, {"Cod_Verificador", FieldType::String, 10},
                   {"Dta_Canc", FieldType::Date, 0},   {"Dta_Emissao", FieldType::Date, 0},
                   {"Situacao", FieldType::SmallInt, 0}};
     for (const auto& c : campos)
@@ -602,7 +614,7 @@ void TFrmProcesa_NFe::BtnProcessaArqClick()
         CdsNFe->Append();
         CdsNFe->FieldByName(QStringLiteral("Nome_Cliente"))->SetAsString(n.Nome_Cliente);
         CdsNFe->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(n.Nro_Docto);
-        CdsNFe->FieldByName(QStringLiteral("Cod_NFe"))->SetAsInteger(int(n.Cod_NFe));
+        CdsNFe->FieldByName(QStringLiteral("Cod_NFe"))->SetAsLargeInt(n.Cod_NFe);
         CdsNFe->FieldByName(QStringLiteral("Cod_Verificador"))->SetAsString(n.Cod_Verificador);
         CdsNFe->FieldByName(QStringLiteral("Vlr_Servico"))->SetAsCurrency(n.Vlr_Servico);
         CdsNFe->FieldByName(QStringLiteral("Vlr_Deducao"))->SetAsCurrency(n.Vlr_Deducao);
@@ -613,7 +625,7 @@ void TFrmProcesa_NFe::BtnProcessaArqClick()
             CdsNFe->FieldByName(QStringLiteral("Hora_Emissao"))->SetValue(n.Hora_Emissao);
         CdsNFe->FieldByName(QStringLiteral("Cod_Servico"))->SetAsString(n.Cod_Servico);
         if (n.Cod_NF > 0)
-            CdsNFe->FieldByName(QStringLiteral("Cod_NF"))->SetAsInteger(int(n.Cod_NF));
+            CdsNFe->FieldByName(QStringLiteral("Cod_NF"))->SetAsLargeInt(n.Cod_NF);
         data(CdsNFe->FieldByName(QStringLiteral("Dta_Cad")), n.Dta_Cad);
         CdsNFe->FieldByName(QStringLiteral("Situacao"))->SetAsInteger(n.Situacao);
         data(CdsNFe->FieldByName(QStringLiteral("Dta_Canc")), n.Dta_Canc);
@@ -622,9 +634,9 @@ void TFrmProcesa_NFe::BtnProcessaArqClick()
         // A line without an RPS number is shown, not sent.
         if (n.Cod_NF > 0) {
             envio.Append();
-            envio.FieldByName(QStringLiteral("Cod_NF"))->SetAsInteger(int(n.Cod_NF));
+            envio.FieldByName(QStringLiteral("Cod_NF"))->SetAsLargeInt(n.Cod_NF);
             data(envio.FieldByName(QStringLiteral("Dta_Cad")), n.Dta_Cad);
-            envio.FieldByName(QStringLiteral("Cod_NFe"))->SetAsInteger(int(n.Cod_NFe));
+            envio.FieldByName(QStringLiteral("Cod_NFe"))->SetAsLargeInt(n.Cod_NFe);
             envio.FieldByName(QStringLiteral("Cod_Verificador"))->SetAsString(n.Cod_Verificador);
             data(envio.FieldByName(QStringLiteral("Dta_Emissao")), n.Dta_Emissao);
             envio.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(n.Situacao);
@@ -646,16 +658,26 @@ void TFrmProcesa_NFe::BtnProcessaArqClick()
     if (envio.IsEmpty())
         return;
     bool ok = false;
+    QString falha = QStringLiteral("Operação abortada. Erro ao processar o arquivo no servidor.");
+    QString avisos;
     try {
         ok = TDMComercialClient(DM1->SQLConn)
-                 .fNFe_Retorno(m_empresa.ID_Empresa, m_empresa.COD_MUNICIPIO, WirePacket::of(envio.Data()));
-    } catch (const std::exception&) {
+                 .fNFe_Retorno(m_empresa.ID_Empresa, m_empresa.COD_MUNICIPIO, WirePacket::of(envio.Data()), avisos);
+    } catch (const std::exception& e) {
         ok = false;
+        falha = comMotivo(falha, e);
     }
-    if (ok)
-        MsgBox(QStringLiteral("Quantidade de NF-e processadas: %1. Arquivo processado com sucesso!").arg(envio.RecordCount()));
-    else
-        MsgBox(QStringLiteral("Operação abortada. Erro ao processar o arquivo no servidor."));
+    if (!ok) {
+        MsgBox(falha);
+        return;
+    }
+    // What the municipality cancelled but could not be undone here is named
+    // for the user to finish.
+    QString texto = QStringLiteral("Quantidade de NF-e processadas: %1. Arquivo processado com sucesso!")
+                        .arg(envio.RecordCount());
+    if (!avisos.trimmed().isEmpty())
+        texto += QStringLiteral("\n\n") + avisos;
+    MsgBox(texto);
 }
 
 // --- Entry -------------------------------------------------------------------------------------

@@ -159,8 +159,10 @@ QString fDescricaoRPS(const RPS& r)
                          + formatFloat(QStringLiteral("#,##0.00"), i.Vlr_SubTotal.rounded(2));
         s = itens.join(u'|');
     }
+    // Each line break of the observation is a "|", whether typed as CR LF or
+    // as a lone LF (text pasted from elsewhere).
     if (!r.Obs.isEmpty())
-        s += QString(r.Obs).replace(kCRLF, QStringLiteral("|"));
+        s += QString(r.Obs).replace(kCRLF, QStringLiteral("|")).replace(u'\n', u'|');
     s += QStringLiteral("||Valor Liquido: ") + moeda(r.Vlr_Liquido);
     if (r.Vlr_TxAdm > Currency())
         s = QStringLiteral("Taxas Administrativas - ") + moeda(r.Vlr_TxAdm) + QStringLiteral(" / ") + s;
@@ -434,6 +436,13 @@ RetornoRPS fLeRetornoRPS(const QByteArray& arquivo, const QString& sCCM)
             }
             r.TemRodape = true;
         }
+    }
+    // A file cut short (at the end of a line) lacks its trailer: what it
+    // holds may be a part of the municipality's list, so none of it is taken.
+    if (!r.TemRodape) {
+        r = RetornoRPS();
+        r.Erro = QStringLiteral("Operação abortada. O arquivo de retorno NF-e está incompleto: não tem o registro final "
+                                "(tipo 9). Obtenha o arquivo de novo na prefeitura. Nenhuma NF-e foi processada.");
     }
     return r;
 }

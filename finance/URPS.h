@@ -129,7 +129,8 @@ struct RetornoRPS {
 };
 // Reads a return file of the company whose municipal registration is sCCM (as
 // stored). A header of another registration is refused before any line is
-// read; a malformed line refuses the whole file with its line number.
+// read; a malformed line refuses the whole file with its line number, and so
+// does a file without its trailer (cut short), naming it incomplete.
 RetornoRPS fLeRetornoRPS(const QByteArray& arquivo, const QString& sCCM);
 
 // Windows-1252 bytes of the text; a character the code page lacks becomes "?".

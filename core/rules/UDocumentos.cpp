@@ -88,6 +88,15 @@ bool fCNPJValido(const QString& sCNPJ)
     return valores && digitosConferem(*valores, primeiro, segundo);
 }
 
+QString fCCMArmazenado(const QString& sCCM)
+{
+    QString s;
+    for (const QChar c : sCCM)
+        if (c.isLetterOrNumber())
+            s += c;
+    return s;
+}
+
 QString fCNPJMaiusculo(const QString& sCNPJ)
 {
     QString s = sCNPJ;

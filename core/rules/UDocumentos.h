@@ -30,6 +30,12 @@ bool fCNPJValido(const QString& sCNPJ);
 // other character as it was ("12abc34501de35" -> "12ABC34501DE35").
 QString fCNPJMaiusculo(const QString& sCNPJ);
 
+// The municipal registration (CCM, or an individual's NIT) as it is stored:
+// without punctuation and blanks ("1.234.567-8" -> "12345678"), the digits
+// the RPS batch writes and the municipality's return file names; letters
+// stay as typed.
+QString fCCMArmazenado(const QString& sCCM);
+
 // The edit mask of a CNPJ field or masked edit: letters or digits in the 12
 // positions of the root and the branch, typed letters shown and stored in
 // upper case, digits in the 2 check-digit positions; the value keeps the 14

@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QSet>
 
+#include <algorithm>
+
 namespace vemo::server {
 
 namespace {
@@ -472,6 +474,53 @@ void pedidoFaturado(QSqlDatabase& db, qint64 empresa, int pedido, int fatura, in
            {empresa, pedido, status, fatura, QVariant::fromValue(total), parcelas});
 }
 
+// The totals per service code of an order's lines, each product at the code
+// the company gives it (Prod_Emp) and that code's aliquot, as a contract's
+// bill is taxed when the company charges per service code (Tipo_NF 1). A
+// product the company has no row for would leave the invoice's taxes short:
+// the order is refused, naming it.
+QList<TotalCodServico> totaisPorCodigoPedido(QSqlDatabase& db, qint64 empresa, int pedido,
+                                             const QList<ItemFatura>& itens)
+{
+    QList<TotalCodServico> totais;
+    QStringList semEmpresa;
+    for (const ItemFatura& i : itens) {
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("SELECT PEmp.ID_TabCodServico, CS.Pct_Aliquota FROM Prod_Emp PEmp"
+                                                 " LEFT JOIN Tab_CodServico CS ON CS.ID_TabCodServico = PEmp.ID_TabCodServico"
+                                                 " WHERE PEmp.ID_Empresa = $1 AND PEmp.ID_Produto = $2"),
+                                  {empresa, i.ID_Produto});
+        if (r.rowCount() == 0) {
+            if (!semEmpresa.contains(i.descricao))
+                semEmpresa << i.descricao;
+            continue;
+        }
+        const int codigo = r.isNull(0, 0) ? 0 : r.value(0, 0).toInt();
+        const auto t = std::find_if(totais.begin(), totais.end(),
+                                    [codigo](const TotalCodServico& x) { return x.ID_TabCodServico == codigo; });
+        if (t != totais.end())
+            t->Vlr_Total += i.Vlr_SubTotal;
+        else
+            totais.append({codigo, i.Vlr_SubTotal, r.isNull(0, 1) ? 0.0 : r.text(0, 1).toDouble()});
+    }
+    if (!semEmpresa.isEmpty())
+        raiseUserMessage(QStringLiteral("Os produtos abaixo não têm cadastro na empresa e ficariam fora dos impostos da "
+                                        "nota fiscal do pedido %1. Cadastre-os na empresa e fature de novo:\n%2")
+                             .arg(pedido)
+                             .arg(semEmpresa.join(u'\n')));
+    return totais;
+}
+
+// The taxes of an order's invoice: per service code when the company charges
+// so, else at the company's rate.
+Impostos impostosDoPedido(QSqlDatabase& db, const EmpresaFaturamento& empresa, int pedido, Currency base,
+                          const ImpostosCliente& cliente, const QList<ItemFatura>& itens)
+{
+    return fCalculaImpostos(base, {}, cliente, empresa.taxas,
+                            empresa.Tipo_NF == 1 ? totaisPorCodigoPedido(db, empresa.ID_Empresa, pedido, itens)
+                                                 : QList<TotalCodServico>());
+}
+
 void gravaPedFatura(QSqlDatabase& db, qint64 empresa, int fatura, int pedido, int lote, const QVariant& nf, int tipo,
                     const QVariant& parcela, int usuario)
 {
@@ -520,7 +569,7 @@ Args fFaturarPedidos(Session& s, const Args& args)
             n.ID_Cliente = p.cliente;
             n.ID_Local = p.local;
             n.Dta_Fatura = hoje;
-            n.impostos = fCalculaImpostos(p.total, {}, cliente.impostos, empresa.taxas);
+            n.impostos = impostosDoPedido(db, empresa, p.pedido, p.total, cliente.impostos, itens);
             n.cliente = cliente;
             n.itens = itens;
             const NotaGravada g = fGravaNF(db, empresa, n, usuario);
@@ -610,16 +659,28 @@ Args fFaturarNFParciais(Session& s, const Args& args)
         n.ID_Local = r.value(0, 1).toInt();
         n.Dta_Fatura = hoje;
         const Currency vParcela = Currency::parse(r.text(0, 2)).value_or(Currency());
-        n.impostos = fCalculaImpostos(vParcela, {}, cf.impostos, empresa.taxas);
         n.cliente = cf;
         // The invoice describes the order's services, each with its share of
         // the instalment.
         n.itens = fItensDaParcela(itensDoPedido(db, empresa.ID_Empresa, pedido), vParcela);
+        n.impostos = impostosDoPedido(db, empresa, pedido, vParcela, cf.impostos, n.itens);
         const NotaGravada g = fGravaNF(db, empresa, n, usuario);
         gravaPedFatura(db, empresa.ID_Empresa, fatura, pedido, numLote, g.ID_NF, 2, parcela, usuario);
+        // The instalment collects what its invoice says is due: the invoice's
+        // net, the taxes the client withholds off (as the order invoiced
+        // whole collects its invoice's net). An instalment already settled
+        // keeps what its settlement booked.
+        const Currency retido = vParcela - n.impostos.Vlr_Liquido;
+        const bool aberta = r.value(0, 5).toInt() == 0;
         pgExec(db,
-               QStringLiteral("UPDATE Tit_Parcelas SET ID_LoteFatura = $3 WHERE ID_Titulo = $1 AND Parcela = $2"),
-               {titulo, parcela, numLote});
+               QStringLiteral("UPDATE Tit_Parcelas SET ID_LoteFatura = $3,"
+                              " Vlr_Parcela = CASE WHEN $5 THEN Vlr_Parcela - $4 ELSE Vlr_Parcela END,"
+                              " Vlr_Liquido = CASE WHEN $5 THEN Vlr_Liquido - $4 ELSE Vlr_Liquido END"
+                              " WHERE ID_Titulo = $1 AND Parcela = $2"),
+               {titulo, parcela, numLote, QVariant::fromValue(retido), aberta});
+        if (aberta && retido != Currency())
+            pgExec(db, QStringLiteral("UPDATE Titulos SET Vlr_Titulo = Vlr_Titulo - $2 WHERE ID_Titulo = $1"),
+                   {titulo, QVariant::fromValue(retido)});
         pgExec(db,
                QStringLiteral("UPDATE Pedidos SET Parc_Faturada = COALESCE(Parc_Faturada, 0) + 1,"
                               " Status = CASE WHEN COALESCE(Parc_Faturada, 0) + 1 >= COALESCE(Parcelas, 1) THEN 3"

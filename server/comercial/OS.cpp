@@ -129,6 +129,38 @@ OrdemServico regraOrdem(QSqlDatabase& db, const LinhaDelta& l, bool bItem)
     return os;
 }
 
+// An item taken from an order performs at most what the order item still
+// has: its quantity less that of the service-order items not cancelled that
+// took it before (this row's stored one aside). The order item's row is
+// locked, so that two service orders taking it at once count each other.
+void regraQuantidadePedido(QSqlDatabase& db, const LinhaDelta& l, const DeltaRow& row, const QVariant& empresa)
+{
+    const PgResult r = pgExec(
+        db,
+        QStringLiteral("SELECT PI.Qtde - COALESCE((SELECT SUM(OI.Qtde) FROM OS_Itens OI WHERE OI.ID_Empresa = PI.ID_Empresa"
+                       " AND OI.ID_Pedido = PI.ID_Pedido AND OI.ID_ItemPedido = PI.ID_Item AND OI.Status <> 3"
+                       " AND NOT (OI.ID_OS = $4 AND OI.ID_Item = $5)), 0), P.Descricao"
+                       " FROM Ped_Itens PI JOIN Produtos P ON P.ID_Produto = PI.ID_Produto"
+                       " WHERE PI.ID_Empresa = $1 AND PI.ID_Pedido = $2 AND PI.ID_Item = $3 FOR UPDATE OF PI"),
+        {empresa, l.valor("ID_Pedido"), l.valor("ID_ItemPedido"), l.chave("ID_OS"),
+         row.state == RowState::Inserted ? QVariant(-1) : l.chave("ID_Item")});
+    if (r.rowCount() == 0)
+        return;
+    const int resta = r.value(0, 0).toInt();
+    const int qtde = l.inteiro("Qtde");
+    if (qtde < 1)
+        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da quantidade."));
+    if (qtde > qMax(resta, 0))
+        raiseUserMessage(resta > 0 ? QStringLiteral("O pedido %1 tem só %2 de \"%3\" a realizar em ordem de serviço. "
+                                                    "Informe uma quantidade até %2.")
+                                         .arg(l.inteiro("ID_Pedido"))
+                                         .arg(resta)
+                                         .arg(r.text(0, 1))
+                                   : QStringLiteral("Todo o \"%1\" do pedido %2 já está em ordem de serviço.")
+                                         .arg(r.text(0, 1))
+                                         .arg(l.inteiro("ID_Pedido")));
+}
+
 void regrasItem(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     QSqlDatabase& db = s.database(DbRole::Server);
@@ -151,6 +183,12 @@ void regrasItem(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
         if (r.rowCount() == 0)
             raiseUserMessage(QStringLiteral("O item não corresponde a um item de pedido aprovado deste cliente."));
     }
+    // What a cancelled item gives back is taken again when it is no longer
+    // cancelled.
+    if (l.inteiro("Orig_Registro", 1) == 0 && l.inteiro("Status") != 3
+        && (row.state == RowState::Inserted || l.alterado("ID_Pedido") || l.alterado("ID_ItemPedido")
+            || l.alterado("Qtde") || l.alterado("Status")))
+        regraQuantidadePedido(db, l, row, empresa);
     if (row.state == RowState::Inserted) {
         const int iItem = delta.fieldIndex(QStringLiteral("ID_Item"));
         if (iItem < 0)
@@ -197,19 +235,21 @@ QByteArray fServicosSemOS(Session& s, const Params& filtro)
         raiseUserMessage(QStringLiteral("A empresa e o cliente da pesquisa devem ser informados."));
     checkCompanyAccess(s, {empresa.toLongLong()});
     // An order item is offered while the quantity of its service-order items
-    // that are not cancelled is below its own.
+    // that are not cancelled is below its own, with what remains as its
+    // quantity.
     return pgAnswerPacket(
         s, s.connection(DbRole::Reader),
-        QStringLiteral("SELECT CAST(P.Descricao AS varchar(100)) AS Dsc_Produto, PI.ID_Produto, PI.ID_Pedido, PI.Qtde,"
-                       " PI.ID_Item"
+        QStringLiteral("SELECT CAST(P.Descricao AS varchar(100)) AS Dsc_Produto, PI.ID_Produto, PI.ID_Pedido,"
+                       " CAST(PI.Qtde - U.Usado AS smallint) AS Qtde, PI.ID_Item"
                        " FROM Pedidos PE"
                        " JOIN Ped_Itens PI ON PI.ID_Empresa = PE.ID_Empresa AND PI.ID_Pedido = PE.ID_Pedido"
                        " JOIN Produtos P ON P.ID_Produto = PI.ID_Produto"
+                       " CROSS JOIN LATERAL (SELECT COALESCE(SUM(OI.Qtde), 0) AS Usado FROM OS_Itens OI"
+                       " WHERE OI.ID_Empresa = PI.ID_Empresa AND OI.ID_Pedido = PI.ID_Pedido"
+                       " AND OI.ID_ItemPedido = PI.ID_Item AND OI.Status <> 3) U"
                        " WHERE PE.ID_Empresa = $1 AND PE.ID_Cliente = $2 AND PE.Tipo_Pedido IN (0, 2, 3)"
                        " AND PE.Situacao = 0 AND PE.Status > 0 AND PI.Tipo_Item < 2 AND P.Tipo_Produto IN (2, 3)"
-                       " AND COALESCE((SELECT SUM(OI.Qtde) FROM OS_Itens OI WHERE OI.ID_Empresa = PI.ID_Empresa"
-                       " AND OI.ID_Pedido = PI.ID_Pedido AND OI.ID_ItemPedido = PI.ID_Item AND OI.Status <> 3), 0)"
-                       " < PI.Qtde"
+                       " AND U.Usado < PI.Qtde"
                        " ORDER BY Dsc_Produto, PI.ID_Pedido, PI.ID_Item"),
         {QVariant(empresa.toInt()), QVariant(cliente.toInt())});
 }

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
 #include <tuple>
 
 namespace vemo::server {
@@ -69,6 +70,75 @@ Pedido lePedido(QSqlDatabase& db, const QVariant& empresa, const QVariant& pedid
 }
 
 
+// The billing (ID_Fatura) of an order and the server's date; no billing: 0.
+std::pair<int, QDate> faturaDoPedido(QSqlDatabase& db, const QVariant& empresa, const QVariant& pedido)
+{
+    const PgResult f = pgExec(db, QStringLiteral("SELECT ID_Fatura, CURRENT_DATE FROM Pedidos WHERE ID_Empresa = $1"
+                                                 " AND ID_Pedido = $2"),
+                              {empresa, pedido});
+    if (f.rowCount() == 0)
+        return {0, QDate()};
+    return {f.isNull(0, 0) ? 0 : f.value(0, 0).toInt(), f.value(0, 1).toDate()};
+}
+
+// A billing cancelled with its order is refused while one of its titles has a
+// settled instalment: the money received is reversed first.
+void recusaCobrancaBaixada(QSqlDatabase& db, const QVariant& empresa, int fatura)
+{
+    const QStringList baixadas = fParcelasBaixadasDaFatura(db, empresa.toLongLong(), fatura);
+    if (!baixadas.isEmpty())
+        raiseUserMessage(QStringLiteral("A cobrança deste pedido tem título já baixado (%1). Estorne a baixa e cancele o "
+                                        "pedido de novo.")
+                             .arg(baixadas.join(QStringLiteral(", "))));
+}
+
+// The open invoices of nfs (ID_NF, Cod_NF, Status, Dta_Emissao, locked) are
+// cancelled today by the user; one issued as an NF-e in an earlier month can
+// no longer be cancelled and refuses the order's cancellation.
+void cancelaNotasDoPedido(Session& s, QSqlDatabase& db, const PgResult& nfs, const QDate& hoje, const QString& sDeQue)
+{
+    for (int i = 0; i < nfs.rowCount(); ++i) {
+        if (!rules::fPodeCancelarNF(0, nfs.value(i, 2).toInt(), nfs.value(i, 3).toDate(), hoje))
+            raiseUserMessage(QStringLiteral("A nota fiscal %1 %2 foi emitida como NF-e em outro mês e não pode mais ser "
+                                            "cancelada: o pedido não foi cancelado.")
+                                 .arg(nfs.value(i, 1).toInt())
+                                 .arg(sDeQue));
+        pgExec(db,
+               QStringLiteral("UPDATE NF SET Situacao = 1, Dta_Canc = $2, ID_Usu_Canc = $3 WHERE ID_NF = $1"),
+               {nfs.value(i, 0), hoje, s.user().id});
+    }
+}
+
+// What an order's billing left to collect is undone: refused while a title
+// of the billing is settled; the invoices (of the whole billing, or only of
+// the order's instalments) cancelled, one issued as an NF-e in an earlier
+// month refusing it; the billing's open titles cancelled (pDesfazFaturamento).
+// The billing and the date; a billing of 0 when the order has none.
+std::pair<int, QDate> desfazCobrancaDoPedido(Session& s, QSqlDatabase& db, const QVariant& empresa,
+                                             const QVariant& pedido, bool bNotasDaCobranca)
+{
+    const auto [fatura, hoje] = faturaDoPedido(db, empresa, pedido);
+    if (fatura == 0)
+        return {0, hoje};
+    recusaCobrancaBaixada(db, empresa, fatura);
+    const PgResult nfs =
+        bNotasDaCobranca
+            ? pgExec(db,
+                     QStringLiteral("SELECT ID_NF, Cod_NF, Status, Dta_Emissao FROM NF WHERE ID_Empresa = $1"
+                                    " AND ID_Fatura = $2 AND Situacao = 0 ORDER BY ID_NF FOR UPDATE"),
+                     {empresa, fatura})
+            : pgExec(db,
+                     QStringLiteral("SELECT NF.ID_NF, NF.Cod_NF, NF.Status, NF.Dta_Emissao FROM NF"
+                                    " INNER JOIN Ped_Fatura PF ON PF.ID_NF = NF.ID_NF AND PF.ID_Pedido = $2"
+                                    " AND PF.Parcela IS NOT NULL"
+                                    " WHERE NF.ID_Empresa = $1 AND NF.Situacao = 0 ORDER BY NF.ID_NF FOR UPDATE OF NF"),
+                     {empresa, pedido});
+    cancelaNotasDoPedido(s, db, nfs, hoje,
+                         bNotasDaCobranca ? QStringLiteral("desta cobrança") : QStringLiteral("deste pedido"));
+    pDesfazFaturamento(db, empresa.toLongLong(), fatura, hoje, s.user().id);
+    return {fatura, hoje};
+}
+
 // The cancellation of an order a contract billing generated: in the same
 // transaction, the billing's invoices are cancelled, its open titles with
 // them (the period and what it charged freed), and the billing's other
@@ -78,38 +148,27 @@ Pedido lePedido(QSqlDatabase& db, const QVariant& empresa, const QVariant& pedid
 void cancelaCobranca(Session& s, QSqlDatabase& db, const QVariant& empresa, const QVariant& pedido,
                      const QVariant& motivo)
 {
-    const PgResult f = pgExec(db, QStringLiteral("SELECT ID_Fatura, CURRENT_DATE FROM Pedidos WHERE ID_Empresa = $1"
-                                                 " AND ID_Pedido = $2"),
-                              {empresa, pedido});
-    if (f.rowCount() == 0 || f.isNull(0, 0))
+    const auto [fatura, hoje] = desfazCobrancaDoPedido(s, db, empresa, pedido, true);
+    if (fatura == 0)
         return;
-    const int fatura = f.value(0, 0).toInt();
-    const QDate hoje = f.value(0, 1).toDate();
-    const QStringList baixadas = fParcelasBaixadasDaFatura(db, empresa.toLongLong(), fatura);
-    if (!baixadas.isEmpty())
-        raiseUserMessage(QStringLiteral("A cobrança deste pedido tem título já baixado (%1). Estorne a baixa e cancele o "
-                                        "pedido de novo.")
-                             .arg(baixadas.join(QStringLiteral(", "))));
-    const PgResult nfs = pgExec(db,
-                                QStringLiteral("SELECT ID_NF, Cod_NF, Status, Dta_Emissao FROM NF WHERE ID_Empresa = $1"
-                                               " AND ID_Fatura = $2 AND Situacao = 0 ORDER BY ID_NF FOR UPDATE"),
-                                {empresa, fatura});
-    for (int i = 0; i < nfs.rowCount(); ++i) {
-        if (!rules::fPodeCancelarNF(0, nfs.value(i, 2).toInt(), nfs.value(i, 3).toDate(), hoje))
-            raiseUserMessage(QStringLiteral("A nota fiscal %1 desta cobrança foi emitida como NF-e em outro mês e não "
-                                            "pode mais ser cancelada: o pedido não foi cancelado.")
-                                 .arg(nfs.value(i, 1).toInt()));
-        pgExec(db,
-               QStringLiteral("UPDATE NF SET Situacao = 1, Dta_Canc = $2, ID_Usu_Canc = $3 WHERE ID_NF = $1"),
-               {nfs.value(i, 0), hoje, s.user().id});
-    }
-    pDesfazFaturamento(db, empresa.toLongLong(), fatura, hoje, s.user().id);
     pgExec(db,
            QStringLiteral("UPDATE Pedidos SET Situacao = 1, ID_MotCancPed = $4, Dta_Canc = $5, ID_Usu_Canc = $6"
                           " WHERE ID_Empresa = $1 AND ID_Fatura = $2 AND ID_Pedido <> $3 AND Tipo_Pedido <> 3"
                           " AND Situacao = 0"),
            {empresa, fatura, pedido, motivo, hoje, s.user().id});
 }
+
+} // namespace
+
+// An order already billed that may still be cancelled (invoiced as a
+// receipt, or in invoicing per instalment) leaves nothing to collect: its
+// title's open instalments and its instalments' invoices go.
+void pCancelaFaturamentoPedido(Session& s, QSqlDatabase& db, const QVariant& empresa, const QVariant& pedido)
+{
+    desfazCobrancaDoPedido(s, db, empresa, pedido, false);
+}
+
+namespace {
 
 // A quote or order of another seller is changed only by a supervisor or by
 // the company's commercial manager; a row without seller by anyone.
@@ -199,7 +258,8 @@ void regrasPedido(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
                                   {empresa});
         if (numero.toInt() < 1 || n.rowCount() == 0 || numero.toInt() > n.value(0, 0).toInt())
             raiseUserMessage(QStringLiteral("O número do orçamento deve ser obtido do servidor."));
-        regraVendedor(s, db, empresa, l.valor("ID_Vendedor"));
+        // The seller rule binds a stored quote: a new one may be made for any
+        // seller (by a user who is no seller, for one who is).
         return;
     }
     const Pedido p = lePedido(db, empresa, numero);
@@ -259,9 +319,12 @@ void regrasPedido(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
         if (iData >= 0)
             row.newValues[iData] = pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0);
         // An order of a contract billing goes with its whole billing, as
-        // the question told the user.
+        // the question told the user; an order billed on its own takes its
+        // billing along.
         if (p.tipoPedido == 1 && p.origRegistro == 1)
             cancelaCobranca(s, db, empresa, numero, l.valor("ID_MotCancPed"));
+        else if (p.status > 1)
+            pCancelaFaturamentoPedido(s, db, empresa, numero);
     }
 }
 
@@ -294,6 +357,45 @@ void aprovacao(Session& s, const QVariant& ownerData, const Delta& delta)
 
 // --- Items ----------------------------------------------------------------------------------------
 
+// The list price of a product in the quote's price table (table 1 while the
+// quote has none), as the product search hands it to the quote; a package's
+// is the company's. The product's description comes along for a refusal.
+std::pair<std::optional<Currency>, QString> precoDeLista(QSqlDatabase& db, const QVariant& empresa,
+                                                        const QVariant& pedido, const QVariant& produto)
+{
+    const PgResult r = pgExec(
+        db,
+        QStringLiteral("SELECT CASE WHEN Prd.Tipo_Produto = 4 THEN (SELECT PE.Vlr_Venda FROM Prod_Emp PE"
+                       " WHERE PE.ID_Empresa = P.ID_Empresa AND PE.ID_Produto = Prd.ID_Produto)"
+                       " ELSE (SELECT TPP.Vlr_Venda FROM Tab_PrecosProd TPP WHERE TPP.ID_Empresa = P.ID_Empresa"
+                       " AND TPP.ID_TabPreco = CASE WHEN COALESCE(P.ID_TabPreco, 0) < 1 THEN 1 ELSE P.ID_TabPreco END"
+                       " AND TPP.ID_Produto = Prd.ID_Produto) END, Prd.Descricao"
+                       " FROM Pedidos P CROSS JOIN Produtos Prd"
+                       " WHERE P.ID_Empresa = $1 AND P.ID_Pedido = $2 AND Prd.ID_Produto = $3"),
+        {empresa, pedido, produto});
+    if (r.rowCount() == 0)
+        return {std::nullopt, produto.toString()};
+    return {r.isNull(0, 0) ? std::nullopt : Currency::parse(r.text(0, 0)), r.text(0, 1)};
+}
+
+// The quantity and prices an item may carry: what the item dialog accepts, and
+// amounts the order's columns hold (a subtotal of at most 13 digits).
+void limitesItem(const LinhaDelta& l, int iTipo)
+{
+    const int qtde = l.inteiro("Qtde");
+    const double unitario = decimal(l.valor("Vlr_Unitario"));
+    if (iTipo == 0 && (qtde <= 0 || unitario <= 0))
+        raiseUserMessage(QStringLiteral("Obrigatório o preenchimento da quantidade e valor unitário do item."));
+    if (qtde < 1)
+        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da quantidade."));
+    if (qtde > 32767)
+        raiseUserMessage(QStringLiteral("A quantidade %1 do item é maior que a aceita (32767).").arg(qtde));
+    if (unitario < 0)
+        raiseUserMessage(QStringLiteral("O valor unitário do item não pode ser negativo."));
+    if (unitario * (iTipo == 2 ? 1 : qtde) >= 1e11)
+        raiseUserMessage(QStringLiteral("O valor do item é maior que o aceito (R$ 99.999.999.999,99)."));
+}
+
 void regrasItem(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
     QSqlDatabase& db = s.database(DbRole::Server);
@@ -319,6 +421,22 @@ void regrasItem(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
                                        {empresa, numero, l.valor("ID_ItemPacote")});
         if (pacote.rowCount() == 0)
             raiseUserMessage(QStringLiteral("O item do pacote deve pertencer a um pacote deste orçamento."));
+    }
+    limitesItem(l, tipo);
+    // The list price the discount is measured against is the price table's,
+    // taken when the item is added and kept after; the client's is not read.
+    const int iVenda = delta.fieldIndex(QStringLiteral("Vlr_Venda"));
+    if (iVenda >= 0 && row.state == RowState::Modified) {
+        row.newValues[iVenda] = row.oldValues.value(iVenda);
+    } else if (row.state == RowState::Inserted) {
+        const auto [preco, descricao] = precoDeLista(db, empresa, numero, l.valor("ID_Produto"));
+        if (!preco || *preco <= Currency())
+            raiseUserMessage(QStringLiteral("O produto \"%1\" não tem preço na tabela de preços deste orçamento. Cadastre "
+                                            "o preço do produto na tabela de preços e inclua-o de novo.")
+                                 .arg(descricao));
+        if (iVenda < 0)
+            raiseUserMessage(QStringLiteral("O item do orçamento não informa o campo Vlr_Venda."));
+        row.newValues[iVenda] = QVariant::fromValue(*preco);
     }
     if (row.state == RowState::Inserted) {
         const int iItem = delta.fieldIndex(QStringLiteral("ID_Item"));

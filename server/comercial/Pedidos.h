@@ -32,7 +32,8 @@
 //   payment condition, approval date not after today), except a contract
 //   charge the contract billing generated;
 // - cancellation (Situacao 0 -> 1) needs resource 1 of module 308 (access)
-//   and a reason of Mot_CancPed; the server writes its date and user;
+//   and a reason of Mot_CancPed; the server writes its date and user; an order
+//   already billed takes its billing along (pCancelaFaturamentoPedido);
 // - Vlr_TotalCalc, Vlr_Total, the invoice columns and Orig_Registro are the
 //   server's: what a client sends for them is ignored.
 // The owner data "A" + ID_Cliente + ";" + client flag + ";" with the apply that
@@ -49,13 +50,25 @@
 // data of a components' apply, "A" + company;order;item;old subtotal;new
 // subtotal; (decimals with a comma), must name a package of that order.
 
+#include <QSqlDatabase>
+#include <QVariant>
+
 namespace vemo::server {
 
 class Registry;
+class Session;
 
 void registerPedidos(Registry& registry);
 
 // The rights module of a quote (Status 0: 307) or of an order (308).
 int moduloDoPedido(int iStatus);
+
+// What an order billed on its own (invoiced as a receipt, or per instalment)
+// leaves to collect goes with its cancellation, in the caller's transaction:
+// its title's open instalments are cancelled (the title closed) and the
+// invoices of its instalments invoiced so far with them. Refused, naming it,
+// while an instalment of its title is settled, or when an instalment's invoice
+// was issued as an NF-e in an earlier month. Nothing when it has no billing.
+void pCancelaFaturamentoPedido(Session& s, QSqlDatabase& db, const QVariant& empresa, const QVariant& pedido);
 
 } // namespace vemo::server

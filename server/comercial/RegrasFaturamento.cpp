@@ -352,14 +352,19 @@ namespace {
 
 // The instalments of the titles of a billing ($1 company, $2 ID_Fatura): the
 // client's titles numbered by the billing's invoice (its order without one),
-// in its batch.
+// in its batch. The instalments of an order invoiced per instalment carry the
+// batch of their own invoice once invoiced (the order's Ped_Fatura row of that
+// instalment says which).
 const QString kParcelasDaFatura = QStringLiteral(
     " FROM Ped_Fatura PF"
     " INNER JOIN Pedidos Ped ON Ped.ID_Empresa = PF.ID_Empresa AND Ped.ID_Pedido = PF.ID_Pedido"
     " LEFT JOIN NF ON NF.ID_NF = PF.ID_NF"
     " INNER JOIN Titulos T ON T.ID_Empresa = PF.ID_Empresa AND T.Tipo_Titulo = 1 AND T.ID_Pessoa = Ped.ID_Cliente"
     " AND T.Nro_Docto = COALESCE(NF.Cod_NF, PF.ID_Pedido)"
-    " INNER JOIN Tit_Parcelas TP ON TP.ID_Titulo = T.ID_Titulo AND TP.ID_LoteFatura = PF.ID_LoteFatura"
+    " INNER JOIN Tit_Parcelas TP ON TP.ID_Titulo = T.ID_Titulo AND (TP.ID_LoteFatura = PF.ID_LoteFatura"
+    " OR (PF.Tipo_Fatura = 2 AND PF.ID_NF IS NULL AND EXISTS (SELECT 1 FROM Ped_Fatura PP"
+    " WHERE PP.ID_Empresa = PF.ID_Empresa AND PP.ID_Pedido = PF.ID_Pedido AND PP.Parcela = TP.Parcela"
+    " AND PP.ID_LoteFatura = TP.ID_LoteFatura)))"
     " WHERE PF.ID_Empresa = $1 AND PF.ID_Fatura = $2 AND PF.Parcela IS NULL"
     " AND NOT EXISTS (SELECT 1 FROM Ped_Caixa PC WHERE PC.ID_Empresa = PF.ID_Empresa AND PC.ID_Pedido = PF.ID_Pedido)");
 

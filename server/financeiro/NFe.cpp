@@ -7,6 +7,7 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "server/comercial/Pedidos.h"
 #include "server/comercial/RegrasFaturamento.h"
 
 #include "core/rules/UNotaFiscal.h"
@@ -149,6 +150,10 @@ void comandoCancelamento(Session& s, const QVariant& ownerData, const Delta& del
         return;
     if (!podeCancelarVenda(db, *c))
         recusa(QStringLiteral("o pedido %1 não pode ser cancelado com esta nota fiscal.").arg(c->iPedido));
+    // A sale cancelled leaves nothing to collect: an order invoiced per
+    // instalment takes its title's open instalments and its other
+    // instalments' invoices along, as its own cancellation does.
+    pCancelaFaturamentoPedido(s, db, c->iEmpresa, c->iPedido);
     pgExec(db, QStringLiteral("UPDATE Pedidos SET Situacao = 1 WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
            {c->iEmpresa, c->iPedido});
 }
@@ -204,6 +209,14 @@ Args fNFe_UpdateEnvio(Session& s, const Args& args)
 // takes its NF-e number, verification code and emission date, and its
 // cancellation when the municipality cancelled it. An RPS number that is not
 // an invoice of the company refuses the whole return.
+//
+// An invoice the municipality cancelled is not billed any more: its billing is
+// undone as the invoice's own cancellation undoes it (pDesfazFaturamento),
+// in the same transaction. Where a title of that billing is already settled
+// the invoice is cancelled all the same (the municipality did it) and its
+// billing stays for the user, whom the second answer value names the settled
+// title to reverse: one line per such invoice, empty when none. The other
+// lines of the file are read on.
 Args fNFe_Retorno(Session& s, const Args& args)
 {
     checkModuleRights(s, {kModuloNF}, {opAlterar});
@@ -221,24 +234,44 @@ Args fNFe_Retorno(Session& s, const Args& args)
         raiseUserMessage(QStringLiteral("O arquivo de retorno é do município %1, que não é o município da empresa: "
                                         "nenhuma NF-e foi processada.")
                              .arg(municipio));
+    QStringList avisos;
     for (const Row& linha : p.rows) {
         const QVariant rps = celula(p, linha, "Cod_NF");
         const bool cancelada = celula(p, linha, "Situacao").toInt() == 1;
+        const PgResult antes = pgExec(db,
+                                      // An RPS number wider than the column's is
+                                      // no invoice of the company.
+                                      QStringLiteral("SELECT Situacao, ID_Fatura FROM NF WHERE ID_Empresa = $1"
+                                                     " AND Cod_NF = $2::bigint FOR UPDATE"),
+                                      {empresa, rps});
+        if (antes.rowCount() != 1)
+            raiseUserMessage(QStringLiteral("O RPS número %1 do arquivo de retorno não é uma nota fiscal desta empresa: "
+                                            "nenhuma NF-e foi processada.")
+                                 .arg(rps.toString()));
+        const bool cancelaAgora = cancelada && antes.value(0, 0).toInt() == 0;
         const PgResult r = pgExec(
             db,
             QStringLiteral("UPDATE NF SET Cod_NFe = $3, Cod_Verificador = $4, Dta_Emissao = COALESCE($5, Dta_Emissao),"
                            " Status = GREATEST(Status, 2),"
                            " Situacao = CASE WHEN $6 THEN 1 ELSE Situacao END,"
-                           " Dta_Canc = CASE WHEN $6 THEN COALESCE($7, Dta_Canc) ELSE Dta_Canc END"
-                           " WHERE ID_Empresa = $1 AND Cod_NF = $2 RETURNING ID_NF"),
+                           " Dta_Canc = CASE WHEN $6 THEN COALESCE($7, Dta_Canc) ELSE Dta_Canc END,"
+                           " ID_Usu_Canc = CASE WHEN $8 THEN $9 ELSE ID_Usu_Canc END"
+                           " WHERE ID_Empresa = $1 AND Cod_NF = $2::bigint RETURNING COALESCE(Dta_Canc, CURRENT_DATE)"),
             {empresa, rps, celula(p, linha, "Cod_NFe"), celula(p, linha, "Cod_Verificador").toString(),
-             dataOuNulo(celula(p, linha, "Dta_Emissao")), cancelada, dataOuNulo(celula(p, linha, "Dta_Canc"))});
-        if (r.rowCount() != 1)
-            raiseUserMessage(QStringLiteral("O RPS número %1 do arquivo de retorno não é uma nota fiscal desta empresa: "
-                                            "nenhuma NF-e foi processada.")
-                                 .arg(rps.toString()));
+             dataOuNulo(celula(p, linha, "Dta_Emissao")), cancelada, dataOuNulo(celula(p, linha, "Dta_Canc")),
+             cancelaAgora, s.user().id});
+        if (!cancelaAgora || antes.isNull(0, 1))
+            continue;
+        const int fatura = antes.value(0, 1).toInt();
+        const QStringList baixadas = fParcelasBaixadasDaFatura(db, empresa, fatura);
+        if (baixadas.isEmpty())
+            pDesfazFaturamento(db, empresa, fatura, r.value(0, 0).toDate(), s.user().id);
+        else
+            avisos << QStringLiteral("O RPS número %1 foi cancelado pela prefeitura, mas a sua cobrança tem título já "
+                                     "baixado (%2): estorne a baixa e cancele as parcelas da cobrança.")
+                          .arg(rps.toString(), baixadas.join(QStringLiteral(", ")));
     }
-    return {Value::boolean(true)};
+    return {Value::boolean(true), Value::text(avisos.join(u'\n'))};
 }
 
 // (rows of ID_NF, Cod_NFe, Cod_Verificador, Dta_Emissao): the NF-e numbers

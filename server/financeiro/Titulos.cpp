@@ -16,6 +16,8 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "core/rules/UCheques.h"
+
 #include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
 
@@ -244,6 +246,20 @@ void guardaParcelaExcluida(QSqlDatabase& db, int iTitulo, const QVariant& iParce
            {iTitulo, iParcela});
 }
 
+// The number of the cheque a payable's instalment handed over (issued or
+// cleared), "" when it has none: the database takes an instalment's cheque
+// along when the instalment goes, so an instalment whose cheque may be
+// cashed is neither deleted nor cancelled until the cheque is cancelled.
+QString chequeEmitido(QSqlDatabase& db, int iTitulo, int iParcela)
+{
+    const PgResult r = pgExec(db, QStringLiteral("SELECT COALESCE(CH.Nro_Cheque::text, '') FROM Tit_Cheques CH"
+                                                 " JOIN Titulos T ON T.ID_Titulo = CH.ID_Titulo AND T.Tipo_Titulo = 0"
+                                                 " WHERE CH.ID_Titulo = $1 AND CH.Parcela = $2 AND CH.Status <> 0"
+                                                 " ORDER BY CH.ID_Cheque LIMIT 1"),
+                              {iTitulo, iParcela});
+    return r.rowCount() > 0 ? (r.text(0, 0).isEmpty() ? QStringLiteral("sem número") : r.text(0, 0)) : QString();
+}
+
 // The instalment rows follow the title's company and its kind's rights; the
 // server numbers a new instalment; a settled one is not deleted; the status
 // moves only as settlement ("B"), reversal ("E") and cancellation move it,
@@ -336,6 +352,12 @@ void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, D
                                             " baixa antes de excluí-la.")
                                  .arg(parcela)
                                  .arg(idTitulo));
+        if (const QString cheque = chequeEmitido(db, idTitulo, parcela); !cheque.isEmpty())
+            raiseUserMessage(QStringLiteral("A parcela %1 do título %2 tem o cheque nº %3 emitido e não pode ser excluída."
+                                            " Cancele o cheque antes de excluí-la.")
+                                 .arg(parcela)
+                                 .arg(idTitulo)
+                                 .arg(cheque));
         guardaParcelaExcluida(db, idTitulo, parcela);
         return;
     }
@@ -382,6 +404,8 @@ void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, D
         checkResourceRights(s, kMenuTitulos, modulo, recursoParcela(t.iTipo, AcaoParcela::Cancelamento), opAcesso);
         if (l.valor("ID_MotCancTit").isNull())
             raiseUserMessage(QStringLiteral("É obrigatório o preenchimento o motivo do cancelamento."));
+        if (const QString cheque = chequeEmitido(db, idTitulo, parcela); !cheque.isEmpty())
+            raiseUserMessage(rules::fMsgChequeEmitidoCancelamento(parcela, idTitulo, cheque));
         if (l.valor("Dta_Canc").isNull())
             define("Dta_Canc", QDate::currentDate());
         define("ID_Usu_Canc", s.user().id);
@@ -747,6 +771,11 @@ void estornaBaixa(Session& s, const ComandoBaixa& c)
             raiseUserMessage(QStringLiteral("A parcela %1, gerada com a diferença desta baixa, está baixada ou cancelada."
                                             " Estorne-a antes de estornar esta parcela.")
                                  .arg(resto.value(i, 0).toInt()));
+        if (const QString cheque = chequeEmitido(db, c.iTitulo, resto.value(i, 0).toInt()); !cheque.isEmpty())
+            raiseUserMessage(QStringLiteral("A parcela %1, gerada com a diferença desta baixa, tem o cheque nº %2 emitido."
+                                            " Cancele o cheque antes de estornar esta parcela.")
+                                 .arg(resto.value(i, 0).toInt())
+                                 .arg(cheque));
         pgExec(db, QStringLiteral("DELETE FROM Tit_Parcelas WHERE ID_Titulo = $1 AND Parcela = $2"),
                {c.iTitulo, resto.value(i, 0)});
         guardaParcelaExcluida(db, c.iTitulo, resto.value(i, 0));
@@ -1160,6 +1189,17 @@ Args fExTitulo(Session& s, const Args& args)
                                         " de excluir o título.")
                              .arg(id)
                              .arg(baixadas.text(0, 0)));
+    const PgResult parcelas = pgExec(s.database(), QStringLiteral("SELECT Parcela FROM Tit_Parcelas WHERE ID_Titulo = $1"
+                                                                  " ORDER BY Parcela"),
+                                     {id});
+    for (int i = 0; i < parcelas.rowCount(); ++i) {
+        if (const QString cheque = chequeEmitido(s.database(), id, parcelas.value(i, 0).toInt()); !cheque.isEmpty())
+            raiseUserMessage(QStringLiteral("O título %1 não pode ser excluído: a parcela %2 tem o cheque nº %3 emitido."
+                                            " Cancele o cheque antes de excluir o título.")
+                                 .arg(id)
+                                 .arg(parcelas.value(i, 0).toInt())
+                                 .arg(cheque));
+    }
     pgExec(s.database(), QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = $1"), {id});
     return {Value::boolean(true)};
 }

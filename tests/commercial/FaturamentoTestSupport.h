@@ -116,6 +116,19 @@ protected:
         contrato(id, cliente, id, 0, 1);
     }
 
+    // The order cancelled with the reason as the order form does; the
+    // server's refusal, empty when kept.
+    QString cancelaPedido(int pedido, int motivo)
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMComercial, QStringLiteral("DspPedido"), {1, pedido});
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("ID_MotCancPed"))->SetAsInteger(motivo);
+        ds.Post();
+        return aplicaComComando({&ds}, {});
+    }
+
     static QDate hoje() { return valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate(); }
     static QDate diaDoMes(const QDate& mes, int dia)
     {

@@ -38,6 +38,16 @@ protected:
                 .arg(kPacote));
         sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (1, 'Tabela base')"
                            " ON CONFLICT DO NOTHING"));
+        // The list prices the server measures discounts against: the exams'
+        // in the base table, the package's the company's.
+        sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
+                           " (1, 1, %1, 100), (1, 1, %2, 50) ON CONFLICT (ID_Empresa, ID_TabPreco, ID_Produto)"
+                           " DO UPDATE SET Vlr_Venda = EXCLUDED.Vlr_Venda")
+                .arg(kExame1)
+                .arg(kExame2));
+        sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Venda) VALUES (1, %1, 41)"
+                           " ON CONFLICT (ID_Empresa, ID_Produto) DO UPDATE SET Vlr_Venda = EXCLUDED.Vlr_Venda")
+                .arg(kPacote));
         sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao) VALUES (%1, 'À vista pedido')"
                            " ON CONFLICT DO NOTHING")
                 .arg(kCondPgto));

@@ -683,15 +683,7 @@ TEST_F(FaturamentoContratos, CancellingTheBillingsOrderCancelsTheBilling)
     const QString lote = fatura(cobrancas({{kCliRecibo, 0, ini(), fim()}}));
     ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
     const int pedido = valorSql(QStringLiteral("SELECT ID_Pedido FROM Pedidos WHERE ID_Cliente = %1").arg(kCliRecibo)).toInt();
-    const auto cancela = [&] {
-        ClientDataSet ds;
-        abreProvedor(ds, dm.DMComercial, QStringLiteral("DspPedido"), {1, pedido});
-        ds.Edit();
-        ds.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
-        ds.FieldByName(QStringLiteral("ID_MotCancPed"))->SetAsInteger(91);
-        ds.Post();
-        return aplicaComComando({&ds}, {});
-    };
+    const auto cancela = [&] { return cancelaPedido(pedido, 91); };
     const QString titulos = QStringLiteral("ID_Titulo IN (SELECT ID_Titulo FROM Titulos WHERE ID_Pessoa = %1)").arg(kCliRecibo);
     sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 1 WHERE %1").arg(titulos));
     const QString recusa = cancela();
@@ -901,6 +893,18 @@ protected:
             return QStringLiteral("recusa: ") + e.message();
         }
     }
+    // The first instalment of the order's title invoiced ("Notas Parciais ");
+    // the batch number.
+    int faturaPrimeiraParcela(int pedido)
+    {
+        const int titulo =
+            valorSql(QStringLiteral("SELECT ID_Titulo FROM Titulos WHERE Nro_Docto = %1").arg(pedido)).toInt();
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Pedido", FieldType::Integer}, FieldDef{"ID_Titulo", FieldType::Integer},
+                    FieldDef{"Parcela", FieldType::SmallInt}};
+        p.rows.push_back({pedido, titulo, 1});
+        return TDMComercialClient(dm.SQLConn).fFaturarNFParciais(1, 1, WirePacket::of(p), 0);
+    }
 };
 
 TEST_F(FaturamentoPedidos, AnApprovedOrderGetsItsInvoiceAndInstalmentsByItsCondition)
@@ -991,6 +995,16 @@ TEST_F(FaturamentoPedidos, AnOrderInvoicedPerInstalment)
                            .arg(titulo))
                   .toString(),
               lote1);
+    // Each instalment collects its invoice's net, as the order invoiced whole
+    // collects its invoice's: the taxes the client withholds are not charged.
+    const auto cobrado = [&] {
+        return valorSql(QStringLiteral("SELECT string_agg(TP.Parcela || ':' || TP.Vlr_Parcela || '/' || TP.Vlr_Liquido, ' '"
+                                       " ORDER BY TP.Parcela) || ' = ' || MIN(T.Vlr_Titulo) FROM Titulos T"
+                                       " INNER JOIN Tit_Parcelas TP ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Titulo = %1")
+                            .arg(titulo))
+            .toString();
+    };
+    EXPECT_EQ(cobrado(), QStringLiteral("1:435.01/435.01 2:500.00/500.00 = 935.01"));
     EXPECT_TRUE(parcial(1).contains(QStringLiteral("A parcela 1 do pedido 990974 não está em aberto")))
         << "instalment 1 twice";
     EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990974")), 1);
@@ -999,7 +1013,141 @@ TEST_F(FaturamentoPedidos, AnOrderInvoicedPerInstalment)
                                       " AND ID_Pedido = 990974"))
                   .toString(),
               QStringLiteral("3 2"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(CAST(Vlr_Liquido AS text), ' ' ORDER BY ID_NF) FROM NF"
+                                      " WHERE ID_Pedido = 990974"))
+                  .toString(),
+              QStringLiteral("435.01 435.00"));
+    EXPECT_EQ(cobrado(), QStringLiteral("1:435.01/435.01 2:435.00/435.00 = 870.01"));
     EXPECT_TRUE(parcial(3).contains(QStringLiteral("não está em aberto"))) << "an instalment the title lacks";
+}
+
+// A cancelled order leaves nothing to collect: an order invoiced per
+// instalment takes its title's open instalments and its instalments'
+// invoices along, an order invoiced as a receipt its title's open
+// instalments; a settled instalment refuses the cancellation, naming it, and
+// nothing changes.
+TEST_F(FaturamentoPedidos, ACancelledOrderLeavesNothingToCollect)
+{
+    sql(QStringLiteral("INSERT INTO Mot_CancPed (ID_MotCancPed, Descricao, Status) VALUES (91, 'Desistência', 0)"
+                       " ON CONFLICT DO NOTHING"));
+    const auto cancela = [&](int pedido) { return cancelaPedido(pedido, 91); };
+    const auto estado = [](int pedido) {
+        return valorSql(QStringLiteral("SELECT P.Situacao || ' | ' || (SELECT string_agg(TP.Parcela || ':' || TP.Status, ' '"
+                                       " ORDER BY TP.Parcela) FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                       " ON TP.ID_Titulo = T.ID_Titulo WHERE T.Nro_Docto = P.ID_Pedido"
+                                       " AND T.ID_Pessoa = P.ID_Cliente) || ' | ' || COALESCE((SELECT string_agg("
+                                       "CAST(NF.Situacao AS text), ' ' ORDER BY NF.ID_NF) FROM NF"
+                                       " WHERE NF.ID_Pedido = P.ID_Pedido), '-')"
+                                       " FROM Pedidos P WHERE P.ID_Empresa = 1 AND P.ID_Pedido = %1")
+                            .arg(pedido))
+            .toString();
+    };
+    // In invoicing per instalment, its first instalment invoiced.
+    pedido(990974, kCliMensal, 2, 1);
+    ASSERT_GT(fatura({990974}, 1).toInt(), 0);
+    const int titulo = valorSql(QStringLiteral("SELECT ID_Titulo FROM Titulos WHERE Nro_Docto = 990974")).toInt();
+    ASSERT_GT(faturaPrimeiraParcela(990974), 0);
+    ASSERT_EQ(estado(990974), QStringLiteral("0 | 1:0 2:0 | 0"));
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 1 WHERE ID_Titulo = %1 AND Parcela = 2").arg(titulo));
+    const QString recusa = cancela(990974);
+    EXPECT_TRUE(recusa.contains(QStringLiteral("tem título já baixado (parcela 2 do título %1)").arg(titulo)))
+        << recusa.toStdString();
+    EXPECT_EQ(estado(990974), QStringLiteral("0 | 1:0 2:1 | 0"));
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 0 WHERE ID_Titulo = %1 AND Parcela = 2").arg(titulo));
+    ASSERT_EQ(cancela(990974), QString());
+    EXPECT_EQ(estado(990974), QStringLiteral("1 | 1:2 2:2 | 1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Titulos WHERE ID_Titulo = %1").arg(titulo)).toInt(), 1)
+        << "the title closed";
+    EXPECT_EQ(linhasDe([&] { return TDMComercialClient(dm.SQLConn).fPesq_Pedidos(filtro({{"ID_Empresa", 1}}), 2); },
+                       {QStringLiteral("ID_Pedido")}),
+              QString())
+        << "no instalment left to invoice";
+
+    // Invoiced as a receipt.
+    ASSERT_GT(fatura({990972}, 0).toInt(), 0);
+    ASSERT_EQ(cancela(990972), QString());
+    EXPECT_EQ(estado(990972), QStringLiteral("1 | 1:2 2:2 | -"));
+
+    // The sale cancelled with the first instalment's invoice ("Cancelar a
+    // Venda" on the invoice): the rest of its billing goes too.
+    pedido(990976, kCliMensal, 2, 1);
+    ASSERT_GT(fatura({990976}, 1).toInt(), 0);
+    ASSERT_GT(faturaPrimeiraParcela(990976), 0);
+    sql(QStringLiteral("INSERT INTO Mot_CancNF (ID_MotCancNF, Descricao) VALUES (91, 'Venda desfeita')"
+                       " ON CONFLICT DO NOTHING"));
+    const int nf = valorSql(QStringLiteral("SELECT ID_NF FROM NF WHERE ID_Pedido = 990976")).toInt();
+    const QDate hoje = valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate();
+    ClientDataSet nota;
+    abreProvedor(nota, dm.DMComercial, QStringLiteral("DspNF"), {nf});
+    nota.Edit();
+    nota.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(1);
+    nota.FieldByName(QStringLiteral("Dta_Canc"))->SetAsDateTime(hoje.startOfDay());
+    nota.FieldByName(QStringLiteral("ID_MotCancNF"))->SetAsInteger(91);
+    nota.Post();
+    rules::ComandoCancelaNF c;
+    c.iEmpresa = 1;
+    c.iPedido = 990976;
+    c.iNF = nf;
+    c.dCancelamento = hoje;
+    c.iTipoPedido = 2;
+    c.iTipoFatura = 2;
+    c.iPosicao = 1;
+    c.bCancelaVenda = true;
+    c.iUsuario = 1;
+    ASSERT_EQ(aplicaComComando({&nota}, rules::fComandoCancelaNF(c)), QString());
+    EXPECT_EQ(estado(990976), QStringLiteral("1 | 1:2 2:2 | 1"));
+}
+
+// A company that charges per service code (Tipo_NF 1) taxes an order as it
+// taxes a contract's bill: each product's total at its service code's rate,
+// each code against the thresholds on its own, whole or per instalment; a
+// product the company has no row for refuses the order, named.
+TEST_F(FaturamentoPedidos, AnOrderOfACompanyTaxedPerServiceCodeIsTaxedPerCode)
+{
+    const QVariant tipoNF = valorSql(QStringLiteral("SELECT Tipo_NF FROM Emp_Cfg WHERE ID_Empresa = 1"));
+    const auto restaura = qScopeGuard([&] {
+        sql(QStringLiteral("UPDATE Emp_Cfg SET Tipo_NF = %1 WHERE ID_Empresa = 1")
+                .arg(tipoNF.isNull() ? QStringLiteral("NULL") : tipoNF.toString()));
+        sql(QStringLiteral("DELETE FROM Prod_Emp WHERE ID_Empresa = 1 AND ID_Produto IN (990961, 990968)"));
+    });
+    sql(QStringLiteral("UPDATE Emp_Cfg SET Tipo_NF = 1 WHERE ID_Empresa = 1"));
+    sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                       " VALUES (92, 1, '4.02', 'Análises clínicas', 5) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990968, 'Exames laboratoriais"
+                       " faturamento', 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 990961, 91)"
+                       " ON CONFLICT (ID_Empresa, ID_Produto) DO UPDATE SET ID_TabCodServico = EXCLUDED.ID_TabCodServico"));
+    const auto doisItens = [](int id, int tipoFatura) {
+        pedido(id, kCliMensal, tipoFatura, 1);
+        sql(QStringLiteral("UPDATE Ped_Itens SET Vlr_Unitario = 600, Vlr_SubTotal = 600 WHERE ID_Pedido = %1").arg(id));
+        sql(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Unitario,"
+                           " Vlr_SubTotal, Tipo_Item) VALUES (1, %1, 2, 990968, 2, 200, 400, 1)")
+                .arg(id));
+        sql(QStringLiteral("UPDATE Pedidos SET Vlr_TotalCalc = 1000 WHERE ID_Pedido = %1").arg(id));
+    };
+    doisItens(990977, 1);
+    const QString semEmpresa = fatura({990977}, 1);
+    EXPECT_TRUE(semEmpresa.contains(QStringLiteral("não têm cadastro na empresa"))
+                && semEmpresa.contains(QStringLiteral("Exames laboratoriais faturamento")))
+        << semEmpresa.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990977")), 0);
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 990968, 92)"
+                       " ON CONFLICT (ID_Empresa, ID_Produto) DO UPDATE SET ID_TabCodServico = EXCLUDED.ID_TabCodServico"));
+    // 600,00 at 2 % and 400,00 at 5 %: ISS 12,00 + 20,00; each code's IR
+    // (9,00 and 6,00) under the threshold; INSS on the whole.
+    ASSERT_GT(fatura({990977}, 1).toInt(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Total || ' ' || Vlr_ISS || ' ' || Vlr_IR || ' ' || Vlr_INSS || ' ' ||"
+                                      " Vlr_Liquido FROM NF WHERE ID_Pedido = 990977"))
+                  .toString(),
+              QStringLiteral("1000.00 32.00 0.00 110.00 858.00"));
+    // Per instalment: each instalment's share of each product.
+    doisItens(990978, 2);
+    ASSERT_GT(fatura({990978}, 1).toInt(), 0);
+    ASSERT_GT(faturaPrimeiraParcela(990978), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Total || ' ' || Vlr_ISS || ' ' || Vlr_INSS FROM NF"
+                                      " WHERE ID_Pedido = 990978"))
+                  .toString(),
+              QStringLiteral("500.00 16.00 55.00"));
 }
 
 // "Notas Parciais ": the instalments still to invoice of the orders invoiced

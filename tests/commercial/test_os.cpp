@@ -108,8 +108,9 @@ protected:
         reconecta();
     }
 
-    // The picker's rows for the client: "order/item" in the list's order.
-    QStringList semOS(int cliente = kCliente)
+    // The picker's rows for the client: "order/item" in the list's order
+    // (bQtde: "order/itemxquantity").
+    QStringList semOS(int cliente = kCliente, bool bQtde = false)
     {
         Params filtro;
         filtro.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
@@ -119,7 +120,9 @@ protected:
         QStringList r;
         for (lista.First(); !lista.Eof(); lista.Next())
             r << QStringLiteral("%1/%2").arg(lista.FieldByName(QStringLiteral("ID_Pedido"))->AsInteger())
-                     .arg(lista.FieldByName(QStringLiteral("ID_Item"))->AsInteger());
+                         .arg(lista.FieldByName(QStringLiteral("ID_Item"))->AsInteger())
+                     + (bQtde ? QStringLiteral("x%1").arg(lista.FieldByName(QStringLiteral("Qtde"))->AsInteger())
+                              : QString());
         return r;
     }
 
@@ -222,6 +225,62 @@ TEST_F(OrdensServico, PickerOffersApprovedServiceItemsNotYetOnAServiceOrder)
     }
     // The other client sees its own order only.
     EXPECT_EQ(semOS(kOutroCliente), QStringList{QStringLiteral("%1/1").arg(kPedidoOutro)});
+}
+
+// An order item sold twice and once on a service order is offered for the
+// one left, and the server takes no more than what is left, however the item
+// comes: added, its quantity raised, or a cancelled one brought back.
+TEST_F(OrdensServico, AnOrderItemIsOfferedAndTakenOnlyForWhatRemains)
+{
+    criaOS();
+    itemOS(1, kPedido, 2, kLTCAT, 1, 0);
+    const auto ofertas = [&] { return semOS(kCliente, true).join(u' ').remove(QStringLiteral("%1/").arg(kPedido)); };
+    EXPECT_EQ(ofertas(), QStringLiteral("2x1 1x1")) << "the LTCAT's one left, the PPRA's one";
+    const auto inclui = [&](int qtde) {
+        ClientDataSet itens;
+        abreProvedor(itens, dm.DMComercial, QStringLiteral("DspOS_Itens"), {1, kOS});
+        itens.Append();
+        for (const auto& [campo, v] :
+             {std::pair{"ID_Empresa", QVariant(1)}, std::pair{"ID_OS", QVariant(kOS)},
+              std::pair{"ID_Produto", QVariant(kLTCAT)}, std::pair{"ID_Pedido", QVariant(kPedido)},
+              std::pair{"ID_ItemPedido", QVariant(2)}, std::pair{"Orig_Registro", QVariant(0)},
+              std::pair{"Qtde", QVariant(qtde)}, std::pair{"Status", QVariant(0)}})
+            itens.FieldByName(QString::fromLatin1(campo))->SetValue(v);
+        itens.Post();
+        return aplica({&itens});
+    };
+    const auto muda = [&](int item, const char* campo, int valor) {
+        ClientDataSet itens;
+        abreProvedor(itens, dm.DMComercial, QStringLiteral("DspOS_Itens"), {1, kOS});
+        EXPECT_TRUE(itens.Locate(QStringLiteral("ID_Item"), item));
+        itens.Edit();
+        itens.FieldByName(QString::fromLatin1(campo))->SetAsInteger(valor);
+        itens.Post();
+        return aplica({&itens});
+    };
+    const QString resta1 = QStringLiteral("O pedido %1 tem só 1 de \"Laudo LTCAT obra\" a realizar em ordem de serviço. "
+                                          "Informe uma quantidade até 1.")
+                               .arg(kPedido);
+    const QString nada = QStringLiteral("Todo o \"Laudo LTCAT obra\" do pedido %1 já está em ordem de serviço.").arg(kPedido);
+    EXPECT_EQ(inclui(2), resta1) << "the whole quantity again";
+    EXPECT_EQ(inclui(0), QStringLiteral("É obrigatório o preenchimento da quantidade."));
+    EXPECT_EQ(muda(1, "Qtde", 3), QStringLiteral("O pedido %1 tem só 2 de \"Laudo LTCAT obra\" a realizar em ordem de "
+                                                 "serviço. Informe uma quantidade até 2.")
+                                      .arg(kPedido))
+        << "the item's own stored quantity counts as its own";
+    EXPECT_EQ(inclui(1), QString());
+    EXPECT_EQ(ofertas(), QStringLiteral("1x1"));
+    EXPECT_EQ(inclui(1), nada);
+    // A cancelled item gives its quantity back, and takes it again only while
+    // it is still free.
+    EXPECT_EQ(muda(1, "Status", 3), QString());
+    EXPECT_EQ(ofertas(), QStringLiteral("2x1 1x1"));
+    EXPECT_EQ(inclui(1), QString());
+    EXPECT_EQ(muda(1, "Status", 0), nada);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT SUM(Qtde) FROM OS_Itens WHERE ID_OS = %1 AND ID_ItemPedido = 2 AND Status <> 3")
+                           .arg(kOS))
+                  .toInt(),
+              2);
 }
 
 TEST_F(OrdensServico, ServerRunsTheConclusionChecksAndKeepsAConcludedOrder)

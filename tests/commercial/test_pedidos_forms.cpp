@@ -230,7 +230,7 @@ TEST_F(PedidosForms, TheItemDialogHoldsTheSellersLimitAndTellsTheCommissionCut)
     criaOrcamento();
     ClientDataSet itens;
     abreItens(itens);
-    item(itens, kExame1, 100, 100, 2);
+    item(itens, kPrecoA, 100, 100, 2); // at its list price in table 1
     ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
     const QString recusa = QStringLiteral("O percentual de desconto é maior que o permitido.");
     const QString abatimento = QStringLiteral("Devido o desconto, sua comissão terá um abatimento de 1,50%.");
@@ -355,6 +355,39 @@ TEST_F(PedidosForms, TheFormsRefusalsAndWhatItLeaves)
     EXPECT_TRUE(log.texts().value(1).startsWith(QStringLiteral("Pacote não encontrado: ")));
     EXPECT_TRUE(log.texts().value(1).contains(QStringLiteral("rpt_orders")));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Situacao FROM Pedidos WHERE ID_Pedido = %1").arg(kPedido)).toInt(), 0);
+}
+
+// A cancellation the server refuses (its reason was deactivated meanwhile)
+// takes back only what it wrote: the client's order number typed before it
+// stays, and is saved with "Confirmar".
+TEST_F(PedidosForms, ARefusedCancellationKeepsTheHeaderEditsMadeBeforeIt)
+{
+    sql(QStringLiteral("INSERT INTO Mot_CancPed (ID_MotCancPed, Descricao, Status) VALUES (92, 'Motivo desativado', 1)"
+                       " ON CONFLICT DO NOTHING"));
+    criaOrcamento(QStringLiteral("Status, ID_CondPgto, Dta_Aprovacao, Vlr_TotalCalc"),
+                  QStringLiteral("1, %1, CURRENT_DATE, 10").arg(kCondPgto));
+    log.clear();
+    comPedido(
+        [&](TFrmPedidos& f) {
+            ClientDataSet* ds = f.DsLinha->DataSet();
+            ds->Edit();
+            ds->FieldByName(QStringLiteral("Nro_PedCliente"))->SetAsString(QStringLiteral("OC-77"));
+            ds->FieldByName(QStringLiteral("ID_MotCancPed"))->SetAsInteger(92);
+            log.answer(mbYes);
+            f.BtnAprovar_Canc->click();
+            EXPECT_EQ(ds->FieldByName(QStringLiteral("Situacao"))->AsInteger(), 0);
+            EXPECT_EQ(ds->FieldByName(QStringLiteral("Nro_PedCliente"))->AsString(), QStringLiteral("OC-77"));
+            EXPECT_TRUE(ds->IsEditing() || ds->ChangeCount() > 0) << "the edit waits to be saved";
+            ds->FieldByName(QStringLiteral("ID_MotCancPed"))->Clear();
+            f.Painel.BtnOk->click();
+        },
+        false, 1);
+    EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("motivamento do cancelamento")))
+        << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Situacao || ' ' || Nro_PedCliente FROM Pedidos WHERE ID_Pedido = %1")
+                           .arg(kPedido))
+                  .toString(),
+              QStringLiteral("0 OC-77"));
 }
 
 } // namespace

@@ -234,6 +234,67 @@ TEST_F(Pedidos, RightsAndTheSellerRuleOnTheServer)
     EXPECT_TRUE(aprova(QDate::currentDate(), kCondPgto, {}).contains(fMsgSemPermissao()));
     sql(QStringLiteral("UPDATE Emp_Cfg SET ID_GerenteCml = NULL WHERE ID_Empresa = 1"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Pedidos WHERE ID_Pedido = %1").arg(kPedido)).toInt(), 0);
+    // A user who is no seller makes a quote for a seller: it is kept (and is
+    // the seller's from then on).
+    ClientDataSet novo;
+    abreProvedor(novo, dm.DMComercial, QStringLiteral("DspOrcamentos"), {1, kCliente, 0});
+    novo.Append();
+    for (const auto& [nome, v] :
+         {std::pair{"ID_Empresa", QVariant(1)}, std::pair{"ID_Pedido", QVariant(kPedido + 5)},
+          std::pair{"ID_Cliente", QVariant(kCliente)}, std::pair{"ID_Local", QVariant(0)},
+          std::pair{"ID_Vendedor", QVariant(kVendedor)}, std::pair{"ID_TabPreco", QVariant(1)},
+          std::pair{"Status", QVariant(0)}, std::pair{"Situacao", QVariant(0)}})
+        novo.FieldByName(QString::fromLatin1(nome))->SetValue(v);
+    novo.Post();
+    EXPECT_EQ(aplicaComComando({&novo}, {}), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Vendedor FROM Pedidos WHERE ID_Pedido = %1").arg(kPedido + 5)).toInt(),
+              kVendedor);
+}
+
+// The server bounds what an item carries and measures its discount against
+// the price table's list price, whatever the client sends as list price.
+TEST_F(Pedidos, ItemsAreBoundedAndPricedByTheTable)
+{
+    constexpr int kOutroExame = 990814;
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (%1, 'Acuidade sem preço', 0)"
+                       " ON CONFLICT DO NOTHING")
+            .arg(kOutroExame));
+    criaPedido();
+    struct Caso {
+        const char* nome;
+        int produto;
+        double venda, unitario;
+        int qtde;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"no quantity", kExame1, 100, 100, 0, "É obrigatório o preenchimento da quantidade."},
+        {"a negative price", kExame1, 100, -10, 1, "não pode ser negativo"},
+        {"a subtotal past 13 digits", kExame1, 100, 99999999999.0, 2, "maior que o aceito"},
+        {"a product without a price in the quote's table", kOutroExame, 100, 100, 1,
+         "não tem preço na tabela de preços deste orçamento"},
+    };
+    for (const Caso& c : casos) {
+        ClientDataSet itens;
+        abreItens(itens);
+        item(itens, c.produto, c.venda, c.unitario, c.qtde);
+        const QString recusa = aplicaComComando({&itens}, {});
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.recusa))) << c.nome << ": " << recusa.toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("Ped_Itens"), QStringLiteral("ID_Pedido = %1").arg(kPedido)), 0) << c.nome;
+    }
+    // The list price sent is the table's, kept when the item is changed.
+    ClientDataSet itens;
+    abreItens(itens);
+    item(itens, kExame1, 90, 90, 1);
+    ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
+    abreItens(itens);
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("Vlr_Venda"))->SetAsFloat(80);
+    itens.Post();
+    ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CAST(Vlr_Venda AS text) FROM Ped_Itens WHERE ID_Pedido = %1").arg(kPedido))
+                  .toString(),
+              QStringLiteral("100.00"));
 }
 
 // --- Discount limits -----------------------------------------------------------------------------
@@ -299,6 +360,15 @@ TEST_F(Pedidos, TheServerRefusesADiscountAboveTheLimit)
     sql(QStringLiteral("UPDATE Vemo_Cfg SET Cml_AltVlrUnitario = 1 WHERE ID_Empresa = 1"));
     sql(QStringLiteral("UPDATE Usu_Ad SET Com_Vendedor = 0, Pct_MaxDesconto = 10 WHERE ID_Usuario = %1").arg(kVendedor));
     sql(QStringLiteral("DELETE FROM Ped_Itens WHERE ID_Pedido = %1").arg(kPedido));
+    {
+        // A list price sent as low as the price charged hides no discount: the
+        // table's 100,00 is the list price, 85,00 is 15 % below it.
+        ClientDataSet baixa;
+        abreItens(baixa);
+        item(baixa, kExame1, 85, 85, 1);
+        EXPECT_TRUE(aplicaComComando({&baixa}, {}).contains(recusa));
+        EXPECT_DOUBLE_EQ(somaItens(), 0.0);
+    }
     ClientDataSet itens;
     abreItens(itens);
     item(itens, kExame1, 100, 100, 2);

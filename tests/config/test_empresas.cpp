@@ -820,6 +820,31 @@ TEST_F(CadastrosServidor, TheCompanyCnpjIsTypedOrPastedThroughItsMaskAndSaved)
     }
 }
 
+// The CCM typed as the municipality prints it is stored as the digits the RPS
+// batch writes, which the municipality's return names back.
+TEST_F(CadastrosServidor, TheCompanyCCMIsStoredAsTheDigitsTheRPSBatchWrites)
+{
+    constexpr int id = 9195;
+    sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '11222333000181'"));
+    novaEmpresa(id, "");
+    sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '11222333000181', Cep = '01001000', Fone1 = '1133334444',"
+                       " IE_RG = 'ISENTO', Email = 'contato@empresa.com.br', Endereco = 'Rua A', End_Nro = '10',"
+                       " Bairro = 'Centro', Cod_Municipio = 3550308, UF = 'SP' WHERE ID_Pessoa = %1")
+            .arg(id));
+    mostraEmpresa(dm, id, false, [&](TFrmCadEmpresas& f) {
+        f.DBEdCCM_NIT->setFocus();
+        for (const QChar c : QStringLiteral("1.234.567-8")) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(f.DBEdCCM_NIT, &k);
+        }
+        EXPECT_EQ(f.DBEdCCM_NIT->text(), QStringLiteral("1.234.567-8"));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CCM_NIT FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toString(),
+              QStringLiteral("12345678"));
+}
+
 } // namespace
 
 #include "test_empresas.moc"

@@ -186,8 +186,71 @@ TEST_F(NFeServidor, TheReturnNumbersTheInvoicesOrNothing)
     EXPECT_EQ(estado(8830), QStringLiteral("0/1/-/-/-/-"));
     EXPECT_TRUE(comercial.fNFe_Retorno(1, 3550308, retorno({{88830, 501, 0}, {88831, 502, 1}})));
     EXPECT_EQ(estado(8830), QStringLiteral("0/2/-/-/-/501"));
-    EXPECT_EQ(estado(8831), QStringLiteral("1/2/2026-03-12/-/-/502"));
+    // Cancelled by the municipality, recorded by the user who read its return.
+    EXPECT_EQ(estado(8831), QStringLiteral("1/2/2026-03-12/-/%1/502").arg(vemo::testing::TestServer::testUserId()));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_Emissao FROM NF WHERE ID_NF = 8830")).toDate(), QDate(2026, 3, 11));
+}
+
+// A cancellation in the municipality's return undoes the invoice's billing as
+// the program's own cancellation does: no instalment of the invoice is left
+// open. Where a title of the billing is settled the invoice is cancelled all
+// the same, its billing stays, and the answer names the title to reverse; the
+// return's other lines are read on.
+TEST_F(NFeServidor, TheReturnsCancellationLeavesNothingToCollect)
+{
+    sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo BETWEEN 88600 AND 88699"));
+    // Invoices 8860 and 8861 (RPS 88860 and 88861) of orders 88960 and 88961,
+    // each with its title of two instalments; the second's first is settled.
+    for (int i : {0, 1}) {
+        const int pedido = 88960 + i, nf = 8860 + i, titulo = 88601 + 10 * i;
+        sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Tipo_Fatura,"
+                           " Status, Vlr_Total, Dta_Aprovacao, ID_Fatura) VALUES (1, %1, 1, 0, 2, 1, 3, 100, CURRENT_DATE,"
+                           " %1)")
+                .arg(pedido));
+        nota(nf, 80000 + nf, 1, QStringLiteral("NULL::date"));
+        sql(QStringLiteral("UPDATE NF SET ID_Pedido = %1, ID_Fatura = %1, ID_LoteFatura = 8860 WHERE ID_NF = %2")
+                .arg(pedido)
+                .arg(nf));
+        sql(QStringLiteral("INSERT INTO Ped_Fatura (ID_Empresa, ID_Fatura, ID_Pedido, ID_LoteFatura, ID_NF, Tipo_Fatura)"
+                           " VALUES (1, %1, %1, 8860, %2, 1)")
+                .arg(pedido)
+                .arg(nf));
+        sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Vlr_Titulo, Tipo_Titulo)"
+                           " VALUES (1, %1, 1, %2, 100, 1)")
+                .arg(titulo)
+                .arg(80000 + nf));
+        sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Vlr_Parcela, Vlr_Liquido, ID_LoteFatura, Status)"
+                           " VALUES (%1, 1, 50, 50, 8860, %2), (%1, 2, 50, 50, 8860, 0)")
+                .arg(titulo)
+                .arg(i));
+    }
+    const auto parcelas = [](int titulo) {
+        return valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status, ' ' ORDER BY Parcela) || ' / ' ||"
+                                       " (SELECT Status FROM Titulos WHERE ID_Titulo = %1) FROM Tit_Parcelas"
+                                       " WHERE ID_Titulo = %1")
+                            .arg(titulo))
+            .toString();
+    };
+    DataPacket p;
+    p.fields = {FieldDef{"Cod_NF", FieldType::LargeInt}, FieldDef{"Cod_NFe", FieldType::LargeInt},
+                FieldDef{"Cod_Verificador", FieldType::String, 10}, FieldDef{"Dta_Emissao", FieldType::Date},
+                FieldDef{"Situacao", FieldType::SmallInt}, FieldDef{"Dta_Canc", FieldType::Date}};
+    p.rows.push_back(Row{qint64(88861), qint64(611), QStringLiteral("AB12CD34"), hoje(), 1, hoje()});
+    p.rows.push_back(Row{qint64(88860), qint64(610), QStringLiteral("AB12CD35"), hoje(), 1, hoje()});
+    QString avisos;
+    ASSERT_TRUE(TDMComercialClient(dm.SQLConn).fNFe_Retorno(1, 3550308, WirePacket::of(p), avisos));
+    EXPECT_TRUE(estado(8860).startsWith(QStringLiteral("1/2/%1/").arg(hoje().toString(Qt::ISODate))));
+    EXPECT_EQ(parcelas(88601), QStringLiteral("1:2 2:2 / 1")) << "nothing of invoice 8860 is left to collect";
+    EXPECT_TRUE(estado(8861).startsWith(QStringLiteral("1/2/"))) << "the municipality cancelled it";
+    EXPECT_EQ(parcelas(88611), QStringLiteral("1:1 2:0 / 0")) << "its billing waits for the reversal";
+    EXPECT_EQ(avisos, QStringLiteral("O RPS número 88861 foi cancelado pela prefeitura, mas a sua cobrança tem título já"
+                                     " baixado (parcela 1 do título 88611): estorne a baixa e cancele as parcelas da"
+                                     " cobrança."));
+    const int usuario = valorSql(QStringLiteral("SELECT ID_Usu_Canc FROM NF WHERE ID_NF = 8860")).toInt();
+    EXPECT_GT(usuario, 0) << "the logged user cancelled it";
+    // Read again, an invoice already cancelled changes nothing more.
+    ASSERT_TRUE(TDMComercialClient(dm.SQLConn).fNFe_Retorno(1, 3550308, WirePacket::of(p), avisos));
+    EXPECT_EQ(avisos, QString());
 }
 
 TEST_F(NFeServidor, TheSaleGoesWithTheInvoiceOnlyWhenAskedAndAllowed)

@@ -277,7 +277,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
     const QString retorno = QDir(packs::gsAppPath).filePath(QStringLiteral("RPS/RETORNO"));
     ASSERT_TRUE(QDir().mkpath(retorno));
     QByteArray conteudo = "1001123456782026010120261231\r\n";
-    for (int i = 1; i <= 2; ++i) {
+    const auto linhaRetorno = [](int i, qint64 rps) {
         QString l(622, u' ');
         const auto poe = [&l](int de, const QString& v) { l.replace(de - 1, v.size(), v); };
         poe(1, QStringLiteral("2"));
@@ -285,7 +285,7 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         poe(10, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("093000"));
         poe(24, QStringLiteral("AB12CD3%1").arg(i));
         poe(32, QStringLiteral("RPS"));
-        poe(42, QStringLiteral("%1").arg(77000 + i, 12, 10, QChar(u'0')));
+        poe(42, QStringLiteral("%1").arg(rps, 12, 10, QChar(u'0')));
         poe(54, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
         poe(448, QStringLiteral("%1").arg(10000 * i, 15, 10, QChar(u'0')));
         poe(463, QString(15, u'0'));
@@ -295,14 +295,21 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         poe(518, QStringLiteral("2"));
         poe(519, QStringLiteral("12345678000195"));
         poe(553, QStringLiteral("Metalúrgica São João Ltda"));
-        conteudo += finance::fTextoWindows1252(l.trimmed()) + "\r\n";
-    }
-    conteudo += "9" "0000002" "000000000030000" "000000000000000" "000000000001500" "000000000000000" "\r\n";
+        return finance::fTextoWindows1252(l.trimmed()) + "\r\n";
+    };
+    for (int i = 1; i <= 2; ++i)
+        conteudo += linhaRetorno(i, 77000 + i);
+    const QByteArray rodape = "9" "0000002" "000000000030000" "000000000000000" "000000000001500" "000000000000000" "\r\n";
+    const auto grava = [](const QString& sCaminho, const QByteArray& bytes) {
+        QFile r(sCaminho);
+        ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+        r.write(bytes);
+    };
     const QString caminho = retorno + QStringLiteral("/retorno.txt");
-    QFile r(caminho);
-    ASSERT_TRUE(r.open(QIODevice::WriteOnly));
-    r.write(conteudo);
-    r.close();
+    grava(caminho, conteudo + rodape);
+    // A return whose RPS number has 12 digits (none of the company's).
+    const QString caminhoDoze = retorno + QStringLiteral("/retorno_doze.txt");
+    grava(caminhoDoze, "1001123456782026010120261231\r\n" + linhaRetorno(1, Q_INT64_C(100000077001)) + rodape);
 
     // 4. The program started by a user; the service-invoice entry of the
     // main window runs the municipality's package through the launcher, and
@@ -325,6 +332,20 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
         ASSERT_EQ(g.CdsRPS->RecordCount(), 2) << "the cancelled invoice is not sent";
         EXPECT_EQ(celula(g.DBGridRPS, QStringLiteral("Nº do CNPJ")), QStringLiteral("12.345.678/0001-95"));
         captura(&g, "nfe", "04_gera_rps");
+        {
+            // An invoice cancelled after the search: the server refuses the
+            // marking, naming the invoice, and the tool shows its words.
+            sql(QStringLiteral("UPDATE NF SET Situacao = 1 WHERE ID_NF = 88952"));
+            vemo::testing::MessageLog recusa({mbYes, mbYes});
+            g.BtnGeraArquivo->click();
+            ASSERT_FALSE(recusa.texts().isEmpty());
+            EXPECT_EQ(recusa.texts().last(),
+                      QStringLiteral("Operação abortada. Erro ao processar o RPS no servidor.\n\nA nota fiscal 88952 não é "
+                                     "uma nota fiscal a enviar desta empresa: nenhuma nota fiscal do arquivo foi marcada "
+                                     "como enviada."));
+            EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_NF IN (88951, 88952) AND Status = 1")), 0);
+            sql(QStringLiteral("UPDATE NF SET Situacao = 0 WHERE ID_NF = 88952"));
+        }
         vemo::testing::MessageLog respostas({mbYes, mbYes});
         g.BtnGeraArquivo->click();
         ASSERT_FALSE(respostas.texts().isEmpty());
@@ -340,6 +361,20 @@ TEST_F(PercursoNFe, FromTheServiceCodeToTheReturnedNFeNumbers)
             vemo::testing::MessageLog invalido;
             Guard([&] { p.pEscolheArquivo(retorno + QStringLiteral("/retorno.TXT")); });
             EXPECT_EQ(invalido.texts(), QStringList{QStringLiteral("O arquivo selecionado é inválido.")});
+        }
+        {
+            // The 12 digits reach the server whole (not another RPS number
+            // cut to 32 bits), and the server's refusal naming it is shown.
+            p.pEscolheArquivo(caminhoDoze);
+            vemo::testing::MessageLog recusa({mbYes});
+            p.BtnProcessaArq->click();
+            ASSERT_FALSE(recusa.texts().isEmpty());
+            EXPECT_EQ(recusa.texts().last(),
+                      QStringLiteral("Operação abortada. Erro ao processar o arquivo no servidor.\n\nO RPS número "
+                                     "100000077001 do arquivo de retorno não é uma nota fiscal desta empresa: nenhuma NF-e "
+                                     "foi processada."));
+            EXPECT_EQ(fValorCampo(p.CdsNFe, "Cod_NF").toLongLong(), Q_INT64_C(100000077001));
+            p.BtnProcessaArq->click(); // "Novo"
         }
         p.pEscolheArquivo(caminho);
         vemo::testing::MessageLog respostas({mbYes});

@@ -1,6 +1,7 @@
 // The RPS batch file and the municipality's return file: records checked field
 // by field against their positions, the refusals, and the reading of a return.
 
+#include "core/rules/UDocumentos.h"
 #include "core/rules/UNotaFiscal.h"
 #include "finance/URPS.h"
 
@@ -26,7 +27,8 @@ EmpresaRPS empresa()
 {
     EmpresaRPS e;
     e.ID_Empresa = 7;
-    e.CCM_NIT = QStringLiteral("1.234.567-8");
+    // As the company form stores it when typed as the municipality prints it.
+    e.CCM_NIT = fCCMArmazenado(QStringLiteral("1.234.567-8"));
     e.Enquadramento = 0;
     return e;
 }
@@ -197,6 +199,11 @@ TEST(ArquivoRPS, Description)
     r.Vlr_TxAdm = valor("25");
     EXPECT_EQ(fDescricaoRPS(r), QStringLiteral("Taxas Administrativas - R$ 25,00 / Serviços de medicina do trabalho"
                                                "Contrato 12|Março||Valor Liquido: R$ 953,50"));
+    // A lone LF (text pasted from elsewhere) breaks the line as CR LF does:
+    // it is no "?" in the file.
+    r.Obs = QStringLiteral("Contrato 12\nMarço\r\nAbril");
+    EXPECT_TRUE(fDescricaoRPS(r).contains(QStringLiteral("Contrato 12|Março|Abril||")));
+    EXPECT_FALSE(fRegistroDetalheRPS(empresa(), r, r.Dta_Cad).contains(u'?'));
     r.Vlr_TxAdm = Currency();
     r.Tipo_ExibeItens = 0;
     r.Obs.clear();
@@ -357,7 +364,8 @@ TEST(RetornoRPS, Refusals)
     };
     const QList<Caso> casos = {
         {"another CCM", cab + boa, "87654321", "Operação abortada. Seu número da inscrição municipal não confere"},
-        {"CCM as stored, punctuated", cab + boa, "1.234.567-8", "Operação abortada. Seu número da inscrição"},
+        {"cut before its trailer", cab + boa, "12345678",
+         "Operação abortada. O arquivo de retorno NF-e está incompleto"},
         {"letters in the NF-e number", cab + boa + linhaRetorno("0000X323", "", "", "", ' ', ""), "12345678",
          "Operação abortada. A linha 3 do arquivo de retorno NF-e é inválida: o número da NF-e \"0000X323\""},
         {"an impossible date", cab + linhaRetorno("00000321", "20261399093015", "", "", ' ', ""), "12345678",
@@ -372,6 +380,35 @@ TEST(RetornoRPS, Refusals)
         EXPECT_TRUE(r.Erro.startsWith(c.mensagem)) << c.nome << ": " << r.Erro.toStdString();
         EXPECT_TRUE(r.Notas.isEmpty()) << c.nome; // nothing read is kept to be applied
     }
+}
+
+// A CCM typed as the municipality prints it goes out in the batch's header and
+// comes back in the return's: the stored CCM reads the return it sent.
+TEST(RetornoRPS, ACCMTypedWithPunctuationReadsItsOwnReturn)
+{
+    const QString guardado = fCCMArmazenado(QStringLiteral(" 1.234.567-8 "));
+    EXPECT_EQ(guardado, QStringLiteral("12345678"));
+    EmpresaRPS e = empresa();
+    e.CCM_NIT = guardado;
+    const ArquivoRPS enviado = fGeraArquivoRPS(e, {rps()}, fDataEmissaoPadraoRPS());
+    ASSERT_TRUE(enviado.Ok()) << enviado.Erro.toStdString();
+    const QByteArray ccmEnviado = enviado.Conteudo.mid(4, 8);
+    EXPECT_EQ(ccmEnviado, QByteArray("12345678"));
+    QByteArray retorno = "1001" + ccmEnviado + "2026030120260331\r\n";
+    retorno += linhaRetorno("00000321", "20260311093015", "000000001234", "20260310", ' ', "");
+    retorno += "9" "0000001" "000000000100000" "000000000000000" "000000000005000" "000000000001500" "\r\n";
+    const RetornoRPS lido = fLeRetornoRPS(retorno, guardado);
+    ASSERT_TRUE(lido.Ok()) << lido.Erro.toStdString();
+    ASSERT_EQ(lido.Notas.size(), 1);
+    EXPECT_EQ(lido.Notas[0].Cod_NF, 1234);
+    // A 12-digit RPS number is read whole.
+    QByteArray grande = "1001" + ccmEnviado + "2026030120260331\r\n";
+    grande += linhaRetorno("00000321", "", "123456789012", "20260310", ' ', "");
+    grande += "9" "0000001" "000000000100000" "000000000000000" "000000000005000" "000000000001500" "\r\n";
+    const RetornoRPS doze = fLeRetornoRPS(grande, guardado);
+    ASSERT_TRUE(doze.Ok()) << doze.Erro.toStdString();
+    EXPECT_EQ(doze.Notas[0].Cod_NF, Q_INT64_C(123456789012));
+    EXPECT_EQ(fCCMArmazenado(QStringLiteral("ISENTO")), QStringLiteral("ISENTO")) << "letters stay";
 }
 
 // --- Invoice cancellation ----------------------------------------------------------------------

@@ -7,12 +7,14 @@
 // same instalment, two workstations changing an open instalment's due date,
 // the search with hostile values, and the title deletion.
 // Payables on the same server: "I0", payments leaving the account and their
-// reversals, cheques issued with their number by who may issue them, two
-// workstations numbering cheques of one account at once.
+// reversals, cheques issued with their number by who may issue them, an
+// issued cheque keeping its instalment, two workstations numbering cheques of
+// one account at once.
 
 #include "FinanceiroTestSupport.h"
 #include "../config/EdicaoConcorrente.h"
 
+#include "core/rules/UCheques.h"
 #include "finance/UCta_ReceberRegras.h"
 
 #include <QScopeGuard>
@@ -777,6 +779,68 @@ TEST_F(PagarServidor, AnIssuedChequeCarriesItsNumberAndPaysTheInstalment)
     }
     EXPECT_EQ(estorno(881, 1, true, 9201), QString());
     EXPECT_EQ(gravaCheque(881, 1, cancela), QString());
+}
+
+// A cheque handed to a supplier could be cashed with no record of it: its
+// open instalment is neither deleted (alone, with its title, or as the
+// difference of a payment reversed) nor cancelled while it stands issued;
+// cancelled, the cheque lets them go.
+TEST_F(PagarServidor, AnIssuedChequeIsNeverDeletedWithItsInstalment)
+{
+    ASSERT_EQ(novoPagar(886, "200", 2), QString());
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_OperFinanceira = 3 WHERE ID_Titulo = 886 AND Parcela = 2"));
+    sql(QStringLiteral("INSERT INTO Tit_Cheques (ID_Cheque, ID_Titulo, Parcela, Nro_Cheque, Status) VALUES"
+                       " (9211, 886, 2, 55, 1)"));
+    const auto cancela = [&](int parcela) {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {886, parcela});
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
+        ds.FieldByName(QStringLiteral("ID_MotCancTit"))->SetAsInteger(kMotivo);
+        ds.FieldByName(QStringLiteral("Dta_Canc"))->SetValue(QDate(2026, 2, 1));
+        ds.Post();
+        return aplicaComComando({&ds}, QString());
+    };
+    const auto exclui = [&] {
+        try {
+            TDMFinanceiroClient(dm.SQLConn).fExTitulo(1, 886);
+            return QString();
+        } catch (const Exception& e) {
+            return e.message();
+        }
+    };
+    const struct {
+        const char* nome;
+        std::function<QString()> acao;
+        QString recusa;
+    } casos[] = {
+        {"the instalment deleted", [&] { return excluiParcela(886, 2); },
+         QStringLiteral("A parcela 2 do título 886 tem o cheque nº 55 emitido e não pode ser excluída.")},
+        {"the title deleted", exclui, QStringLiteral("a parcela 2 tem o cheque nº 55 emitido")},
+        {"the instalment cancelled", [&] { return cancela(2); }, rules::fMsgChequeEmitidoCancelamento(2, 886, "55")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString recusa = c.acao();
+        EXPECT_TRUE(recusa.contains(c.recusa)) << recusa.toStdString();
+        EXPECT_EQ(parcelas(886), QStringLiteral("1:0:15/01/2026:100.00 2:0:15/02/2026:100.00"));
+        EXPECT_EQ(linhas(QStringLiteral("Tit_Cheques"), QStringLiteral("ID_Cheque = 9211 AND Status = 1")), 1);
+    }
+    // A partial payment left instalment 3, whose cheque is issued: the
+    // payment's reversal would take it along.
+    EXPECT_EQ(baixa(886, 1, pagamento("70")), QString());
+    sql(QStringLiteral("INSERT INTO Tit_Cheques (ID_Cheque, ID_Titulo, Parcela, Nro_Cheque, Status) VALUES"
+                       " (9212, 886, 3, 56, 1)"));
+    const QString estornada = estorno(886, 1, true);
+    EXPECT_TRUE(estornada.contains(QStringLiteral("A parcela 3, gerada com a diferença desta baixa, tem o cheque nº 56"
+                                                  " emitido")))
+        << estornada.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_Titulo = 886 AND Parcela = 3")), 1);
+    // The cheques cancelled (not issued), everything may go.
+    sql(QStringLiteral("UPDATE Tit_Cheques SET Status = 0 WHERE ID_Titulo = 886"));
+    EXPECT_EQ(estorno(886, 1, true), QString());
+    EXPECT_EQ(cancela(2), QString());
+    EXPECT_EQ(exclui(), QString());
 }
 
 TEST_F(PagarServidor, IssuingAChequeNeedsTheChequeResource)

@@ -612,6 +612,22 @@ TEST_F(MigrationsTest, ABankReferenceTwoInstalmentsShareStaysWithTheFirst)
               QStringList{"1"});
 }
 
+// A municipal registration stored as the municipality prints it is brought
+// to the digits the RPS batch writes, which its return names back.
+TEST_F(MigrationsTest, AStoredCCMLosesItsPunctuation)
+{
+    ASSERT_NO_THROW(applyMigrations(server->direct(), migrationsBefore(24700)));
+    QSqlQuery q(server->direct());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "INSERT INTO Pessoas (ID_Pessoa, Nome, Empresa, CCM_NIT) VALUES (9101, 'Clínica', 1, '1.234.567-8'),"
+        " (9102, 'Cliente', 0, ' 9.876.543-2 '), (9103, 'Isento', 0, 'ISENTO'), (9104, 'Sem', 0, NULL)")))
+        << q.lastError().text().toStdString();
+    applyAllLogged(server->direct());
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Pessoa || ':' || COALESCE(CCM_NIT, '-') FROM Pessoas"
+                                    " WHERE ID_Pessoa BETWEEN 9101 AND 9104 ORDER BY ID_Pessoa")),
+              (QStringList{"9101:12345678", "9102:98765432", "9103:ISENTO", "9104:-"}));
+}
+
 TEST(MigrationFilesTest, AreReadByVersionAndBadNamesAreRefused)
 {
     QTemporaryDir dir;
