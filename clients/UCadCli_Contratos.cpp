@@ -8,6 +8,7 @@
 #include "UCliServidor.h"
 #include "UDoctos_Anexo.h"
 
+#include "core/UCaminhoCadastro.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
 #include "core/UConversoes.h"
@@ -15,6 +16,7 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UManutencao.h"
+#include "core/UModulos.h"
 #include "core/UPaginaCadastro.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
@@ -521,6 +523,7 @@ void TFrmCadCli_Contratos::pMontaGrupo(Grupo& g, QGroupBox* caixa, const char* s
     g.UltCobranca->setMaximumWidth(180);
     g.UltCobranca->installEventFilter(this);
     g.UltCobranca->setEnabled(false);
+    pSetMostra(g, Grupo::Inicial, QDate());
     connect(g.UltCobranca, &QDateEdit::dateChanged, this, [this, grupo] {
         if (grupo->UltCobranca->isEnabled() && grupo->mostra != Grupo::Mes)
             pSetMostra(*grupo, Grupo::Mes, grupo->UltCobranca->date());
@@ -735,23 +738,20 @@ void TFrmCadCli_Contratos::pValida()
         e.empServMT = mostrado(ServMT, true);
         e.ctaServMT = mostrado(ServMT, false);
         const Recusa r = fRecusaFaturamento(e);
-        if (!r.aceito()) {
-            PgcContrato->setCurrentWidget(TbsFaturamento);
-            QWidget* foco = r.campo == CampoFaturamento::EmpServMed ? ServMed.Empresa
-                : r.campo == CampoFaturamento::CtaServMed           ? ServMed.Conta
-                : r.campo == CampoFaturamento::EmpServMT            ? ServMT.Empresa
-                                                                    : ServMT.Conta;
-            foco->setFocus();
-            MsgBoxAbort(r.mensagem);
-        }
+        if (!r.aceito())
+            pRecusaFaturamento(r);
         // The last charges, once the tab was shown.
         if (m_faturamentoMostrado) {
             for (Grupo* g : {&ServMed, &ServMT}) {
                 const bool vazio = Existente() ? g->mostra == Grupo::Vazio : g->mostra != Grupo::Mes;
-                const QString recusa = fRecusaUltCobranca(g->UltCobranca->isEnabled(), vazio, g->UltCobranca->date(), m_hoje);
+                QString recusa = fRecusaUltCobranca(g->UltCobranca->isEnabled(), vazio, g->UltCobranca->date(), m_hoje);
                 if (!recusa.isEmpty()) {
                     PgcContrato->setCurrentWidget(TbsFaturamento);
                     g->UltCobranca->setFocus();
+                    // What to do, where: the month is chosen after its
+                    // "Alterar", which needs the client's closing day.
+                    if (vazio && !g->UltCobranca->isEnabled())
+                        recusa = fComoEscolherUltCobranca(recusa, fCampoInt(CdsCli_Ad, QStringLiteral("Dia_Fechamento")) >= 1);
                     MsgBoxAbort(recusa);
                 }
             }
@@ -759,6 +759,33 @@ void TFrmCadCli_Contratos::pValida()
     }
     c->FieldByName(QStringLiteral("Dta_Cancelamento"))->SetRequired(DBCkbStatus->isChecked());
     pValidaCamposObrigatorios(c);
+}
+
+void TFrmCadCli_Contratos::pRecusaFaturamento(const clients::Recusa& r)
+{
+    PgcContrato->setCurrentWidget(TbsFaturamento);
+    Grupo& g = r.campo == CampoFaturamento::EmpServMed || r.campo == CampoFaturamento::CtaServMed ? ServMed : ServMT;
+    const bool conta = r.campo == CampoFaturamento::CtaServMed || r.campo == CampoFaturamento::CtaServMT;
+    DBLookupComboBox* lista = conta ? g.Conta : g.Empresa;
+    lista->setFocus();
+    // An installation may not have the account (or the company) yet: the
+    // refusal says where it is registered, and one who may register it does
+    // so here, the contract kept as typed; the list then offers it.
+    if (!r.falta)
+        MsgBoxAbort(r.mensagem);
+    const CadastroFaltante f = fCadastroFaturamento(r.campo);
+    const QString recusa = fMsgCadastreEm(r.mensagem, f.sCadastro, f.iModulo);
+    if (!fPermissao(fMenuModulo(f.iModulo), f.iModulo, 0, nivModulo, opIncluir, false, false))
+        MsgBoxAbort(recusa);
+    if (!Confirma(recusa + QStringLiteral("\n\nDeseja cadastrar agora? O contrato continua aberto como está.")))
+        Abort();
+    pManutencaoModulo(f.iModulo, acIncluir);
+    if (conta)
+        pCarregaContas(g);
+    else
+        pRetornaDataSetServer(g.Empresas, fSQLEmpresasGrupo(g.sufixo) + QStringLiteral(" ORDER BY 2"));
+    lista->setFocus();
+    Abort();
 }
 
 QString TFrmCadCli_Contratos::fComandoGravacao() const
@@ -983,11 +1010,17 @@ void TFrmCadCli_Contratos::pSetMostra(Grupo& g, Grupo::Mostra m, const QDate& da
 {
     g.mostra = m;
     const QSignalBlocker bloqueio(g.UltCobranca);
-    g.UltCobranca->setDisplayFormat(m == Grupo::Vazio ? QStringLiteral("'%1'").arg(fTextoSelecione())
-                                    : m == Grupo::Mes ? kFmtMes
-                                                      : QStringLiteral("dd/MM/yyyy"));
-    if (data.isValid())
-        g.UltCobranca->setDate(data);
+    g.UltCobranca->setDisplayFormat(kFmtMes);
+    if (m == Grupo::Mes) {
+        g.UltCobranca->setSpecialValueText(QString());
+        if (data.isValid())
+            g.UltCobranca->setDate(data);
+        return;
+    }
+    // A month the save would not store is not shown: until one is known or
+    // chosen the picker says "Selecione »" (its text at its least date).
+    g.UltCobranca->setSpecialValueText(fTextoSelecione());
+    g.UltCobranca->setDate(g.UltCobranca->minimumDate());
 }
 
 void TFrmCadCli_Contratos::pMostraUltCobranca(Grupo& g, bool bLe)
@@ -1065,7 +1098,7 @@ void TFrmCadCli_Contratos::pAlteraUltCobranca(Grupo& g)
         c->Edit();
     g.UltCobranca->setEnabled(true);
     if (g.mostra != Grupo::Mes)
-        pSetMostra(g, Grupo::Mes, g.mostra == Grupo::Vazio ? m_hoje : g.UltCobranca->date());
+        pSetMostra(g, Grupo::Mes, m_hoje);
     g.Alterar->setEnabled(false);
     g.UltCobranca->setFocus();
 }

@@ -169,6 +169,9 @@ public:
     void pSalvaAntes();
     // The checks of every save.
     void pValida();
+    // A billing refusal: the tab and the list shown; a company or account
+    // missing is said where it is registered, and registered here by who may.
+    void pRecusaFaturamento(const clients::Recusa& r);
     // Saves an existing contract (a new one goes into force first).
     void pGrava();
     // The items: Incluir (product search), Editar (the item form), Excluir.

@@ -89,18 +89,37 @@ Recusa fRecusaFaturamento(const FaturamentoEstado& e)
     const QString servMed = QStringLiteral(" que será gerada o faturamento dos serviços médicos ocupacionais.");
     const QString servMT = QStringLiteral(" que será gerada o faturamento dos serviços de medicina e segurança do trabalho.");
     if (e.empServMed <= 0)
-        return {QStringLiteral("É obrigatório o preenchimento da empresa") + servMed, CampoFaturamento::EmpServMed};
+        return {QStringLiteral("É obrigatório o preenchimento da empresa") + servMed, CampoFaturamento::EmpServMed, true};
     if (e.ctaServMed <= 0)
-        return {QStringLiteral("É obrigatório o preenchimento da conta bancária") + servMed, CampoFaturamento::CtaServMed};
+        return {QStringLiteral("É obrigatório o preenchimento da conta bancária") + servMed, CampoFaturamento::CtaServMed,
+                true};
     if (e.empServMT <= 0)
-        return {QStringLiteral("É obrigatório o preenchimento da empresa") + servMT, CampoFaturamento::EmpServMT};
+        return {QStringLiteral("É obrigatório o preenchimento da empresa") + servMT, CampoFaturamento::EmpServMT, true};
     if (e.ctaServMT <= 0)
-        return {QStringLiteral("É obrigatório o preenchimento da conta bancária") + servMT, CampoFaturamento::CtaServMT};
+        return {QStringLiteral("É obrigatório o preenchimento da conta bancária") + servMT, CampoFaturamento::CtaServMT,
+                true};
     if (e.empServMed == e.empServMT && e.ctaServMed != e.ctaServMT)
         return {QStringLiteral("A conta bancária usada para faturamento de serviços médicos deve ser a mesma para "
                                "faturamento de medicina e segurança do trabalho."),
                 CampoFaturamento::CtaServMT};
     return {};
+}
+
+CadastroFaltante fCadastroFaturamento(CampoFaturamento Campo)
+{
+    if (Campo == CampoFaturamento::EmpServMed || Campo == CampoFaturamento::EmpServMT)
+        return {QStringLiteral("uma empresa"), 200};
+    return {QStringLiteral("uma conta bancária"), 20};
+}
+
+QString fComoEscolherUltCobranca(const QString& sRecusa, bool bDiaFechamento)
+{
+    if (bDiaFechamento)
+        return sRecusa + QStringLiteral(" Clique em \"Alterar\" ao lado de \"Última Cobrança\" e escolha o mês.");
+    return sRecusa
+        + QStringLiteral(" Informe antes o dia de fechamento do cliente (\"Alterar\" na página \"Financeiro\" do"
+                         " cadastro do cliente); depois clique em \"Alterar\" ao lado de \"Última Cobrança\" e"
+                         " escolha o mês.");
 }
 
 QString fRecusaUltCobranca(bool bHabilitado, bool bVazio, const QDate& dData, const QDate& dHoje)

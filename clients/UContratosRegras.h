@@ -96,11 +96,27 @@ enum class CampoFaturamento { Nenhum, EmpServMed, CtaServMed, EmpServMT, CtaServ
 struct Recusa {
     QString mensagem; // empty: accepted
     CampoFaturamento campo = CampoFaturamento::Nenhum;
+    // A company or an account not chosen: one the installation may not have
+    // registered yet.
+    bool falta = false;
     bool aceito() const { return mensagem.isEmpty(); }
 };
 
 // The five billing checks in their order.
 Recusa fRecusaFaturamento(const FaturamentoEstado& e);
+
+// What a billing refusal lacks and where it is registered: the provider
+// companies (module 200), the bank accounts (module 20).
+struct CadastroFaltante {
+    QString sCadastro; // "uma conta bancária"
+    qint16 iModulo = 0;
+};
+CadastroFaltante fCadastroFaturamento(CampoFaturamento Campo);
+
+// The last-charge refusal of a picker not yet enabled, with what to do: the
+// month is chosen after its "Alterar", which the client's closing day
+// (bDiaFechamento: set) enables; without it, where it is set.
+QString fComoEscolherUltCobranca(const QString& sRecusa, bool bDiaFechamento);
 
 // The last-charge checks of a group: a picker showing "Selecione »" (or, for
 // a new contract, not showing the month) refuses; an enabled picker whose

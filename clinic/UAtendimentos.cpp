@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -586,8 +587,13 @@ void TFrmAtendimentos::FormShow()
     dr.guias = fPermissao(kMenu, kModuloGuias, 1, nivModulo, opConsultar, false, false);
     const QList<bool> visiveis = fAbasVisiveis(tipo, dr, texto(DM1->CdsCfgConn, "ProntAnexo"), novo);
     const QList<QWidget*> abas = Abas();
-    for (int i = 0; i < abas.size(); ++i)
-        PgcAtendimento->setTabVisible(PgcAtendimento->indexOf(abas[i]), visiveis[i]);
+    {
+        // Hiding a tab moves the current tab onto the next one, which may be
+        // hidden in its turn: none of them loads anything meanwhile.
+        const QSignalBlocker mudancas(PgcAtendimento);
+        for (int i = 0; i < abas.size(); ++i)
+            PgcAtendimento->setTabVisible(PgcAtendimento->indexOf(abas[i]), visiveis[i]);
+    }
     if (visiveis[abProntuario] && !fPermissao(kMenu, kModulo, 0, nivModulo, opAlterar, false, false))
         SetTag(TabShtProntuario, 1);
     SetTag(TabShtDoencasDiag, -1);
@@ -714,6 +720,9 @@ bool TFrmAtendimentos::fUltimo() const
 
 void TFrmAtendimentos::PgcAtendimentoChange()
 {
+    // A hidden tab loads nothing.
+    if (!PgcAtendimento->isTabVisible(PgcAtendimento->currentIndex()))
+        return;
     QWidget* p = PgcAtendimento->currentWidget();
     const bool aberto = StatusMostrado() == 0;
     const auto botoesLista = [&](QPushButton* incluir, QPushButton* excluir, ClientDataSet* ds) {

@@ -248,6 +248,39 @@ QString fSQLConvocacaoSemLotacao(const FiltrosConvocacao& F)
              F.iCliente != 0 ? QStringLiteral("CF.ID_Cliente = :ID_Cliente AND ") : QString());
 }
 
+QString fSQLEmpresasUsuarioConvocacao()
+{
+    return QStringLiteral("SELECT 0 AS ID_Cliente, CAST('Todos' AS varchar(120)) AS Nome_Cliente,"
+                          " CAST('' AS varchar(15)) AS CNPJ UNION SELECT E.ID_Pessoa AS ID_Cliente,"
+                          " CAST(E.Nome || ' (' || COALESCE(E.Fantasia, '') || ')' AS varchar(120))"
+                          " AS Nome_Cliente, E.Nro_Docto AS CNPJ FROM Usu_Empresas UE INNER JOIN"
+                          " Pessoas E ON E.ID_Pessoa = UE.ID_Empresa AND UE.Tipo_Empresa = 1"
+                          " WHERE UE.ID_Usuario = :ID_Usuario ORDER BY 1");
+}
+
+QString fSQLSedeConvocacao()
+{
+    return QStringLiteral("SELECT CA.ID_Contrato, CA.ID_MapRisco, 0 AS ID_Local, CAST(:Nome AS varchar(100))"
+                          " AS Nome_Estab FROM Cli_AD CA WHERE CA.ID_Cliente = :ID_Cliente");
+}
+
+QString fSQLEstabelecimentosConvocacao()
+{
+    return QStringLiteral("SELECT 0 AS ID_Local, CAST(:Nome AS varchar(100)) AS Nome_Estab, CA.ID_MapRisco, CA.ID_Contrato,"
+                          " 0 AS Ordem FROM Cli_Ad CA WHERE CA.ID_Cliente = :ID_Cliente"
+                          " UNION SELECT CL.ID_Lotacao AS ID_Local, CAST(CL.Descricao AS varchar(100)) AS Nome_Estab,"
+                          " CLS.ID_MapRisco, CLS.ID_Contrato, 1 AS Ordem FROM Cli_Lotacoes CL INNER JOIN Cli_LotaSub CLS"
+                          " ON CL.ID_Lotacao = CLS.ID_Lotacao WHERE CL.ID_Cliente = :ID_Cliente AND CL.Tipo_Lotacao = 1"
+                          " AND CL.Status = 0 ORDER BY Ordem, Nome_Estab");
+}
+
+QString fSQLMedicosConvocacao()
+{
+    return QStringLiteral("SELECT P.ID_Pessoa AS ID_Medico, CAST(P.Nome AS varchar(60)) AS Nome_MedExam"
+                          " FROM Pessoas P INNER JOIN Prof_Cfg PCfg ON P.ID_Pessoa = PCfg.ID_Profissional"
+                          " WHERE P.Usuario IN (1, 2, 4) AND PCfg.Medico = 0 ORDER BY Nome_MedExam");
+}
+
 void pCopiaConvocacao(ClientDataSet& CdsTemp, ClientDataSet& CdsConvocacao)
 {
     const Field* repete = CdsTemp.FindField(QStringLiteral("Repete"));

@@ -42,6 +42,15 @@ void pCopiaConvocacao(ClientDataSet& CdsTemp, ClientDataSet& CdsConvocacao);
 // The employees of the chosen companies without any occupation record.
 QString fSQLConvocacaoSemLotacao(const FiltrosConvocacao& F);
 
+// The window's own lists: the companies of a client company's user (bound
+// :ID_Usuario), "Todos" first; the company's own site (:ID_Cliente, :Nome);
+// the company's own site and its active sites (:ID_Cliente, :Nome); the
+// doctors.
+QString fSQLEmpresasUsuarioConvocacao();
+QString fSQLSedeConvocacao();
+QString fSQLEstabelecimentosConvocacao();
+QString fSQLMedicosConvocacao();
+
 // What the price of a convocation row is chosen from (NULL columns empty).
 struct PrecoConvocacao {
     int iExame = 0;

@@ -293,13 +293,7 @@ void TFrmPrinc_Convocacao::FormShow()
         SetTag(LbEmpresa_Unidade, 1);
         for (QWidget* w : std::initializer_list<QWidget*>{LbID_Cliente, EdID_Cliente, EdNome_Cliente, EdCNPJ, LbPesqEmpresa})
             w->hide();
-        pRetornaDataSetServer(CdsClientes,
-                              QStringLiteral("SELECT 0 AS ID_Cliente, CAST('Todos' AS varchar(120)) AS Nome_Cliente,"
-                                             " CAST('' AS varchar(15)) AS CNPJ UNION SELECT E.ID_Pessoa AS ID_Cliente,"
-                                             " CAST(E.Nome || ' (' || COALESCE(E.Fantasia, '') || ')' AS varchar(120))"
-                                             " AS Nome_Cliente, E.Nro_Docto AS CNPJ FROM Usu_Empresas UE INNER JOIN"
-                                             " Pessoas E ON E.ID_Pessoa = UE.ID_Empresa AND UE.Tipo_Empresa = 1"
-                                             " WHERE UE.ID_Usuario = :ID_Usuario ORDER BY 1"),
+        pRetornaDataSetServer(CdsClientes, fSQLEmpresasUsuarioConvocacao(),
                               {{QStringLiteral("ID_Usuario"), fIDUsuarioLogado()}});
         LbEmpresa_Unidade->show();
         DBLkpCmbClientes->show();
@@ -331,9 +325,7 @@ void TFrmPrinc_Convocacao::pCarregaEstabEmpresa(int iID, const QString& sNome)
         CdsEstab->Close();
         return;
     }
-    pRetornaDataSetServer(CdsEstab,
-                          QStringLiteral("SELECT CA.ID_Contrato, CA.ID_MapRisco, 0 AS ID_Local, CAST(:Nome AS varchar(100))"
-                                         " AS Nome_Estab FROM Cli_AD CA WHERE CA.ID_Cliente = :ID_Cliente"),
+    pRetornaDataSetServer(CdsEstab, fSQLSedeConvocacao(),
                           {{QStringLiteral("Nome"), sNome}, {QStringLiteral("ID_Cliente"), iID}});
 }
 
@@ -423,15 +415,8 @@ void TFrmPrinc_Convocacao::DBLkpCmbEstabDropDown()
         return;
     const QVariant chave = DBLkpCmbEstab->KeyValue();
     // The company's own site first, then its active sites.
-    pRetornaDataSetServer(
-        CdsEstab,
-        QStringLiteral("SELECT 0 AS ID_Local, CAST(:Nome AS varchar(100)) AS Nome_Estab, CA.ID_MapRisco, CA.ID_Contrato,"
-                       " 0 AS Ordem FROM Cli_Ad CA WHERE CA.ID_Cliente = :ID_Cliente"
-                       " UNION SELECT CL.ID_Lotacao AS ID_Local, CAST(CL.Descricao AS varchar(100)) AS Nome_Estab,"
-                       " CLS.ID_MapRisco, CLS.ID_Contrato, 1 AS Ordem FROM Cli_Lotacoes CL INNER JOIN Cli_LotaSub CLS"
-                       " ON CL.ID_Lotacao = CLS.ID_Lotacao WHERE CL.ID_Cliente = :ID_Cliente AND CL.Tipo_Lotacao = 1"
-                       " AND CL.Status = 0 ORDER BY Ordem, Nome_Estab"),
-        {{QStringLiteral("Nome"), EdNome_Cliente->text()}, {QStringLiteral("ID_Cliente"), fEmpresa()}});
+    pRetornaDataSetServer(CdsEstab, fSQLEstabelecimentosConvocacao(),
+                          {{QStringLiteral("Nome"), EdNome_Cliente->text()}, {QStringLiteral("ID_Cliente"), fEmpresa()}});
     DBLkpCmbEstab->SetKeyValue(chave);
 }
 
@@ -439,10 +424,7 @@ void TFrmPrinc_Convocacao::DBLkpCmbMedicoDropDown()
 {
     if (CdsMedicos->Active() && CdsMedicos->RecordCount() > 1)
         return;
-    pRetornaDataSetServer(CdsMedicos,
-                          QStringLiteral("SELECT P.ID_Pessoa AS ID_Medico, CAST(P.Nome AS varchar(60)) AS Nome_MedExam"
-                                         " FROM Pessoas P INNER JOIN Prof_Cfg PCfg ON P.ID_Pessoa = PCfg.ID_Profissional"
-                                         " WHERE P.Usuario IN (1, 2, 4) AND PCfg.Medico = 0 ORDER BY Nome_MedExam"));
+    pRetornaDataSetServer(CdsMedicos, fSQLMedicosConvocacao());
 }
 
 FiltrosConvocacao TFrmPrinc_Convocacao::fFiltros() const

@@ -4,6 +4,7 @@
 #include "UPedidosCampos.h"
 #include "UPedidosRegras.h"
 
+#include "core/UCaminhoCadastro.h"
 #include "core/UControlesCadastro.h"
 #include "core/UConversoes.h"
 #include "core/UDM1.h"
@@ -615,12 +616,15 @@ void TFrmPedidos::pValidaPedido()
     const QString erro = fValidaPedido(p, QDate::fromString(Hint(LbID), QStringLiteral("dd/MM/yyyy")));
     if (erro.isEmpty())
         return;
-    if (!p.temLocal)
+    if (!p.temLocal) {
         CmbLocal->setFocus();
-    else if (p.ID_CondPgto < 1)
+    } else if (p.ID_CondPgto < 1) {
+        // An installation has no payment condition until one is registered.
         CmbCond_Pgto->setFocus();
-    else
+        MsgBoxAbort(fMsgCadastreEm(erro, QStringLiteral("uma condição de pagamento"), 21));
+    } else {
         DtpDta_Aprovacao->setFocus();
+    }
     MsgBoxAbort(erro);
 }
 

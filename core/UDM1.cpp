@@ -310,8 +310,7 @@ void TDM1::pCriaModulos()
         case RegraDireitos::SupervisorInclui:
             ds->BeforeInsert = [this](ClientDataSet&) {
                 if (usuarioLogado(*this, "Tipo_Usuario") != 1)
-                    MsgBoxAbort(QStringLiteral("Esta operação pode ser executada somente por um Supervisor Vemo®. Para "
-                                               "mais informações, consulte Suporte Técnico."));
+                    MsgBoxAbort(fMsgSomenteSupervisor());
             };
             ds->BeforeEdit = [grupo](ClientDataSet& d) {
                 if (d.Tag() > 0)

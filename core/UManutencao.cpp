@@ -132,7 +132,7 @@ void pIncluiPessoa(TDM1& dm, const Modulo& m)
     const PessoaModulo& p = m.pessoa;
     if (m.id == 201) {
         if (dm.CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger() != 1)
-            MsgBoxAbort(fMsgSemPermissao());
+            MsgBoxAbort(fMsgSomenteSupervisor());
     } else {
         // The insert right of the dataset's module, in that module's own
         // menu group (prospects are "Comercial"'s, companies the settings').

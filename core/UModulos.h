@@ -132,6 +132,10 @@ struct Modulo {
     const char* campoPadrao = ""; // label of the default search field
     DireitoEntrada entrada;
     PessoaModulo pessoa;
+    // The modules of the rights tables whose windows pick this module's rows
+    // through its search: their view right searches it too, as the server's
+    // provider of the module lets them read it (its readModules).
+    QList<qint16> leitores = {};
 
     ClientDataSet* dataSet(const TDM1& dm1) const { return cds.membro ? dm1.*cds.membro : nullptr; }
 };

@@ -69,14 +69,8 @@ QString fMsgPermissaoNegada(qint16 iMenu, qint16 iModulo, qint16 iRecurso, const
     ClientDataSet nomes;
     try {
         pRetornaDataSetServer(&nomes,
-                              QStringLiteral("SELECT M.Descricao AS Dsc_Menu, MO.Descricao AS Dsc_Modulo,"
-                                             " MO.Habilita AS Hab_Modulo, R.Descricao AS Dsc_Recurso,"
-                                             " R.Habilita AS Hab_Recurso FROM Vemo_Menus M"
-                                             " LEFT JOIN Vemo_Modulos MO ON MO.ID_Menu = M.ID_Menu"
-                                             " AND MO.ID_Modulo = :ID_Modulo"
-                                             " LEFT JOIN Vemo_Recursos R ON R.ID_Menu = M.ID_Menu"
-                                             " AND R.ID_Modulo = :ID_Modulo AND R.ID_Recurso = :ID_Recurso"
-                                             " WHERE M.ID_Menu = :ID_Menu"),
+                              fSQLNomesDireito(QStringLiteral(":ID_Menu"), QStringLiteral(":ID_Modulo"),
+                                               QStringLiteral(":ID_Recurso")),
                               {{QStringLiteral("ID_Menu"), iMenu},
                                {QStringLiteral("ID_Modulo"), iModulo},
                                {QStringLiteral("ID_Recurso"), iRecurso}});
@@ -87,20 +81,34 @@ QString fMsgPermissaoNegada(qint16 iMenu, qint16 iModulo, qint16 iRecurso, const
     }
     if (nomes.IsEmpty())
         return fMsgSemPermissao();
-    auto texto = [&](const char* campo) { return nomes.FieldByName(QLatin1String(campo))->AsString().trimmed(); };
-    const QString menu = texto("Dsc_Menu");
-    QString linha = menu;
-    bool habilita = true;
-    if (falta.nivel == nivModulo) {
-        linha = texto("Dsc_Modulo");
-        habilita = nomes.FieldByName(QStringLiteral("Hab_Modulo"))->AsInteger() == 1;
-    } else if (falta.nivel == nivRecurso) {
-        linha = texto("Dsc_Recurso");
-        habilita = nomes.FieldByName(QStringLiteral("Hab_Recurso"))->AsInteger() == 1;
-    }
-    if (menu.isEmpty() || linha.isEmpty())
-        return fMsgSemPermissao();
-    return fMsgSemDireito(menu, linha, fCaixaDireito(falta.operacao, habilita));
+    auto texto = [&](const char* campo) { return nomes.FieldByName(QLatin1String(campo))->AsString(); };
+    auto um = [&](const char* campo) { return nomes.FieldByName(QLatin1String(campo))->AsInteger() == 1; };
+    const NomesDireito n{texto("Dsc_Menu"), texto("Dsc_Modulo"), texto("Dsc_Recurso"), um("Hab_Modulo"),
+                         um("Hab_Recurso")};
+    return fMsgDireitoFaltante(n, falta);
+}
+
+} // namespace
+
+namespace {
+
+// The logged user's rows of the key, each cache filled when needed.
+struct LinhasDireito {
+    DireitosLinha M, Mo, R;
+};
+
+LinhasDireito fLinhasDireito(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel)
+{
+    const int usuario = usuarioLogado("ID_Usuario");
+    LinhasDireito l;
+    l.M = linha(DM1->CdsUsu_Menus, fSQLPermMenus(usuario), QStringLiteral("ID_Menu"), usuario, {iMenu});
+    if (iNivel > nivMenu)
+        l.Mo = linha(DM1->CdsUsu_Modulos, fSQLPermModulos(usuario), QStringLiteral("ID_Menu;ID_Modulo"), usuario,
+                     {iMenu, iModulo});
+    if (iNivel > nivModulo)
+        l.R = linha(DM1->CdsUsu_Recursos, fSQLPermRecursos(usuario), QStringLiteral("ID_Menu;ID_Modulo;ID_Recurso"),
+                    usuario, {iMenu, iModulo, iRecurso});
+    return l;
 }
 
 } // namespace
@@ -108,34 +116,22 @@ QString fMsgPermissaoNegada(qint16 iMenu, qint16 iModulo, qint16 iRecurso, const
 bool fPermissao(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel, qint16 iOperacao, bool bMensagem,
                 bool bAbort)
 {
-    const int usuario = usuarioLogado("ID_Usuario");
-    const DireitosLinha M = linha(DM1->CdsUsu_Menus, fSQLPermMenus(usuario), QStringLiteral("ID_Menu"), usuario,
-                                  {iMenu});
-    DireitosLinha Mo;
-    DireitosLinha R;
-    if (iNivel > nivMenu)
-        Mo = linha(DM1->CdsUsu_Modulos, fSQLPermModulos(usuario), QStringLiteral("ID_Menu;ID_Modulo"), usuario,
-                   {iMenu, iModulo});
-    if (iNivel > nivModulo)
-        R = linha(DM1->CdsUsu_Recursos, fSQLPermRecursos(usuario), QStringLiteral("ID_Menu;ID_Modulo;ID_Recurso"),
-                  usuario, {iMenu, iModulo, iRecurso});
+    const LinhasDireito l = fLinhasDireito(iMenu, iModulo, iRecurso, iNivel);
     if (usuarioLogado("Tipo_Usuario") == 1)
         return true;
-    if (fAvaliaPermissao(iNivel, iOperacao, M, Mo, R))
+    if (fAvaliaPermissao(iNivel, iOperacao, l.M, l.Mo, l.R))
         return true;
     if (bMensagem)
-        MsgBox(fMsgPermissaoNegada(iMenu, iModulo, iRecurso, fDireitoFaltante(iNivel, iOperacao, M, Mo, R)));
+        MsgBox(fMsgPermissaoNegada(iMenu, iModulo, iRecurso, fDireitoFaltante(iNivel, iOperacao, l.M, l.Mo, l.R)));
     if (bAbort)
         Abort();
     return false;
 }
 
-QString fMsgSemDireito(const QString& sMenu, const QString& sLinha, const QString& sCaixa)
+QString fMsgPermissao(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel, qint16 iOperacao)
 {
-    return QStringLiteral("Você não tem permissão para executar esta operação: falta-lhe o direito \"%1\" de \"%2\","
-                          " no menu \"%3\" do Controle de Acesso. Para mais informações, consulte o Supervisor Vemo®"
-                          " ou o Suporte Técnico.")
-        .arg(sCaixa, sLinha, sMenu);
+    const LinhasDireito l = fLinhasDireito(iMenu, iModulo, iRecurso, iNivel);
+    return fMsgPermissaoNegada(iMenu, iModulo, iRecurso, fDireitoFaltante(iNivel, iOperacao, l.M, l.Mo, l.R));
 }
 
 } // namespace vemo

@@ -17,7 +17,7 @@
 // still filled. A cache that does not hold the asked key refuses: a user
 // never given a row for a menu group, module or resource has no right to it.
 
-#include "platform/data/Direitos.h"
+#include "platform/data/DireitoFaltante.h"
 
 namespace vemo {
 
@@ -26,8 +26,8 @@ namespace vemo {
 bool fPermissao(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel, qint16 iOperacao, bool bMensagem,
                 bool bAbort);
 
-// The refusal that names the right missing: the box (sCaixa, "Consultar")
-// of the rights editor's row (sLinha) in its menu group (sMenu).
-QString fMsgSemDireito(const QString& sMenu, const QString& sLinha, const QString& sCaixa);
+// The refusal that check shows for the logged user: the right missing named
+// as the rights editor shows it (meaningful when the check refuses).
+QString fMsgPermissao(qint16 iMenu, qint16 iModulo, qint16 iRecurso, qint16 iNivel, qint16 iOperacao);
 
 } // namespace vemo

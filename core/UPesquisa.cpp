@@ -56,6 +56,29 @@ QString texto(const ClientDataSet& ds, int linha, const char* campo)
 
 const QString kExcluir = QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?");
 
+// The menu group of a module's rights as the user's module cache holds it
+// (the first check of the session fills the caches); the group of its
+// main-window entry when the cache does not hold it.
+qint16 fMenuDireito(qint16 iModulo)
+{
+    fPermissao(0, iModulo, 0, nivModulo, opConsultar, false, false);
+    ClientDataSet* modulos = DM1->CdsUsu_Modulos;
+    if (modulos->Active() && !modulos->IsEmpty() && modulos->Locate(QStringLiteral("ID_Modulo"), iModulo))
+        return qint16(modulos->FieldByName(QStringLiteral("ID_Menu"))->AsInteger());
+    return fMenuModulo(iModulo);
+}
+
+// The view right of a module. A module the user's module cache does not
+// hold is refused, for a supervisor too and when the cache is empty.
+bool fConsultaModulo(qint16 iModulo)
+{
+    const qint16 menu = fMenuDireito(iModulo);
+    ClientDataSet* modulos = DM1->CdsUsu_Modulos;
+    if (!modulos->Active() || modulos->IsEmpty() || !modulos->Locate(QStringLiteral("ID_Modulo"), iModulo))
+        return false;
+    return fPermissao(menu, iModulo, 0, nivModulo, opConsultar, false, false);
+}
+
 } // namespace
 
 QVariant fCorCliente(const ClientDataSet& Cds, int iLinha)
@@ -212,21 +235,19 @@ void TFrmPesquisa::BtnPesquisaClick()
     CursorEspera espera;
     SetTag(EdTextoPesquisa, 0);
     ClientDataSet* ds = dataSet();
+    const qint16 modulo = qint16(ds->Tag());
     if (Tag(BtnPesquisa) == -1) {
-        // The view right, decided once per dialog. The first check of the
-        // session fills the user's rights caches.
-        fPermissao(0, qint16(ds->Tag()), 0, nivModulo, opConsultar, false, false);
-        // A module the user's module cache does not hold is refused, for a
-        // supervisor too and when the cache is empty.
-        ClientDataSet* modulos = DM1->CdsUsu_Modulos;
-        bool permitido = false;
-        if (modulos->Active() && !modulos->IsEmpty() && modulos->Locate(QStringLiteral("ID_Modulo"), ds->Tag()))
-            permitido = fPermissao(qint16(modulos->FieldByName(QStringLiteral("ID_Menu"))->AsInteger()),
-                                   qint16(ds->Tag()), 0, nivModulo, opConsultar, false, false);
+        // The view right, decided once per dialog: the module's own, or that
+        // of a module whose window picks its rows.
+        bool permitido = fConsultaModulo(modulo);
+        if (const Modulo* m = fModulo(modulo)) {
+            for (const qint16 leitor : m->leitores)
+                permitido = permitido || fConsultaModulo(leitor);
+        }
         SetTag(BtnPesquisa, permitido ? 0 : 1);
     }
     if (Tag(BtnPesquisa) != 0)
-        MsgBoxAbort(fMsgSemPermissao());
+        MsgBoxAbort(fMsgPermissao(fMenuDireito(modulo), modulo, 0, nivModulo, opConsultar));
     if (EdTextoPesquisa->text().isEmpty()) {
         EdTextoPesquisa->setFocus();
         MsgBoxAbort(QStringLiteral("Digite o que deseja pesquisar."));
@@ -264,18 +285,8 @@ void pDireitoInclusao(qint16 iModulo)
     if (!dono || dono->conjunto.regra != RegraDireitos::Direitos)
         return;
     const qint16 menu = qint16(dono->conjunto.grupo);
-    if (fPermissao(menu, iModulo, 0, nivModulo, opIncluir, false, false))
-        return;
-    const QString nomes = fRetornaCampo(QStringLiteral("SELECT N.Descricao || '|' || M.Descricao AS Nomes FROM"
-                                                       " Vemo_Modulos M INNER JOIN Vemo_Menus N ON N.ID_Menu = M.ID_Menu"
-                                                       " WHERE M.ID_Menu = %1 AND M.ID_Modulo = %2")
-                                            .arg(menu)
-                                            .arg(iModulo),
-                                        QStringLiteral("Nomes"));
-    if (!nomes.contains(u'|'))
-        MsgBoxAbort(fMsgSemPermissao());
-    MsgBoxAbort(fMsgSemDireito(nomes.section(u'|', 0, 0).trimmed(), nomes.section(u'|', 1).trimmed(),
-                               QStringLiteral("Incluir")));
+    if (!fPermissao(menu, iModulo, 0, nivModulo, opIncluir, false, false))
+        MsgBoxAbort(fMsgPermissao(menu, iModulo, 0, nivModulo, opIncluir));
 }
 
 } // namespace

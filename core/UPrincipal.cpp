@@ -1,5 +1,7 @@
 #include "UPrincipal.h"
 
+#include "UCaminhoCadastro.h"
+
 #include "MainWindowState.h"
 #include "UAbertura.h"
 #include "UAgenda.h"
@@ -151,6 +153,57 @@ void pAbreNavegador(const QString& sEndereco)
 } // namespace
 
 // --- The module lists ----------------------------------------------------------------------------
+
+namespace {
+
+// The category panels of the module lists, top to bottom.
+struct PainelModulos {
+    const char* nome;
+    const char* legenda;
+    QListWidget* TFrmPrincipal::*lista;
+    const char* nomeLista;
+};
+
+const QList<PainelModulos>& fPaineisModulos()
+{
+    static const QList<PainelModulos> paineis = {
+        {"CategoryPanelCadastro", "Cadastros", &TFrmPrincipal::LvCadastro, "LvCadastro"},
+        {"CategoryPanelComercial", "Comercial", &TFrmPrincipal::LvComercia, "LvComercia"},
+        {"CategoryPanelAtendimento", "Atendimento", &TFrmPrincipal::LvAtendimento, "LvAtendimento"},
+        {"CategoryPanelFaturamento", "Faturamento", &TFrmPrincipal::LvFaturamento, "LvFaturamento"},
+        {"CategoryPanelNFe", "Sistema de NF-e", &TFrmPrincipal::LvNFe, "LvNFe"},
+        {"CategoryPanelFinanceiro", "Financeiro", &TFrmPrincipal::LvFinanceiro, "LvFinanceiro"},
+        {"CategoryPanelRelatorios", "Relatórios Gerenciais", &TFrmPrincipal::LvRelatorios, "LvRelatorios"},
+        {"CategoryPanelUtilitarios", "Utilitários", &TFrmPrincipal::LvUtilitarios, "LvUtilitarios"},
+        {"CategoryPaneleSocial", "eSocial", &TFrmPrincipal::LveSocial, "LveSocial"},
+        {"CategoryPanelConfiguracoes", "Configurações do Vemo® q5", &TFrmPrincipal::LvConfiguracoes,
+         "LvConfiguracoes"},
+    };
+    return paineis;
+}
+
+} // namespace
+
+QString fCaminhoEntrada(qint16 iModulo)
+{
+    for (const EntradaModulo& e : fEntradasModulos()) {
+        if (e.modulo != iModulo || (e.tipo != TipoEntrada::Grade && e.tipo != TipoEntrada::Manutencao))
+            continue;
+        for (const PainelModulos& p : fPaineisModulos()) {
+            if (qstrcmp(p.nomeLista, e.lista) == 0)
+                return QString::fromUtf8(p.legenda) + QStringLiteral(" › ") + QString::fromUtf8(e.legenda);
+        }
+    }
+    return {};
+}
+
+QString fMsgCadastreEm(const QString& sRecusa, const QString& sCadastro, qint16 iModulo)
+{
+    const QString caminho = fCaminhoEntrada(iModulo);
+    if (caminho.isEmpty())
+        return sRecusa;
+    return QStringLiteral("%1 Para cadastrar %2, use %3.").arg(sRecusa, sCadastro, caminho);
+}
 
 const QList<EntradaModulo>& fEntradasModulos()
 {
@@ -538,26 +591,7 @@ QWidget* TFrmPrincipal::criaModulos()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
 
-    struct Painel {
-        const char* nome;
-        const char* legenda;
-        QListWidget* TFrmPrincipal::*lista;
-        const char* nomeLista;
-    };
-    const Painel paineis[] = {
-        {"CategoryPanelCadastro", "Cadastros", &TFrmPrincipal::LvCadastro, "LvCadastro"},
-        {"CategoryPanelComercial", "Comercial", &TFrmPrincipal::LvComercia, "LvComercia"},
-        {"CategoryPanelAtendimento", "Atendimento", &TFrmPrincipal::LvAtendimento, "LvAtendimento"},
-        {"CategoryPanelFaturamento", "Faturamento", &TFrmPrincipal::LvFaturamento, "LvFaturamento"},
-        {"CategoryPanelNFe", "Sistema de NF-e", &TFrmPrincipal::LvNFe, "LvNFe"},
-        {"CategoryPanelFinanceiro", "Financeiro", &TFrmPrincipal::LvFinanceiro, "LvFinanceiro"},
-        {"CategoryPanelRelatorios", "Relatórios Gerenciais", &TFrmPrincipal::LvRelatorios, "LvRelatorios"},
-        {"CategoryPanelUtilitarios", "Utilitários", &TFrmPrincipal::LvUtilitarios, "LvUtilitarios"},
-        {"CategoryPaneleSocial", "eSocial", &TFrmPrincipal::LveSocial, "LveSocial"},
-        {"CategoryPanelConfiguracoes", "Configurações do Vemo® q5", &TFrmPrincipal::LvConfiguracoes,
-         "LvConfiguracoes"},
-    };
-    for (const Painel& p : paineis) {
+    for (const PainelModulos& p : fPaineisModulos()) {
         auto* lista = new ListaModulos;
         lista->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         lista->setObjectName(QString::fromLatin1(p.nomeLista));

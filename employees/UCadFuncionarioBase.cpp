@@ -201,6 +201,20 @@ void TFrmCadFuncionarioBase::pMostraIdade()
     EdIdade->setText(nascimento && !nascimento->IsNull() ? fIdade(nascimento->AsDate(), m_hoje) : QString());
 }
 
+void TFrmCadFuncionarioBase::pAntesAplicar()
+{
+    // A new employee's observation row waits for its text: a save before it
+    // is typed (the admission's, which saves the employee first) sends none,
+    // so a later Confirmar has nothing to delete.
+    ClientDataSet* obs = CdsFunc_Obs;
+    if (!fTemLinha(obs) || !fCampoDe(obs, "Obs")->AsString().trimmed().isEmpty())
+        return;
+    if (obs->State() == DataSetState::Insert)
+        obs->Cancel();
+    else if (obs->UpdateStatus() == RowState::Inserted)
+        obs->Delete();
+}
+
 void TFrmCadFuncionarioBase::pAntesConfirmar()
 {
     // An empty observation is not stored; a stored one emptied is deleted.

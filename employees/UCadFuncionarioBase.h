@@ -96,6 +96,8 @@ protected:
 
     void pNovoRegistro() override;
     void pAntesConfirmar() override;
+    // An observation never typed is not stored, whichever save comes first.
+    void pAntesAplicar() override;
     void pRegistroMostrado() override;
     // The person's checks end here: the link row is created or brought up
     // to date (copies of the name and documents, a changed code).

@@ -2,6 +2,7 @@
 
 #include "UFinanceiroRegras.h"
 
+#include "core/UCaminhoCadastro.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
 #include "core/UConversoes.h"
@@ -287,7 +288,9 @@ void TFrmCadCond_Pgto::pAntesConfirmar()
         MsgBoxAbort(recusa);
     if (CmbFinanceiro->currentIndex() == 0
         && (fInteiroCampo(CdsCond_PgtoEmp, "ID_CtaBancaria") < 1 || fInteiroCampo(CdsCond_PgtoEmp, "ID_CtaRecibo") < 1))
-        MsgBoxAbort(QStringLiteral("Obrigatório o preenchimento da conta bancária e conta recibo."));
+        // An installation may have no account yet.
+        MsgBoxAbort(fMsgCadastreEm(QStringLiteral("Obrigatório o preenchimento da conta bancária e conta recibo."),
+                                   QStringLiteral("uma conta bancária"), 20));
 }
 
 void TFrmCadCond_Pgto::RegistraCampos()

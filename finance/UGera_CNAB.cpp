@@ -6,6 +6,7 @@
 #include "bankcollection/cobranca/bkCobranca.h"
 
 #include "core/UAplicacao.h"
+#include "core/UCaminhoCadastro.h"
 #include "core/UConversoes.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -720,6 +721,17 @@ QString TFrmGera_CNAB::PastaConta(const QString& sSub) const
     return pasta;
 }
 
+namespace {
+
+// No account chosen: an installation may have none yet.
+QString fMsgSemConta()
+{
+    return fMsgCadastreEm(QStringLiteral("É obrigatório o preenchimento da conta bancária."),
+                          QStringLiteral("uma conta bancária"), 20);
+}
+
+} // namespace
+
 // --- Remittance: search and selection ------------------------------------------------------------
 
 void TFrmGera_CNAB::pPesquisa()
@@ -727,7 +739,7 @@ void TFrmGera_CNAB::pPesquisa()
     const int conta = ContaEscolhida();
     if (conta == 0) {
         LcbConta->setFocus();
-        MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento da conta bancária."));
+        MsgBoxAbort(fMsgSemConta());
     }
     const int filtro = CmbFiltro->currentIndex();
     Params p;
@@ -1067,7 +1079,7 @@ void TFrmGera_CNAB::pProcessarArquivo()
 {
     if (ContaEscolhida() == 0) {
         LcbConta->setFocus();
-        MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento da conta bancária."));
+        MsgBoxAbort(fMsgSemConta());
     }
     if (EdArquivo_Retorno->text().trimmed().isEmpty()) {
         FileListBox1->setFocus();

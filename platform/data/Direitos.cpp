@@ -26,6 +26,12 @@ QString fMsgSemPermissao()
                           "Supervisor Vemo® ou o Suporte Técnico.");
 }
 
+QString fMsgSomenteSupervisor()
+{
+    return QStringLiteral("Esta operação pode ser executada somente por um Supervisor Vemo®. Para mais informações,"
+                          " consulte Suporte Técnico.");
+}
+
 bool fAvaliaPermissao(int iNivel, int iOperacao, const DireitosLinha& M, const DireitosLinha& Mo,
                       const DireitosLinha& R)
 {

@@ -26,6 +26,8 @@ enum OperacaoPermissao : qint16 {
 
 // The refusal's text.
 QString fMsgSemPermissao();
+// The refusal of what only a supervisor does (add a user, a profile).
+QString fMsgSomenteSupervisor();
 
 // The flags of one row; presente false: there is no row for the key asked.
 struct DireitosLinha {

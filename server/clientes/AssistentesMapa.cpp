@@ -205,8 +205,7 @@ Args fMRCopiarExposicao(Session& s, const Args& args)
     const int iOpc = int(argInt(args, 5));
     if (iOpc != 0 && iOpc != 1)
         raiseUserMessage(QStringLiteral("Tipo de cópia desconhecido: %1.").arg(iOpc));
-    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuMapas, kModuloMapas, opIncluir);
     fMapaEmElaboracao(s, mapa, levantamento, iOpc == 1);
     QSqlDatabase& db = s.database(DbRole::Client);
     if (pgExec(db,
@@ -420,8 +419,7 @@ Args fImport_MRSelecao(Session& s, const Args& args)
     o.funGFIP = opcao(12);
     o.risConclusoes = opcao(13);
     o.risMedControle = opcao(14);
-    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuMapas, kModuloMapas, opIncluir);
     const MapaGravado d = fMapaEmElaboracao(s, destino, levantamento, false);
     QSqlDatabase& db = s.database(DbRole::Client);
     const PgResult mo = pgExec(db, QStringLiteral("SELECT ID_Cliente, ID_Empresa FROM Cli_MapRiscos WHERE ID_MapRisco = $1"
@@ -511,8 +509,7 @@ Args fPesq_MRFuncao(Session& s, const Args& args)
     const qint64 setor = argInt(args, 2);
     const int tipo = int(argInt(args, 3));
     const QString texto = argText(args, 4).trimmed();
-    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuMapas, kModuloMapas, opIncluir);
     if (tipo < 0 || tipo > 2)
         raiseUserMessage(QStringLiteral("Tipo de pesquisa desconhecido: %1.").arg(tipo));
     if (texto.isEmpty())
@@ -567,8 +564,7 @@ Args fImport_MRFuncoesSelecao(Session& s, const Args& args)
     o.gfipNuloZero = true;
     o.risConclusoes = opcao(9);
     o.risMedControle = opcao(10);
-    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuMapas, kModuloMapas, opIncluir);
     const MapaGravado d = fMapaEmElaboracao(s, destino, levantamento, false);
     QSqlDatabase& db = s.database(DbRole::Client);
 
@@ -647,8 +643,7 @@ qint64 fCargoDaFuncao(QSqlDatabase& db, qint64 cliente, qint64 funcao, bool cria
 // map and the function registered for it.
 MapaGravado fSetorNoMapa(Session& s, qint64 mapa, qint64 setor, qint64 funcao, int levantamento)
 {
-    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuMapas, kModuloMapas, opIncluir);
     const MapaGravado m = fMapaEmElaboracao(s, mapa, levantamento, false);
     QSqlDatabase& db = s.database(DbRole::Client);
     if (pgExec(db, QStringLiteral("SELECT 1 FROM Cli_MRLotacoes WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"),

@@ -1021,8 +1021,7 @@ Args fVigenciaPCMSOAdendo(Session& s, const Args& args)
 
 Args fFunc_LotaDivergente(Session& s, const Args& args)
 {
-    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapasCiclo, opConsultar))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuMapas, kModuloMapasCiclo, opConsultar);
     const qint64 opcao = argInt(args, 3);
     const QString base = QStringLiteral(
         "SELECT 1 FROM Func_Lotacoes FL INNER JOIN Func_Admissoes FAD ON FAD.ID_Admissao = FL.ID_Admissao"
@@ -1092,8 +1091,7 @@ Args fReabreMapa(Session& s, const Args& args)
 // attendances of the client on it.
 Args fFuncionariosMapa(Session& s, const Args& args)
 {
-    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapasCiclo, opConsultar))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuMapas, kModuloMapasCiclo, opConsultar);
     const QString sql = QStringLiteral(
         "SELECT P.Nome, P.Nro_Docto AS CPF, CAST('Lotação: ' || COALESCE(CL.Descricao, '') || ' - Cargo: '"
         " || COALESCE(CC.Descricao, '') AS varchar(300)) AS Tipo FROM Cli_Funcionarios CF"

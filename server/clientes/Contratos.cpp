@@ -35,8 +35,7 @@ void direitoContrato(Session& s, int iOperacao)
 {
     if (!s.registry().userLoginRequired())
         return;
-    if (!fPermissaoServidor(s, kMenuClientes, kModuloClientes, opAlterar))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuClientes, kModuloClientes, opAlterar);
     checkResourceRights(s, kMenuClientes, kModuloClientes, kRecursoContrato, iOperacao);
 }
 
@@ -50,8 +49,7 @@ void leituraContrato(Session& s, const QStringList&, const QList<QVariant>&)
 {
     if (!s.registry().userLoginRequired())
         return;
-    if (!fPermissaoRecursoServidor(s, kMenuClientes, kModuloClientes, kRecursoContrato, opConsultar))
-        raiseUserMessage(fMsgSemPermissao());
+    checkResourceRights(s, kMenuClientes, kModuloClientes, kRecursoContrato, opConsultar);
 }
 
 } // namespace
@@ -307,9 +305,8 @@ void regrasCredenciadaContrato(Session& s, const QVariant&, const Delta& delta, 
 
 Args fExameNoPCMSO(Session& s, const Args& args)
 {
-    if (s.registry().userLoginRequired()
-        && !fPermissaoRecursoServidor(s, kMenuClientes, kModuloClientes, kRecursoContrato, opConsultar))
-        raiseUserMessage(fMsgSemPermissao());
+    if (s.registry().userLoginRequired())
+        checkResourceRights(s, kMenuClientes, kModuloClientes, kRecursoContrato, opConsultar);
     return {Value::int32(int(mapaComExame(s.connection(DbRole::Reader), argInt(args, 0), argInt(args, 1))))};
 }
 

@@ -243,8 +243,7 @@ qint64 fCopiaMapa(Session& s, qint64 empresa, qint64 cliente, qint64 local, qint
 {
     if (iOpc != 0 && iOpc != 2 && iOpc != 3)
         raiseUserMessage(QStringLiteral("Forma de iniciar o novo levantamento desconhecida: %1.").arg(iOpc));
-    if (!fPermissaoServidor(s, kMenuMapasCopia, kModuloMapasCopia, opIncluir))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuMapasCopia, kModuloMapasCopia, opIncluir);
     checkCompanyAccess(s, {empresa});
     QSqlDatabase& db = s.database(DbRole::Client);
     const PgResult m = pgExec(db,

@@ -34,14 +34,15 @@ constexpr Direito kFatPedidos{5, 340};
 constexpr Direito kFatContratos{5, 341};
 constexpr Direito kNFEmitidas{7, 365};
 
-// Raises the program's refusal unless the user may open one of the screens.
+// Raises the refusal unless the user may open one of the screens (naming
+// the first one's right).
 void exigeAcesso(Session& s, std::initializer_list<Direito> direitos)
 {
     for (const Direito& d : direitos) {
         if (fPermissaoServidor(s, d.menu, d.modulo, opAcesso))
             return;
     }
-    raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, direitos.begin()->menu, direitos.begin()->modulo, opAcesso);
 }
 
 // The filter of a search; a filter sent as SQL text (older programs) is

@@ -26,8 +26,7 @@ constexpr int kModuloOrcamentos = 307;
 
 Args fDet_Cliente(Session& s, const Args& args)
 {
-    if (!fPermissaoServidor(s, kMenuComercial, kModuloComercial, opAcesso))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuComercial, kModuloComercial, opAcesso);
     return {Value::packet(pgAnswerPacket(
         s, s.connection(DbRole::Reader),
         QStringLiteral("SELECT CAST(CA.ID_TabPreco AS smallint) AS ID_TabPreco, TP.Descricao AS Dsc_TabPreco,"
@@ -45,8 +44,7 @@ Args fDet_Cliente(Session& s, const Args& args)
 
 Args fPesq_ProdutosCNAE(Session& s, const Args& args)
 {
-    if (!fPermissaoServidor(s, kMenuComercial, kModuloComercial, opAcesso))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuComercial, kModuloComercial, opAcesso);
     QString codigo = args.size() > 1 && !args[1].isNull() ? args[1].toText() : QString();
     codigo.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     const QString grau = args.size() > 2 && !args[2].isNull() ? args[2].toText().trimmed() : QString();
@@ -68,8 +66,7 @@ Args fPesq_ProdutosCNAE(Session& s, const Args& args)
 
 Args pesquisaOrcamentos(Session& s, const Params& filtro)
 {
-    if (!fPermissaoServidor(s, kMenuComercial, kModuloOrcamentos, opConsultar))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuComercial, kModuloOrcamentos, opConsultar);
     const QVariant empresa = fValorFiltro(filtro, "ID_Empresa");
     if (!empresa.isValid())
         raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
@@ -121,8 +118,7 @@ struct FiltroFatPedidos {
 
 FiltroFatPedidos filtroFatPedidos(Session& s, const Params& filtro)
 {
-    if (!fPermissaoServidor(s, 5, 340, opAcesso))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, 5, 340, opAcesso);
     FiltroFatPedidos f;
     f.empresa = fValorFiltro(filtro, "ID_Empresa");
     if (!f.empresa.isValid())

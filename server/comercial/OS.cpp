@@ -227,8 +227,7 @@ ProviderDef detalhe(const QString& nome, const QString& tabela, const QString& s
 
 QByteArray fServicosSemOS(Session& s, const Params& filtro)
 {
-    if (!fPermissaoServidor(s, kMenuComercial, kModuloOS, opConsultar))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuComercial, kModuloOS, opConsultar);
     const QVariant empresa = fValorFiltro(filtro, "ID_Empresa");
     const QVariant cliente = fValorFiltro(filtro, "ID_Cliente");
     if (!empresa.isValid() || !cliente.isValid())

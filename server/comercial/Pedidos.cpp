@@ -285,8 +285,7 @@ void regrasPedido(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
     if (status != p.status && !(p.status == 0 && status == 1))
         raiseUserMessage(QStringLiteral("A situação do pedido é definida pelo servidor."));
     if (p.status == 0 && status == 1) {
-        if (!fPermissaoRecursoServidor(s, kMenuComercial, kModuloOrcamentos, kRecursoAprovarCancelar, opAcesso))
-            raiseUserMessage(fMsgSemPermissao());
+        checkResourceRights(s, kMenuComercial, kModuloOrcamentos, kRecursoAprovarCancelar, opAcesso);
         validaPedido(db, l);
         if (p.totalCalc <= 0)
             raiseUserMessage(QStringLiteral("Orçamento sem itens ou com valores zerados."));
@@ -306,8 +305,7 @@ void regrasPedido(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
             raiseUserMessage(kMsgReciboDoCaixa);
         if (situacao != 1 || p.status < 1)
             raiseUserMessage(QStringLiteral("Somente um pedido aprovado pode ser cancelado."));
-        if (!fPermissaoRecursoServidor(s, kMenuComercial, kModuloPedidos, kRecursoAprovarCancelar, opAcesso))
-            raiseUserMessage(fMsgSemPermissao());
+        checkResourceRights(s, kMenuComercial, kModuloPedidos, kRecursoAprovarCancelar, opAcesso);
         const PgResult m = pgExec(db, QStringLiteral("SELECT 1 FROM Mot_CancPed WHERE ID_MotCancPed = $1 AND Status = 0"),
                                   {l.valor("ID_MotCancPed")});
         if (m.rowCount() == 0)

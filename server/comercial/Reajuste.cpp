@@ -57,8 +57,7 @@ QStringList colunas(const char* prefixo)
 
 Args fReajuste(Session& s, const Args& args)
 {
-    if (!fPermissaoServidor(s, kMenuReajuste, kModuloReajuste, opAcesso))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuReajuste, kModuloReajuste, opAcesso);
     if (args.isEmpty() || args[0].kind() != remote::ValueKind::Params)
         raiseUserMessage(QStringLiteral("O pedido de reajuste deste programa não é aceito pelo servidor. Atualize o "
                                         "programa e tente novamente."));

@@ -1,5 +1,7 @@
 #include "DbErrors.h"
 
+#include "TableWords.h"
+
 #include "PgQuery.h"
 
 #include "platform/data/Errors.h"
@@ -319,14 +321,31 @@ QString keyDetail(const QString& detail)
 
 // The table whose rows still use a row that a delete (or a change of its
 // key) would take away, from PostgreSQL's detail; empty for any other detail.
-// Such a refusal names that table between the markers, for the user, in
-// place of the foreign key's generic wording (the client's handler would
-// show only that the row is bound to another table).
 QString referencingTable(const QString& detail)
 {
     static const QRegularExpression re(QStringLiteral("^Key \\(.*\\)=\\(.*\\) is still referenced from table \"(.*)\"\\.$"));
     const QRegularExpressionMatch m = re.match(detail);
     return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The table the delete was refused on, from PostgreSQL's message.
+QString referencedTable(const QString& message)
+{
+    static const QRegularExpression re(QStringLiteral("^update or delete on table \"([^\"]*)\" violates"));
+    const QRegularExpressionMatch m = re.match(message);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The refusal of a delete that a use blocks, in words: the row deleted and
+// what uses it (fPalavrasRegistro, fPalavrasUso); the table's name never.
+QString deleteInUse(const QString& referenced, const QString& referencing)
+{
+    const PalavrasRegistro r = fPalavrasRegistro(referenced);
+    const QString registro = r.registro.isEmpty() ? QStringLiteral("este registro") : r.registro;
+    const QChar g = r.registro.isEmpty() ? u'o' : r.genero;
+    const QString uso = fPalavrasUso(referencing);
+    return QStringLiteral("Exclusão não permitida: %1 é usad%2 em %3 e, enquanto for, não pode ser excluíd%2.")
+        .arg(registro, QString(g), uso.isEmpty() ? QStringLiteral("outros cadastros") : uso);
 }
 
 } // namespace
@@ -355,11 +374,10 @@ QString wordDatabaseError(const DbErrorInfo& info, const QStringList& spellings)
         return text;
     }
     if (state == QLatin1String("23503")) {
-        // A row still used elsewhere: the user reads which table uses it.
+        // A row still used elsewhere: the user reads, in words, what uses it.
         const QString usadaPor = referencingTable(info.detail);
         if (!usadaPor.isEmpty())
-            return QStringLiteral("INIOperação não permitida, registro vinculado à tabela \"%1\".FIM %2")
-                .arg(usadaPor, info.message);
+            return QStringLiteral("INI%1FIM %2").arg(deleteInUse(referencedTable(info.message), usadaPor), info.message);
         QString text = QStringLiteral("Violação de chave estrangeira \"%1\"").arg(info.constraint);
         if (!info.table.isEmpty())
             text += QStringLiteral(" na tabela \"%1\"").arg(info.table);

@@ -21,6 +21,10 @@
 //   22001, 22P02, 22007, 22008, 22003, 22012, 23514, 42601, 42P01, 42883,
 //   42501, 42702, 40001, 40P01, 55P03, 57014, 25P02
 //                            INI<what happened and what to do>FIM <message>
+//   23503 a delete (or a change of a key) that a row of another table uses
+//                            INIExclusão não permitida: este EPI é usado em EPIs de riscos de mapeamentos
+//                            de riscos e, enquanto for, não pode ser excluído.FIM <message>
+//         (the row and what uses it in words, server/core/TableWords.h; never a table's name)
 //   P0001 raised by a function of the database (its own words)
 //                            INI<message>FIM
 //   anything else            INIErro no banco de dados (código <state>). ...FIM <message>

@@ -658,6 +658,7 @@ const QList<TableModules>& tableModules()
 {
     constexpr unsigned C = TableCatalogue;
     constexpr unsigned R = TableRules;
+    constexpr unsigned T = TableReads;
     static const QList<TableModules> list = {
         // What the program reads for every user: the provider company at the
         // login (Pessoas, Emp_Cfg, Emp_NFE, Municipios), the general settings,
@@ -1094,6 +1095,66 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Atendimentos"), {302}, R},
         {QStringLiteral("Atend_Exames"), {302}},
         {QStringLiteral("Prof_Cfg"), {302}},
+        // The convocation (module 403) lists the employees due for their
+        // periodic exams: their admissions and occupations, the exams of the
+        // PCMSO in force for each (and the addenda that took them up), the
+        // last exams they made, the contract's and the price tables' values,
+        // the client's sites, environments and positions and the doctors; its
+        // blank forms print the same rows. It reads them and writes none.
+        {QStringLiteral("Cli_Funcionarios"), {403}, T},
+        {QStringLiteral("Func_Admissoes"), {403}, T},
+        {QStringLiteral("Func_Lotacoes"), {403}, T},
+        {QStringLiteral("Func_Ad"), {403}, T},
+        {QStringLiteral("Pess_Fisica"), {403}, T},
+        {QStringLiteral("Cli_MRExames"), {403}, T},
+        {QStringLiteral("Cli_MRAdendos"), {403}, T},
+        {QStringLiteral("Cli_Lotacoes"), {403}, T},
+        {QStringLiteral("Cli_LotaSub"), {403}, T},
+        {QStringLiteral("Cli_Cargos"), {403}, T},
+        {QStringLiteral("Cli_ContrExCompl"), {403}, T},
+        {QStringLiteral("Tab_PrecosProd"), {403}, T},
+        {QStringLiteral("Atendimentos"), {403}, T},
+        {QStringLiteral("Atend_Exames"), {403}, T},
+        {QStringLiteral("Prof_Cfg"), {403}, T},
+        // An employee's admission and occupation (module 160) are refused
+        // while he is being attended at the client or the site: they look
+        // for his open attendance.
+        {QStringLiteral("Atendimentos"), {160}, T},
+        // An occupation is chosen from the site's risk map in force: its
+        // environments and positions with their descriptions, the client's
+        // places and positions, the responsibles and contacts it names.
+        {QStringLiteral("Cli_MapRiscos"), {160}, T},
+        {QStringLiteral("Cli_MRLotacoes"), {160}, T},
+        {QStringLiteral("Cli_MRCargos"), {160}, T},
+        {QStringLiteral("Cli_MRCargosAd"), {160}, T},
+        {QStringLiteral("Cli_Lotacoes"), {160}, T},
+        {QStringLiteral("Cli_LotaSub"), {160}, T},
+        {QStringLiteral("Cli_Cargos"), {160}, T},
+        {QStringLiteral("Prof_Cfg"), {160}, T},
+        {QStringLiteral("Pess_Contatos"), {160}, T},
+        // The PCMSO's annual report (module 404) counts, for a client's place
+        // and the period of its PCMSO, the employees by their occupations and
+        // the exams they made and are due for, with the doctor's registry.
+        {QStringLiteral("Cli_MapRiscos"), {404}, T},
+        {QStringLiteral("Cli_MRExames"), {404}, T},
+        {QStringLiteral("Cli_Lotacoes"), {404}, T},
+        {QStringLiteral("Cli_LotaSub"), {404}, T},
+        {QStringLiteral("Cli_Funcionarios"), {404}, T},
+        {QStringLiteral("Func_Admissoes"), {404}, T},
+        {QStringLiteral("Func_Lotacoes"), {404}, T},
+        {QStringLiteral("Pess_Fisica"), {404}, T},
+        {QStringLiteral("Atendimentos"), {404}, T},
+        {QStringLiteral("Atend_Exames"), {404}, T},
+        {QStringLiteral("Prof_Cfg"), {404}, T},
+        // The spreadsheet upload (module 405) shows the client's places,
+        // positions and maps it fills; what it writes answers to their own
+        // modules (server/clientes/UploadPlanilha).
+        {QStringLiteral("Cli_Lotacoes"), {405}, T},
+        {QStringLiteral("Cli_LotaSub"), {405}, T},
+        {QStringLiteral("Cli_Cargos"), {405}, T},
+        {QStringLiteral("Cli_MapRiscos"), {405}, T},
+        // The operations report launcher (module 380) lists the partners.
+        {QStringLiteral("Parc_Cfg"), {380}, T},
         // The users' own appointments: the agenda and the reminders of every
         // user read them.
         {QStringLiteral("Compromissos"), {}, C},

@@ -58,6 +58,9 @@ enum TableMark : unsigned {
     // Its writes carry rules: only its checked methods and providers write
     // it, never a client's statement (a supervisor's neither).
     TableRules = 2,
+    // The line's modules read the table and never write it: the windows of
+    // reports and prints read what other modules keep.
+    TableReads = 4,
 };
 
 struct TableModules {

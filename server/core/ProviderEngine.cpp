@@ -667,7 +667,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta, co
     if (def.applyOperation != 0 && !operacoes.isEmpty())
         operacoes = {def.applyOperation};
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
-        raiseUserMessage(fMsgSemPermissao());
+        raiseUserMessage(fMsgSomenteSupervisor());
     if (comDadosDoDono && (operacoes.isEmpty() || !def.checkRights))
         operacoes = {def.applyOperation != 0 ? def.applyOperation : opAlterar};
     else if (!def.checkRights)

@@ -87,7 +87,7 @@ TableRights::TableRights(const Registry& registry)
     for (const TableModules& m : tableModules()) {
         TableRightsLine& l = line(m.table);
         addModules(l.readModules, m.modules);
-        if (l.writers.isEmpty() && !m.modules.isEmpty())
+        if (l.writers.isEmpty() && !m.modules.isEmpty() && !(m.marks & TableReads))
             l.writers.append(TableRightsLine::Writers{m.modules, false});
         l.catalogue = l.catalogue || (m.marks & TableCatalogue);
         l.rules = l.rules || (m.marks & TableRules);
@@ -178,27 +178,29 @@ std::shared_ptr<const sql::Analysis> checkClientSql(Session& s, const QString& t
             raiseUserMessage(QStringLiteral("A tabela %1 só é gravada pela tela do sistema que a mantém, que aplica as "
                                             "suas regras; um comando SQL não a altera.")
                                  .arg(line->table));
+        // A refusal names the right of one of the table's modules, as the
+        // rights editor shows it.
         if ((t.uses & sql::UseRead) && !line->catalogue && !user().supervisor()
             && !mayOnOne(line->readModules, opConsultar))
-            raiseUserMessage(QStringLiteral("Você não tem permissão para consultar %1.").arg(line->table));
+            raiseUserMessage(fMsgRecusaModulos(s, line->readModules, opConsultar));
         if (!writes || user().supervisor())
             continue;
         const struct {
             unsigned use;
             int op;
-            const char* refusal;
-        } operations[] = {{sql::UseInsert, opIncluir, "Você não tem permissão para incluir registros em %1."},
-                          {sql::UseUpdate, opAlterar, "Você não tem permissão para alterar registros de %1."},
-                          {sql::UseDelete, opExcluir, "Você não tem permissão para excluir registros de %1."}};
+        } operations[] = {{sql::UseInsert, opIncluir}, {sql::UseUpdate, opAlterar}, {sql::UseDelete, opExcluir}};
         for (const auto& o : operations) {
             if (!(writes & o.use))
                 continue;
-            bool allowed = !line->writers.isEmpty();
+            if (line->writers.isEmpty())
+                raiseUserMessage(fMsgSemPermissao());
             for (const TableRightsLine::Writers& w : line->writers) {
-                allowed = allowed && !(o.op == opIncluir && w.supervisorInserts) && mayOnOne(w.modules, o.op);
+                // Only a supervisor adds users and profiles.
+                if (o.op == opIncluir && w.supervisorInserts)
+                    raiseUserMessage(fMsgSomenteSupervisor());
+                if (!mayOnOne(w.modules, o.op))
+                    raiseUserMessage(fMsgRecusaModulos(s, w.modules, o.op));
             }
-            if (!allowed)
-                raiseUserMessage(QString::fromUtf8(o.refusal).arg(line->table));
         }
     }
     return a;

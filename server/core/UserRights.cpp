@@ -154,6 +154,54 @@ bool UserRights::holds(int menu, int module, int resource, int flag) const
     return flag >= 0 && flag < 5 && flags[flag] == 0;
 }
 
+UserRights::Recusa UserRights::recusa(const QList<int>& modules, int operation) const
+{
+    // The keys the modules stand for: a module of no group answers to the
+    // modules that open it.
+    QList<QPair<int, int>> chaves;
+    for (const int m : modules) {
+        const QList<int> abridores = m_groups.contains(m) ? QList<int>{m} : fModulosDoAbridor(m);
+        for (const int a : abridores) {
+            for (const int menu : m_groups.value(a))
+                chaves.append({menu, a});
+        }
+    }
+    if (chaves.isEmpty())
+        return {};
+    const auto entra = [this](int menu) {
+        const auto it = m_menus.constFind(menu);
+        return it != m_menus.constEnd() && it->CA == 0;
+    };
+    QPair<int, int> chave = chaves.first();
+    for (const QPair<int, int>& c : chaves) {
+        if (entra(c.first)) {
+            chave = c;
+            break;
+        }
+    }
+    return recusaModulo(chave.first, chave.second, operation);
+}
+
+UserRights::Recusa UserRights::recusaModulo(int menu, int module, int operation) const
+{
+    const auto menuRow = m_menus.constFind(menu);
+    const auto moduleRow = m_modules.constFind({menu, module});
+    return {menu, module, 0,
+            fDireitoFaltante(nivModulo, operation, linha(menuRow == m_menus.constEnd() ? nullptr : &*menuRow),
+                             linha(moduleRow == m_modules.constEnd() ? nullptr : &*moduleRow), DireitosLinha{})};
+}
+
+UserRights::Recusa UserRights::recusaRecurso(int menu, int module, int resource, int operation) const
+{
+    const auto menuRow = m_menus.constFind(menu);
+    const auto moduleRow = m_modules.constFind({menu, module});
+    const auto resourceRow = m_resources.constFind(QList<int>{menu, module, resource});
+    return {menu, module, resource,
+            fDireitoFaltante(nivRecurso, operation, linha(menuRow == m_menus.constEnd() ? nullptr : &*menuRow),
+                             linha(moduleRow == m_modules.constEnd() ? nullptr : &*moduleRow),
+                             linha(resourceRow == m_resources.constEnd() ? nullptr : &*resourceRow))};
+}
+
 bool UserRights::may(int module, int operation)
 {
     if (supervisor())
@@ -203,10 +251,52 @@ bool fPermissaoRecursoServidor(Session& s, int iMenu, int iModulo, int iRecurso,
     return userRights(s).mayResource(iMenu, iModulo, iRecurso, iOperacao);
 }
 
+namespace {
+
+// The refusal naming the right the user lacks.
+QString fMsgRecusa(Session& s, const UserRights::Recusa& r)
+{
+    if (r.menu == 0)
+        return fMsgSemPermissao();
+    const PgResult nomes =
+        pgExec(s.connection(DbRole::Reader), fSQLNomesDireito(QStringLiteral("$1"), QStringLiteral("$2"), QStringLiteral("$3")),
+               {r.menu, r.modulo, r.recurso});
+    if (nomes.rowCount() == 0)
+        return fMsgSemPermissao();
+    const auto texto = [&](int c) { return nomes.isNull(0, c) ? QString() : nomes.text(0, c); };
+    const auto um = [&](int c) { return !nomes.isNull(0, c) && nomes.value(0, c).toInt() == 1; };
+    return fMsgDireitoFaltante(NomesDireito{texto(0), texto(1), texto(3), um(2), um(4)}, r.falta);
+}
+
+} // namespace
+
+QString fMsgRecusaModulos(Session& s, const QList<int>& modules, int operation)
+{
+    if (s.user().id == 0)
+        return fMsgSemPermissao();
+    return fMsgRecusa(s, userRights(s).recusa(modules, operation));
+}
+
+QString fMsgRecusaRecurso(Session& s, int iMenu, int iModulo, int iRecurso, int iOperacao)
+{
+    if (s.user().id == 0)
+        return fMsgSemPermissao();
+    return fMsgRecusa(s, userRights(s).recusaRecurso(iMenu, iModulo, iRecurso, iOperacao));
+}
+
 void checkResourceRights(Session& s, int iMenu, int iModulo, int iRecurso, int iOperacao)
 {
     if (!fPermissaoRecursoServidor(s, iMenu, iModulo, iRecurso, iOperacao))
+        raiseUserMessage(fMsgRecusaRecurso(s, iMenu, iModulo, iRecurso, iOperacao));
+}
+
+void checkRight(Session& s, int iMenu, int iModulo, int iOperacao)
+{
+    if (fPermissaoServidor(s, iMenu, iModulo, iOperacao))
+        return;
+    if (s.user().id == 0)
         raiseUserMessage(fMsgSemPermissao());
+    raiseUserMessage(fMsgRecusa(s, userRights(s).recusaModulo(iMenu, iModulo, iOperacao)));
 }
 
 bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation)
@@ -260,7 +350,7 @@ void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& o
 {
     for (const int op : operations) {
         if (!fPermissaoModulos(s, modules, op))
-            raiseUserMessage(fMsgSemPermissao());
+            raiseUserMessage(fMsgRecusaModulos(s, modules, op));
     }
 }
 

@@ -14,7 +14,7 @@
 //   - after kRightsMaxAgeSeconds, for the changes made through another
 //     VemoServer on the same database.
 
-#include "platform/data/Direitos.h"
+#include "platform/data/DireitoFaltante.h"
 
 #include <QHash>
 #include <QList>
@@ -62,6 +62,24 @@ public:
     // not older than kRightsMaxAgeSeconds).
     bool current(int userId) const;
 
+    // The right a refusal names when the user may do the operation on none
+    // of the modules: one module's key (its menu group's, and for a module
+    // of no group the key of a module that opens it), preferring a module
+    // in a group the user may enter, then the first of the list; and the
+    // row and box the rule finds missing there (fDireitoFaltante). menu 0:
+    // none of them is a module of the reference tables.
+    struct Recusa {
+        int menu = 0;
+        int modulo = 0;
+        int recurso = 0;
+        DireitoFaltante falta;
+    };
+    Recusa recusa(const QList<int>& modules, int operation) const;
+    // The same for the module of the group.
+    Recusa recusaModulo(int menu, int module, int operation) const;
+    // The same for the operation on a resource of the module of the group.
+    Recusa recusaRecurso(int menu, int module, int resource, int operation) const;
+
 private:
     struct Row {
         int CA = 0, Consultar = 0, Alterar = 0, Incluir = 0, Excluir = 0;
@@ -105,10 +123,20 @@ bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao);
 // resource of the module of the menu group, as the program's rights check
 // judges it at resource level; a supervisor may do everything.
 bool fPermissaoRecursoServidor(Session& s, int iMenu, int iModulo, int iRecurso, int iOperacao);
-// Raises the program's refusal text unless fPermissaoRecursoServidor allows it.
+// Raises the refusal unless fPermissaoRecursoServidor allows it.
 void checkResourceRights(Session& s, int iMenu, int iModulo, int iRecurso, int iOperacao);
+// Raises the refusal unless fPermissaoServidor allows it.
+void checkRight(Session& s, int iMenu, int iModulo, int iOperacao);
 
-// Raises the program's refusal text unless the logged user may do each of
+// The refusal of the operation on the modules (or on a resource), worded as
+// the program's rights check words its own: the right missing, its row in
+// the rights editor and its menu group (fMsgDireitoFaltante, the captions of
+// Vemo_Menus, Vemo_Modulos and Vemo_Recursos); the plain refusal when the
+// modules are none of the reference tables'.
+QString fMsgRecusaModulos(Session& s, const QList<int>& modules, int operation);
+QString fMsgRecusaRecurso(Session& s, int iMenu, int iModulo, int iRecurso, int iOperacao);
+
+// Raises the refusal (fMsgRecusaModulos) unless the logged user may do each of
 // the operations (opIncluir, opAlterar, opExcluir, ...) on one of the
 // modules, as the program's rights check judges it at module level (the
 // module's menu group from Vemo_Modulos); a supervisor may do everything.

@@ -115,8 +115,8 @@ void pNumeraBoletos(QSqlDatabase& db, const QString& sOnde, const QString& sOrde
 
 void confereDireitoBoletos(Session& s)
 {
-    if (!fPermissaoModulos(s, {363}, opConsultar) && !fPermissaoServidor(s, 5, 342, opAcesso))
-        raiseUserMessage(fMsgSemPermissao());
+    if (!fPermissaoModulos(s, {363}, opConsultar))
+        checkRight(s, 5, 342, opAcesso);
 }
 
 QList<remote::Value> fPesquisaBoletos(Session& s, const Params& filtro)

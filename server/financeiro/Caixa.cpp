@@ -54,8 +54,7 @@ int proximoNumero(QSqlDatabase& db, qint64 iEmpresa, const QString& sCampo)
 
 void exigeCaixa(Session& s)
 {
-    if (!fPermissaoServidor(s, kMenuCaixa, kModuloCaixa, opAcesso))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuCaixa, kModuloCaixa, opAcesso);
 }
 
 QString reais(qint64 centavos)

@@ -21,8 +21,7 @@ constexpr int kModuloPainel = 410;
 
 void exigeAcesso(Session& s)
 {
-    if (!fPermissaoServidor(s, kMenuESocial, kModuloPainel, opAcesso))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, kMenuESocial, kModuloPainel, opAcesso);
 }
 
 // A user tied to client companies (fUsuarioEmpresasCliente) and an

@@ -291,19 +291,22 @@ const FolderRights& checkFileRights(Session& s, const QString& folder, const QSt
     if (!line)
         throw DatabaseError(QStringLiteral("Pasta não permitida no repositório de arquivos: %1").arg(folder));
     bool allowed = false;
+    int operation = opConsultar; // the one a refusal names
     switch (access) {
     case FileAccess::Read:
         allowed = line->readByEveryUser || fPermissaoModulos(s, line->modules, opConsultar);
         break;
     case FileAccess::Write:
         allowed = fPermissaoModulos(s, line->modules, opIncluir) || fPermissaoModulos(s, line->modules, opAlterar);
+        operation = opAlterar;
         break;
     case FileAccess::Delete:
         allowed = fPermissaoModulos(s, line->modules, opExcluir);
+        operation = opExcluir;
         break;
     }
     if (!allowed)
-        raiseUserMessage(fMsgSemPermissao());
+        raiseUserMessage(fMsgRecusaModulos(s, line->modules, operation));
     checkFileOwner(s, *line, folder, fileName);
     return *line;
 }

@@ -56,8 +56,8 @@ void aposGravarParceiro(Session& s, const QVariant& ownerData, const Delta&)
 // The last charge alone, for a save in which no row changed.
 Args fGravaUltCobranca(Session& s, const Args& args)
 {
-    if (s.registry().userLoginRequired() && !fPermissaoServidor(s, 1, kModulo, opAlterar))
-        raiseUserMessage(fMsgSemPermissao());
+    if (s.registry().userLoginRequired())
+        checkRight(s, 1, kModulo, opAlterar);
     const QString comando = argText(args, 0);
     const qint64 contrato = contratoDoComando(comando);
     if (contrato <= 0 || !contratoDeParceiro(s, contrato))

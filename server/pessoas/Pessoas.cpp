@@ -290,28 +290,38 @@ ProviderDef certificadoPessoa(ProviderDef p)
 void registerPessoas(Registry& registry)
 {
     const QString pessoas = QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM Pessoas P");
-    registry.addProvider(
-        QStringLiteral("TDMClientes"),
+    ProviderDef clientes =
         provedor(QStringLiteral("DspClientes"), 24,
                  QStringLiteral("SELECT ") + kColunas
                      + QStringLiteral(", CAd.Atendimento, CAd.Bloqueado, CC.Status AS Status_CC FROM Pessoas P"
                                       " LEFT JOIN Cli_AD CAd ON CAd.ID_Cliente = P.ID_Pessoa"
                                       " LEFT JOIN Cli_Contratos CC ON CC.ID_Contrato = CAd.ID_Contrato"),
                  {QStringLiteral("Atendimento"), QStringLiteral("Bloqueado"), QStringLiteral("Status_CC")},
-                 {QStringLiteral("Nro_Docto")}));
+                 {QStringLiteral("Nro_Docto")});
+    // The convocation (403) picks the company it convokes; a receivable
+    // (363) the client it is drawn on.
+    clientes.readModules = {403, 363};
+    registry.addProvider(QStringLiteral("TDMClientes"), clientes);
     const struct {
         const char* classe;
         const char* provedor;
         int modulo;
+        QList<int> leitores; // the modules whose windows pick its rows
     } simples[] = {
-        {"TDMFornecedores", "DspFornecedores", 18}, {"TDMParceiros", "DspParceiros", 19},
-        {"TDMProspects", "DspProspects", 40},       {"TDMContatos", "DspContatos", 116},
-        {"TDMProfissionais", "DspProfissionais", 117},
+        // A payable (362) picks whom it pays among the registered people.
+        {"TDMFornecedores", "DspFornecedores", 18, {362}},
+        {"TDMParceiros", "DspParceiros", 19, {}},
+        {"TDMProspects", "DspProspects", 40, {}},
+        {"TDMContatos", "DspContatos", 116, {}},
+        // A risk map (301) picks its PPRA's responsibles and its PCMSO's
+        // physicians among the professionals.
+        {"TDMProfissionais", "DspProfissionais", 117, {301}},
     };
-    for (const auto& m : simples)
-        registry.addProvider(QString::fromLatin1(m.classe),
-                             provedor(QString::fromLatin1(m.provedor), m.modulo, pessoas, {},
-                                      {QStringLiteral("Nro_Docto")}));
+    for (const auto& m : simples) {
+        ProviderDef p = provedor(QString::fromLatin1(m.provedor), m.modulo, pessoas, {}, {QStringLiteral("Nro_Docto")});
+        p.readModules = m.leitores;
+        registry.addProvider(QString::fromLatin1(m.classe), p);
+    }
     // A partner's client, with the partner its link names (the partner
     // record lists its clients by it).
     registry.addProvider(QStringLiteral("TDMCli_Parceiros"),

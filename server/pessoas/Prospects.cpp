@@ -20,8 +20,7 @@ constexpr int kModuloProspects = 40;
 
 Args fContatoProspectEmUso(Session& s, const Args& args)
 {
-    if (!fPermissaoServidor(s, 3, kModuloProspects, opConsultar))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, 3, kModuloProspects, opConsultar);
     const PgResult r = pgExec(s.connection(DbRole::Reader),
                               QStringLiteral("SELECT EXISTS (SELECT 1 FROM Pedidos WHERE ID_Contato = $1)"),
                               {argInt(args, 0)});

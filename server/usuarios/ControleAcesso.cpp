@@ -41,13 +41,6 @@ bool ehPerfil(const Args& args)
     return argInt(args, 0) != 0;
 }
 
-// A user's rights change with the edit right of the users module, a
-// profile's with that of the profiles module (menu group 30).
-bool podeAlterar(Session& s, bool perfil)
-{
-    return fPermissaoServidor(s, 30, perfil ? 202 : 201, opAlterar);
-}
-
 // A supervisor (user kind 1 as the database holds it now).
 bool supervisor(Session& s)
 {
@@ -62,8 +55,7 @@ void confereLeitura(Session& s, bool perfil, int id)
     const SessionUser& usuario = s.user();
     if (usuario.kind == 1 || (!perfil && usuario.id != 0 && usuario.id == id))
         return;
-    if (!fPermissaoServidor(s, 30, perfil ? 202 : 201, opConsultar))
-        raiseUserMessage(fMsgSemPermissao());
+    checkRight(s, 30, perfil ? 202 : 201, opConsultar);
 }
 
 // The subject must exist: a person who is a user, or a profile.
@@ -84,8 +76,9 @@ void confereSujeito(QSqlDatabase& db, bool perfil, int id)
 // whatever he liked.
 QSqlDatabase& abreAlteracao(Session& s, bool perfil, int id)
 {
-    if (!podeAlterar(s, perfil))
-        raiseUserMessage(fMsgSemPermissao());
+    // A user's rights change with the edit right of the users module, a
+    // profile's with that of the profiles module (menu group 30).
+    checkRight(s, 30, perfil ? 202 : 201, opAlterar);
     QSqlDatabase& db = s.database(DbRole::Server);
     if (!supervisor(s)) {
         const int usuario = s.user().id;
@@ -300,7 +293,7 @@ Args fGrava_Membros(Session& s, const Args& args)
     const bool perfil = ehPerfil(args);
     const int id = int(argInt(args, 1));
     if (!supervisor(s))
-        raiseUserMessage(fMsgSemPermissao());
+        raiseUserMessage(fMsgSomenteSupervisor());
     QSqlDatabase& db = abreAlteracao(s, perfil, id);
     for (const int outro : ids(argText(args, 2))) {
         const int idPerfil = perfil ? id : outro;

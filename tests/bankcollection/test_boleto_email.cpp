@@ -4,6 +4,7 @@
 // the refusals in their order; the server's right check; and no PDF left in
 // the temporary folder whatever happened.
 
+#include "support/RecusaDireito.h"
 #include "BancosTeste.h"
 
 #include "bankcollection/boleto/bkBoleto.h"
@@ -257,7 +258,7 @@ TEST_F(BoletoEmail, AUserWithoutAccessToTheSlipsMayNotSendOne)
                        " Excluir) VALUES (%1, 5, 342, 1, 1, 1, 1, 1), (%1, 7, 363, 1, 1, 1, 1, 1)")
             .arg(vemo::testing::TestServer::testUserId()));
     Guard([&] { EnviarPorEMail(t, u8("Boleto Bancário"), {}); });
-    EXPECT_EQ(log.last().text, fMsgSemPermissao());
+    EXPECT_EQ(vemo::test::fSemNomeDireito(log.last().text), fMsgSemPermissao());
     EXPECT_TRUE(sobras().isEmpty());
     sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(vemo::testing::TestServer::testUserId()));
 }

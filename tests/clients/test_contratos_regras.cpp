@@ -145,7 +145,19 @@ TEST(ContratosRegras, TheFiveBillingChecksInTheirOrder)
         EXPECT_EQ(r.mensagem, c.mensagem) << c.e.empServMed << "/" << c.e.ctaServMed << "/" << c.e.empServMT << "/"
                                           << c.e.ctaServMT;
         EXPECT_EQ(r.campo, c.campo);
+        // A company or an account not chosen is one the installation may
+        // lack: the form says where it is registered.
+        EXPECT_EQ(r.falta, r.mensagem.startsWith(QStringLiteral("É obrigatório"))) << r.mensagem.toStdString();
     }
+    EXPECT_EQ(fCadastroFaturamento(CampoFaturamento::CtaServMT).iModulo, 20);
+    EXPECT_EQ(fCadastroFaturamento(CampoFaturamento::CtaServMed).sCadastro, QStringLiteral("uma conta bancária"));
+    EXPECT_EQ(fCadastroFaturamento(CampoFaturamento::EmpServMed).iModulo, 200);
+    // The last charge not chosen: its "Alterar", and before it the client's
+    // closing day when it has none.
+    const QString vazio = QStringLiteral("É obrigatório o preenchimento do Mês e Ano da última cobrança.");
+    EXPECT_EQ(fComoEscolherUltCobranca(vazio, true),
+              vazio + QStringLiteral(" Clique em \"Alterar\" ao lado de \"Última Cobrança\" e escolha o mês."));
+    EXPECT_TRUE(fComoEscolherUltCobranca(vazio, false).contains(QStringLiteral("dia de fechamento do cliente")));
     const QDate hoje(2024, 6, 15);
     EXPECT_EQ(fRecusaUltCobranca(true, true, QDate(), hoje),
               QStringLiteral("É obrigatório o preenchimento do Mês e Ano da última cobrança."));

@@ -4,6 +4,7 @@
 // or not at all; the attached documents keep their rows and files when
 // deleted, and their uploads keep to the kinds and the size allowed.
 
+#include "support/RecusaDireito.h"
 #include "../config/CadastrosTestSupport.h"
 
 #include "clients/Clientes.h"
@@ -174,7 +175,10 @@ TEST_F(Contratos, EveryRowOfAContractAnswersToTheContractsResourceOnTheServer)
             EXPECT_EQ(recusa.isEmpty(), c.aceito) << caso << " " << ds->objectName().toStdString() << ": "
                                                   << recusa.toStdString();
             if (!c.aceito) {
-                EXPECT_TRUE(recusa.contains(semDireito)) << recusa.toStdString();
+                // The refusal names the contracts' box the user lacks.
+                EXPECT_TRUE(recusa.contains(QStringLiteral("\" de \"Contrato\", no menu \"Cadastros\"")))
+                    << recusa.toStdString();
+                EXPECT_TRUE(test::fSemNomeDireito(recusa).contains(semDireito)) << recusa.toStdString();
             }
         }
     }
@@ -463,7 +467,8 @@ TEST_F(Documentos, AFailedRecordOfTheUploadShowsTheServersMessage)
     log.clear();
     Guard([&] { lista->pEnviaArquivo(arquivo("contrato.pdf", 3000)); });
     ASSERT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
-    EXPECT_TRUE(log.texts().first().contains(fMsgSemPermissao())) << log.texts().first().toStdString();
+    EXPECT_TRUE(test::fSemNomeDireito(log.texts().first()).contains(vemo::test::fInicioRecusaDireito()))
+        << log.texts().first().toStdString();
     EXPECT_FALSE(log.texts().first().contains(QStringLiteral("formato inválido")));
     EXPECT_TRUE(valorSql(QStringLiteral("SELECT Extensao FROM Doctos_Anexo WHERE ID_DoctoAnexo = %1").arg(id)).isNull());
 }

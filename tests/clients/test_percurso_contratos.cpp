@@ -17,6 +17,8 @@
 #include "clients/UCadClientes.h"
 #include "clients/UCliListas.h"
 #include "clients/UDoctos_Anexo.h"
+#include "finance/Financeiro.h"
+#include "finance/UCadCta_Bancarias.h"
 #include "core/UPesquisa.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -72,7 +74,8 @@ protected:
         sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kCliente));
-        fCriaSupervisor(kChefe, QStringLiteral("Rita Contratos"), QStringLiteral("rita38"), kSenhaChefe);
+        if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = %1").arg(kChefe)) == 0)
+            fCriaSupervisor(kChefe, QStringLiteral("Rita Contratos"), QStringLiteral("rita38"), kSenhaChefe);
         sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '45723174000110' WHERE ID_Pessoa = 1 AND Nro_Docto IS NULL"));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Tipo_Pessoa, Cliente, Status)"
                            " VALUES (%1, 'Fundição Percurso Ltda', 'Fundição', '11222333000181', 1, 1, 0)")
@@ -135,6 +138,90 @@ protected:
     }
     QString campo(const QString& sql) { return valorSql(sql).toString(); }
 };
+
+// On an installation whose company has no bank account yet, the contract's
+// billing refusal says where an account is registered and offers to register
+// it there and then: the accounts' form opens over the contract, which keeps
+// what was typed. The last charge shows no month until one is chosen, and its
+// refusal says how to choose it.
+TEST_F(PercursoContratos, AContractWithoutABankAccountSaysWhereToRegisterItAndKeepsWhatWasTyped)
+{
+    finance::registraForms();
+    sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = 938"));
+    RespostaLogin chefe{QStringLiteral("rita38"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+    frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Percurso"));
+    Guard([&] { frm->BtnPesquisaClick(); });
+    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+    const QString empresa = campo(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1"));
+    QStringList recusas;
+    bool contaAberta = false, contratoVisto = false;
+    ModalScope modal([&](QDialog* d) {
+        const std::function<int(QDialog*)> r = resposta;
+        return r ? r(d) : int(mrCancel);
+    });
+    resposta = [&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadClientes*>(d);
+        if (!f)
+            return int(mrCancel);
+        auto* listas = f->findChild<clients::TListasCliente*>();
+        EXPECT_NE(listas, nullptr);
+        if (!listas)
+            return int(mrCancel);
+        f->PgcCliente->setCurrentWidget(f->TbsFinanceiro);
+        resposta = [&](QDialog* c) {
+            if (dynamic_cast<TFrmCadCta_Bancarias*>(c)) {
+                // The accounts' form over the contract: left without saving.
+                contaAberta = true;
+                return int(mrCancel);
+            }
+            auto* k = dynamic_cast<TFrmCadCli_Contratos*>(c);
+            if (!k)
+                return int(mrCancel);
+            contratoVisto = true;
+            digitaData(k->DtpDta_IniContrato, QDate(2024, 1, 31));
+            k->PgcContrato->setCurrentIndex(1);
+            escreve(k->DBEdVlr_ServMed, QStringLiteral("32,50"));
+            k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
+            for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT}) {
+                escolheLista(g->Empresa, empresa);
+                // No month is shown before one is chosen.
+                EXPECT_EQ(g->UltCobranca->findChild<QLineEdit*>()->text(), QStringLiteral("Selecione »"));
+            }
+            // No account: the refusal says where one is registered; not now.
+            log.clear();
+            log.answer(mbNo);
+            k->Painel.BtnOk->click();
+            recusas << log.texts();
+            EXPECT_TRUE(k->isVisible());
+            // Now: the accounts' form opens over the contract.
+            log.clear();
+            log.answer(mbYes);
+            k->Painel.BtnOk->click();
+            EXPECT_TRUE(contaAberta) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(k->isVisible());
+            // What was typed is still there.
+            EXPECT_EQ(k->DtpDta_IniContrato->date(), QDate(2024, 1, 31));
+            EXPECT_EQ(k->DBEdVlr_ServMed->text(), QStringLiteral("32,50"));
+            EXPECT_EQ(k->ServMed.Empresa->currentText().left(empresa.size()), empresa);
+            log.answer(mbYes); // leave without saving
+            k->Painel.BtnCancelar->click();
+            return int(mrCancel);
+        };
+        listas->Contratos.BtnIncluir->click();
+        log.answer(mbYes);
+        f->BtnCancelar->click();
+        return f->result();
+    };
+    Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
+    ASSERT_TRUE(contratoVisto) << log.texts().join(u'|').toStdString();
+    ASSERT_FALSE(recusas.isEmpty());
+    EXPECT_EQ(recusas.first(),
+              QStringLiteral("É obrigatório o preenchimento da conta bancária que será gerada o faturamento dos serviços"
+                             " médicos ocupacionais. Para cadastrar uma conta bancária, use Cadastros › Contas Bancárias."
+                             "\n\nDeseja cadastrar agora? O contrato continua aberto como está."));
+}
 
 TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCopyAndCancellation)
 {

@@ -6,6 +6,7 @@
 // attendance's risk map, the resources of the four tabs, and an exam's result saved
 // from two workstations at once.
 
+#include "support/RecusaDireito.h"
 #include "../config/CadastrosTestSupport.h"
 #include "../config/EdicaoConcorrente.h"
 
@@ -523,12 +524,13 @@ TEST_F(ItensAtendimento, EachTabsListAnswersToItsResource)
         };
         // The module's rights without the resource's insert right.
         direitos(a.recurso, 1, 0);
-        EXPECT_TRUE(insere(a.provedor, kAtendimento, {a.linha}, a.comando).contains(fMsgSemPermissao()));
+        EXPECT_TRUE(insere(a.provedor, kAtendimento, {a.linha}, a.comando)
+            .contains(vemo::test::fInicioRecusaDireito()));
         EXPECT_EQ(guardadas(), 0);
         direitos(a.recurso, 0, 1);
         ASSERT_EQ(insere(a.provedor, kAtendimento, {a.linha}, a.comando), QString());
         EXPECT_EQ(guardadas(), 1);
-        EXPECT_TRUE(exclui(a.provedor, kAtendimento, a.chave, a.valor).contains(fMsgSemPermissao()));
+        EXPECT_TRUE(exclui(a.provedor, kAtendimento, a.chave, a.valor).contains(vemo::test::fInicioRecusaDireito()));
         EXPECT_EQ(guardadas(), 1);
         direitos(a.recurso, 1, 0);
         EXPECT_EQ(exclui(a.provedor, kAtendimento, a.chave, a.valor), QString());
@@ -569,8 +571,10 @@ TEST_F(ItensAtendimento, TheAttendancesUserReadsTheEmployeesOpenReferralSlip)
         guiaAberta();
         ADD_FAILURE() << "read without the attendances' view right";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Você não tem permissão para consultar Guia_Enc")))
+        // The box to tick, not the table.
+        EXPECT_TRUE(e.message().contains(vemo::test::fInicioRecusaDireito()))
             << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Guia_Enc"))) << e.message().toStdString();
     }
 }
 
@@ -789,9 +793,10 @@ TEST_F(ProcedimentoAtendimento, AnExamsNoteAndPagesAnswerToTheProceduresAndGoWit
     // Every change needs the procedures' edit right (resource 4), an insert too.
     direitosModulo(u, 4, 320, {}, 4, {0, 1, 0, 0});
     reconecta();
-    EXPECT_TRUE(insereDoExame("DspAtend_ExamesDig", kAtendimento, {dig(1, "pdf")}).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(insereDoExame("DspAtend_ExamesDig", kAtendimento, {dig(1, "pdf")})
+        .contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_TRUE(insereDoExame("DspAtend_ExamesAd", kAtendimento, {{{"Obs", QStringLiteral("Nota")}}})
-                    .contains(fMsgSemPermissao()));
+                    .contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_EQ(paginas(), 0);
     direitosModulo(u, 4, 320, {}, 4, {0, 0, 1, 1});
     reconecta();

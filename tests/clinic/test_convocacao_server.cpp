@@ -7,6 +7,8 @@
 // and starts over.
 
 #include "../config/CadastrosTestSupport.h"
+#include "../config/PercursoDireitosSupport.h"
+#include "../core/LoginTestSupport.h"
 
 #include "clinic/Clinica.h"
 #include "clinic/UConvocacaoRegras.h"
@@ -16,6 +18,8 @@
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
 #include "core/UManutencao.h"
+#include "core/UPesquisa.h"
+#include "core/UServerClasses.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DBGrid.h"
@@ -608,6 +612,78 @@ TEST_F(ConvocacaoServidor, TheStatementCountsAgesAsTheRules)
             << iso(l[0].toDate()).toStdString() << " -> " << iso(l[1].toDate()).toStdString();
 }
 
+// Every statement of the window and of its blank forms' rows passes for a
+// user given only the convocation in the rights editor (its one box writes
+// all its flags), under every filter; a user without it is refused with the
+// box to tick, never a table's name.
+TEST_F(ConvocacaoServidor, AUserGivenOnlyTheConvocationReadsWhatItsWindowReads)
+{
+    const QString senha = QStringLiteral("C0nv0c@");
+    QSqlDatabase db = vemo::testing::TestServer::shared().database();
+    for (const auto& [id, login, menu] : {std::tuple{975901, "convoca75", 8}, std::tuple{975902, "semconvoca75", 4}}) {
+        if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = %1").arg(id)) > 0)
+            continue;
+        test::criaUsuario(db, {id, QString::fromLatin1(login), senha});
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, %2, 0)").arg(id).arg(menu));
+    }
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (975901, 8, 403, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING"));
+    const auto medico = test::logado(vemo::testing::TestServer::shared(), QStringLiteral("convoca75"), senha);
+    const auto outro = test::logado(vemo::testing::TestServer::shared(), QStringLiteral("semconvoca75"), senha);
+    const auto envia = [](remote::RemoteConnection& c, const QString& sql, const QVariantMap& valores) {
+        try {
+            TServerMethodsClient(&c).fRetornaDataSetParams(sql, fParametrosSQL(valores));
+            return QStringLiteral("ok");
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    struct Filtro {
+        const char* nome;
+        FiltrosConvocacao f;
+    };
+    FiltrosConvocacao todos;
+    todos.dtAte = fAte();
+    FiltrosConvocacao cliente = todos;
+    cliente.iCliente = kCliente;
+    FiltrosConvocacao local = cliente;
+    local.iLocal = kFilial;
+    local.bSoClinicos = true;
+    local.bSemRetorno = true;
+    FiltrosConvocacao usuario = todos;
+    usuario.iUsuarioEmpresas = 975901;
+    const Filtro filtros[] = {{"every company", todos}, {"one company", cliente}, {"a site", local},
+                              {"the user's companies", usuario}};
+    QList<std::tuple<QString, QString, QVariantMap>> comandos;
+    for (const Filtro& f : filtros) {
+        comandos << std::tuple{QString::fromLatin1(f.nome), fSQLConvocacao(f.f), fValoresConvocacao(f.f)};
+        QVariantMap v = fValoresConvocacao(f.f);
+        v.remove(QStringLiteral("Dta_Ate"));
+        v.remove(QStringLiteral("ID_Local"));
+        comandos << std::tuple{QString::fromLatin1(f.nome) + QStringLiteral(" without occupation"),
+                               fSQLConvocacaoSemLotacao(f.f), v};
+    }
+    const QVariantMap empresa{{QStringLiteral("ID_Cliente"), kCliente}, {QStringLiteral("Nome"), QStringLiteral("X")}};
+    comandos << std::tuple{QStringLiteral("the site"), fSQLSedeConvocacao(), empresa}
+             << std::tuple{QStringLiteral("the sites"), fSQLEstabelecimentosConvocacao(), empresa}
+             << std::tuple{QStringLiteral("the doctors"), fSQLMedicosConvocacao(), QVariantMap{}}
+             << std::tuple{QStringLiteral("the user's companies' list"), fSQLEmpresasUsuarioConvocacao(),
+                           QVariantMap{{QStringLiteral("ID_Usuario"), 975901}}};
+    for (const auto& [nome, sql, valores] : comandos) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_EQ(envia(*medico, sql, valores), QStringLiteral("ok"));
+    }
+    // Without the convocation: the first box the user lacks of a module that
+    // reads the table (the exams of the PCMSO are the risk maps' and the
+    // convocation's).
+    const QString recusa = envia(*outro, fSQLConvocacao(cliente), fValoresConvocacao(cliente));
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("INIVocê não tem permissão para executar esta operação: falta-lhe o"
+                                                 " direito ")))
+        << recusa.toStdString();
+    for (const char* tabela : {"Cli_MRExames", "Cli_Funcionarios", "Func_Lotacoes"})
+        EXPECT_FALSE(recusa.contains(QLatin1String(tabela))) << recusa.toStdString();
+}
+
 TEST_F(ConvocacaoServidor, TheFormConvokesCountsSelectsAndStartsOver)
 {
     bool visto = false;
@@ -708,6 +784,82 @@ TEST_F(ConvocacaoServidor, TheFormConvokesCountsSelectsAndStartsOver)
     });
     Guard([&] { pManutencaoModulo(80, 0); });
     EXPECT_TRUE(visto) << "module 80 opened no convocation form";
+}
+
+// The doctor's road: a supervisor gives her "Controle de Convocações" in the
+// rights editor window and nothing else; logged in as herself she opens it
+// from the main window, picks the company in its search, convokes its
+// employees and prints the convocation list, meeting no refusal.
+TEST_F(ConvocacaoServidor, ADoctorGivenTheConvocationInTheEditorConvokesACompany)
+{
+    const QString senha = QStringLiteral("M3dic@");
+    if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = 975911")) == 0) {
+        fCriaSupervisor(975910, QStringLiteral("Sara Supervisora"), QStringLiteral("sara75"), senha);
+        fCriaUsuarioNormal(975911, QStringLiteral("Olga Médica Convocadora"), QStringLiteral("olga75"), senha);
+    }
+    {
+        using C = CaixaEditor;
+        const QString rel = QStringLiteral("Relatórios Gerenciais");
+        fSupervisorMarcaNoEditor(log, QStringLiteral("sara75"), senha, QStringLiteral("Olga Médica Convocadora"),
+                                 {{rel}, {rel, QStringLiteral("Controle de Convocações"), {}, {C::Habilitar}}});
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    RespostaLogin olga{QStringLiteral("olga75"), senha};
+    auto frm = fIniciaPrograma(olga);
+    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), 975911);
+    log.clear();
+    bool visto = false;
+    int convocados = 0;
+    QStringList titulos;
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmPrinc_Convocacao*>(d);
+        if (!f)
+            return int(mrCancel);
+        visto = true;
+        f->show();
+        // The company from its search: the convocation reads the clients it
+        // picks.
+        {
+            ModalScope pesquisa([&](QDialog* p) {
+                auto* s = dynamic_cast<TFrmPesquisa*>(p);
+                if (!s)
+                    return int(mrCancel);
+                s->EdTextoPesquisa->setText(QStringLiteral("Fundição Aurora"));
+                s->BtnPesquisa->click();
+                EXPECT_EQ(s->DBGridPesquisa->model()->rowCount(), 1) << log.texts().join(u'|').toStdString();
+                s->BtnOk->click();
+                return s->result();
+            });
+            Q_EMIT f->LbPesqEmpresa->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_EQ(f->EdNome_Cliente->text(), QStringLiteral("Fundição Aurora Ltda"));
+        Guard([&] { f->DBLkpCmbEstabDropDown(); });
+        EXPECT_EQ(f->CdsEstab->RecordCount(), 2);
+        f->DBLkpCmbEstab->SetKeyValue(0);
+        f->CdsDatas->Edit();
+        f->CdsDatas->FieldByName(QStringLiteral("Dta_Ate"))->SetValue(fAte());
+        f->CdsDatas->Post();
+        f->CkbSemLotacao->setChecked(true);
+        f->BtnConvocar->click();
+        convocados = f->CdsConvocacao->RecordCount();
+        // The list printed: its preview.
+        f->CmbImprimir->setCurrentIndex(0);
+        Guard([&] { f->DBLkpCmbMedicoDropDown(); });
+        {
+            ModalScope previa([&](QDialog* p) {
+                titulos << p->windowTitle();
+                return int(mrCancel);
+            });
+            f->BtnImprimir->click();
+        }
+        f->close();
+        return int(mrCancel);
+    });
+    fEscolheEntrada(*frm, frm->LvRelatorios, QStringLiteral("Controle de Convocações"));
+    ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    EXPECT_GT(convocados, 0) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(titulos.size(), 1) << log.texts().join(u'|').toStdString();
+    EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
 }
 
 // A client company's own installation: no company code, the companies of

@@ -7,6 +7,7 @@
 // and the attendance's S-2220 and S-2221 rows, accepted only for a
 // concluded attendance of their employee and linked in the same apply.
 
+#include "support/RecusaDireito.h"
 #include "../config/CadastrosTestSupport.h"
 
 #include "core/UServerClasses.h"
@@ -550,7 +551,7 @@ TEST_F(LiberacaoASO, ARefusedCommandLeavesNothing)
     });
     direitosModulo(u, 4, 320, {0, 0, 0, 0}, 11, {0, 0, 0, 0, 1});
     reconecta();
-    EXPECT_TRUE(grava(liberada(kDemitido), com([](Liberacao&) {})).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(grava(liberada(kDemitido), com([](Liberacao&) {})).contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
     EXPECT_EQ(admissaoGravada(), emAtividade());
 }

@@ -2,7 +2,8 @@
 // supervisor makes in the rights editor window), from the main window at
 // 1366x768: at "Recepção" a periodic exam opened for an own client's employee
 // (his occupation shown) and an admission exam for a partner's client's
-// employee (the place chosen), both on today's list; the status filter; a row
+// employee (the place chosen), both on today's list, each attendance record
+// opening with no refusal; the status filter; a row
 // opened in the attendance record; yesterday's list offers no "Novo
 // Atendimento"; from "Editar Funcionário" the employee's registration sheet
 // and record envelope previewed and printed to PDF, the PDF read back.
@@ -173,6 +174,8 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                 return false;
             ++registros;
             a->show();
+            // It opened with no refusal: the tabs she may not see load nothing.
+            EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
             captura(a, "71", nome);
             return true;
         };

@@ -3,6 +3,7 @@
 // server the party search, the party's detail and the pages a user's rights
 // show.
 
+#include "support/RecusaDireito.h"
 #include "ComercialTestSupport.h"
 
 #include "commercial/UModComercial.h"
@@ -474,7 +475,7 @@ TEST_F(ModComercial, TheServerRefusesThePartyDetailAndQuoteSearchWithoutTheirRig
     log.clear();
     Guard([&] { TDMComercialClient(dm.SQLConn).fPesq_Pedidos(filtro, 0); });
     ASSERT_EQ(log.texts().size(), 1);
-    EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral("Você não tem permissão para executar esta operação.")));
+    EXPECT_TRUE(log.texts().first().startsWith(vemo::test::fInicioRecusaDireito()));
     // SQL text in place of the filter is not taken.
     log.clear();
     Guard([&] { TDMComercialClient(dm.SQLConn).fPesq_Pedidos(QStringLiteral("1 = 1"), 0); });
@@ -490,7 +491,7 @@ TEST_F(ModComercial, TheServerRefusesThePartyDetailAndQuoteSearchWithoutTheirRig
     log.clear();
     Guard([&] { TDMComercialClient(dm.SQLConn).fDet_Cliente(kCliente); });
     ASSERT_EQ(log.texts().size(), 1);
-    EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral("Você não tem permissão para executar esta operação.")));
+    EXPECT_TRUE(log.texts().first().startsWith(vemo::test::fInicioRecusaDireito()));
 }
 
 } // namespace

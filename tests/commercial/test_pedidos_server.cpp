@@ -4,6 +4,7 @@
 // prospect a client only when it is kept, and the company's quote numbers
 // stay distinct when two workstations ask at once.
 
+#include "support/RecusaDireito.h"
 #include "PedidosTestSupport.h"
 
 #include "commercial/UPedidosRegras.h"
@@ -231,7 +232,7 @@ TEST_F(Pedidos, RightsAndTheSellerRuleOnTheServer)
     EXPECT_EQ(aplicaComComando({&ds}, {}), QString());
     // Approval without the resource's access.
     sql(QStringLiteral("UPDATE Pedidos SET Vlr_TotalCalc = 10 WHERE ID_Pedido = %1").arg(kPedido));
-    EXPECT_TRUE(aprova(QDate::currentDate(), kCondPgto, {}).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(aprova(QDate::currentDate(), kCondPgto, {}).contains(vemo::test::fInicioRecusaDireito()));
     sql(QStringLiteral("UPDATE Emp_Cfg SET ID_GerenteCml = NULL WHERE ID_Empresa = 1"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Pedidos WHERE ID_Pedido = %1").arg(kPedido)).toInt(), 0);
     // A user who is no seller makes a quote for a seller: it is kept (and is

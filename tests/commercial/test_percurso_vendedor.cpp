@@ -1,12 +1,15 @@
 // The seller's road as a seller goes, a normal user the supervisor made and
 // gave only her ticks in the rights editor window (the commercial menu's
 // prospects, sales planning, quotes with their approval, orders and service
-// orders; the contacts and the clients' view): on "Planejamento de Vendas"
-// he includes a prospect by its CNPJ with its buyer as contact, makes it the
-// desk's party, makes it a quote with a service, prints the quote and
-// approves it, opens a service order with the order's service and prints
-// it; each preview is saved as PDF and read back. With VEMO_CAPTURAS the
-// windows and the PDFs are saved (subfolder 87).
+// orders; the contacts and the clients' view), on an installation with no
+// payment condition yet: on "Planejamento de Vendas" he includes a prospect
+// by its CNPJ with its buyer as contact, makes it the desk's party, makes it
+// a quote with a service and prints it; its approval is refused for want of
+// a payment condition, the refusal saying where one is registered. The
+// finance clerk, given that register in the editor, registers one; the
+// seller then approves his quote with it, opens a service order with the
+// order's service and prints it; each preview is saved as PDF and read back.
+// With VEMO_CAPTURAS the windows and the PDFs are saved (subfolder 87).
 
 #include "../packages/PastaPacotesSupport.h"
 #include "ComercialTestSupport.h"
@@ -19,6 +22,10 @@
 #include "commercial/UModComercial.h"
 #include "commercial/UOS.h"
 #include "commercial/UPedidos.h"
+#include "core/UCaminhoCadastro.h"
+#include "finance/Financeiro.h"
+#include "finance/UCadCond_Pgto.h"
+#include "platform/data/Currency.h"
 #include "config/PercursoDireitosSupport.h"
 #include "config/PercursoTestSupport.h"
 #include "core/MainWindowState.h"
@@ -40,6 +47,7 @@ namespace {
 
 constexpr int kVendedor = 987101;
 constexpr int kSupervisor = 987102;
+constexpr int kFinanceiro = 987103;
 const QString kSenha = QStringLiteral("V3nd3d0r");
 const QString kCNPJ = QStringLiteral("87101000000166");
 const char* const kPasta = "87";
@@ -63,18 +71,23 @@ protected:
     void SetUp() override
     {
         ComercialServidor::SetUp();
-        // The contacts' record.
+        // The contacts' record; the payment conditions' register.
         clients::registraForms();
-        // The installation's catalogue: a service priced in table 1, a
-        // payment condition of the company.
+        finance::registraForms();
+        // The installation's catalogue: a service priced in table 1. No
+        // payment condition ships.
         sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
                            " (1, 1, 9906, 700.00) ON CONFLICT DO NOTHING"));
-        sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao, Status) VALUES (9871, 'À vista vendedor', 0)"
-                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("DELETE FROM Cond_PgtoParc WHERE ID_CondPgto IN (SELECT ID_CondPgto FROM Cond_Pgto"
+                           " WHERE Descricao = 'À vista vendedor')"));
+        sql(QStringLiteral("DELETE FROM Cond_PgtoEmp WHERE ID_CondPgto IN (SELECT ID_CondPgto FROM Cond_Pgto"
+                           " WHERE Descricao = 'À vista vendedor')"));
+        sql(QStringLiteral("DELETE FROM Cond_Pgto WHERE Descricao = 'À vista vendedor'"));
         // The seller as the supervisor makes him: a normal user with no
         // right until she ticks his in the rights editor.
         fCriaUsuarioNormal(kVendedor, QStringLiteral("Caio Vendedor"), QStringLiteral("caio87"), kSenha);
         sql(QStringLiteral("UPDATE Usu_Ad SET Vendedor = 0, Pct_MaxDesconto = 10 WHERE ID_Usuario = %1").arg(kVendedor));
+        fCriaUsuarioNormal(kFinanceiro, QStringLiteral("Flávia Financeiro"), QStringLiteral("flavia87"), kSenha);
         fCriaSupervisor(kSupervisor, QStringLiteral("Sofia Supervisora"), QStringLiteral("sofia87"), kSenha);
     }
 
@@ -110,6 +123,12 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
                                  kPasta);
         if (HasFatalFailure())
             return;
+        fSupervisorMarcaNoEditor(log, QStringLiteral("sofia87"), kSenha, QStringLiteral("Flávia Financeiro"),
+                                 {{cad},
+                                  {cad, QStringLiteral("Condições de Pagamento"), {},
+                                   {C::Consultar, C::Alterar, C::Incluir}}});
+        if (HasFatalFailure())
+            return;
     }
     const packagetest::PastaPacotesServidor pastaPacotes;
     RespostaLogin caio{QStringLiteral("caio87"), kSenha};
@@ -119,6 +138,10 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
     bool prospectVisto = false, orcamentoVisto = false, osVista = false;
     int os = 0;
     QString orcamento, impresso;
+    // 1: the quote made, its approval refused; 2: approved with the
+    // condition the clerk registered meanwhile.
+    int fase = 1;
+    QStringList semCondicao;
 
     ModalScope modal([&](QDialog* d) -> int {
         if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
@@ -160,6 +183,10 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
             orcamentoVisto = true;
             naTela(f);
             EXPECT_EQ(f->EdNome_Cliente->text(), QStringLiteral("Caldeiraria Vento Norte Ltda"));
+            if (fase == 2) {
+                aprovaOrcamento(*f, QStringLiteral("À vista vendedor"), log, kPasta, "04-orcamento-aprovacao");
+                return f->result();
+            }
             {
                 ModalScope busca([&](QDialog* p) { return fEscolhePesquisa(p, QStringLiteral("Laudo ergonômico")); });
                 log.answer(mbYes);
@@ -167,8 +194,18 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
             }
             EXPECT_EQ(f->CdsPed_Itens->RecordCount(), 1) << log.texts().join(u'|').toStdString();
             orcamento = fPreviaSalva(f->BtnImprimir, pdf("03-orcamento-previa"), kPasta, "03-orcamento-previa", log);
-            aprovaOrcamento(*f, QStringLiteral("À vista vendedor"), log, kPasta, "04-orcamento-aprovacao");
-            return f->result();
+            // No payment condition is registered yet: the approval says
+            // where one is.
+            EXPECT_EQ(f->CmbCond_Pgto->count(), 0);
+            digitaData(f->DtpDta_Aprovacao, QDate::currentDate());
+            log.clear();
+            f->BtnAprovar_Canc->click();
+            semCondicao = log.texts();
+            EXPECT_TRUE(f->isVisible());
+            captura(f, kPasta, "03b-orcamento-sem-condicao");
+            log.answer(mbYes); // leave the approval's date unsaved
+            f->reject();
+            return int(mrCancel);
         }
         if (auto* f = dynamic_cast<TFrmOS*>(d)) {
             osVista = true;
@@ -207,17 +244,28 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
         naTela(mesa);
         captura(mesa, kPasta, "01-mesa");
         log.clear();
-        mesa->BtnIncluir->click();
-        EXPECT_TRUE(prospectVisto) << log.texts().join(u'|').toStdString();
+        if (fase == 1) {
+            mesa->BtnIncluir->click();
+            EXPECT_TRUE(prospectVisto) << log.texts().join(u'|').toStdString();
+        }
         // The new prospect, the desk's party.
         digita(mesa->EdTextoPesquisa, QStringLiteral("Caldeiraria"));
         mesa->BtnPesquisa->click();
         EXPECT_EQ(mesa->LbQtdeRegistros->text(), QStringLiteral("1 Registro(s)")) << log.texts().join(u'|').toStdString();
         mesa->DBGridPesquisaDblClick();
         EXPECT_EQ(mesa->EdNome_Cliente->text(), QStringLiteral("Caldeiraria Vento Norte Ltda"));
-        // The quote, approved into an order.
         mesa->PgcComercial->setCurrentWidget(mesa->TbsOrcamentos);
-        mesa->BtnIncluirOrc->click();
+        if (fase == 1) {
+            // The quote, whose approval waits for a payment condition.
+            mesa->BtnIncluirOrc->click();
+            EXPECT_TRUE(orcamentoVisto) << log.texts().join(u'|').toStdString();
+            mesa->reject();
+            return int(mrCancel);
+        }
+        // The quote, approved into an order.
+        EXPECT_EQ(mesa->CdsOrcamentos->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+        orcamentoVisto = false;
+        mesa->BtnEditarOrc->click();
         EXPECT_TRUE(orcamentoVisto) << log.texts().join(u'|').toStdString();
         mesa->PgcComercial->setCurrentWidget(mesa->TbsPedidos);
         EXPECT_EQ(mesa->CdsPedidos->RecordCount(), 1) << log.texts().join(u'|').toStdString();
@@ -232,6 +280,62 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
         return int(mrCancel);
     });
     fEscolheEntrada(*frm, frm->LvComercia, QStringLiteral("Planejamento de Vendas"));
+    EXPECT_EQ(semCondicao, QStringList{fMsgCadastreEm(QStringLiteral("É obrigatório o preenchimento da condição de"
+                                                                     " pagamento."),
+                                                      QStringLiteral("uma condição de pagamento"), 21)});
+    EXPECT_TRUE(semCondicao.value(0).endsWith(QStringLiteral("use Cadastros › Condições de Pagamento.")))
+        << semCondicao.join(u'|').toStdString();
+    frm.reset();
+    pLogoutServidor();
+
+    // --- The finance clerk registers the installation's first payment condition ---
+    {
+        RespostaLogin flavia{QStringLiteral("flavia87"), kSenha};
+        auto clerk = fIniciaPrograma(flavia);
+        ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kFinanceiro);
+        fEscolheEntrada(*clerk, clerk->LvCadastro, QStringLiteral("Condições de Pagamento"));
+        bool condicaoVista = false;
+        {
+            ModalScope modal([&](QDialog* d) -> int {
+                auto* f = dynamic_cast<TFrmCadCond_Pgto*>(d);
+                if (!f)
+                    return int(mrCancel);
+                condicaoVista = true;
+                escreve(f->DBEdDescricao, QStringLiteral("À vista vendedor"));
+                f->BtnIncluir->click();
+                f->CdsCond_PgtoParc->FieldByName(QStringLiteral("Qtde_Dias"))->SetAsInteger(0);
+                f->CdsCond_PgtoParc->FieldByName(QStringLiteral("Percentual"))->SetAsCurrency(Currency::fromInt(100));
+                f->CdsCond_PgtoParc->Post();
+                captura(f, kPasta, "03c-condicao-de-pagamento");
+                // A financial condition takes the accounts its titles go
+                // to: none is registered yet, and the refusal says where.
+                log.clear();
+                f->BtnOk->click();
+                EXPECT_EQ(log.texts(), QStringList{fMsgCadastreEm(QStringLiteral("Obrigatório o preenchimento da conta"
+                                                                                 " bancária e conta recibo."),
+                                                                  QStringLiteral("uma conta bancária"), 20)});
+                // The seller's condition issues no title.
+                escolhe(f->CmbFinanceiro, QStringLiteral("Não"));
+                log.clear();
+                f->BtnOk->click();
+                EXPECT_FALSE(f->isVisible()) << log.texts().join(u'|').toStdString();
+                return f->result();
+            });
+            Guard([&] { clerk->BtnIncluirClick(clerk->BtnIncluir); });
+        }
+        EXPECT_TRUE(condicaoVista) << log.texts().join(u'|').toStdString();
+        clerk.reset();
+        pLogoutServidor();
+    }
+    ASSERT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cond_Pgto WHERE Descricao = 'À vista vendedor'")).toInt(), 1);
+
+    // --- The seller approves his quote with it ---
+    fase = 2;
+    frm = fIniciaPrograma(caio);
+    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kVendedor);
+    mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
+    fEscolheEntrada(*frm, frm->LvComercia, QStringLiteral("Planejamento de Vendas"));
+    EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
 
     // As stored: the prospect made a client by the approved order, the
     // service order with the order's item, all by the seller.

@@ -6,6 +6,7 @@
 // prospect form on a saved prospect: its commercial lists, its commercial
 // page, its masked lists and Enter in its code fields.
 
+#include "support/RecusaDireito.h"
 #include "ComercialTestSupport.h"
 
 #include "clients/UCodigoCatalogo.h"
@@ -679,7 +680,7 @@ TEST_F(Prospects, ASellerGivenTheProspectsInTheRightsEditorIncludesOne)
     Guard([] { pManutencaoModulo(40, acIncluir); });
     EXPECT_TRUE(preCadastro);
     EXPECT_TRUE(formulario) << log.texts().join(u'|').toStdString();
-    EXPECT_FALSE(log.texts().contains(fMsgSemPermissao())) << log.texts().join(u'|').toStdString();
+    EXPECT_FALSE(log.texts().contains(vemo::test::fInicioRecusaDireito())) << log.texts().join(u'|').toStdString();
 }
 
 } // namespace

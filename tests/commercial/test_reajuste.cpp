@@ -4,6 +4,7 @@
 // its lists), price tables one or all, and the refusals; an item's price read
 // before a readjustment is not saved over it.
 
+#include "support/RecusaDireito.h"
 #include "ComercialTestSupport.h"
 #include "../config/EdicaoConcorrente.h"
 
@@ -262,7 +263,7 @@ TEST_F(Reajuste, RefusedWithoutAClientAPercentageOrTheRight)
     log.clear();
     Guard([&] { reajusta(e); });
     ASSERT_EQ(log.texts().size(), 1);
-    EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral("Você não tem permissão para executar esta operação.")))
+    EXPECT_TRUE(log.texts().first().startsWith(vemo::test::fInicioRecusaDireito()))
         << log.texts().first().toStdString();
     EXPECT_EQ(contrato(98601, "Vlr_ServMed"), QStringLiteral("100.00"));
 }

@@ -4,6 +4,7 @@
 // on the server, and the form (locks, links, the save question, a failed
 // apply keeping it open).
 
+#include "support/RecusaDireito.h"
 #include "ComercialTestSupport.h"
 
 #include "commercial/UTab_Precos.h"
@@ -132,7 +133,7 @@ TEST_F(TabPrecos, AllIsRefusedWithoutTheEditRightAndForAnUnknownTableOrList)
     log.clear();
     Guard([&] { todos(62, 0); });
     ASSERT_EQ(log.texts().size(), 1);
-    EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral("Você não tem permissão para executar esta operação.")))
+    EXPECT_TRUE(log.texts().first().startsWith(vemo::test::fInicioRecusaDireito()))
         << log.texts().first().toStdString();
     EXPECT_EQ(linhas(QStringLiteral("Tab_PrecosProd"), QStringLiteral("ID_TabPreco = 62")), 0);
 }

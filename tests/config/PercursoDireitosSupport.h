@@ -220,6 +220,18 @@ inline void fDireitosNoEditor(TFrmPrincipal& frm, vemo::testing::MessageLog& log
     EXPECT_EQ(confirmado, int(mrOk)) << log.texts().join(u'|').toStdString();
 }
 
+// The refusals of a right among the messages a walk-through's user met: the
+// rights check's and the server's, which name the box to tick.
+inline QStringList fRecusasDireito(const vemo::testing::MessageLog& log)
+{
+    QStringList recusas;
+    for (const QString& t : log.texts()) {
+        if (t.contains(QStringLiteral("não tem permissão")))
+            recusas << t;
+    }
+    return recusas;
+}
+
 // What an earlier run left of a user a walk-through makes (fCriaUsuario):
 // his rows, his rights and his person.
 inline void fRemoveUsuario(int id)

@@ -94,7 +94,12 @@ protected:
         });
         fPesquisar(9, dm.CdsUni_Medida, {}, QStringLiteral("Descrição"), QStringLiteral("Unidades de Medida"), 0, 1, 1);
         dm.CdsUni_Medida->Close();
-        return log.texts().contains(fMsgSemPermissao());
+        // The refusal names the box of the editor the user lacks.
+        for (const QString& t : log.texts()) {
+            if (t.startsWith(QStringLiteral("Você não tem permissão para executar esta operação: falta-lhe o direito ")))
+                return true;
+        }
+        return false;
     }
 
     // Whether the user may view the units of measure, as the main window

@@ -3,6 +3,7 @@
 // its periodicity variant, the pages that follow the area and the duplicate
 // rule of the first save.
 
+#include "support/RecusaDireito.h"
 #include "CadastrosTestSupport.h"
 
 #include "config/UCadMed_Controle.h"
@@ -158,7 +159,7 @@ TEST_F(MedidasControle, AnIncludeFromAnEditorsSearchAnswersToTheModuleSearched)
         fPesquisar(modulo, dm.CdsMed_Controle, FiltroPesquisa{QStringLiteral("Ativos")}, QStringLiteral("Descrição"),
                    QStringLiteral("Ações e Metas"), 1, 1, 1);
         EXPECT_TRUE(formulario);
-        EXPECT_FALSE(log.texts().contains(fMsgSemPermissao())) << log.texts().join(u'|').toStdString();
+        EXPECT_FALSE(log.texts().contains(vemo::test::fInicioRecusaDireito())) << log.texts().join(u'|').toStdString();
         EXPECT_EQ(dm.CdsMed_Controle->Tag(), 0);
     }
 }

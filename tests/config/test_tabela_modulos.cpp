@@ -111,6 +111,35 @@ TEST(TabelaModulos, EveryProviderServingAModuleIsThatModulesOnTheClient)
     }
 }
 
+// The modules whose windows pick a module's rows through its search (the
+// search dialog lets their view right search a dataset it checks) are those
+// its provider on the server lets read its rows, and no more.
+TEST(TabelaModulos, TheModulesThatPickAModulesRowsReadItsProvider)
+{
+    const server::Registry& r = servidor();
+    int leitores = 0;
+    for (const Modulo& m : fModulos()) {
+        // A dataset of Tag 0 is searched without a rights check (the
+        // products: quotes and orders pick from them).
+        const Modulo* def = m.cds.membro ? fModuloConjunto(m.cds.membro) : nullptr;
+        if (!def || !m.dm || def->conjunto.tag <= 0)
+            continue;
+        SCOPED_TRACE(QStringLiteral("module %1").arg(m.id).toStdString());
+        const server::ProviderDef* p =
+            r.findProvider(QString::fromLatin1(fDataModuleServidor(m.dm)->classe), provedorCliente(m));
+        ASSERT_NE(p, nullptr);
+        QList<int> cliente;
+        for (const qint16 l : m.leitores)
+            cliente << l;
+        std::sort(cliente.begin(), cliente.end());
+        QList<int> servidor = p->readModules;
+        std::sort(servidor.begin(), servidor.end());
+        EXPECT_EQ(cliente, servidor);
+        leitores += int(cliente.size());
+    }
+    EXPECT_GE(leitores, 2) << "the risk maps pick professionals, the convocation its company";
+}
+
 class BuscasModulos : public CadastrosServidor { };
 
 // Every field a module's field list offers to the searches is one the server

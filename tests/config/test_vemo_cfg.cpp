@@ -6,6 +6,7 @@
 // of the settings (holidays, areas, proposal validity, models) and the
 // layout window's panels.
 
+#include "platform/data/DireitoFaltante.h"
 #include "CadastrosTestSupport.h"
 
 #include "config/UCadAreas_Atuacao.h"
@@ -371,10 +372,14 @@ TEST_F(VemoCfg, TheServerChecksTheRightToChangeTheSettings)
     cfg.Edit();
     cfg.FieldByName(QStringLiteral("Dias_BloqCli"))->SetAsInteger(77);
     cfg.Post();
+    // The refusals name the first box of the rights editor he lacks: his
+    // rows give him no access to the settings' menu group.
+    const QString semDireito = fMsgSemDireito(QStringLiteral("Configurações do Vemo® q5"),
+                                              QStringLiteral("Configurações do Vemo® q5"), QStringLiteral("Habilitar"));
     Guard([&] { pAplicaJuntos({&cfg}); });
-    EXPECT_EQ(log.last().text, fMsgSemPermissao());
+    EXPECT_EQ(log.last().text, semDireito);
     Guard([&] { TDMVemo_CfgClient(dm.SQLConn).fEnviaEmailTeste(QStringLiteral("destino@exemplo.com.br")); });
-    EXPECT_EQ(log.last().text, fMsgSemPermissao());
+    EXPECT_EQ(log.last().text, semDireito);
     sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(vemo::testing::TestServer::testUserId()));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Dias_BloqCli FROM Vemo_Cfg")).toInt(), 5);
 }

@@ -3,6 +3,7 @@
 // suite's database (the password stored as the server stores it, an Argon2id
 // hash), and the installer's command that creates the first supervisor.
 
+#include "support/RecusaDireito.h"
 #include "platform/data/Errors.h"
 #include "platform/remote/RemoteConnection.h"
 #include "server/usuarios/Senhas.h"
@@ -147,6 +148,13 @@ inline QString erro(const std::function<void()>& chamada)
         return e.message();
     }
     return QStringLiteral("(no error)");
+}
+
+// The same, a refusal that names the right missing read as the plain
+// refusal: for the checks of who is refused, not of which box.
+inline QString erroSemNome(const std::function<void()>& chamada)
+{
+    return fSemNomeDireito(erro(chamada));
 }
 
 } // namespace vemo::test

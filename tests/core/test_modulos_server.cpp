@@ -4,6 +4,7 @@
 // accents, multi-select into CdsTmp, the rights check, maintenance from the
 // result) and the main window's search of a people module.
 
+#include "support/RecusaDireito.h"
 #include "ModulosTestSupport.h"
 
 #include "core/MainWindowState.h"
@@ -192,6 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {kCPF + " já está cadastrado no seu sistema. Deseja realmente incluir como usuário?"}, mrOk, 1},
         PreCheckCase{"UserAlreadyAUserIsNotAsked", vnUsuario, 0, "11144477735", {}, {}, mrOk, 1}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// The refusals of the list with their named rights read as the plain one.
+QStringList semNomes(const QStringList& textos)
+{
+    QStringList r;
+    for (const QString& t : textos)
+        r << test::fSemNomeDireito(t);
+    return r;
+}
 
 TEST_F(ModulosServidor, PreCheckTitleAndDocumentKindByThePersonKind)
 {
@@ -397,7 +407,7 @@ TEST_F(IncluiPessoa, UsersAreIncludedOnlyByASupervisor)
         return int(mrCancel);
     };
     Guard([&] { pManutencaoModulo(201, acIncluir); });
-    EXPECT_EQ(log.texts(), QStringList{fMsgSemPermissao()});
+    EXPECT_EQ(log.texts(), QStringList{fMsgSomenteSupervisor()});
     EXPECT_FALSE(preCheck);
 }
 
@@ -604,7 +614,8 @@ TEST_F(Pesquisa, ViewRightCheckedOnceAndRefusalRemembered)
         pesquisa(f, tpQualquerParte, QStringLiteral("b"));
         return int(mrCancel);
     });
-    EXPECT_EQ(log.texts(), (QStringList{fMsgSemPermissao(), fMsgSemPermissao()}));
+    // The refusal names the right missing (read here as the plain one).
+    EXPECT_EQ(semNomes(log.texts()), (QStringList{fMsgSemPermissao(), fMsgSemPermissao()}));
     EXPECT_FALSE(dm.CdsEmpresas->Active());
 }
 
@@ -624,7 +635,7 @@ TEST_F(Pesquisa, ModuleMissingFromTheRightsCacheIsRefused)
                  return int(mrCancel);
              });
         EXPECT_EQ(tag, 1);
-        EXPECT_EQ(log.texts(), QStringList{fMsgSemPermissao()});
+        EXPECT_EQ(semNomes(log.texts()), QStringList{fMsgSemPermissao()});
         EXPECT_FALSE(dm.CdsEmpresas->Active());
     }
 }

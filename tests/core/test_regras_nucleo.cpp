@@ -150,12 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErroCase{"ServerDatabaseErrorShowsItsPortugueseText",
                  "INIDivisão por zero no cálculo. Confira os valores informados.FIM division by zero", 4,
                  AcaoErro::Mensagem, "Divisão por zero no cálculo. Confira os valores informados."},
-        // A delete that a row still uses: the table that uses it, not the
+        // A delete that a row still uses: what uses it in words, not the
         // foreign key that PostgreSQL's message after the marker names.
-        ErroCase{"ServerDeleteOfAUsedRowNamesTheTableThatUsesIt",
-                 "INIOperação não permitida, registro vinculado à tabela \"epi\".FIM update or delete on table"
-                 " \"epi_fabricantes\" violates foreign key constraint \"fk_epi_epi_fabricantes\" on table \"epi\"",
-                 4, AcaoErro::Mensagem, "Operação não permitida, registro vinculado à tabela \"epi\"."}),
+        ErroCase{"ServerDeleteOfAUsedRowSaysWhatUsesIt",
+                 "INIExclusão não permitida: este EPI é usado em riscos de mapeamentos de riscos e, enquanto for, não"
+                 " pode ser excluído.FIM update or delete on table \"epi\" violates foreign key constraint"
+                 " \"fk_cli_mrepi_epi\" on table \"cli_mrepi\"",
+                 4, AcaoErro::Mensagem,
+                 "Exclusão não permitida: este EPI é usado em riscos de mapeamentos de riscos e, enquanto for, não pode"
+                 " ser excluído."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The data layer's own errors, as a form meets them: each reaches the user in
@@ -363,12 +366,36 @@ TEST(DireitoFaltante, TheBoxesAreTheEditorsCaptions)
 {
     EXPECT_EQ(fCaixaDireito(opConsultar, false), QStringLiteral("Consultar"));
     EXPECT_EQ(fCaixaDireito(opAlterar, false), QStringLiteral("Alterar"));
-    EXPECT_EQ(fCaixaDireito(opIncluir, true), QStringLiteral("Incluir"));
+    EXPECT_EQ(fCaixaDireito(opIncluir, false), QStringLiteral("Incluir"));
     EXPECT_EQ(fCaixaDireito(opExcluir, false), QStringLiteral("Excluir"));
-    // The access: an enable box's or a group's "Habilitar"; a four-box row
-    // is reached by its view box.
-    EXPECT_EQ(fCaixaDireito(opAcesso, true), QStringLiteral("Habilitar"));
+    // A four-box row is reached by its view box.
     EXPECT_EQ(fCaixaDireito(opAcesso, false), QStringLiteral("Consultar"));
+    // A group's or an action-only row's one box, whatever the operation
+    // asked (the reception desk is edited, the release of an ASO included).
+    for (const int op : {opConsultar, opAlterar, opIncluir, opExcluir, opAcesso})
+        EXPECT_EQ(fCaixaDireito(op, true), QStringLiteral("Habilitar")) << op;
+}
+
+// The refusal names the row the rule found missing with its caption, and
+// keeps the plain text for a key the reference tables do not name.
+TEST(DireitoFaltante, TheRefusalNamesTheRowItsGroupAndItsBox)
+{
+    const NomesDireito mapas{QStringLiteral("Medicina e Segurança do Trabalho"), QStringLiteral("Mapeamentos de Riscos"),
+                             QStringLiteral("Elaborar PPRA"), false, true};
+    EXPECT_EQ(fMsgDireitoFaltante(mapas, {nivModulo, opIncluir}),
+              fMsgSemDireito(mapas.menu, mapas.modulo, QStringLiteral("Incluir")));
+    EXPECT_EQ(fMsgDireitoFaltante(mapas, {nivRecurso, opAlterar}),
+              fMsgSemDireito(mapas.menu, mapas.recurso, QStringLiteral("Habilitar")));
+    EXPECT_EQ(fMsgDireitoFaltante(mapas, {nivMenu, opAcesso}),
+              fMsgSemDireito(mapas.menu, mapas.menu, QStringLiteral("Habilitar")));
+    const NomesDireito recepcao{QStringLiteral("Atendimento"), QStringLiteral("Recepção"), {}, true, false};
+    EXPECT_EQ(fMsgDireitoFaltante(recepcao, {nivModulo, opAlterar}),
+              fMsgSemDireito(recepcao.menu, recepcao.modulo, QStringLiteral("Habilitar")));
+    EXPECT_TRUE(fMsgDireitoFaltante(recepcao, {nivModulo, opAlterar}).contains(QStringLiteral("\"Habilitar\" de \"Recepção\"")));
+    // No caption: the plain refusal.
+    EXPECT_EQ(fMsgDireitoFaltante(NomesDireito{QStringLiteral("Atendimento")}, {nivModulo, opConsultar}),
+              fMsgSemPermissao());
+    EXPECT_EQ(fMsgDireitoFaltante(NomesDireito{}, {nivMenu, opAcesso}), fMsgSemPermissao());
 }
 
 // --- Calculated fields --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // occupations; one transaction per save; the link row's copies and the
 // employee's occupation reads; the rights of the employees' module.
 
+#include "support/RecusaDireito.h"
 #include "../config/CadastrosTestSupport.h"
 
 #include "core/UControlesCadastro.h"
@@ -897,7 +898,7 @@ TEST_F(Admissoes, AnOccupationsS2240RowsAnswerToTheEmployeesModule)
                  {"ID_Usu_Cad", u}});
         ev.Post();
         const QString erro = aplicaComComando({&ev}, QString());
-        EXPECT_EQ(erro.contains(fMsgSemPermissao()), incluir == 1) << erro.toStdString();
+        EXPECT_EQ(erro.contains(vemo::test::fInicioRecusaDireito()), incluir == 1) << erro.toStdString();
         EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_EveSocial = %1").arg(evento)),
                   incluir == 0 ? 1 : 0);
     }
@@ -943,7 +944,7 @@ TEST_F(Admissoes, AnOccupationNeedsTheEditRightOfTheEmployeesModule)
         abreAdmissao(kAdmissao);
         Inclusao i;
         i.ocupacao = ++id;
-        EXPECT_TRUE(novaOcupacao(i.texto(), id).contains(fMsgSemPermissao()));
+        EXPECT_TRUE(novaOcupacao(i.texto(), id).contains(vemo::test::fInicioRecusaDireito()));
         EXPECT_EQ(linhas(QStringLiteral("Func_Lotacoes"), QStringLiteral("ID_Admissao = %1").arg(kAdmissao)), 0);
     }
     // Both granted: saved.

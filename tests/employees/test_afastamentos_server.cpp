@@ -3,6 +3,7 @@
 // deactivated, everything refused together when the command does not fit),
 // and the CID-10 / NTEP lookup.
 
+#include "support/RecusaDireito.h"
 #include "../config/CadastrosTestSupport.h"
 
 #include "core/MainWindowState.h"
@@ -317,7 +318,7 @@ TEST_F(Afastamentos, TheEndWithItsCommandNeedsTheEditRightNotTheInsertRight)
         EXPECT_EQ(afast("Status", a).toInt(), c.termina ? 1 : 0);
         EXPECT_EQ(eventos(a), c.termina ? 2 : 1);
         if (!c.termina)
-            EXPECT_TRUE(erro.contains(fMsgSemPermissao())) << erro.toStdString();
+            EXPECT_TRUE(erro.contains(vemo::test::fInicioRecusaDireito())) << erro.toStdString();
     }
 }
 

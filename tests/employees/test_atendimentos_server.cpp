@@ -6,6 +6,7 @@
 // risk factors), the plain complementary attendance, two workstations opening
 // at once, the delete command "E" and the rights of the attendances' module.
 
+#include "support/RecusaDireito.h"
 #include "../config/CadastrosTestSupport.h"
 
 #include "clinic/UAtendimentoRegras.h"
@@ -1336,7 +1337,7 @@ TEST_F(Atendimentos, AReceptionistOpensAnAttendanceTheCertificatesDateWaitsForTh
     EXPECT_EQ(altera({{"Cod_Senha", QStringLiteral("R7")}}), QString());
     for (const QVariantMap& liberacao : {QVariantMap{{"Status", 1}}, QVariantMap{{"Dta_Atestado", QDate::currentDate()}}}) {
         const QString recusa = altera(liberacao);
-        EXPECT_TRUE(recusa.contains(fMsgSemPermissao())) << recusa.toStdString();
+        EXPECT_TRUE(recusa.contains(vemo::test::fInicioRecusaDireito())) << recusa.toStdString();
     }
 }
 
@@ -1359,7 +1360,7 @@ TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
         abreLista();
         ADD_FAILURE() << "read without the view right";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.message().contains(fMsgSemPermissao())) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(vemo::test::fInicioRecusaDireito())) << e.message().toStdString();
     }
     lista.Close();
 
@@ -1367,7 +1368,7 @@ TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
     Abertura segundo;
     segundo.atendimento = kPrimeiro + 1;
     segundo.atendimentoTipo = 1;
-    EXPECT_TRUE(abre(segundo).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(abre(segundo).contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_EQ(deAtendimento("Atendimentos", segundo.atendimento), 0);
 
     // Without resource 11: the senha changes, the status and ASO date do not.
@@ -1389,7 +1390,7 @@ TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
         lista.Edit();
         lista.FieldByName(QString::fromLatin1(m.campo))->SetValue(m.valor);
         lista.Post();
-        EXPECT_EQ(aplicaComComando({&lista}, QString()).contains(fMsgSemPermissao()), m.recusado);
+        EXPECT_EQ(aplicaComComando({&lista}, QString()).contains(vemo::test::fInicioRecusaDireito()), m.recusado);
     }
     EXPECT_EQ(deAtendimento("Atendimentos", kPrimeiro,
                             QStringLiteral(" AND Cod_Senha = 'A12' AND Status = 0 AND Dta_Atestado IS NULL")),
@@ -1410,7 +1411,7 @@ TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
     };
     const QString semComando = altera({{"Status", 1}});
     EXPECT_TRUE(semComando.contains(QStringLiteral("somente com o comando de liberação"))) << semComando.toStdString();
-    EXPECT_FALSE(semComando.contains(fMsgSemPermissao()));
+    EXPECT_FALSE(semComando.contains(vemo::test::fInicioRecusaDireito()));
     sql(QStringLiteral("UPDATE Atend_Exames SET Resultado = 2 WHERE ID_Atendimento = %1").arg(kPrimeiro));
     EXPECT_EQ(altera({{"Status", 1},
                        {"Resultado", 1},

@@ -10,6 +10,7 @@
 // then the reactivation.
 
 #include "PercursoAdmissaoSupport.h"
+#include "../config/PercursoDireitosSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -20,6 +21,7 @@
 #include "employees/UCadFuncionarios.h"
 #include "employees/UeSocial_Eventos.h"
 
+#include "core/UCadValidaNovo.h"
 #include "core/UConfir_Usuario.h"
 #include "core/UControlesCadastro.h"
 #include "core/UPesquisa.h"
@@ -72,12 +74,16 @@ protected:
     void SetUp() override
     {
         CadastrosServidor::SetUp();
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET gerEveSocial = 0 WHERE ID_Empresa = 1"));
+        // The installation, once for the suite's roads.
+        static bool feito = false;
+        if (std::exchange(feito, true))
+            return;
         fCriaSupervisor(kChefe, QStringLiteral("Sônia Chefe"), QStringLiteral("sonia"), kSenha);
         // The other user, who releases and is a safety engineer too.
         fCriaSupervisor(kLiberador, QStringLiteral("Marcos Liberador"), QStringLiteral("marcos"), kSenhaLiberador);
         sql(QStringLiteral("UPDATE Pessoas SET Profissional = 1 WHERE ID_Pessoa = %1").arg(kLiberador));
         sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Eng_Seguranca) VALUES (%1, 0)").arg(kLiberador));
-        sql(QStringLiteral("UPDATE Vemo_Cfg SET gerEveSocial = 0 WHERE ID_Empresa = 1"));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Cliente, Status)"
                            " VALUES (%1, 'Metalúrgica Ribeira Ltda', 'Ribeira', 1, '11444777000161', 1, 0)")
                 .arg(kCliente));
@@ -166,6 +172,120 @@ protected:
 
     QString valor(const QString& texto) { return valorSql(texto).toString(); }
 };
+
+// A user the supervisor gives the employees' register and its admissions
+// in the rights editor window, without their delete box, registers a new
+// employee from the client's list with his admission and first occupation
+// and confirms the employee: nothing he did deletes, so nothing asks the
+// delete right.
+TEST_F(PercursoAdmissao, AUserWithoutTheDeleteRightSavesANewEmployeeWithHisAdmission)
+{
+    constexpr int kCadastrador = 963003;
+    const QString senha = QStringLiteral("T3reza");
+    const QString cpf = QStringLiteral("11144477735");
+    fRemoveUsuario(kCadastrador);
+    sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '%1'").arg(cpf));
+    fCriaUsuarioNormal(kCadastrador, QStringLiteral("Tereza Cadastro"), QStringLiteral("tereza48"), senha);
+    {
+        using C = CaixaEditor;
+        const QString cad = QStringLiteral("Cadastros");
+        const QString funcionarios = QStringLiteral("Funcionários");
+        fSupervisorMarcaNoEditor(log, QStringLiteral("sonia"), kSenha, QStringLiteral("Tereza Cadastro"),
+                                 {{cad},
+                                  {cad, QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}},
+                                  {cad, funcionarios, {}, {C::Consultar, C::Alterar, C::Incluir}},
+                                  {cad, funcionarios, QStringLiteral("Registros de Admissões"),
+                                   {C::Consultar, C::Alterar, C::Incluir}}});
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    RespostaLogin tereza{QStringLiteral("tereza48"), senha};
+    auto frm = fIniciaPrograma(tereza);
+    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kCadastrador);
+    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+    frm->EdTextoPesquisa->setText(QStringLiteral("Metalúrgica Ribeira"));
+    Guard([&] { frm->BtnPesquisaClick(); });
+    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+    const QDate admissao = QDate::currentDate().addMonths(-1);
+    bool fichaVista = false, admissaoVista = false, ocupacaoVista = false, fechada = false;
+    log.clear();
+    ModalScope modal([&](QDialog* d) {
+        if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
+            pre->MaskEdNro_Docto->SetText(cpf);
+            pre->BtnOk->click();
+            return pre->result();
+        }
+        if (auto* o = dynamic_cast<TFrmCadFunc_Lotacoes*>(d)) {
+            ocupacaoVista = true;
+            escolhe(o->DBLkpCmbLocal, QStringLiteral("Metalúrgica Ribeira Ltda"));
+            escolhe(o->DBLkpCmbAmbiente, QStringLiteral("Fundição (AMB-01)"));
+            escolhe(o->DBLkpCmbCargo, QStringLiteral("Forneiro (CG-01)"));
+            o->RdgS2240->findChildren<QRadioButton*>().at(0)->click(); // "Não Transmitir"
+            o->BtnOk->click();
+            EXPECT_EQ(o->result(), mrOk) << log.texts().join(u'|').toStdString();
+            return o->result();
+        }
+        if (auto* a = dynamic_cast<TFrmCadFunc_Admissoes*>(d)) {
+            admissaoVista = true;
+            digitaData(a->DtpDta_Admissao, admissao);
+            escreve(a->DBEdMatricula, QStringLiteral("M-301"));
+            log.answer(mbYes); // "Deseja salvar (Gravar) as informações e prosseguir?"
+            a->BtnInOcupacao->click();
+            EXPECT_EQ(a->CdsFunc_Lotacoes->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+            a->BtnOk->click();
+            EXPECT_EQ(a->result(), mrOk) << log.texts().join(u'|').toStdString();
+            return a->result();
+        }
+        if (auto* f = dynamic_cast<TFrmCadFuncionarios*>(d)) {
+            fichaVista = true;
+            f->Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Rosa Nova Forneira"));
+            f->Cadastro()->FieldByName(QStringLiteral("CCM_NIT"))->SetAsString(QStringLiteral("12056412545"));
+            if (!f->CdsPess_Fisica->IsEditing())
+                f->CdsPess_Fisica->Edit();
+            f->CdsPess_Fisica->FieldByName(QStringLiteral("Dta_Nascimento"))
+                ->SetAsDateTime(QDateTime(QDate(1988, 3, 9), {}));
+            f->DtpDta_Nascimento->setDate(QDate(1988, 3, 9));
+            // The admission saves the new employee first.
+            f->PgcFuncionario->setCurrentWidget(f->TabShtAdmissoes);
+            log.answer(mbYes);
+            f->BtnInFunc_Admissoes->click();
+            // The final Confirmar.
+            f->BtnOk->click();
+            fechada = !f->isVisible();
+            if (!fechada) {
+                log.answer(mbYes); // leave, losing what was typed
+                f->BtnCancelar->click();
+            }
+            return f->result();
+        }
+        auto* c = dynamic_cast<TFrmCadClientes*>(d);
+        if (!c)
+            return int(mrCancel);
+        auto* l = c->findChild<clients::TListasCliente*>();
+        EXPECT_NE(l, nullptr);
+        if (!l)
+            return int(mrCancel);
+        l->PgcListas->setCurrentWidget(l->Funcionarios.Pagina);
+        l->Funcionarios.BtnIncluir->click();
+        c->BtnCancelar->click();
+        return c->result();
+    });
+    Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
+    EXPECT_TRUE(fichaVista && admissaoVista && ocupacaoVista) << log.texts().join(u'|').toStdString();
+    EXPECT_TRUE(fechada) << log.texts().join(u'|').toStdString();
+    EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
+    // The employee, his link with the client, his admission and occupation;
+    // no observation row, none typed.
+    const int id = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(cpf)).toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', CF.Nome_Funcionario, FA.Matricula, FL.ID_Lotacao, FL.ID_Cargo)"
+                                   " FROM Cli_Funcionarios CF JOIN Func_Admissoes FA ON FA.ID_Funcionario = CF.ID_Funcionario"
+                                   " JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao"
+                                   " WHERE CF.ID_Cliente = %1 AND CF.ID_Funcionario = %2")
+                        .arg(kCliente)
+                        .arg(id)),
+              QStringLiteral("Rosa Nova Forneira|M-301|%1|%2").arg(kAmbiente).arg(kCargo));
+    EXPECT_EQ(linhas(QStringLiteral("Func_Obs"), QStringLiteral("ID_Funcionario = %1").arg(id)), 0);
+}
 
 TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReactivated)
 {

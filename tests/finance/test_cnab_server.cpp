@@ -849,6 +849,23 @@ TEST_F(CnabTela, AReturnFileProcessedTwiceSettlesOnceAndShowsTheForeignTitleRed)
     EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501")), 4);
 }
 
+// With no account chosen (an installation may have none yet), the
+// remittance's search and the return's processing say where an account is
+// registered, as the main window names it.
+TEST_F(CnabTela, WithoutAnAccountBothScreensSayWhereOneIsRegistered)
+{
+    const QString semConta = QStringLiteral("É obrigatório o preenchimento da conta bancária. Para cadastrar uma conta"
+                                            " bancária, use Cadastros › Contas Bancárias.");
+    for (const int modo : {0, 1}) {
+        SCOPED_TRACE(modo);
+        mostra(modo, [&](TFrmGera_CNAB& f) {
+            log.clear();
+            Guard([&] { modo == 0 ? f.pPesquisa() : f.pProcessarArquivo(); });
+            EXPECT_EQ(log.texts(), QStringList{semConta});
+        });
+    }
+}
+
 TEST_F(CnabTela, AReturnOfAnotherAccountIsRefusedOnItsFirstTitle)
 {
     sql(QStringLiteral("UPDATE Cta_Bancarias SET Cta_Numero = '55555' WHERE ID_CtaBancaria = %1").arg(kConta));

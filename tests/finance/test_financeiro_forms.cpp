@@ -473,7 +473,9 @@ TEST_F(FormsFinanceiro, AConditionIsSavedOnlyWhenItsInstalmentsShow100Percent)
         Q_EMIT f.CmbFinanceiro->activated(0);
         log.clear();
         f.BtnOk->click();
-        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Obrigatório o preenchimento da conta bancária e conta recibo.")});
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Obrigatório o preenchimento da conta bancária e conta recibo."
+                                                          " Para cadastrar uma conta bancária, use Cadastros › Contas"
+                                                          " Bancárias.")});
 
         // The days are part of a saved instalment's key: 30 becomes 45 and 90
         // takes the 30 freed in the same save.

@@ -5,6 +5,7 @@
 // instalments' total of a payment condition, the banks that come with the
 // database and the unique indexes behind the duplicate rules.
 
+#include "support/RecusaDireito.h"
 #include "FinanceiroTestSupport.h"
 
 #include "core/UCadastro.h"
@@ -602,7 +603,8 @@ TEST_F(FinanceiroServidor, TheFormsStatementsPassOnlyForWhoHoldsTheirModule)
         " CB.ID_CtaBancaria FROM Bancos B INNER JOIN Cta_Bancarias CB ON B.Cod_Banco = CB.Cod_Banco");
     const QString saldo =
         QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = 1 ORDER BY Dta_Saldo DESC LIMIT 1");
-    const QString sem = QStringLiteral("INIVocê não tem permissão para %1.FIM");
+    // A refusal names the box the user lacks (read here as the plain one).
+    const QString sem = QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM");
     const QString regra = QStringLiteral("INIA tabela Cta_BancSaldos só é gravada pela tela do sistema que a mantém, que"
                                          " aplica as suas regras; um comando SQL não a altera.FIM");
     struct Caso {
@@ -629,13 +631,13 @@ TEST_F(FinanceiroServidor, TheFormsStatementsPassOnlyForWhoHoldsTheirModule)
          QStringLiteral("ok")},
         {20, "fExecSQL", QStringLiteral("UPDATE Cta_BancSaldos SET Vlr_Saldo = 0"), regra},
         {20, "fRetornaDataSet", QStringLiteral("SELECT * FROM Pla_ContasEmp"),
-         sem.arg(QStringLiteral("consultar Pla_ContasEmp"))},
+         sem},
         // The payment condition's form chooses an account, and sees no balance.
         {21, "fRetornaDataSet", contas, QStringLiteral("ok")},
-        {21, "fRetornaDataSet", saldo, sem.arg(QStringLiteral("consultar Cta_BancSaldos"))},
+        {21, "fRetornaDataSet", saldo, sem},
         {21, "fExecSQL", QStringLiteral("UPDATE Cta_Bancarias SET Status = 1 WHERE 1 = 0"),
-         sem.arg(QStringLiteral("alterar registros de Cta_Bancarias"))},
-        {21, "fRetornaDataSet", QStringLiteral("SELECT * FROM Cta_BancCfg"), sem.arg(QStringLiteral("consultar Cta_BancCfg"))},
+         sem},
+        {21, "fRetornaDataSet", QStringLiteral("SELECT * FROM Cta_BancCfg"), sem},
         // The chart of accounts.
         {23, "fRetornaDataSet", QStringLiteral("SELECT Masc_PlaContas FROM Emp_Cfg WHERE ID_Empresa = 1"), QStringLiteral("ok")},
         {23, "fRetornaDataSet", QStringLiteral("SELECT ID_PlaConta,Cod_PlaConta,Descricao,Nivel \nFROM  Pla_Contas ORDER BY Cod_PlaConta"),
@@ -644,16 +646,16 @@ TEST_F(FinanceiroServidor, TheFormsStatementsPassOnlyForWhoHoldsTheirModule)
          QStringLiteral("SELECT Cod_PlaConta FROM Pla_Contas WHERE Cod_PlaConta LIKE '01%' AND Nivel = 2"
                         " ORDER BY Cod_PlaConta DESC LIMIT 1"),
          QStringLiteral("ok")},
-        {23, "fRetornaDataSet", contas, sem.arg(QStringLiteral("consultar Cta_Bancarias"))},
+        {23, "fRetornaDataSet", contas, sem},
         // The banks' wallets and occurrence codes.
         {118, "fRetornaDataSet",
          QStringLiteral("SELECT Descricao FROM Banc_Carteiras WHERE Cod_Banco = '001' AND Cod_Carteira = '17'"), QStringLiteral("ok")},
         {118, "fRetornaDataSet",
          QStringLiteral("SELECT ID_BancOcorrencia FROM Banc_Ocorrencias WHERE Cod_Banco = '001' AND Tipo_Ocorrencia = 2"),
          QStringLiteral("ok")},
-        {118, "fRetornaDataSet", saldo, sem.arg(QStringLiteral("consultar Cta_BancSaldos"))},
+        {118, "fRetornaDataSet", saldo, sem},
         {118, "fExecSQL", QStringLiteral("DELETE FROM Cond_Pgto WHERE 1 = 0"),
-         sem.arg(QStringLiteral("excluir registros de Cond_Pgto"))},
+         sem},
     };
     sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0)").arg(usuario));
     int modulo = 0;
@@ -668,7 +670,7 @@ TEST_F(FinanceiroServidor, TheFormsStatementsPassOnlyForWhoHoldsTheirModule)
                     .arg(modulo));
             reconecta();
         }
-        EXPECT_EQ(envia(c.comando, c.texto), c.resposta);
+        EXPECT_EQ(test::fSemNomeDireito(envia(c.comando, c.texto)), c.resposta);
     }
     // Without rights rows of his own the suite's user has every right (the suite's profile),
     // but still does not write the balances.

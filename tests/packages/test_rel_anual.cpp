@@ -8,6 +8,7 @@
 #include "packages/tools/URelAnual.h"
 
 #include "platform/data/Errors.h"
+#include "platform/remote/RemoteConnection.h"
 #include "platform/report/CompositeReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
@@ -276,6 +277,59 @@ TEST_F(RelAnual, AYearOfExamsCountsProjectsAndPrints)
     EXPECT_TRUE(tabela.contains(QStringLiteral("CRM: 45678 RQE: 9911")));
     EXPECT_EQ(tabela.count(QStringLiteral("6")), 2); // next year's total, of the workplace and of all
     EXPECT_NE(paginas[3].FindItem(QStringLiteral("QRImgAssinatura")), nullptr);
+}
+
+// A user given only the annual report in the rights editor (its one box
+// writes all its flags) makes the report: every statement of the window
+// reads what the report's module reads, and nothing is refused.
+TEST_F(RelAnual, AUserGivenOnlyTheAnnualReportMakesIt)
+{
+    const auto& server = vemo::testing::TestServer::shared();
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (963090, 'Relatorista Anual', 2, 0)"
+                        " ON CONFLICT DO NOTHING"));
+    exec(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (963090, 'relanual90', 1)"
+                        " ON CONFLICT DO NOTHING"));
+    exec(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (963090) ON CONFLICT DO NOTHING"));
+    exec(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (963090, 1, 0, 0)"
+                        " ON CONFLICT DO NOTHING"));
+    // The suite's user's password.
+    exec(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) SELECT 963090, S.Senha_Hash FROM Usu_Senhas S"
+                        " JOIN Usu_Cfg C ON C.ID_Usuario = S.ID_Usuario WHERE C.Usuario = '%1' ON CONFLICT DO NOTHING")
+             .arg(vemo::testing::TestServer::testLogin()));
+    exec(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (963090, 8, 0) ON CONFLICT DO NOTHING"));
+    exec(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                        " Excluir) VALUES (963090, 8, 404, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING"));
+    // The package's connection presents the session of the program's login
+    // (one per server, kept by the connections): this user's, for the test.
+    remote::RemoteConnection login;
+    login.SetHostName(server.host());
+    login.SetPort(server.port());
+    login.SetDSAuthenticationUser(server.user());
+    login.SetDSAuthenticationPassword(server.password());
+    const QString antes = login.SessionToken();
+    const auto volta = qScopeGuard([&] { login.SetSessionToken(antes); });
+    login.SetSessionToken(QString());
+    login.Open();
+    const QString sessao = login.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                                      {remote::Value::text(QStringLiteral("relanual90")),
+                                       remote::Value::text(vemo::testing::TestServer::testPassword())})
+                               .value(0)
+                               .toText();
+    ASSERT_FALSE(sessao.isEmpty());
+    login.SetSessionToken(sessao);
+
+    TFrmPrinc_RelAnual f;
+    SetHint(&f, QStringLiteral("1;0;"));
+    f.RunFormShow();
+    vemo::testing::MessageLog log({mbYes});
+    f.EdCod_Cliente->setText(QString::number(kCliente));
+    f.pSaiCodCliente();
+    EXPECT_EQ(f.DtpDta_Inicio->date(), inicio());
+    f.pGerar();
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Deseja gerar o relatório anual?")});
+    EXPECT_EQ(f.BtnGerar->text(), QStringLiteral("Novo Relatório"));
+    EXPECT_EQ(f.EdMaiorT->text(), "2");
+    EXPECT_EQ(f.Dados().Exames.size(), 2);
 }
 
 // The provider's logo (from the file store when its flag is "0") on the

@@ -8,6 +8,7 @@
 // addendum, at the same time, or including a responsible while the PCMSO is
 // put in force.
 
+#include "support/RecusaDireito.h"
 #include "MapaRiscosTestSupport.h"
 
 #include "../server/RawClient.h"
@@ -538,7 +539,7 @@ TEST_F(CicloMapa, TheServerRefusesAValidityWithoutTheRightOnAStaleMapInForceOrIn
     sql(QStringLiteral("INSERT INTO Usu_PerfRecursos (ID_Usuario, ID_Menu, ID_Modulo, ID_Recurso, CA) VALUES"
                        " (963303, 2, 301, 8, 1), (963303, 2, 301, 2, 0)"));
     entraComo(963303, "semvigencia", 0, 0, 0, 0);
-    EXPECT_TRUE(ren(kMapaA, kMapaB).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(ren(kMapaA, kMapaB).contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_EQ(vigenteDoLocal().toInt(), kMapaA);
 }
 

@@ -4,6 +4,7 @@
 // the editor's "Copiar Exposições" link, as a user goes (VEMO_CAPTURAS: a
 // folder for the pictures).
 
+#include "support/RecusaDireito.h"
 #include "MapaRiscosTestSupport.h"
 
 #include "core/UServerClasses.h"
@@ -352,7 +353,7 @@ TEST_F(CopiarExposicoes, TheServerRefusesAMapNotBeingElaboratedAStrangeOriginOrD
         EXPECT_EQ(foto(), antes);
     }
     entraComo(963403, "semincluir", 0, 0, 1, 0);
-    EXPECT_TRUE(copia(0, {{kExpedicao, kMoldador}}).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(copia(0, {{kExpedicao, kMoldador}}).contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_EQ(foto(), antes);
 }
 

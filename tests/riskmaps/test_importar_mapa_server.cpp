@@ -2,6 +2,7 @@
 // server call for the whole selection): what it adds under each option,
 // what it leaves, its refusals and its one transaction.
 
+#include "support/RecusaDireito.h"
 #include "MapaRiscosTestSupport.h"
 
 #include "core/UServerClasses.h"
@@ -358,7 +359,7 @@ TEST_F(ImportarMapa, TheServerRefusesAnotherClientsMapAMapNotInElaborationAndASt
         EXPECT_EQ(foto(), antes);
     }
     entraComo(963403, "semincluir", 0, 0, 1, 0);
-    EXPECT_TRUE(importa({{kExpedicao, 0}}).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(importa({{kExpedicao, 0}}).contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_EQ(foto(), antes);
 }
 
@@ -484,7 +485,7 @@ TEST_F(ImportarMapa, TheFunctionsSearchComparesByKindOverTheClientsMaps)
     EXPECT_EQ(pesquisa(0, QStringLiteral("  ")), QStringLiteral("Digite o que deseja pesquisar."));
     EXPECT_TRUE(pesquisa(3, QStringLiteral("forn")).contains(QStringLiteral("Tipo de pesquisa desconhecido")));
     entraComo(963403, "semincluir", 0, 0, 1, 0);
-    EXPECT_EQ(pesquisa(0, QStringLiteral("forn")), fMsgSemPermissao());
+    EXPECT_EQ(vemo::test::fSemNomeDireito(pesquisa(0, QStringLiteral("forn"))), fMsgSemPermissao());
 }
 
 // The chosen functions come into the current environment whatever their
@@ -562,7 +563,7 @@ TEST_F(ImportarMapa, TheFunctionsImportRefusesWhatDoesNotFitAndLeavesNothingHalf
         EXPECT_EQ(foto(), antes);
     }
     entraComo(963403, "semincluir", 0, 0, 1, 0);
-    EXPECT_TRUE(importaFuncoes({{kOrigem, kFundicao, kForneiro}}).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(importaFuncoes({{kOrigem, kFundicao, kForneiro}}).contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_EQ(foto(), antes);
 }
 

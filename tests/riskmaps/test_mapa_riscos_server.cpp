@@ -6,6 +6,7 @@
 // professionals' searches behind them; a deleted responsible leaving the
 // header.
 
+#include "support/RecusaDireito.h"
 #include "MapaRiscosTestSupport.h"
 
 #include "core/UPesquisa.h"
@@ -223,7 +224,7 @@ TEST_F(MapaRiscos, TheServerRefusesResponsibleChangesOfAFinishedProgrammeAndWith
             .arg(kFinalizado)
             .arg(kMedico));
     const QString consulta = riskmaps::fMsgSomenteConsulta();
-    const QString semDireito = fMsgSemPermissao();
+    const QString semDireito = vemo::test::fInicioRecusaDireito();
     const auto lista = [](const char* tabela, int mapa) {
         return linhas(QString::fromLatin1(tabela), QStringLiteral("ID_MapRisco = %1").arg(mapa));
     };

@@ -4,6 +4,7 @@
 // the client's site list (its lists, the site change that empties the
 // periods, the copy that opens the map form on the new map).
 
+#include "support/RecusaDireito.h"
 #include "MapaRiscosTestSupport.h"
 
 #include "core/UServerClasses.h"
@@ -442,7 +443,7 @@ TEST_F(NovoMapa, TheServerRefusesAStrangeSourceSiteOrKindAndAUserWithoutTheInser
         EXPECT_TRUE(c.chamada().contains(QString::fromUtf8(c.trecho))) << log.texts().join(u'|').toStdString();
     }
     entraComo(963403, "semincluir", 0, 0, 1, 1);
-    EXPECT_TRUE(copia(kOrigem, 0).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(copia(kOrigem, 0).contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_EQ(mapasDoCliente(), mapas);
 }
 

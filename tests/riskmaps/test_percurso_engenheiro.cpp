@@ -3,7 +3,8 @@
 // editor window; the engineer, logged in as himself, includes a new client
 // from its CNPJ, makes the client's contract on its "Financeiro" page and
 // puts it in force, and the client's first map's "Elaborar PPRA" finds that
-// contract and opens the PPRA's elaboration. No step needs the supervisor.
+// contract and opens the PPRA's elaboration, where he chooses himself as the
+// PPRA's responsible among the professionals. No step needs the supervisor.
 // With VEMO_CAPTURAS the windows are saved as pictures.
 
 #include "MapaRiscosTestSupport.h"
@@ -218,6 +219,16 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
         // The PPRA's base document printed from the map's PPRA tab.
         mapaVisto = fElaboraPPRANovoMapa(*l, 0, kPasta, {}, [&](TFrmCadCli_MapRiscos& m) {
             m.PgcMap_Riscos->setCurrentWidget(m.TbsPPRA);
+            // The PPRA's responsible chosen among the professionals: the
+            // engineer himself, with no right on the professionals' register.
+            m.PgcPPRA->setCurrentWidget(m.RespPPRA.Pagina);
+            {
+                log.clear();
+                ModalScope pesquisa(fEscolheTodos(QStringLiteral("Ernesto"), kPasta, "06a-responsavel-ppra", 1));
+                m.RespPPRA.BtnIncluir->click();
+            }
+            EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
+            EXPECT_EQ(m.RespPPRA.Cds->RecordCount(), 1) << log.texts().join(u'|').toStdString();
             QPushButton* base = nullptr;
             for (const ControlesDocto& c : m.Documentos[0].Slots)
                 if (c.Btn->text() == QStringLiteral("Documento Base"))
@@ -272,6 +283,12 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
                            .arg(cliente))
                   .toString(),
               QStringLiteral("0/0/1/%1").arg(kEngenheiroUsuario));
+    // The PPRA's responsible is the engineer.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(R.ID_Profissional::text, ',') FROM Cli_RespPPRA R"
+                                      " JOIN Cli_MapRiscos M ON M.ID_MapRisco = R.ID_MapRisco WHERE M.ID_Cliente = %1")
+                           .arg(cliente))
+                  .toString(),
+              QString::number(kEngenheiroUsuario));
 }
 
 } // namespace percurso_engenheiro

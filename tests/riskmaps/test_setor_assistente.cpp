@@ -4,6 +4,7 @@
 // and survey, their refusals) and the assistant opened from the editor's
 // link as a user goes (VEMO_CAPTURAS: a folder for the pictures).
 
+#include "support/RecusaDireito.h"
 #include "MapaRiscosTestSupport.h"
 
 #include "core/UServerClasses.h"
@@ -253,7 +254,7 @@ TEST_F(SetorAssistente, TheServerRefusesWhatTheRegisterDoesNotKeepAClosedMapAndA
     EXPECT_TRUE(cargo(kFunVazador).contains(QStringLiteral("não está em elaboração")));
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = 1 WHERE ID_MapRisco = %1").arg(kMapa));
     entraComo(963403, "semincluir", 0, 0, 1, 1);
-    EXPECT_TRUE(cargo(kFunVazador).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(cargo(kFunVazador).contains(vemo::test::fInicioRecusaDireito()));
     EXPECT_EQ(cargos().count(u','), 0) << cargos().toStdString();
     EXPECT_EQ(riscos(), QString());
 }

@@ -218,12 +218,14 @@ QString aplica(RemoteConnection& c, const QString& provider, const Delta& d)
         r = c.CallProvider(QStringLiteral("TDMUsuarios"), provider, QStringLiteral("ApplyUpdates"),
                            {Value::delta(d), Value::int32(0), Value()});
     });
+    // A refusal naming the right missing reads as the plain one here.
     if (recusa != QStringLiteral("(no error)"))
-        return semMarcas(recusa);
+        return test::fSemNomeDireito(semMarcas(recusa));
     const ApplyResult a = remote::decodeApplyResult(r.value(0).toBytes());
     if (a.committed && a.errorCount() == 0)
         return {};
-    return a.errors.isEmpty() ? QStringLiteral("(not committed)") : semMarcas(a.errors[0].message);
+    return a.errors.isEmpty() ? QStringLiteral("(not committed)")
+                              : test::fSemNomeDireito(semMarcas(a.errors[0].message));
 }
 
 class CadUsuariosServidor : public ::testing::Test {

@@ -4,6 +4,8 @@
 // the first time, who may change rights and memberships, and a key the
 // reference tables do not hold.
 
+#include "support/RecusaDireito.h"
+#include "support/PrintTexts.h"
 #include "core/LoginTestSupport.h"
 
 #include "config/UModeloAcesso.h"
@@ -294,7 +296,9 @@ TEST_F(ControleAcesso, OnlyASupervisorOrTheRightsNamedChangeRights)
         if (caso.aceita)
             EXPECT_EQ(e, QStringLiteral("(no error)"));
         else
-            EXPECT_TRUE(e.contains(fMsgSemPermissao())) << e.toStdString();
+            EXPECT_TRUE(test::fSemNomeDireito(e).contains(vemo::test::fInicioRecusaDireito())
+                        || e.contains(fMsgSomenteSupervisor()))
+                << e.toStdString();
     }
     EXPECT_NE(valor(QStringLiteral(
                   "SELECT string_agg(ID_Modulo || ':' || Alterar, ',' ORDER BY ID_Modulo) FROM Usu_PerfModulos"
@@ -429,7 +433,7 @@ TEST_F(ControleAcesso, RightsAndMembershipsAreReadOnlyBySupervisorsTheUserHimsel
         if (caso.aceita)
             EXPECT_EQ(e, QStringLiteral("(no error)"));
         else
-            EXPECT_TRUE(e.contains(fMsgSemPermissao())) << e.toStdString();
+            EXPECT_TRUE(test::fSemNomeDireito(e).contains(vemo::test::fInicioRecusaDireito())) << e.toStdString();
     }
 }
 
@@ -557,7 +561,9 @@ TEST_F(ControleAcesso, AnActionEnabledInTheEditorIsUsableAndAUserWithoutRowsReac
         novato->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"),
                      {Value::text(QStringLiteral("SELECT * FROM Afast_InfoAtestado"))});
     });
-    EXPECT_TRUE(cid.contains(QStringLiteral("Você não tem permissão para consultar Afast_InfoAtestado"))) << cid.toStdString();
+    // The box to tick, not the table.
+    EXPECT_TRUE(cid.contains(QStringLiteral("falta-lhe o direito \"Habilitar\" de \"Atendimento\""))) << cid.toStdString();
+    EXPECT_FALSE(cid.contains(QStringLiteral("Afast_InfoAtestado"))) << cid.toStdString();
     novoPerfil(*chefe, 17, QStringLiteral("Caixa"));
     grava(*chefe, 1, 17, QStringLiteral("4;0;0;0;0;0;0;0\n4;327;0;0;1;1;1;1\n"));
     membros(*chefe, 1, 17, QStringLiteral("81"));

@@ -3,6 +3,7 @@
 // whatever provider writes them; an eSocial event row, read or written, to
 // the module of the record it comes from.
 
+#include "support/PrintTexts.h"
 #include "core/LoginTestSupport.h"
 
 #include "platform/data/Direitos.h"
@@ -46,7 +47,7 @@ FieldDef campo(const QString& nome, FieldType tipo, int tamanho = 0)
 QString aplica(RemoteConnection& c, const QString& classe, const QString& provedor, const Delta& d)
 {
     ApplyResult r;
-    const QString falha = erro([&] {
+    const QString falha = test::erroSemNome([&] {
         r = remote::decodeApplyResult(c.CallProvider(classe, provedor, QStringLiteral("ApplyUpdates"),
                                                      {Value::delta(d), Value::int32(0), Value()})
                                           .value(0)
@@ -55,7 +56,7 @@ QString aplica(RemoteConnection& c, const QString& classe, const QString& proved
     if (falha != QLatin1String("(no error)"))
         return falha;
     if (!r.errors.isEmpty())
-        return r.errors[0].message;
+        return test::fSemNomeDireito(r.errors[0].message);
     return r.committed ? QString() : QStringLiteral("(not kept)");
 }
 
@@ -360,7 +361,7 @@ TEST_F(DireitosRegistros, AnEventRowAnswersToTheModuleOfItsSourceRecord)
         for (const QString& u : ordem) {
             SCOPED_TRACE(std::string(c.nome) + " as " + u.toStdString());
             auto conexao = test::logado(*server, u, kSenha);
-            EXPECT_EQ(c.chamada(*conexao), c.permitidos.contains(u) ? c.feito : kSemPermissao);
+            EXPECT_EQ(test::fSemNomeDireito(c.chamada(*conexao)), c.permitidos.contains(u) ? c.feito : kSemPermissao);
         }
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM eSocial_Eventos WHERE ID_Registro = 8511")), QStringLiteral("2"))

@@ -14,7 +14,7 @@
 
 #include "server/config/Cadastros.h"
 
-#include "platform/data/Direitos.h"
+#include "platform/data/DireitoFaltante.h"
 #include "platform/data/WireCbor.h"
 #include "platform/remote/RemoteConnection.h"
 
@@ -158,7 +158,12 @@ TEST_F(RecusasServidor, CataloguesOfNoModuleAnswerToTheModuleOfTheWindowThatOpen
     const QString municipiosSoLeem = QStringLiteral("O provedor DspMunicipios não grava alterações");
     const QString pessoasSoLeem = QStringLiteral("O provedor DspPessoas não grava alterações");
 
-    const QString semPermissao = msg(fMsgSemPermissao());
+    // A refusal names the first box the user lacks: here the menu group of
+    // the module that opens the catalogue.
+    const auto semGrupo = [](const char* menu) {
+        return msg(fMsgSemDireito(QString::fromUtf8(menu), QString::fromUtf8(menu), QStringLiteral("Habilitar")));
+    };
+    const QString semCadastros = semGrupo("Cadastros");
     const struct {
         const char* nome;
         RemoteConnection* c;
@@ -167,17 +172,19 @@ TEST_F(RecusasServidor, CataloguesOfNoModuleAnswerToTheModuleOfTheWindowThatOpen
         Delta d;
         QString resultado;
     } casos[] = {
-        {"NoRightsInsertsAReportConclusion", nada.get(), "TDMCadastros", "DspCon_Laudos", conclusao(801), semPermissao},
+        {"NoRightsInsertsAReportConclusion", nada.get(), "TDMCadastros", "DspCon_Laudos", conclusao(801),
+         semGrupo("Medicina e Segurança do Trabalho")},
         {"TheRiskMapsInsertAReportConclusion", mapas.get(), "TDMCadastros", "DspCon_Laudos", conclusao(802),
          QStringLiteral("(no error)")},
         {"NoRightsWritesACalibration", nada.get(), "TDMEquipamentos", "DspEquip_Afericoes",
-         afericao(QDate(2026, 1, 5)), semPermissao},
+         afericao(QDate(2026, 1, 5)), semCadastros},
         {"RiskMapsWriteACalibration", mapas.get(), "TDMEquipamentos", "DspEquip_Afericoes", afericao(QDate(2026, 1, 6)),
-         semPermissao},
+         semCadastros},
         // The calibration history is written under the equipment's edit right.
         {"TheEquipmentsEditorWritesACalibration", equip.get(), "TDMEquipamentos", "DspEquip_Afericoes",
          afericao(QDate(2026, 1, 7)), QStringLiteral("(no error)")},
-        {"NoRightsDeletesAnAppointmentType", nada.get(), "TDMCadastros", "DspTipos_Compromisso", tipo, semPermissao},
+        {"NoRightsDeletesAnAppointmentType", nada.get(), "TDMCadastros", "DspTipos_Compromisso", tipo,
+         semGrupo("Configurações do Vemo® q5")},
         {"TheSupervisorDeletesAnAppointmentType", chefe.get(), "TDMCadastros", "DspTipos_Compromisso", tipo,
          msg(server::fMsgOperacaoNaoPermitida())},
         // Every picker of a municipality or of an appointment's person only
@@ -228,7 +235,7 @@ TEST_F(RecusasServidor, CataloguesOfNoModuleAnswerToTheModuleOfTheWindowThatOpen
     // The equipment's history is the equipment's to read.
     Params e;
     e.add(QStringLiteral("ID_Equipamento"), FieldType::SmallInt, 901);
-    EXPECT_EQ(le(*nada, QStringLiteral("TDMEquipamentos"), QStringLiteral("DspEquip_Afericoes"), e), semPermissao);
+    EXPECT_EQ(le(*nada, QStringLiteral("TDMEquipamentos"), QStringLiteral("DspEquip_Afericoes"), e), semCadastros);
     EXPECT_EQ(le(*equip, QStringLiteral("TDMEquipamentos"), QStringLiteral("DspEquip_Afericoes"), e),
               QStringLiteral("(no error)"));
 }
@@ -412,15 +419,17 @@ TEST_F(RecusasServidor, DeletesTheProgramNeverMakesAreRefusedAndAUsedRowNamesIts
                   "     WHERE ID_AnamCFG IN (1, 781, 782))")),
               QStringLiteral("1111771,7721,781"));
 
-    // Any other allowed delete that a row still uses names the table of that
-    // row, never the foreign key.
+    // Any other allowed delete that a row still uses says what uses it, in
+    // words: neither the foreign key nor a table.
     test::execSql(db, QStringLiteral("INSERT INTO EPI_Fabricantes (ID_EPIFabricante, Nome) VALUES (791, 'Fabricante Usado')"));
     test::execSql(db, QStringLiteral("INSERT INTO EPI (ID_EPI, ID_EPIFabricante) VALUES (791, 791)"));
     const QString recusa = aplica(*chefe, QStringLiteral("TDMEPI"), QStringLiteral("DspEPI_Fabricantes"),
                                   exclui("ID_EPIFabricante", FieldType::SmallInt, 791));
-    EXPECT_TRUE(recusa.startsWith(msg(QStringLiteral("Operação não permitida, registro vinculado à tabela \"epi\"."))))
+    EXPECT_TRUE(recusa.startsWith(msg(QStringLiteral("Exclusão não permitida: este fabricante de EPI é usado em EPIs"
+                                                     " e, enquanto for, não pode ser excluído."))))
         << recusa.toStdString();
     EXPECT_FALSE(recusa.contains(QStringLiteral("chave estrangeira"))) << recusa.toStdString();
+    EXPECT_FALSE(recusa.section(QStringLiteral("FIM"), 0, 0).contains(QStringLiteral("\""))) << recusa.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM EPI_Fabricantes WHERE ID_EPIFabricante = 791")),
               QStringLiteral("1"));
 }

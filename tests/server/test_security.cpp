@@ -54,6 +54,7 @@ const QString kSenha = QStringLiteral("s3nh@");
 
 using test::conecta;
 using test::erro;
+using test::erroSemNome;
 using test::login;
 
 std::unique_ptr<RemoteConnection> logado(const TestServer& server, const QString& usuario, const QString& senha = kSenha)
@@ -170,7 +171,7 @@ TEST_F(Seguranca, BeforeTheLoginOnlyTheLoginsOwnMethodsAnswer)
          }},
     };
     for (const auto& r : refused)
-        EXPECT_EQ(erro(r.call), kSemUsuario) << r.name;
+        EXPECT_EQ(erroSemNome(r.call), kSemUsuario) << r.name;
 
     // What the login window calls before the login.
     EXPECT_EQ(metodo(*c, QStringLiteral("fDtaDB")).value(0).kind(), remote::ValueKind::DateTime);
@@ -182,7 +183,7 @@ TEST_F(Seguranca, BeforeTheLoginOnlyTheLoginsOwnMethodsAnswer)
     const QList<Value> r = login(*c, QStringLiteral("cliente"), kSenha);
     EXPECT_TRUE(r.value(0).toText().isEmpty());
     EXPECT_EQ(r.value(1).toPacket().rows.size(), size_t(1)) << "the row still comes for the login window's message";
-    EXPECT_EQ(erro([&] { metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1"))}); }),
+    EXPECT_EQ(erroSemNome([&] { metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1"))}); }),
               kSemUsuario);
 }
 
@@ -206,13 +207,15 @@ TEST_P(Recusas, TheServerOrTheDatabaseRolesRefuseIt)
     QList<Value> args{Value::text(sql)};
     if (QLatin1String(r.method) == QLatin1String("fRetornaCampo"))
         args << Value::text(QStringLiteral("x"));
-    const QString message = erro([&] { metodo(*c, QString::fromLatin1(r.method), args); });
+    const QString message = erroSemNome([&] { metodo(*c, QString::fromLatin1(r.method), args); });
     EXPECT_TRUE(message.contains(QString::fromUtf8(r.message))) << message.toStdString();
     // The session goes on.
     EXPECT_EQ(metodo(*c, QStringLiteral("EchoString"), {Value::text("ok")}).value(0).toText(), QStringLiteral("ok"));
 }
 
 const char* const kRegra = "só é gravada pela tela do sistema que a mantém";
+// A refusal of the user's rights (read without the box it names).
+const char* const kSemDireito = "Você não tem permissão para executar esta operação.";
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, Recusas,
@@ -240,16 +243,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The user's own kind and rights: his rights do not let him write
         // the people; a supervisor's statements meet the database's column
         // rights.
-        Recusa{"MakeMeSupervisor", "comum", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU",
-               "Você não tem permissão para alterar registros de Pessoas."},
+        Recusa{"MakeMeSupervisor", "comum", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU", kSemDireito},
         Recusa{"MakeHimSupervisor", "chefe", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU",
                "permission denied for table pessoas"},
-        Recusa{"DeleteMeToInsertAgain", "comum", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU",
-               "Você não tem permissão para excluir registros de Pessoas."},
+        Recusa{"DeleteMeToInsertAgain", "comum", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU", kSemDireito},
         Recusa{"DeleteHimToInsertAgain", "chefe", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU",
                "permission denied for column usuario"},
-        Recusa{"InsertASupervisor", "comum", "fExecSQL", "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)",
-               "Você não tem permissão para incluir registros em Pessoas."},
+        Recusa{"InsertASupervisor", "comum", "fExecSQL",
+               "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)", kSemDireito},
         Recusa{"InsertAnotherSupervisor", "chefe", "fExecSQL",
                "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)", "permission denied for column usuario"},
         // Rights, profiles, login settings: rule tables.
@@ -261,8 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         Recusa{"ActivateAProfile", "chefe", "fExecSQL", "UPDATE Vemo_Perfis SET Status = 0", kRegra},
         Recusa{"NeverExpire", "chefe", "fExecSQL", "UPDATE Usu_Cfg SET Senha_Expira = 1 WHERE ID_Usuario = $EU", kRegra},
         // A table no client statement writes.
-        Recusa{"WriteOutsideTheList", "comum", "fExecSQL", "UPDATE CEP SET Bairro = 'x'",
-               "Você não tem permissão para alterar registros de CEP."},
+        Recusa{"WriteOutsideTheList", "comum", "fExecSQL", "UPDATE CEP SET Bairro = 'x'", kSemDireito},
         Recusa{"WriteOutsideTheGrants", "chefe", "fExecSQL", "UPDATE CEP SET Bairro = 'x'", "permission denied for table cep"},
         // The methods that only read.
         Recusa{"WriteThroughRetornaDataSet", "chefe", "fRetornaDataSet", "UPDATE Regioes SET Descricao = Descricao",
@@ -281,7 +281,7 @@ TEST_F(Seguranca, NothingTheRefusedStatementsTriedHappened)
     for (auto* conexao : {c.get(), chefe.get()}) {
         for (const char* sql : {"UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = 61", "DROP TABLE Pessoas",
                                 "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'"})
-            erro([&] { metodo(*conexao, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); });
+            erroSemNome([&] { metodo(*conexao, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); });
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = 61")), QStringLiteral("2"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/vemo-invasao")));
@@ -349,7 +349,7 @@ TEST_F(Seguranca, FieldNotationAndQueryTextRunNoFunctionOutsideTheList)
             p.add(QStringLiteral("q"), FieldType::Unknown, QString::fromLatin1(a.bound));
             args << Value::params(p);
         }
-        const QString message = erro([&] { metodo(*c, QString::fromLatin1(a.method), args); });
+        const QString message = erroSemNome([&] { metodo(*c, QString::fromLatin1(a.method), args); });
         EXPECT_TRUE(message.contains(QString::fromUtf8(a.message))) << message.toStdString();
     }
     // In this suite's database (the other suites' databases take locks of their own meanwhile).
@@ -371,7 +371,7 @@ TEST_F(Seguranca, FieldNotationAndQueryTextRunNoFunctionOutsideTheList)
 TEST_F(Seguranca, ProviderCommandTextReadsNoHashes)
 {
     auto leHashes = [](RemoteConnection& c) {
-        return erro([&] {
+        return erroSemNome([&] {
             c.CallProvider(QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), QStringLiteral("GetData"),
                            {Value::text(QStringLiteral("SELECT * FROM Usu_Senhas")), Value()});
         });
@@ -419,7 +419,7 @@ TEST_F(Seguranca, AUserCannotEndOrCancelAnotherSessionsBackend)
         {"fExecSQL", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(escritor), "pg_cancel_backend"},
     };
     for (const auto& t : tentativas) {
-        const QString message = erro([&] { metodo(*comum, QString::fromLatin1(t.method), {Value::text(t.sql)}); });
+        const QString message = erroSemNome([&] { metodo(*comum, QString::fromLatin1(t.method), {Value::text(t.sql)}); });
         EXPECT_EQ(message, QStringLiteral("INIFunção não permitida: %1FIM").arg(QLatin1String(t.function)))
             << t.method << ": " << message.toStdString();
     }
@@ -447,7 +447,7 @@ TEST_F(Seguranca, ProviderApplyNeedsTheModuleRightOnTheServer)
 
     // User 61 may view the clients but not insert them.
     auto comum = logado(*server, QStringLiteral("comum"));
-    const QString message = erro([&] { aplica(*comum, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), d); });
+    const QString message = erroSemNome([&] { aplica(*comum, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), d); });
     EXPECT_EQ(message, QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Pessoas WHERE ID_Pessoa = 8001")), QStringLiteral("0"));
 
@@ -463,8 +463,8 @@ TEST_F(Seguranca, ProviderApplyNeedsTheModuleRightOnTheServer)
     // Users are added by a supervisor only.
     Delta usuario = d;
     usuario.rows[0].newValues = {8002, QStringLiteral("Usuário Novo"), 0, QVariant()};
-    EXPECT_EQ(erro([&] { aplica(*livre, QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), usuario); }),
-              QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+    EXPECT_EQ(erroSemNome([&] { aplica(*livre, QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), usuario); }),
+              QStringLiteral("INI") + fMsgSomenteSupervisor() + QStringLiteral("FIM"));
 }
 
 TEST_F(Seguranca, TheClientRecordsSatellitesAnswerToTheClientsRights)
@@ -490,7 +490,7 @@ TEST_F(Seguranca, TheClientRecordsSatellitesAnswerToTheClientsRights)
                                      .arg(QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela),
                                           QString::fromLatin1(c.chave));
         auto comum = logado(*server, QStringLiteral("comum"));
-        EXPECT_EQ(erro([&] { aplica(*comum, QStringLiteral("TDMClientes"), QString::fromLatin1(c.provedor), d); }),
+        EXPECT_EQ(erroSemNome([&] { aplica(*comum, QStringLiteral("TDMClientes"), QString::fromLatin1(c.provedor), d); }),
                   QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 8101")
                             .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave))),
@@ -537,9 +537,9 @@ TEST_F(Seguranca, RiskMapRowsAnswerToTheRiskMapModuleAndADeleteMustNameItsMap)
     const auto mensagem = [](const ApplyResult& a) { return a.errors.isEmpty() ? QString() : a.errors[0].message; };
 
     auto clientes = logado(*server, QStringLiteral("clientes"));
-    EXPECT_EQ(erro([&] { aplicaMapa(*clientes, linha(RowState::Inserted, 8214, 8201), QString()); }),
+    EXPECT_EQ(erroSemNome([&] { aplicaMapa(*clientes, linha(RowState::Inserted, 8214, 8201), QString()); }),
               QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
-    EXPECT_EQ(erro([&] { aplicaMapa(*clientes, linha(RowState::Deleted, 8211, 8201), QStringLiteral("E8201;8211;")); }),
+    EXPECT_EQ(erroSemNome([&] { aplicaMapa(*clientes, linha(RowState::Deleted, 8211, 8201), QStringLiteral("E8201;8211;")); }),
               QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MapRiscos WHERE ID_Cliente = 8201")), QStringLiteral("2"));
 
@@ -646,14 +646,14 @@ TEST_F(Seguranca, NoStatementTakesOverOrBlocksAUserOrTurnsAProfileOn)
     };
     for (const char* sql : tentativas) {
         SCOPED_TRACE(sql);
-        EXPECT_NE(erro([&] { metodo(*comum, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); }),
+        EXPECT_NE(erroSemNome([&] { metodo(*comum, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); }),
                   QStringLiteral("(no error)"));
     }
     EXPECT_EQ(usuariosEPerfil(), QStringLiteral("60:1:0,61:2:0 77:1"));
     // The login "comum" is still user 61, with user 61's rights.
     auto depois = logado(*server, QStringLiteral("comum"));
     EXPECT_TRUE(server->output().contains(QStringLiteral("user 61 (comum) logged in")));
-    EXPECT_EQ(erro([&] { aplica(*depois, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), novoCliente(8011)); }),
+    EXPECT_EQ(erroSemNome([&] { aplica(*depois, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), novoCliente(8011)); }),
               QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
 }
 
@@ -662,12 +662,13 @@ TEST_F(Seguranca, NoStatementTakesOverOrBlocksAUserOrTurnsAProfileOn)
 QString recusaDoApply(RemoteConnection& c, const QString& classe, const QString& provider, const Delta& d)
 {
     ApplyResult r;
-    const QString raised = erro([&] { r = aplica(c, classe, provider, d); });
+    const QString raised = erroSemNome([&] { r = aplica(c, classe, provider, d); });
     if (raised != QStringLiteral("(no error)"))
         return raised;
     if (r.committed)
         return QStringLiteral("(committed)");
-    return r.errors.isEmpty() ? QStringLiteral("(not committed, no error)") : r.errors[0].message;
+    return r.errors.isEmpty() ? QStringLiteral("(not committed, no error)")
+                              : test::fSemNomeDireito(r.errors[0].message);
 }
 
 // The same through the providers, by a user with every module's rights who is
@@ -710,7 +711,7 @@ TEST_F(Seguranca, NoProviderChangesARowsKeyOrAUsersStatusOrTurnsAProfileOn)
         {"TDMClientes", "DspClientes", &chave, chaveFixa},
         {"TDMClientes", "DspClientes", &situacao,
          QStringLiteral("A situação de um usuário do sistema só pode ser alterada no cadastro de usuários.")},
-        {"TDMUsuarios", "DspVemo_Perfis", &perfil, QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM")},
+        {"TDMUsuarios", "DspVemo_Perfis", &perfil, QStringLiteral("INI") + fMsgSomenteSupervisor() + QStringLiteral("FIM")},
         {"TDMUsuarios", "DspVemo_Perfis", &perfilChave,
          QStringLiteral("O campo ID_Perfil identifica o registro e não pode ser alterado.")},
     };
@@ -752,14 +753,14 @@ TEST_F(Seguranca, ADeltaThatNamesAFieldTwiceIsRefusedBeforeAnythingIsWritten)
 TEST_F(Seguranca, ATemporaryTableCannotStandForTheRightsTables)
 {
     auto comum = logado(*server, QStringLiteral("comum"));
-    erro([&] {
+    erroSemNome([&] {
         metodo(*comum, QStringLiteral("fRetornaDataSet"),
                {Value::text(QStringLiteral("CREATE TEMP TABLE usu_perfmenus AS SELECT * FROM Usu_PerfMenus WHERE false;"
                                            " CREATE TEMP TABLE usu_perfmodulos AS SELECT * FROM Usu_PerfModulos WHERE false;"
                                            " SELECT 1 AS x"))});
     });
     // With his own rows hidden, no rows at all would grant him everything.
-    EXPECT_EQ(erro([&] { aplica(*comum, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), novoCliente(8012)); }),
+    EXPECT_EQ(erroSemNome([&] { aplica(*comum, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), novoCliente(8012)); }),
               QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Pessoas WHERE ID_Pessoa = 8012")), QStringLiteral("0"));
 }
@@ -1027,7 +1028,7 @@ TEST_F(Seguranca, AMigrationRunsWhileAUserTriedToHoldItsLock)
     auto comum = logado(*server, QStringLiteral("comum"));
     const QString tentativa = QStringLiteral("SELECT pg_try_advisory_lock(%1) AS x").arg(server::kMigrationLock);
     for (const char* m : {"fRetornaDataSet", "fExecSQL"})
-        EXPECT_NE(erro([&] { metodo(*comum, QString::fromLatin1(m), {Value::text(tentativa)}); }), QStringLiteral("(no error)"))
+        EXPECT_NE(erroSemNome([&] { metodo(*comum, QString::fromLatin1(m), {Value::text(tentativa)}); }), QStringLiteral("(no error)"))
             << m;
     // Below the server's checks: the client's role on a connection of its own.
     QSqlDatabase db = TestCluster::connect(server->databaseName(), QStringLiteral("vemo-trava-migracoes"));
@@ -1093,7 +1094,7 @@ TEST_F(Seguranca, AProviderDeleteNeedsTheDeleteRight)
                 row.newValues = {8301, QStringLiteral("Outro Nome")};
             x.rows << row;
         }
-        EXPECT_EQ(erro([&] { aplica(*editor, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), x); }),
+        EXPECT_EQ(erroSemNome([&] { aplica(*editor, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), x); }),
                   QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 8301")), QStringLiteral("Cliente Renomeado"));
@@ -1165,7 +1166,7 @@ TEST_F(Seguranca, TheFileStoreAnswersToTheRightsOfTheFoldersModule)
                                                    : QLatin1String(" livre")))
                          .toStdString());
         const QList<Value> onde{Value::text(c.pasta), Value::text(nome(c.pasta))};
-        const QString message = erro([&] {
+        const QString message = erroSemNome([&] {
             if (c.op == Baixa)
                 metodo(*c.quem, QStringLiteral("fDownLoadFileServer"), onde);
             else if (c.op == Envia)
@@ -1201,10 +1202,10 @@ TEST_F(Seguranca, ANewConnectionTakesTheLoginSessionUpUntilTheLogOut)
 
     // Logged out: this connection and any new one with the token are over.
     c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogout_Usuario"), {});
-    EXPECT_EQ(erro([&] { metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}); }), kSemUsuario);
+    EXPECT_EQ(erroSemNome([&] { metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}); }), kSemUsuario);
     c->Close();
     c->SetSessionToken(token);
-    EXPECT_EQ(erro([&] { c->Open(); }), remote::kSessionEnded);
+    EXPECT_EQ(erroSemNome([&] { c->Open(); }), remote::kSessionEnded);
     EXPECT_FALSE(c->Connected());
 }
 
@@ -1239,13 +1240,13 @@ TEST_F(Seguranca, ATokenLeadsOnlyToAUserWhoMayStillLogIn)
     forjado->SetDSAuthenticationUser(server->user());
     forjado->SetDSAuthenticationPassword(server->password());
     forjado->SetSessionToken(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
-    EXPECT_EQ(erro([&] { forjado->Open(); }), remote::kSessionEnded);
+    EXPECT_EQ(erroSemNome([&] { forjado->Open(); }), remote::kSessionEnded);
 
     test::criaUsuario(server->database(), {63, QStringLiteral("demitido"), kSenha});
     auto c = logado(*server, QStringLiteral("demitido"));
     c->Close();
     test::execSql(server->database(), QStringLiteral("UPDATE Pessoas SET Status = 1 WHERE ID_Pessoa = 63"));
-    EXPECT_EQ(erro([&] { c->Open(); }), remote::kSessionEnded);
+    EXPECT_EQ(erroSemNome([&] { c->Open(); }), remote::kSessionEnded);
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_Sessoes WHERE ID_Usuario = 63")), QStringLiteral("0"));
 }
 
@@ -1276,7 +1277,7 @@ std::unique_ptr<RemoteConnection> comToken(const TestServer& server, const QStri
 TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
 {
     const QString sql = QStringLiteral("SELECT 1 AS um");
-    const auto consulta = [&](RemoteConnection& c) { return erro([&] { metodo(c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}); }); };
+    const auto consulta = [&](RemoteConnection& c) { return erroSemNome([&] { metodo(c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}); }); };
     // The supervisor changes one column of the user's person row in the users' register.
     const auto alteraPessoa = [&](int id, const char* coluna, int antes, int depois) {
         auto chefe = logado(*server, QStringLiteral("chefe"));
@@ -1326,7 +1327,7 @@ TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
         EXPECT_EQ(consulta(*pacote), remote::kSessionEnded);
         EXPECT_TRUE(consulta(*pacote).startsWith(QStringLiteral("Erro de leitura"))) << "the connection was not closed";
         EXPECT_EQ(consulta(*outra), c.outraTambem ? remote::kSessionEnded : QStringLiteral("(no error)"));
-        EXPECT_EQ(erro([&] { comToken(*server, token); }), remote::kSessionEnded);
+        EXPECT_EQ(erroSemNome([&] { comToken(*server, token); }), remote::kSessionEnded);
         if (c.outraTambem)
             EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_Sessoes WHERE ID_Usuario = %1").arg(c.usuario)),
                       QStringLiteral("0"));
@@ -1354,7 +1355,7 @@ TEST_F(Seguranca, ALoginSessionPastItsLifetimeIsRefused)
                           .arg(c.horas)
                           .arg(c.usuario));
         std::unique_ptr<RemoteConnection> c2;
-        const QString message = erro([&] { c2 = comToken(*server, token); });
+        const QString message = erroSemNome([&] { c2 = comToken(*server, token); });
         if (c.retomada) {
             ASSERT_EQ(message, QStringLiteral("(no error)"));
             EXPECT_EQ(metodo(*c2, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1 AS um"))})
@@ -1492,7 +1493,7 @@ TEST(LoginSlowDown, WrongPasswordsMakeTheLoginAndTheAddressWait)
     // At once: refused even with the right password, and for another login
     // from the same address.
     for (const char* outra : {"lento", "Lentó", "outro"}) {
-        const QString recusa = erro([&] { login(*c, QString::fromUtf8(outra), kSenha); });
+        const QString recusa = erroSemNome([&] { login(*c, QString::fromUtf8(outra), kSenha); });
         EXPECT_TRUE(espere.match(recusa).hasMatch()) << outra << ": " << recusa.toStdString();
     }
     QThread::msleep(2100);
@@ -1611,8 +1612,8 @@ TEST_F(Seguranca, AnOverlongLoginIsRefusedAtOnce)
     auto c = logado(*server, QStringLiteral("comum"));
     const QString longo(4 * 1024 * 1024, u'd');
     const QString recusa = QStringLiteral("INIO usuário informado tem mais de 64 caracteres.FIM");
-    EXPECT_EQ(erro([&] { login(*c, longo, kSenha); }), recusa);
-    EXPECT_EQ(erro([&] {
+    EXPECT_EQ(erroSemNome([&] { login(*c, longo, kSenha); }), recusa);
+    EXPECT_EQ(erroSemNome([&] {
                   c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fConfir_Usuario"), {Value::text(longo), Value::text(kSenha)});
               }),
               recusa);
@@ -1832,7 +1833,7 @@ TEST_F(Seguranca, ContactAndProfessionalSatellitesAnswerToTheirModulesRights)
         const QString conta = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3")
                                   .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave))
                                   .arg(c.id);
-        EXPECT_EQ(erro([&] { aplica(*comum, QString::fromLatin1(c.classe), QString::fromLatin1(c.provedor), d); }),
+        EXPECT_EQ(erroSemNome([&] { aplica(*comum, QString::fromLatin1(c.classe), QString::fromLatin1(c.provedor), d); }),
                   QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
         EXPECT_EQ(valor(conta), QStringLiteral("0"));
         EXPECT_TRUE(aplica(*livre, QString::fromLatin1(c.classe), QString::fromLatin1(c.provedor), d).committed);
@@ -1860,7 +1861,7 @@ TEST_F(Seguranca, TheAccidentNoticeAndItsRowsAnswerToTheNoticesRights)
         novo.state = RowState::Inserted;
         novo.newValues = {8201};
         d.rows << novo;
-        EXPECT_EQ(erro([&] { aplica(*comum, QStringLiteral("TDMAbsenteismo"), QString::fromLatin1(c.provedor), d); }),
+        EXPECT_EQ(erroSemNome([&] { aplica(*comum, QStringLiteral("TDMAbsenteismo"), QString::fromLatin1(c.provedor), d); }),
                   QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM %1 WHERE ID_CAT = 8201").arg(QString::fromLatin1(c.tabela))),
                   QStringLiteral("0"));

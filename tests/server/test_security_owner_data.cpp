@@ -149,7 +149,7 @@ const Provedor kProvedores[] = {
 // "(no error)" when it answered.
 QString aplica(RemoteConnection& c, const Provedor& p, const Delta& d, int maxErros)
 {
-    return erro([&] {
+    return test::erroSemNome([&] {
         c.CallProvider(QString::fromLatin1(p.classe), QString::fromLatin1(p.nome), QStringLiteral("ApplyUpdates"),
                        {Value::delta(d), Value::int32(maxErros), Value::text(ultimaCobranca(p.dono))});
     });
@@ -196,7 +196,7 @@ TEST_F(DadosDoDono, ApplyingTogetherChecksEveryPartWithNoRow)
                                  Value::text(QStringLiteral("DspCli_ContrTabDesc")),
                                  Value::delta(delta("ID_Contrato", false))};
     const auto juntos = [&](RemoteConnection& c) {
-        return erro([&] {
+        return test::erroSemNome([&] {
             c.CallProvider(QStringLiteral("TDMClientes"), QStringLiteral("DspCli_ContrObs"),
                            QStringLiteral("ApplyUpdatesTogether"), partes);
         });

@@ -5,6 +5,7 @@
 #include "support/TestServer.h"
 
 #include "server/core/DbErrors.h"
+#include "server/core/TableWords.h"
 #include "server/methods/ServerMethods.h"
 
 #include "platform/data/Errors.h"
@@ -653,9 +654,10 @@ TEST_F(ServerMethodsTest, DatabaseErrorsAreWordedForTheClientsHandler)
         {"foreign key on insert", "INSERT INTO EPI (ID_EPI, ID_EPIFabricante) VALUES (92, 99)",
          "Violação de chave estrangeira \"fk_epi_epi_fabricantes\" na tabela \"epi\": o registro está vinculado a"
          " outro."},
-        // A delete that a row still uses names the table of that row.
+        // A delete that a row still uses says, in words, what uses it.
         {"foreign key on delete", "DELETE FROM EPI_Fabricantes WHERE ID_EPIFabricante = 91",
-         "INIOperação não permitida, registro vinculado à tabela \"epi\".FIM update or delete on table"},
+         "INIExclusão não permitida: este fabricante de EPI é usado em EPIs e, enquanto for, não pode ser excluído.FIM"
+         " update or delete on table"},
         {"not null", "INSERT INTO EPI_Fabricantes (Nome) VALUES ('Sem Chave')",
          "Valor obrigatório não informado: coluna id_epifabricante, tabela epi_fabricantes"},
         {"unknown column", "SELECT sobrenome FROM EPI", "Coluna desconhecida no banco de dados: sobrenome"},
@@ -679,6 +681,48 @@ TEST_F(ServerMethodsTest, DatabaseErrorsAreWordedForTheClientsHandler)
         const QString message = client->error(QStringLiteral("fExecSQL"), {Value::text(QString::fromUtf8(c.sql))});
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.expected))) << message.toStdString();
     }
+}
+
+// Every foreign key of the schema that refuses a delete has its words: the
+// row deleted and the rows that use it; a delete a use blocks never names a
+// table.
+TEST_F(ServerMethodsTest, EveryDeleteAUseBlocksIsSaidInWords)
+{
+    QSqlQuery q(TestServer::shared().database());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "SELECT DISTINCT c.conrelid::regclass::text, c.confrelid::regclass::text FROM pg_constraint c"
+        " JOIN pg_namespace n ON n.oid = c.connamespace WHERE c.contype = 'f' AND n.nspname = 'public'"
+        " AND c.confdeltype IN ('a', 'r')")));
+    const QList<QString> registros = server::fTabelasComPalavrasRegistro();
+    const QList<QString> usos = server::fTabelasComPalavrasUso();
+    int chaves = 0;
+    while (q.next()) {
+        const QString usa = q.value(0).toString().toLower();
+        const QString usada = q.value(1).toString().toLower();
+        SCOPED_TRACE((usa + QStringLiteral(" -> ") + usada).toStdString());
+        EXPECT_TRUE(registros.contains(usada));
+        EXPECT_TRUE(usos.contains(usa));
+        const QString texto = server::wordDatabaseError(server::DbErrorInfo{
+            QStringLiteral("23503"),
+            QStringLiteral("update or delete on table \"%1\" violates foreign key constraint \"fk\" on table \"%2\"")
+                .arg(usada, usa),
+            QStringLiteral("Key (id)=(1) is still referenced from table \"%1\".").arg(usa), usa});
+        const QString paraOUsuario = texto.section(QStringLiteral("FIM"), 0, 0);
+        EXPECT_TRUE(paraOUsuario.startsWith(QStringLiteral("INIExclusão não permitida: "))) << texto.toStdString();
+        EXPECT_FALSE(paraOUsuario.contains(u'"')) << texto.toStdString();
+        ++chaves;
+    }
+    EXPECT_GT(chaves, 100);
+    // Agreement: a row of either gender.
+    EXPECT_EQ(server::wordDatabaseError(server::DbErrorInfo{
+                  QStringLiteral("23503"),
+                  QStringLiteral("update or delete on table \"cond_pgto\" violates foreign key constraint \"x\" on table"
+                                 " \"cond_pgtoparc\""),
+                  QStringLiteral("Key (id_condpgto)=(3) is still referenced from table \"cond_pgtoparc\"."),
+                  QStringLiteral("cond_pgtoparc")})
+                  .section(QStringLiteral("FIM"), 0, 0),
+              QStringLiteral("INIExclusão não permitida: esta condição de pagamento é usada em parcelas de condições de"
+                             " pagamento e, enquanto for, não pode ser excluída."));
 }
 
 // The same wording from an error of Qt's driver (what a Transaction's commit

@@ -5,6 +5,7 @@
 
 #include "core/LoginTestSupport.h"
 #include "InProcessServer.h"
+#include "support/PrintTexts.h"
 
 #include "server/core/Grants.h"
 #include "server/Modules.h"
@@ -13,7 +14,7 @@
 #include "server/core/SqlText.h"
 #include "server/core/StatementRights.h"
 
-#include "platform/data/Direitos.h"
+#include "platform/data/DireitoFaltante.h"
 #include "platform/remote/RemoteConnection.h"
 
 #include <QSqlQuery>
@@ -388,6 +389,37 @@ TEST(TableRights, LinesComeFromTheProvidersAndTheList)
 
 const QString kSenha = QStringLiteral("s3nh@");
 const QString kSemPermissao = QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM");
+// The absences' view, for a user without their menu group.
+const QString kSemAusencias = QStringLiteral("INI")
+    + fMsgSemDireito(QStringLiteral("Atendimento"), QStringLiteral("Atendimento"), QStringLiteral("Habilitar"))
+    + QStringLiteral("FIM");
+
+// The refusal naming the right missing, as the rights editor shows it.
+QString semDireito(const QString& menu, const QString& linha, const QString& caixa)
+{
+    return QStringLiteral("INI") + fMsgSemDireito(menu, linha, caixa) + QStringLiteral("FIM");
+}
+
+// A case's answer: "ok"; "@menu|row|box", the refusal naming that right;
+// "@box", a refusal naming that box of some row (a table several modules
+// write); else a refusal's own text.
+void confereResposta(const QString& obtida, const char* resposta)
+{
+    const QString r = QString::fromUtf8(resposta);
+    if (r == QLatin1String("ok")) {
+        EXPECT_EQ(obtida, r);
+    } else if (r.startsWith(u'@') && r.contains(u'|')) {
+        const QStringList partes = r.mid(1).split(u'|');
+        EXPECT_EQ(obtida, semDireito(partes[0], partes[1], partes[2]));
+    } else if (r.startsWith(u'@')) {
+        EXPECT_TRUE(obtida.startsWith(QStringLiteral("INIVocê não tem permissão para executar esta operação: falta-lhe o"
+                                                     " direito \"%1\" de \"").arg(r.mid(1))))
+            << obtida.toStdString();
+        EXPECT_TRUE(obtida.endsWith(QStringLiteral("FIM"))) << obtida.toStdString();
+    } else {
+        EXPECT_EQ(obtida, QStringLiteral("INI") + r + QStringLiteral("FIM"));
+    }
+}
 
 QString mensagemRegra(const char* tabela)
 {
@@ -463,42 +495,42 @@ TEST_F(DireitosDosComandos, EachUsersStatementsPassOrAreRefusedByHisRights)
         // Reads: a catalogue for everyone, a module's table by its view right.
         {"contatos", "fRetornaDataSet", "SELECT Nome FROM Pessoas WHERE Contato = 1", "ok"},
         {"contatos", "fRetornaDataSet", "SELECT DESCR FROM CID10 LIMIT 1", "ok"},
-        {"contatos", "fRetornaDataSet", "SELECT * FROM Afastamento", "Você não tem permissão para consultar Afastamento."},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Afastamento", "@Atendimento|Atendimento|Habilitar"},
         {"ausencias", "fRetornaDataSet", "SELECT * FROM Afastamento", "ok"},
         {"supervisor", "fRetornaDataSet", "SELECT * FROM Afastamento", "ok"},
         {"livre", "fRetornaDataSet", "SELECT * FROM Afastamento", "ok"},
         {"contatos", "fRetornaCampo", "SELECT count(*) AS x FROM Afast_InfoAtestado",
-         "Você não tem permissão para consultar Afast_InfoAtestado."},
-        {"contatos", "fRetornaUltCod", "SELECT max(ID_CAT) AS x FROM CAT", "Você não tem permissão para consultar CAT."},
+         "@Atendimento|Atendimento|Habilitar"},
+        {"contatos", "fRetornaUltCod", "SELECT max(ID_CAT) AS x FROM CAT", "@Atendimento|Atendimento|Habilitar"},
         // Tables that only their checked providers write are read by the
         // right of the modules that keep them (the users' register, the
         // companies' counters), not by being logged.
-        {"contatos", "fRetornaDataSet", "SELECT * FROM Usu_PgtoMed", "Você não tem permissão para consultar Usu_PgtoMed."},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Usu_PgtoMed", "@Configurações do Vemo® q5|Configurações do Vemo® q5|Habilitar"},
         {"ausencias", "fRetornaDataSet", "SELECT * FROM Usu_PgtoTSeg",
-         "Você não tem permissão para consultar Usu_PgtoTSeg."},
+         "@Configurações do Vemo® q5|Configurações do Vemo® q5|Habilitar"},
         {"ausencias", "fRetornaCampo", "SELECT count(*) AS x FROM Usu_MedHorario",
-         "Você não tem permissão para consultar Usu_MedHorario."},
-        {"contatos", "fRetornaDataSet", "SELECT * FROM Usu_VdrComProd", "Você não tem permissão para consultar Usu_VdrComProd."},
+         "@Atendimento|Agendamento de Consulta|Habilitar"},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Usu_VdrComProd", "@Configurações do Vemo® q5|Configurações do Vemo® q5|Habilitar"},
         {"contatos", "fRetornaDataSet", "SELECT P.Nome FROM Pessoas P JOIN Usu_VdrMetas M ON M.ID_Usuario = P.ID_Pessoa",
-         "Você não tem permissão para consultar Usu_VdrMetas."},
-        {"ausencias", "fRetornaUltCod", "SELECT max(ID_Campo) AS x FROM Nro_Seq", "Você não tem permissão para consultar Nro_Seq."},
+         "@Configurações do Vemo® q5|Configurações do Vemo® q5|Habilitar"},
+        {"ausencias", "fRetornaUltCod", "SELECT max(ID_Campo) AS x FROM Nro_Seq", "@Configurações do Vemo® q5|Configurações do Vemo® q5|Habilitar"},
         {"supervisor", "fRetornaDataSet", "SELECT * FROM Usu_PgtoMed UNION ALL SELECT * FROM Usu_PgtoMed", "ok"},
         {"livre", "fRetornaDataSet", "SELECT Campo, ID_Campo FROM Nro_Seq", "ok"},
         // Joins, sub-queries, WITH queries, UNION.
         {"contatos", "fRetornaDataSet",
          "SELECT P.Nome FROM Pessoas P JOIN Afastamento A ON A.ID_Funcionario = P.ID_Pessoa",
-         "Você não tem permissão para consultar Afastamento."},
+         "@Atendimento|Atendimento|Habilitar"},
         {"contatos", "fRetornaDataSet",
          "SELECT Nome FROM Pessoas WHERE EXISTS (SELECT 1 FROM CAT WHERE CAT.ID_Funcionario = Pessoas.ID_Pessoa)",
-         "Você não tem permissão para consultar CAT."},
+         "@Atendimento|Atendimento|Habilitar"},
         {"contatos", "fRetornaDataSet", "WITH x AS (SELECT * FROM Afastamento) SELECT count(*) FROM x",
-         "Você não tem permissão para consultar Afastamento."},
+         "@Atendimento|Atendimento|Habilitar"},
         {"contatos", "fRetornaDataSet", "WITH afastamento AS (SELECT 1 AS n) SELECT n FROM afastamento", "ok"},
         {"contatos", "fRetornaDataSet",
          "SELECT * FROM (WITH afastamento AS (SELECT 1 AS n) SELECT n FROM afastamento) t CROSS JOIN afastamento",
-         "Você não tem permissão para consultar Afastamento."},
+         "@Atendimento|Atendimento|Habilitar"},
         {"contatos", "fRetornaDataSet", "SELECT Nome FROM Pessoas UNION SELECT CAST(ID_Afastamento AS text) FROM Afastamento",
-         "Você não tem permissão para consultar Afastamento."},
+         "@Atendimento|Atendimento|Habilitar"},
         {"ausencias", "fRetornaDataSet",
          "SELECT P.Nome FROM Pessoas P JOIN Afastamento A ON A.ID_Funcionario = P.ID_Pessoa UNION SELECT Descricao FROM MotAfast",
          "ok"},
@@ -522,7 +554,7 @@ TEST_F(DireitosDosComandos, EachUsersStatementsPassOrAreRefusedByHisRights)
         {"contatos", "fRetornaDataSet", "SELECT 1 AS x /* comentário */; UPDATE Pessoas SET Nome = 'x'",
          "Comando não permitido em uma consulta: UPDATE"},
         {"contatos", "fRetornaDataSet", "SELECT Nome FROM Pessoas; SELECT * FROM Afastamento",
-         "Você não tem permissão para consultar Afastamento."},
+         "@Atendimento|Atendimento|Habilitar"},
         // Other statements.
         {"supervisor", "fExecSQL", "COPY Pessoas TO STDOUT", "Comando não permitido: COPY"},
         {"supervisor", "fExecSQL", "DO $$ BEGIN DELETE FROM Pess_Obs; END $$", "Comando não permitido: DO"},
@@ -535,12 +567,12 @@ TEST_F(DireitosDosComandos, EachUsersStatementsPassOrAreRefusedByHisRights)
         {"livre", "fRetornaDataSet", "SELECT * FROM pg_catalog.pg_class", "Tabela não permitida: pg_catalog.pg_class"},
         // Writes: the right of each module whose providers write the table.
         {"contatos", "fExecSQL", "UPDATE Pessoas SET Nome = 'Renomeado' WHERE ID_Pessoa = 9101",
-         "Você não tem permissão para alterar registros de Pessoas."},
+         "@Alterar"},
         {"contatos", "fExecSQL", "INSERT INTO Pessoas (ID_Pessoa, Nome) VALUES (9199, 'Novo')",
-         "Você não tem permissão para incluir registros em Pessoas."},
+         "@Incluir"},
         {"ausencias", "fExecSQL", "UPDATE Afastamento SET nrProc = 'x' WHERE 1 = 0",
-         "Você não tem permissão para alterar registros de Afastamento."},
-        {"ausencias", "fExecSQL", "DELETE FROM Afast_Ad WHERE 1 = 0", "Você não tem permissão para excluir registros de Afast_Ad."},
+         "@Alterar"},
+        {"ausencias", "fExecSQL", "DELETE FROM Afast_Ad WHERE 1 = 0", "@Excluir"},
         {"livre", "fExecSQL", "UPDATE Afastamento SET nrProc = nrProc WHERE 1 = 0", "ok"},
         {"supervisor", "fExecSQL", "UPDATE Pessoas SET Fantasia = 'Supervisionado' WHERE ID_Pessoa = 9101", "ok"},
         // Rule tables: never through a client's statement, a supervisor's neither.
@@ -563,12 +595,11 @@ TEST_F(DireitosDosComandos, EachUsersStatementsPassOrAreRefusedByHisRights)
     int regra = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.user) + " " + c.method + ": " + c.sql);
-        QString esperado = QString::fromUtf8(c.answer);
-        if (esperado.isEmpty())
-            esperado = mensagemRegra(qPrintable(regras[regra++]));
-        else if (esperado != QLatin1String("ok"))
-            esperado = QStringLiteral("INI") + esperado + QStringLiteral("FIM");
-        EXPECT_EQ(envia(*conexoes[c.user], QString::fromLatin1(c.method), QString::fromUtf8(c.sql)), esperado);
+        const QString obtida = envia(*conexoes[c.user], QString::fromLatin1(c.method), QString::fromUtf8(c.sql));
+        if (QString::fromUtf8(c.answer).isEmpty())
+            EXPECT_EQ(obtida, mensagemRegra(qPrintable(regras[regra++])));
+        else
+            confereResposta(obtida, c.answer);
     }
     // A syntax error is worded as the database's own are: the parser's
     // message after the markers, for the log.
@@ -601,29 +632,27 @@ TEST_F(DireitosDosComandos, QuotesAndContractsReadWhatTheyPickAndWriteNoneOfIt)
         {"vendas", "fRetornaDataSet", "SELECT Qtde_Dias, Percentual FROM Cond_PgtoParc", "ok"},
         {"vendas", "fRetornaDataSet", "SELECT ID_CtaBancaria FROM Cta_Bancarias", "ok"},
         {"contatos", "fRetornaDataSet", "SELECT Vlr_Venda FROM Tab_PrecosProd",
-         "Você não tem permissão para consultar Tab_PrecosProd."},
-        {"contatos", "fRetornaDataSet", "SELECT * FROM Cli_LotaSub", "Você não tem permissão para consultar Cli_LotaSub."},
-        {"contatos", "fRetornaDataSet", "SELECT * FROM Cond_PgtoParc", "Você não tem permissão para consultar Cond_PgtoParc."},
-        {"contatos", "fRetornaDataSet", "SELECT * FROM Cta_Bancarias", "Você não tem permissão para consultar Cta_Bancarias."},
+         "@Cadastros|Exames|Consultar"},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Cli_LotaSub", "@Cadastros|Lotações|Consultar"},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Cond_PgtoParc", "@Cadastros|Condições de Pagamento|Consultar"},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Cta_Bancarias", "@Cadastros|Contas Bancárias|Consultar"},
         {"vendas", "fExecSQL", "UPDATE Tab_PrecosProd SET Vlr_Venda = 0 WHERE 1 = 0",
-         "Você não tem permissão para alterar registros de Tab_PrecosProd."},
+         "@Alterar"},
         {"vendas", "fExecSQL", "UPDATE Produtos SET Descricao = Descricao WHERE 1 = 0",
-         "Você não tem permissão para alterar registros de Produtos."},
+         "@Alterar"},
         {"vendas", "fExecSQL", "UPDATE Cli_LotaSub SET Cod_Municipio = NULL WHERE 1 = 0",
-         "Você não tem permissão para alterar registros de Cli_LotaSub."},
+         "@Alterar"},
         {"vendas", "fExecSQL", "DELETE FROM Cond_PgtoParc WHERE 1 = 0",
-         "Você não tem permissão para excluir registros de Cond_PgtoParc."},
+         "@Excluir"},
         {"vendas", "fExecSQL", "UPDATE Cta_Bancarias SET Cta_Numero = '1' WHERE 1 = 0",
-         "Você não tem permissão para alterar registros de Cta_Bancarias."},
+         "@Alterar"},
     };
     std::map<std::string, std::unique_ptr<RemoteConnection>> conexoes;
     for (const char* u : {"contatos", "vendas"})
         conexoes[u] = logado(QString::fromLatin1(u));
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.user) + " " + c.method + ": " + c.sql);
-        const QString esperado = QString::fromUtf8(c.answer);
-        EXPECT_EQ(envia(*conexoes[c.user], QString::fromLatin1(c.method), QString::fromUtf8(c.sql)),
-                  esperado == QLatin1String("ok") ? esperado : QStringLiteral("INI") + esperado + QStringLiteral("FIM"));
+        confereResposta(envia(*conexoes[c.user], QString::fromLatin1(c.method), QString::fromUtf8(c.sql)), c.answer);
     }
     // The catalogue's provider serves the quote's search; not the contacts' user.
     Params produto;
@@ -635,7 +664,9 @@ TEST_F(DireitosDosComandos, QuotesAndContractsReadWhatTheyPickAndWriteNoneOfIt)
                                            QStringLiteral("GetData"), {Value(), Value::params(produto)});
         ADD_FAILURE() << "the catalogue's provider served a contacts-only user";
     } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), kSemPermissao);
+        // A module of the provider in the group the user reaches.
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  semDireito(QStringLiteral("Cadastros"), QStringLiteral("Exames"), QStringLiteral("Consultar")));
     }
 }
 
@@ -690,10 +721,8 @@ TEST_F(DireitosDosComandos, AContactsOnlyUserOpensContactsAndNothingElse)
     const QString renomeia = QStringLiteral("UPDATE Pessoas SET Nome = 'Renomeado' WHERE ID_Pessoa = 9101");
     const QString ausencias = QStringLiteral("SELECT * FROM Afastamento");
     const QString smtp = QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = 'smtp.invasor.example' WHERE ID_Empresa = 1");
-    EXPECT_EQ(envia(*contatos, QStringLiteral("fExecSQL"), renomeia),
-              QStringLiteral("INIVocê não tem permissão para alterar registros de Pessoas.FIM"));
-    EXPECT_EQ(envia(*contatos, QStringLiteral("fRetornaDataSet"), ausencias),
-              QStringLiteral("INIVocê não tem permissão para consultar Afastamento.FIM"));
+    confereResposta(envia(*contatos, QStringLiteral("fExecSQL"), renomeia), "@Alterar");
+    EXPECT_EQ(envia(*contatos, QStringLiteral("fRetornaDataSet"), ausencias), kSemAusencias);
     EXPECT_EQ(envia(*contatos, QStringLiteral("fExecSQL"), smtp), mensagemRegra("Vemo_Cfg"));
     Params funcionario;
     funcionario.add(QStringLiteral("ID_Cliente"), FieldType::Integer, 9101);
@@ -703,7 +732,7 @@ TEST_F(DireitosDosComandos, AContactsOnlyUserOpensContactsAndNothingElse)
                                {Value(), Value::params(funcionario)});
         ADD_FAILURE() << "the absences' provider served a contacts-only user";
     } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), kSemPermissao);
+        EXPECT_EQ(QString::fromUtf8(e.what()), kSemAusencias);
     }
     // Nor through the contacts' provider's command text, nor a SetSQL method.
     try {
@@ -711,14 +740,14 @@ TEST_F(DireitosDosComandos, AContactsOnlyUserOpensContactsAndNothingElse)
                                {Value::text(ausencias), Value()});
         ADD_FAILURE() << "the command text was run";
     } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("INIVocê não tem permissão para consultar Afastamento.FIM"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), kSemAusencias);
     }
     try {
         contatos->Call(QStringLiteral("TDMContatos"), QStringLiteral("SetSQLContatos"),
                        {Value::text(QStringLiteral("ID_Pessoa IN (SELECT ID_Funcionario FROM Afastamento)"))});
         ADD_FAILURE() << "the condition was taken";
     } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("INIVocê não tem permissão para consultar Afastamento.FIM"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), kSemAusencias);
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 9101")), QStringLiteral("Cliente Original"));
 
@@ -785,8 +814,10 @@ TEST_F(DireitosDosComandos, AChangeOfRightsIsSeenAtTheNextStatement)
         " VALUES (85, 4, 323, 0, 1, 1, 1, 1)"));
     auto promovido = logado(QStringLiteral("promovido"));
     const QString ausencias = QStringLiteral("SELECT count(*) FROM Afastamento");
-    EXPECT_EQ(envia(*promovido, QStringLiteral("fRetornaDataSet"), ausencias),
-              QStringLiteral("INIVocê não tem permissão para consultar Afastamento.FIM"));
+    // His group is open: the module's view box is what he lacks.
+    const QString semConsulta =
+        semDireito(QStringLiteral("Atendimento"), QStringLiteral("Gestão de Absenteísmo"), QStringLiteral("Consultar"));
+    EXPECT_EQ(envia(*promovido, QStringLiteral("fRetornaDataSet"), ausencias), semConsulta);
     // The access rights editor, as a supervisor, grants the view right.
     auto supervisor = logado(QStringLiteral("supervisor"));
     supervisor->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fGrava_Direitos"),
@@ -796,8 +827,7 @@ TEST_F(DireitosDosComandos, AChangeOfRightsIsSeenAtTheNextStatement)
     // database) is seen within the time limit.
     test::execSql(server->database(), QStringLiteral("UPDATE Usu_PerfModulos SET Consultar = 1 WHERE ID_Usuario = 85"));
     QThread::msleep(server::kRightsMaxAgeSeconds * 1000 + 300);
-    EXPECT_EQ(envia(*promovido, QStringLiteral("fRetornaDataSet"), ausencias),
-              QStringLiteral("INIVocê não tem permissão para consultar Afastamento.FIM"));
+    EXPECT_EQ(envia(*promovido, QStringLiteral("fRetornaDataSet"), ausencias), semConsulta);
 }
 
 } // namespace
