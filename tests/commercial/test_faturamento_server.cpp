@@ -1112,7 +1112,8 @@ TEST_F(FaturamentoPedidos, AnOrderOfACompanyTaxedPerServiceCodeIsTaxedPerCode)
     });
     sql(QStringLiteral("UPDATE Emp_Cfg SET Tipo_NF = 1 WHERE ID_Empresa = 1"));
     sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
-                       " VALUES (92, 1, '4.02', 'Análises clínicas', 5) ON CONFLICT DO NOTHING"));
+                       " VALUES (93, 1, '4.02', 'Análises clínicas', 5) ON CONFLICT (ID_TabCodServico) DO UPDATE SET"
+                       " Pct_Aliquota = EXCLUDED.Pct_Aliquota"));
     sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990968, 'Exames laboratoriais"
                        " faturamento', 0) ON CONFLICT DO NOTHING"));
     sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 990961, 91)"
@@ -1131,7 +1132,7 @@ TEST_F(FaturamentoPedidos, AnOrderOfACompanyTaxedPerServiceCodeIsTaxedPerCode)
                 && semEmpresa.contains(QStringLiteral("Exames laboratoriais faturamento")))
         << semEmpresa.toStdString();
     EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990977")), 0);
-    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 990968, 92)"
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, ID_TabCodServico) VALUES (1, 990968, 93)"
                        " ON CONFLICT (ID_Empresa, ID_Produto) DO UPDATE SET ID_TabCodServico = EXCLUDED.ID_TabCodServico"));
     // 600,00 at 2 % and 400,00 at 5 %: ISS 12,00 + 20,00; each code's IR
     // (9,00 and 6,00) under the threshold; INSS on the whole.
