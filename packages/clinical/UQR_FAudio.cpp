@@ -17,8 +17,10 @@
 #include "platform/report/ReportMemo.h"
 #include "platform/report/ReportShape.h"
 #include "platform/report/ReportSysData.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/ui/TagHint.h"
 
+#include <algorithm>
 
 namespace vemo::packs {
 
@@ -34,8 +36,13 @@ constexpr double kAlturaGrafico = 239;
 // The thresholds' table: the rows' captions, then one column per frequency.
 constexpr double kColunaTabela = 100;
 constexpr double kLarguraColuna = 31;
-// What the observations add below the ears' frames when they print.
+// The ears' frames without the observations, and what the observations add
+// below them when they print with memos of their designed height.
+constexpr double kAlturaOrelha = 382;
 constexpr double kAlturaObservacoes = 70;
+constexpr double kAlturaObsMemo = 48;
+// The opinion's memo as designed.
+constexpr double kAlturaParecer = 80;
 
 // The exam with its employee, client, places, professional, audiometer and
 // notes. Whether the attendance has a clinical examination (an exam 1 to 6)
@@ -69,6 +76,13 @@ QString fSQLConvocAudio()
         " INNER JOIN Pess_Fisica PF ON PF.ID_Pessoa = CF.ID_Funcionario"
         " INNER JOIN Func_Ad FAD ON FAD.ID_Funcionario = CF.ID_Funcionario"
         " WHERE CF.ID_Cliente = :ID_Cliente ORDER BY CF.ID_Cliente, CF.ID_Funcionario");
+}
+
+// The height a memo's lines take at its width.
+double fAlturaTexto(const ReportMemo& m)
+{
+    const QString texto = m.Text();
+    return texto.isEmpty() ? 0 : BreakText(texto, m.Font(), m.Width(), m.WordWrap()).size() * m.LineHeight();
 }
 
 QString fMeatoscopia(ClientDataSet* d, const char* campo)
@@ -112,7 +126,7 @@ TQRFrm_FAudio::TQRFrm_FAudio()
                    {kLargura - kLarguraOrelha, "Medição Orelha Esquerda", Qt::blue, "QRLbMeatoOE", "OE"}};
     for (const auto& o : orelhas) {
         auto* frame = d->Add<ReportShape>(QString::fromLatin1(o.prefixo[1] == 'D' ? "QRShape11" : "QRShape16"), o.x,
-                                          kTopoOrelhas, kLarguraOrelha, 382 + kAlturaObservacoes);
+                                          kTopoOrelhas, kLarguraOrelha, kAlturaOrelha + kAlturaObservacoes);
         if (o.prefixo[1] == 'D')
             QRShape11 = frame;
         else
@@ -162,11 +176,12 @@ TQRFrm_FAudio::TQRFrm_FAudio()
                                 QString::fromUtf8(o.prefixo[1] == 'D' ? "Observação Orelha Direita:"
                                                                       : "Observação Orelha Esquerda:"));
         auto* memo = d->Add<ReportMemo>(QString::fromLatin1(o.prefixo[1] == 'D' ? "QRMemoObsOD" : "QRMemoObsOE"),
-                                        o.x + 6, kTopoOrelhas + 400, kLarguraOrelha - 12, 48);
+                                        o.x + 6, kTopoOrelhas + 400, kLarguraOrelha - 12, kAlturaObsMemo);
         memo->SetFont(normal);
         memo->SetWordWrap(true);
+        memo->SetAutoStretch(true);
         auto* obsMoldura = d->Add<ReportShape>(QString::fromLatin1(o.prefixo) + QStringLiteral("ObsMoldura"), o.x + 4,
-                                               kTopoOrelhas + 382, kLarguraOrelha - 8, 68);
+                                               kTopoOrelhas + kAlturaOrelha, kLarguraOrelha - 8, 0);
         if (o.prefixo[1] == 'D')
             QRMemoObsOD = memo;
         else
@@ -174,27 +189,35 @@ TQRFrm_FAudio::TQRFrm_FAudio()
         m_observacoes << obsLB << memo << obsMoldura;
     }
 
-    R.Legenda(d, "QRLbParecerLB", 0, 0, 200, QStringLiteral("Parecer Audiológico"));
-    d->Add<ReportShape>(QStringLiteral("QRShpParecer"), 0, 0, kLargura, 84);
-    QRMemoParecer = d->Add<ReportMemo>(QStringLiteral("QRMemoParecer"), 4, 0, kLargura - 8, 80);
+    // The opinion, the classification and the result, then the signatures:
+    // bands of their own after the ears, so that what the observations and
+    // the opinion take moves them down, and the signatures keep together.
+    ChildBandParecer = DetailBand1->AddChild(QStringLiteral("ChildBandParecer"), 0);
+    Band* p = ChildBandParecer;
+    R.Legenda(p, "QRLbParecerLB", 0, 5, 200, QStringLiteral("Parecer Audiológico"));
+    p->Add<ReportShape>(QStringLiteral("QRShpParecer"), 0, 21, kLargura, 0);
+    QRMemoParecer = p->Add<ReportMemo>(QStringLiteral("QRMemoParecer"), 4, 23, kLargura - 8, kAlturaParecer);
     QRMemoParecer->SetFont(normal);
     QRMemoParecer->SetWordWrap(true);
-    R.Legenda(d, "QRLbClasSS", 0, 0, kLargura,
+    QRMemoParecer->SetAutoStretch(true);
+    R.Legenda(p, "QRLbClasSS", 0, 0, kLargura,
               QStringLiteral("Classificação da Perda Auditiva de acordo com o tipo (Silman e Silverman, 1997)."));
-    R.Legenda(d, "QRLbClasLK", 0, 0, kLargura,
+    R.Legenda(p, "QRLbClasLK", 0, 0, kLargura,
               QStringLiteral("Classificação da Perda Auditiva de acordo com o grau (Lloyd e Kaplan, 1978)."));
-    R.Legenda(d, "QRLbResultadoLB", 0, 0, 70, QStringLiteral("Resultado:"));
-    R.Valor(d, "QRLbResultado", 70, 0, 200);
+    R.Legenda(p, "QRLbResultadoLB", 0, 0, 70, QStringLiteral("Resultado:"));
+    R.Valor(p, "QRLbResultado", 70, 0, 200);
 
     // The signatures.
-    ImgAssinatura = d->Add<ReportImage>(QStringLiteral("ImgAssinatura"), 40, 0, 220, 50);
+    ChildBandAssinaturas = ChildBandParecer->AddChild(QStringLiteral("ChildBandAssinaturas"), 100);
+    Band* a = ChildBandAssinaturas;
+    ImgAssinatura = a->Add<ReportImage>(QStringLiteral("ImgAssinatura"), 40, 0, 220, 50);
     ImgAssinatura->SetStretch(true);
     ImgAssinatura->SetKeepAspect(true);
     ImgAssinatura->SetCenter(true);
-    d->Add<ReportShape>(QStringLiteral("QRShpAssinatura"), 0, 0, 300, 1)->SetShape(ShapeType::HorLine);
-    pCriaProfissionalAudio(R, d, 0);
-    d->Add<ReportShape>(QStringLiteral("QRShpAssFuncionario"), 418, 0, 300, 1)->SetShape(ShapeType::HorLine);
-    R.Legenda(d, "QRLbAssFuncionario", 418, 0, 300, QStringLiteral("Funcionário(a)"))->SetAlignment(Qt::AlignHCenter);
+    a->Add<ReportShape>(QStringLiteral("QRShpAssinatura"), 0, 52, 300, 1)->SetShape(ShapeType::HorLine);
+    pCriaProfissionalAudio(R, a, 54);
+    a->Add<ReportShape>(QStringLiteral("QRShpAssFuncionario"), 418, 52, 300, 1)->SetShape(ShapeType::HorLine);
+    R.Legenda(a, "QRLbAssFuncionario", 418, 54, 300, QStringLiteral("Funcionário(a)"))->SetAlignment(Qt::AlignHCenter);
 
     Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 20);
     QRSysDataNro_Pagina = rodape->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), 518, 2, 200, 14);
@@ -208,32 +231,35 @@ TQRFrm_FAudio::TQRFrm_FAudio()
     DetailBand1->BeforePrint = [this](Band&, bool&) { DetailBand1BeforePrint(); };
 }
 
-// The lower part of the form: below the observations when they print, moved
-// up when they do not.
+// The lower part of the form, laid out for the texts the memos hold: the
+// observations (when they print) and the opinion take the lines their texts
+// need, their frames with them, and what follows moves down; without
+// observations the opinion comes up below the ears.
 void TQRFrm_FAudio::pPosicoes(bool bObservacoes)
 {
-    const double desloca = bObservacoes ? kAlturaObservacoes : 0;
+    const double obs = std::max({kAlturaObsMemo, fAlturaTexto(*QRMemoObsOD), fAlturaTexto(*QRMemoObsOE)});
+    const double desloca = bObservacoes ? kAlturaObservacoes + obs - kAlturaObsMemo : 0;
     for (ReportShape* s : {QRShape11, QRShape16})
-        s->SetHeight(382 + desloca);
+        s->SetHeight(kAlturaOrelha + desloca);
     for (ReportControl* c : m_observacoes)
         c->SetEnabled(bObservacoes);
+    for (ReportMemo* m : {QRMemoObsOD, QRMemoObsOE})
+        m->SetHeight(obs);
+    // Each observation's frame from 18 above its memo to 2 below.
+    for (const char* moldura : {"ODObsMoldura", "OEObsMoldura"})
+        DetailBand1->findChild<ReportShape*>(QLatin1String(moldura))->SetHeight(18 + obs + 2);
+    DetailBand1->SetHeight(kTopoOrelhas + kAlturaOrelha + desloca);
+
     RotulosFicha& R = m_rotulos;
-    R["QRLbParecerLB"]->SetTop(593 + desloca);
-    DetailBand1->findChild<ReportShape*>(QStringLiteral("QRShpParecer"))->SetTop(609 + desloca);
-    QRMemoParecer->SetTop(611 + desloca);
-    R["QRLbClasSS"]->SetTop(698 + desloca);
-    R["QRLbClasLK"]->SetTop(717 + desloca);
-    R["QRLbResultadoLB"]->SetTop(738 + desloca);
-    R["QRLbResultado"]->SetTop(738 + desloca);
-    const double a = 760 + desloca;
-    ImgAssinatura->SetTop(a);
-    DetailBand1->findChild<ReportShape*>(QStringLiteral("QRShpAssinatura"))->SetTop(a + 52);
-    R["QRLbTipoProfissional"]->SetTop(a + 54);
-    R["QRLbNomeProfissional"]->SetTop(a + 68);
-    R["QRLbRegistro"]->SetTop(a + 82);
-    DetailBand1->findChild<ReportShape*>(QStringLiteral("QRShpAssFuncionario"))->SetTop(a + 52);
-    R["QRLbAssFuncionario"]->SetTop(a + 54);
-    DetailBand1->SetHeight(a + 100);
+    const double parecer = std::max(kAlturaParecer, fAlturaTexto(*QRMemoParecer));
+    QRMemoParecer->SetHeight(parecer);
+    ChildBandParecer->findChild<ReportShape*>(QStringLiteral("QRShpParecer"))->SetHeight(parecer + 4);
+    const double y = 23 + parecer;
+    R["QRLbClasSS"]->SetTop(y + 7);
+    R["QRLbClasLK"]->SetTop(y + 26);
+    R["QRLbResultadoLB"]->SetTop(y + 47);
+    R["QRLbResultado"]->SetTop(y + 47);
+    ChildBandParecer->SetHeight(y + 69);
 }
 
 void TQRFrm_FAudio::QuickRep1BeforePrint(Report& r)
@@ -341,12 +367,12 @@ void TQRFrm_FAudio::DetailBand1BeforePrint()
             }
 
     const bool observacoes = !v("OBSOD").isEmpty() || !v("OBSOE").isEmpty();
-    pPosicoes(observacoes);
     if (observacoes) {
         QRMemoObsOD->SetText(v("OBSOD"));
         QRMemoObsOE->SetText(v("OBSOE"));
     }
     QRMemoParecer->SetText(v("PARECER"));
+    pPosicoes(observacoes);
     R["QRLbClasSS"]->SetEnabled(fInteiroFicha(d, "Clas_SS", 1) == 0);
     R["QRLbClasLK"]->SetEnabled(fInteiroFicha(d, "Clas_LK", 1) == 0);
     if (!v("Resultado").isEmpty())

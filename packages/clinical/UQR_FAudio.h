@@ -35,7 +35,9 @@ public:
     ClientDataSet* CdsConvocacao;
     ClientDataSet* CdsConvocAudio; // the convoked employees' client, race and RG state
     Report* QuickRep1;
-    Band* DetailBand1;
+    Band* DetailBand1;          // the identification, the ears and their observations
+    Band* ChildBandParecer;     // the opinion, the classification and the result
+    Band* ChildBandAssinaturas; // the professional's and the employee's signatures
     ReportLabel* QRLbFicha;
     ReportImage* QRImage1; // right ear
     ReportImage* QRImage2; // left ear
@@ -53,6 +55,9 @@ public:
 private:
     void QuickRep1BeforePrint(Report& r);
     void DetailBand1BeforePrint();
+    // Lays the lower part out for the memos' texts: the observations (when
+    // they print) and the opinion take the lines they need, their frames
+    // with them, and what follows moves down.
     void pPosicoes(bool bObservacoes);
 
     RotulosFicha m_rotulos;
