@@ -2,8 +2,8 @@
 // The convocation list as a spreadsheet (.xlsx): row 1 the system's name and
 // the title, row 2 the display labels of the visible fields, the rows from
 // row 3 (one column per field of the dataset, hidden fields leaving theirs
-// empty; dates as text mm/dd/yyyy, other fields as their display text) and
-// "Total: " with the row count two rows below the last one.
+// empty) as core/UPlanilhaExcel.h writes them, and "Total: " with the row
+// count two rows below the last one.
 
 #include <QString>
 

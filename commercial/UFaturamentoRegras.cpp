@@ -244,7 +244,17 @@ PedidoReajuste fPedidoReajuste(int iID_Empresa, const EscolhaReajuste& e)
     p.filtro.add(QStringLiteral("ExComplFor"), FieldType::Boolean, e.exComplFor);
     p.filtro.add(QStringLiteral("ValoresBase"), FieldType::Boolean, e.valoresBase);
     p.filtro.add(QStringLiteral("MoveData"), FieldType::Boolean, moveData);
-    p.vazio = !(e.exMedFor || e.tabDesc || e.exCompl || e.exComplFor || e.valoresBase || moveData);
+    // Nothing ticked to readjust and no end date to move: said before the
+    // question, with what to tick.
+    if (!(e.exMedFor || e.tabDesc || e.exCompl || e.exComplFor || e.valoresBase || moveData)) {
+        p.pergunta.clear();
+        return recusa(e.atualizaDataHab
+                          ? QStringLiteral("Nada a reajustar: marque em \"Reajustar também\" o que deseja "
+                                           "reajustar, ou \"Atualizar Data Final do Contrato\".")
+                          : QStringLiteral("Nada a reajustar: marque em \"Reajustar também\" o que deseja "
+                                           "reajustar."),
+                      QStringLiteral("ChkValoresBase"));
+    }
     return p;
 }
 

@@ -115,13 +115,13 @@ struct EscolhaReajuste {
 // not; without them when the box is enabled and ticked); for price tables
 // ID_TabPreco. pergunta is the question to confirm (empty: none). Refused: no
 // percentage above 0, a client not chosen, a date range with one end or the
-// end before the start, no price table.
+// end before the start, no price table, no list of "Reajustar também"
+// ticked and no end date to move (the refusal says what to tick).
 struct PedidoReajuste {
     Params filtro;
     QString erro;
     QString foco;
     QString pergunta;
-    bool vazio = false; // no list ticked and no date to move: nothing to send
 };
 PedidoReajuste fPedidoReajuste(int iID_Empresa, const EscolhaReajuste& e);
 // The message after a readjustment that changed iLinhas rows.

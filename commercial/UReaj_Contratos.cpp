@@ -263,8 +263,6 @@ void TFrmReaj_Contratos::BtnFrmPPRABaseClick()
     }
     if (!p.pergunta.isEmpty() && !Confirma(p.pergunta))
         Abort();
-    if (p.vazio)
-        return;
     int linhas = 0;
     {
         CursorEspera espera;

@@ -45,6 +45,16 @@ bool fGravaPlanilhaExcel(const QString& sTitulo, ClientDataSet& Cds, const QStri
             if (size_t(iColuna) < larguras.size())
                 larguras[size_t(iColuna)] = std::max(larguras[size_t(iColuna)], 10);
         };
+        // Money is a number in the currency format, so that the sheet adds it.
+        lxw_format* formatoMoeda = workbook_add_format(livro);
+        format_set_num_format(formatoMoeda, "\"R$ \"#,##0.00");
+        const auto escreveMoeda = [&](int iLinha, int iColuna, double dValor, const QString& sTexto) {
+            if (worksheet_write_number(folha, lxw_row_t(iLinha), lxw_col_t(iColuna), dValor, formatoMoeda)
+                != LXW_NO_ERROR)
+                bOk = false;
+            if (size_t(iColuna) < larguras.size())
+                larguras[size_t(iColuna)] = std::max(larguras[size_t(iColuna)], int(sTexto.size()));
+        };
         Cds.DisableControls();
         const Bookmark marca = Cds.GetBookmark();
         int iLinha = 0;
@@ -59,6 +69,11 @@ bool fGravaPlanilhaExcel(const QString& sTitulo, ClientDataSet& Cds, const QStri
                     continue;
                 }
                 const QString s = f->DisplayText();
+                if (f->DataType() == FieldType::Currency) {
+                    if (!f->IsNull())
+                        escreveMoeda(iLinha + 2, i, f->AsFloat(), s);
+                    continue;
+                }
                 if (!s.isEmpty())
                     escreve(iLinha + 2, i, s);
             }

@@ -2,8 +2,9 @@
 // A dataset as a spreadsheet (.xlsx): row 1 the system's name and the title,
 // row 2 the display labels of the visible fields, the rows from row 3 (one
 // column per field of the dataset, hidden fields leaving theirs empty; dates
-// as date cells shown dd/mm/yyyy, other fields as their display text) and "Total: " with
-// the row count two rows below the last one.
+// as date cells shown dd/mm/yyyy, money (currency fields) as number cells in
+// the format "R$ "#,##0.00, other fields as their display text) and "Total: "
+// with the row count two rows below the last one.
 
 #include <QString>
 

@@ -321,6 +321,10 @@ void TQRFrm_Pedidos::DetailBand1BeforePrint()
     if (fone.isEmpty())
         fone = fValorFicha(c, QStringLiteral("TELEmpresa"));
     pPreencheCliente(Cliente, c, mascaraCliente, fone, fMaskTelefone(fone));
+    // Without a contact's e-mail, the client's own (a prospect's typed in his
+    // record), as the quote's e-mail is addressed.
+    if (Cliente.Email->Caption().isEmpty())
+        Cliente.Email->SetCaption(fValorFicha(c, QStringLiteral("Email")));
 
     QRLbFaturamento->SetCaption(status > 0 ? fTextoFaturamento(tipoPedido) : QString());
     QRLbVendedor->SetCaption(fValorFicha(c, QStringLiteral("VENDEDOR")));

@@ -146,6 +146,9 @@ TFrmPrinc_Upload::TFrmPrinc_Upload()
     SetCaption(QStringLiteral("Vemo® q5 - Upload™"));
     if (!DM1)
         DM1 = new TDM1(this);
+    // The company search (CdsClientes) is served by the clients' data module
+    // while the form is open.
+    DM1->DMServidor->SetServerClassName(QStringLiteral("TDMClientes"));
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
@@ -397,6 +400,8 @@ void TFrmPrinc_Upload::FormClose()
 {
     m_tabelaAberta = false;
     m_tabela = {};
+    if (DM1)
+        DM1->DMServidor->SetServerClassName(QStringLiteral("TServerMethods"));
 }
 
 void TFrmPrinc_Upload::pSaiCodEmpresa()

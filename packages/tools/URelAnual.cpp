@@ -351,6 +351,9 @@ TFrmPrinc_RelAnual::TFrmPrinc_RelAnual()
     SetCaption(QStringLiteral("Vemo® q5 - Relatório Anual - PCMSO"));
     if (!DM1)
         DM1 = new TDM1(this);
+    // The company search (CdsClientes) is served by the clients' data module
+    // while the form is open.
+    DM1->DMServidor->SetServerClassName(QStringLiteral("TDMClientes"));
     CdsLocais = new ClientDataSet(this);
     CdsLocais->setObjectName(QStringLiteral("CdsLocais"));
 
@@ -450,6 +453,12 @@ TFrmPrinc_RelAnual::TFrmPrinc_RelAnual()
 }
 
 TFrmPrinc_RelAnual::~TFrmPrinc_RelAnual() = default;
+
+void TFrmPrinc_RelAnual::FormClose()
+{
+    if (DM1)
+        DM1->DMServidor->SetServerClassName(QStringLiteral("TServerMethods"));
+}
 
 void TFrmPrinc_RelAnual::FormShow()
 {

@@ -84,6 +84,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose() override;
 
 private:
     void pCarregaLocais();

@@ -741,8 +741,10 @@ QList<Realocacao> leRealocacoes(const Args& args, int i)
 // day before the start date (not before it began), and a new occupation on
 // the destination map's environment and position (which must be active there
 // once the validity is done: condicaoAtiva over CMRL and CMRC) starts on that
-// date with the map's risk factors; the admission and the employee's link
-// row point at the new occupation.
+// date with the map's risk factors, the position's descriptive texts and the
+// map's representative and environmental responsible (as any new occupation
+// on the map takes them); the admission and the employee's link row point at
+// the new occupation.
 void pRealocaFuncionarios(Session& s, qint64 cliente, qint64 origem, qint64 destino, const QString& condicaoAtiva,
                           const QDate& inicio, const QList<Realocacao>& lista)
 {
@@ -798,10 +800,30 @@ void pRealocaFuncionarios(Session& s, qint64 cliente, qint64 origem, qint64 dest
                               " COALESCE(D.Tipo_Reveza, FL.Tipo_Reveza), D.RegRevezaX, D.RegRevezaY,"
                               " COALESCE(D.GFIP, FL.GFIP), FL.Cargo_Chefia, COALESCE(D.ChkList1EPI, 0),"
                               " COALESCE(D.ChkList2EPI, 0), COALESCE(D.ChkList3EPI, 0), COALESCE(D.ChkList4EPI, 0),"
-                              " COALESCE(D.ChkList5EPI, 0), FL.ID_MedCoord, FL.ID_ReprLegal, FL.ID_RespAmbPPP, $7, $8"
+                              // The representative and the environmental responsible are the
+                              // new map's (pResponsaveisDoMapa); on the same map the occupation
+                              // left's stay.
+                              " COALESCE(D.ChkList5EPI, 0), FL.ID_MedCoord,"
+                              " CASE WHEN FL.ID_MapRisco = $5 THEN FL.ID_ReprLegal END,"
+                              " CASE WHEN FL.ID_MapRisco = $5 THEN FL.ID_RespAmbPPP END, $7, $8"
                               " FROM Func_Lotacoes FL LEFT JOIN Cli_MRCargos D ON D.ID_MapRisco = $5"
                               " AND D.ID_Lotacao = $3 AND D.ID_Cargo = $4 WHERE FL.ID_Ocupacao = $1"),
                {r.ocupacao, nova, r.lotacao, r.cargo, destino, dInicio, r.s2240, s.user().id});
+        // The activity description, the ergonomic methodology and the
+        // environmental observations of the position on the new map; what it
+        // leaves empty, the occupation left's when it is the same environment
+        // and position.
+        pgExec(db,
+               QStringLiteral("INSERT INTO Func_LotacoesAd (ID_Ocupacao, metErg, obsRegAmb, Ativ_Lev)"
+                              " SELECT $2, COALESCE(NULLIF(MA.metErg, ''), A.metErg),"
+                              " COALESCE(NULLIF(MA.obsRegAmb, ''), A.obsRegAmb), COALESCE(NULLIF(MA.Ativ_Lev, ''), A.Ativ_Lev)"
+                              " FROM Func_Lotacoes FL"
+                              " LEFT JOIN Cli_MRCargosAd MA ON MA.ID_MapRisco = $5 AND MA.ID_Lotacao = $3 AND MA.ID_Cargo = $4"
+                              " LEFT JOIN Func_LotacoesAd A ON A.ID_Ocupacao = FL.ID_Ocupacao"
+                              " AND FL.ID_Lotacao = $3 AND FL.ID_Cargo = $4"
+                              " WHERE FL.ID_Ocupacao = $1 AND (MA.ID_MapRisco IS NOT NULL OR A.ID_Ocupacao IS NOT NULL)"),
+               {r.ocupacao, nova, r.lotacao, r.cargo, destino});
+        pResponsaveisDoMapa(db, nova, int(destino), s.user().id);
         ComandoOcupacao c;
         c.iMapRisco = int(destino);
         c.iOcupacao = nova;

@@ -191,12 +191,6 @@ void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c)
     }
 }
 
-namespace {
-
-// A new occupation on a map takes, where it names none, the map's employer
-// representative (the PPP's legal representative) and its main responsible
-// for the environmental records, who also heads the occupation's list of
-// environmental responsibles while it has none.
 void pResponsaveisDoMapa(QSqlDatabase& db, int iOcupacao, int iMapRisco, int iUsuario)
 {
     pgExec(db,
@@ -211,6 +205,8 @@ void pResponsaveisDoMapa(QSqlDatabase& db, int iOcupacao, int iMapRisco, int iUs
                           " AND NOT EXISTS (SELECT 1 FROM Func_LotaResp R WHERE R.ID_Ocupacao = FL.ID_Ocupacao)"),
            {iOcupacao, iUsuario});
 }
+
+namespace {
 
 void pInclusao(Session& s, const ComandoOcupacao& c, const Delta& delta)
 {

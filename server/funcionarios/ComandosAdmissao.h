@@ -102,6 +102,11 @@ std::optional<AtendimentoAberto> fAtendimentoAberto(QSqlDatabase& db, int iClien
 // the occupation (c.iOcupacao) does not list yet: each becomes a risk factor
 // of the occupation from c.dData, with its PPE and collective protection.
 void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c);
+// A new occupation on a map takes, where it names none, the map's employer
+// representative (the PPP's legal representative) and its main responsible
+// for the environmental records, who also heads the occupation's list of
+// environmental responsibles while it has none.
+void pResponsaveisDoMapa(QSqlDatabase& db, int iOcupacao, int iMapRisco, int iUsuario);
 // The condition (on the alias r of Cli_MRRiscos) of a map's risk in force
 // as its addenda in force left it.
 QString fRiscoAtivoNoMapa(const QString& r);

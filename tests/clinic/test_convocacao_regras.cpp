@@ -488,11 +488,14 @@ TEST(ConvocacaoPlanilha, TitleLabelsRowsAndTotalInTheirCells)
     for (const char* r : {"G3", "S3", "T3"})
         EXPECT_EQ(vemo::test::fFormatoCelula(arquivo, QString::fromLatin1(r)), QStringLiteral("dd/mm/yyyy")) << r;
     EXPECT_EQ(vemo::test::fFormatoCelula(arquivo, QStringLiteral("E3")), QString()) << "a text keeps no date format";
-    EXPECT_EQ(cel("U3"), cds->FieldByName(QStringLiteral("Vlr_Exame"))->DisplayText());
-    EXPECT_TRUE(cel("U3").contains(QStringLiteral("1.234,50"))) << cel("U3").toStdString();
-    // The employee without occupation: no dates, no exam.
+    // The exam's price a number the sheet adds, shown as money.
+    EXPECT_EQ(cel("U3"), QStringLiteral("1234.5"));
+    EXPECT_EQ(vemo::test::fFormatoCelula(arquivo, QStringLiteral("U3")), QStringLiteral("\"R$ \"#,##0.00"));
+    EXPECT_EQ(vemo::test::fTipoCelula(arquivo, QStringLiteral("U3")), QString()) << "a number cell, not a text";
+    // The employee without occupation: no dates, no exam, no price.
     EXPECT_EQ(cel("E4"), QStringLiteral("Carla"));
     EXPECT_EQ(cel("S4"), QString());
+    EXPECT_EQ(cel("U4"), QString());
     EXPECT_EQ(cel("A5"), QString());
     EXPECT_EQ(cel("A6"), QStringLiteral("Total: 2"));
     EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".parcial")));

@@ -24,6 +24,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "support/PlanilhaXlsxSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1031,15 +1032,18 @@ TEST_F(ConvocacaoServidor, ListsPrintedAndSpreadsheetSavedAsAUserWould)
             Guard([&] { frm.BtnExcelClick(); });
         }
         EXPECT_TRUE(QFile::exists(planilha));
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), planilha, QStringLiteral("xl/sharedStrings.xml")});
-        unzip.waitForFinished();
-        const QString celulas = QString::fromUtf8(unzip.readAllStandardOutput());
-        EXPECT_TRUE(celulas.contains(QStringLiteral("Listagem de Convocação")));
-        EXPECT_TRUE(celulas.contains(QStringLiteral("Fabiana Quarenta e Seis"))) << "the spreadsheet keeps the left-out";
-        EXPECT_TRUE(celulas.contains(QStringLiteral("19,00"))) << "the blood test at the contract's price";
-        EXPECT_FALSE(celulas.contains(QStringLiteral("15,00"))) << "not at table 1's";
-        EXPECT_TRUE(celulas.contains(QStringLiteral("Total: %1").arg(frm.CdsConvocacao->RecordCount())));
+        // The texts of the sheet, and the prices (column "Valor Procedimento") as the cells hold them.
+        QStringList textos, precos;
+        for (const auto& [ref, valor] : vemo::test::fCelulas(planilha)) {
+            textos << valor;
+            if (ref.startsWith(u'U') && ref != QStringLiteral("U2"))
+                precos << valor;
+        }
+        EXPECT_TRUE(textos.contains(QStringLiteral("Listagem de Convocação")));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Fabiana Quarenta e Seis"))) << "the spreadsheet keeps the left-out";
+        EXPECT_TRUE(precos.contains(QStringLiteral("19"))) << "the blood test at the contract's price, a number";
+        EXPECT_FALSE(precos.contains(QStringLiteral("15"))) << "not at table 1's";
+        EXPECT_TRUE(textos.contains(QStringLiteral("Total: %1").arg(frm.CdsConvocacao->RecordCount())));
 
         // Every company: the list of companies and sites.
         log.answer(mbYes);

@@ -136,33 +136,39 @@ TEST(FaturamentoRegras, ReadjustmentRequest)
         const char* erro;
         const char* pergunta;
         QVariant moveData;
-        bool vazio;
     };
     const char* normal = "Deseja realmente aplicar este reajuste?";
     const char* todos = "Nenhuma data de vencimento foi selecionada e por isso o sistema irá reajustar todos os contratos. "
                         "Deseja realmente executar esta operação?";
     const Caso casos[] = {
-        {"no percentage", [](EscolhaReajuste& e) { e.pct = 0; }, "É obrigatório o preenchimento do percentual padrão de reajuste de contratos.", "", {}, false},
+        {"no percentage", [](EscolhaReajuste& e) { e.pct = 0; }, "É obrigatório o preenchimento do percentual padrão de reajuste de contratos.", "", {}},
         {"by client with no client chosen", [](EscolhaReajuste& e) { e.porCliente = true; },
-         "É obrigatório o preenchimento do cliente.", "", {}, false},
-        {"only the start date", [](EscolhaReajuste& e) { e.final = QDate(); }, "É obrigatório o preenchimento da data final.", "", {}, false},
-        {"only the end date", [](EscolhaReajuste& e) { e.inicio = QDate(); }, "É obrigatório o preenchimento da data do início.", "", {}, false},
+         "É obrigatório o preenchimento do cliente.", "", {}},
+        {"only the start date", [](EscolhaReajuste& e) { e.final = QDate(); }, "É obrigatório o preenchimento da data final.", "", {}},
+        {"only the end date", [](EscolhaReajuste& e) { e.inicio = QDate(); }, "É obrigatório o preenchimento da data do início.", "", {}},
         {"end before start", [](EscolhaReajuste& e) { e.inicio = QDate(2027, 2, 1); },
-         "A data início não pode ser maior que a data final.", "", {}, false},
-        {"no dates: the special question", [](EscolhaReajuste& e) { e.inicio = e.final = QDate(); }, "", todos, false, false},
+         "A data início não pode ser maior que a data final.", "", {}},
+        {"no dates: the special question", [](EscolhaReajuste& e) { e.inicio = e.final = QDate(); }, "", todos, false},
         {"base values and an increase move the end date, box disabled",
-         [](EscolhaReajuste& e) { e.atualizaData = true; e.atualizaDataHab = false; }, "", normal, true, false},
+         [](EscolhaReajuste& e) { e.atualizaData = true; e.atualizaDataHab = false; }, "", normal, true},
         {"base values and a decrease never move it", [](EscolhaReajuste& e) { e.decrescimo = true; e.atualizaData = true; },
-         "", normal, false, false},
-        {"without base values only an enabled box moves it",
-         [](EscolhaReajuste& e) { e.valoresBase = false; e.atualizaData = true; e.atualizaDataHab = false; }, "", normal,
-         false, true},
+         "", normal, false},
+        {"without base values only an enabled box moves it: nothing to readjust",
+         [](EscolhaReajuste& e) { e.valoresBase = false; e.atualizaData = true; e.atualizaDataHab = false; },
+         "Nada a reajustar: marque em \"Reajustar também\" o que deseja reajustar.", "", {}},
+        {"nothing ticked, the end date's box enabled: both named",
+         [](EscolhaReajuste& e) { e.valoresBase = false; e.atualizaDataHab = true; },
+         "Nada a reajustar: marque em \"Reajustar também\" o que deseja reajustar, ou \"Atualizar Data Final do "
+         "Contrato\".", "", {}},
+        {"nothing ticked and no dates: refused before the question of every contract",
+         [](EscolhaReajuste& e) { e.valoresBase = false; e.inicio = e.final = QDate(); },
+         "Nada a reajustar: marque em \"Reajustar também\" o que deseja reajustar.", "", {}},
         {"without base values, enabled and ticked, even for a decrease",
          [](EscolhaReajuste& e) { e.valoresBase = false; e.decrescimo = true; e.atualizaData = e.atualizaDataHab = true; },
-         "", normal, true, false},
+         "", normal, true},
         {"price tables: no table chosen", [](EscolhaReajuste& e) { e.tabelas = true; },
-         "É obrigatório o preenchimento da tabela de preço.", "", {}, false},
-        {"price tables: no question", [](EscolhaReajuste& e) { e.tabelas = true; e.idTabela = 0; }, "", "", QStringLiteral("<ausente>"), false},
+         "É obrigatório o preenchimento da tabela de preço.", "", {}},
+        {"price tables: no question", [](EscolhaReajuste& e) { e.tabelas = true; e.idTabela = 0; }, "", "", QStringLiteral("<ausente>")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -178,7 +184,6 @@ TEST(FaturamentoRegras, ReadjustmentRequest)
             continue;
         EXPECT_EQ(p.pergunta, QString::fromUtf8(c.pergunta));
         EXPECT_EQ(valor(p.filtro, "MoveData"), c.moveData);
-        EXPECT_EQ(p.vazio, c.vazio);
     }
 }
 

@@ -234,6 +234,13 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
                 return int(mrCancel);
             EXPECT_LE(f->height(), 738);
             EXPECT_EQ(f->LbPct_Reajuste->text(), QStringLiteral("5"));
+            // Nothing of "Reajustar também" ticked: told what to tick, not asked.
+            f->BtnFrmPPRABase->click();
+            EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(log.texts().value(0).startsWith(
+                QStringLiteral("Nada a reajustar: marque em \"Reajustar também\" o que deseja reajustar")))
+                << log.texts().join(u'|').toStdString();
+            log.clear();
             f->ChkValoresBase->setChecked(true);
             captura(f, kPastaFat, "06-reajuste");
             log.answer(mbYes);

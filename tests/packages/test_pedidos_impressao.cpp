@@ -216,6 +216,44 @@ TEST_F(PedidosImpressao, AQuotePrintsItsDiscountsAsTheSettingSays)
     }
 }
 
+// The e-mail of the client block: the contact's; without one (a name typed
+// in the quote, or a contact with no e-mail) the client's own, as a
+// prospect's record holds it.
+TEST_F(PedidosImpressao, TheQuotePrintsTheContactsEmailOrElseTheProspectsOwn)
+{
+    auto& s = vemo::testing::TestServer::shared();
+    s.exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Prospect, Cliente, Tipo_Pessoa, Nro_Docto, Email, Status)"
+                          " VALUES (8824, 'Padaria Prospecto Ltda', 1, 0, 1, '11222333000262',"
+                          " 'compras@padaria.exemplo.com.br', 0), (8825, 'Bruno Sem E-mail', 0, 0, 0, NULL, NULL, 0)"
+                          " ON CONFLICT DO NOTHING"));
+    const struct {
+        const char* caso;
+        const char* pedido; // the order's client and contact
+        const char* email;
+    } casos[] = {
+        {"the contact's e-mail", "ID_Contato = 8822", "ana@zeta.exemplo.com.br"},
+        {"a prospect with a typed contact", "ID_Cliente = 8824, ID_Contato = NULL, Tipo_Contato = 1,"
+                                            " Nome_Contato = 'Joana da Padaria'",
+         "compras@padaria.exemplo.com.br"},
+        {"a contact without e-mail", "ID_Cliente = 8824, ID_Contato = 8825, Tipo_Contato = 0",
+         "compras@padaria.exemplo.com.br"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        s.exec(QStringLiteral("UPDATE Pedidos SET %2 WHERE ID_Empresa = 1 AND ID_Pedido = %1")
+                   .arg(kPedido)
+                   .arg(QString::fromUtf8(c.pedido)));
+        Formulario f("rpt_orders.bpl", "TQRFrm_Pedidos", QStringLiteral("1;%1;").arg(kPedido));
+        ASSERT_TRUE(f.criado());
+        const QList<ReportPage> paginas = f.imprime();
+        ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        EXPECT_EQ(texto(paginas[0], "QRLbEmail"), QString::fromUtf8(c.email));
+        const QString pdf = textoPdf(*f.relatorio(), "orcamento_email").join(u' ');
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(c.email))) << pdf.toStdString();
+    }
+}
+
 // An approved order: its title and approval block, four instalments on two lines.
 TEST_F(PedidosImpressao, AnApprovedOrderShowsItsApproval)
 {

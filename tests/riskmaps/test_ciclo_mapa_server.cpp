@@ -1018,6 +1018,91 @@ TEST_F(CicloMapa, TheRenewalReallocatesTheDivergentEmployeesFromThePeriodsStart)
         << "the new position's risk factors from the new map";
 }
 
+// The occupations a renewal starts on the new map take what a new occupation
+// on that map takes: the position's descriptive texts, the map's employer
+// representative and environmental responsible (heading the occupation's
+// list of responsibles); what the position leaves empty comes from the
+// occupation left only when it is the same environment and position.
+TEST_F(CicloMapa, TheRenewalsOccupationsTakeTheNewMapsDescriptionRepresentativeAndResponsible)
+{
+    constexpr int kRepresentanteA = 963421;
+    constexpr int kRepresentanteB = 963422;
+    const auto fim = qScopeGuard([] {
+        limpaFuncionarios();
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2)").arg(kRepresentanteA).arg(kRepresentanteB));
+    });
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Contato, Status) VALUES"
+                       " (%1, 'Rita Representante', 0, 1, 0), (%2, 'Rui Representante', 0, 1, 0)")
+            .arg(kRepresentanteA)
+            .arg(kRepresentanteB));
+    mapaPronto(kMapaA);
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET ID_AcompPPRA = %2, ID_RespAmbPPP = %3 WHERE ID_MapRisco = %1")
+            .arg(kMapaA)
+            .arg(kRepresentanteA)
+            .arg(kTerceiro));
+    EXPECT_EQ(nov(kMapaA), QString());
+    funcionarios(kMapaA);
+    // The occupations on the first map, as their admission left them.
+    sql(QStringLiteral("UPDATE Func_Lotacoes SET ID_ReprLegal = %2, ID_RespAmbPPP = %3 WHERE ID_MapRisco = %1")
+            .arg(kMapaA)
+            .arg(kRepresentanteA)
+            .arg(kTerceiro));
+    sql(QStringLiteral("INSERT INTO Func_LotaResp (ID_Ocupacao, ID_Responsavel, Nome_Responsavel) SELECT ID_Ocupacao,"
+                       " %2, 'Otávio Consultor' FROM Func_Lotacoes WHERE ID_MapRisco = %1")
+            .arg(kMapaA)
+            .arg(kTerceiro));
+    sql(QStringLiteral("INSERT INTO Func_LotacoesAd (ID_Ocupacao, Ativ_Lev, metErg, obsRegAmb) SELECT ID_Ocupacao,"
+                       " 'Atividade antiga', 'Método antigo', 'Observação antiga' FROM Func_Lotacoes WHERE ID_MapRisco = %1")
+            .arg(kMapaA));
+    // The new map: its own representative and responsible, and the
+    // "Moldador"'s activity and observation (no ergonomic methodology).
+    mapaSemForneiro();
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET ID_AcompPPRA = %2, ID_RespAmbPPP = %3 WHERE ID_MapRisco = %1")
+            .arg(kMapaB)
+            .arg(kRepresentanteB)
+            .arg(kEngenheiro));
+    sql(QStringLiteral("INSERT INTO Cli_MRCargosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, Ativ_Lev, metErg, obsRegAmb)"
+                       " VALUES (%1, %2, %3, 'Molda peças em areia', '', 'Sem observações')")
+            .arg(kMapaB)
+            .arg(kAmbiente1)
+            .arg(kCargo2));
+
+    // The first "Forneiro" goes to "Moldador"; the "Moldador" goes with the
+    // renewal; the second "Forneiro" keeps his occupation on the first map.
+    EXPECT_EQ(chama([&] {
+                  EXPECT_TRUE(fExecVigenciaPCMSORen(1, kCliente, kMapaA, kMapaB, kLocal, kEngenheiro, 0, 1, 0, 1,
+                                                    QDate(2024, 3, 1).startOfDay(), QDate(2025, 2, 28).startOfDay(), 3,
+                                                    pacote({{kFunc1, kAmbiente1, kCargo2}})));
+              }),
+              QString());
+    // "representative/responsible/list of responsibles/activity/methodology/observation"
+    // of the employee's active occupation.
+    const auto ocupacaoAtiva = [](int funcionario) {
+        return valorSql(QStringLiteral("SELECT COALESCE(P.Nome, '-') || '/' || COALESCE(R.Nome, '-') || '/'"
+                                       " || COALESCE((SELECT string_agg(L.Nome_Responsavel, ',') FROM Func_LotaResp L"
+                                       " WHERE L.ID_Ocupacao = FL.ID_Ocupacao), '-') || '/' || COALESCE(A.Ativ_Lev, '-')"
+                                       " || '/' || COALESCE(NULLIF(A.metErg, ''), '-') || '/' || COALESCE(A.obsRegAmb, '-')"
+                                       " FROM Func_Lotacoes FL LEFT JOIN Pessoas P ON P.ID_Pessoa = FL.ID_ReprLegal"
+                                       " LEFT JOIN Pessoas R ON R.ID_Pessoa = FL.ID_RespAmbPPP"
+                                       " LEFT JOIN Func_LotacoesAd A ON A.ID_Ocupacao = FL.ID_Ocupacao"
+                                       " WHERE FL.ID_Admissao = %1 AND FL.Status = 0")
+                            .arg(funcionario))
+            .toString();
+    };
+    EXPECT_EQ(ocupacaoAtiva(kFunc1),
+              QStringLiteral("Rui Representante/Eduardo Engenheiro/Eduardo Engenheiro/Molda peças em areia/-/"
+                             "Sem observações"))
+        << "another position: nothing of the occupation left";
+    EXPECT_EQ(ocupacaoAtiva(kFunc1 + 2),
+              QStringLiteral("Rui Representante/Eduardo Engenheiro/Eduardo Engenheiro/Molda peças em areia/"
+                             "Método antigo/Sem observações"))
+        << "the same position: what the new map leaves empty from the occupation left";
+    EXPECT_EQ(ocupacaoAtiva(kFunc1 + 1),
+              QStringLiteral("Rita Representante/Otávio Consultor/Otávio Consultor/Atividade antiga/Método antigo/"
+                             "Observação antiga"))
+        << "the occupation kept on the first map is left as it was";
+}
+
 TEST_F(CicloMapa, ARenewalFailingInTheReallocationLeavesTheOccupationsAndTheValidity)
 {
     const auto fim = qScopeGuard([] { limpaFuncionarios(); });

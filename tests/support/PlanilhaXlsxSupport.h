@@ -89,6 +89,23 @@ inline QString fFormatoCelula(const QString& arquivo, const QString& celula)
     return it == formatos.end() ? QString() : it->second;
 }
 
+// The type of a cell of the first sheet as written ("s" a shared text,
+// "str" or "inlineStr" a text of its own); empty for a number (or a date)
+// and for a cell not written.
+inline QString fTipoCelula(const QString& arquivo, const QString& celula)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/worksheets/sheet1.xml")});
+    p.waitForFinished();
+    QXmlStreamReader f(p.readAllStandardOutput());
+    while (!f.atEnd()) {
+        f.readNext();
+        if (f.isStartElement() && f.name() == QLatin1String("c") && f.attributes().value(QLatin1String("r")) == celula)
+            return f.attributes().value(QLatin1String("t")).toString();
+    }
+    return QString();
+}
+
 // A date as a spreadsheet's date cell holds it: days since 30/12/1899.
 inline QString fSerialData(const QDate& d)
 {
