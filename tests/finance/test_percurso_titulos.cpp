@@ -347,27 +347,38 @@ TEST_F(PercursoTitulos, AClerkGivenOnlyHerTitlesModuleSearchesThePeopleHerTitles
         RespostaLogin r{QString::fromLatin1(c.login), senha};
         auto frm = fIniciaPrograma(r);
         ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), c.id);
+        // The search dialog: the text looked up, the rows it found, the
+        // row found chosen when asked.
+        int achados = -1;
+        const auto pesquisa = [&](const char* texto, bool escolhe) {
+            return [&achados, texto, escolhe](QDialog* d) {
+                auto* p = dynamic_cast<TFrmPesquisa*>(d);
+                if (!p)
+                    return int(mrCancel);
+                p->EdTextoPesquisa->setText(QString::fromUtf8(texto));
+                p->BtnPesquisa->click();
+                achados = p->DBGridPesquisa->model()->rowCount();
+                if (!escolhe)
+                    return int(mrCancel);
+                p->BtnOk->click();
+                return p->result();
+            };
+        };
         log.clear();
         std::optional<std::pair<int, QString>> escolha;
         {
-            ModalScope pesquisa(fEscolheTodos(QString::fromUtf8(c.busca), nullptr, nullptr, 1));
+            ModalScope dialogo(pesquisa(c.busca, true));
             escolha = finance::fEscolhePessoaTitulo(c.pagar);
         }
         EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(achados, 1);
         ASSERT_TRUE(escolha.has_value()) << log.texts().join(u'|').toStdString();
         EXPECT_EQ(escolha->first, c.pessoa);
 
         // The other titles' people: refused, the box named.
         log.clear();
         {
-            ModalScope pesquisa([&](QDialog* d) {
-                auto* p = dynamic_cast<TFrmPesquisa*>(d);
-                if (!p)
-                    return int(mrCancel);
-                p->EdTextoPesquisa->setText(QString::fromUtf8(c.alheia));
-                p->BtnPesquisa->click();
-                return int(mrCancel);
-            });
+            ModalScope dialogo(pesquisa(c.alheia, false));
             EXPECT_FALSE(finance::fEscolhePessoaTitulo(!c.pagar).has_value());
         }
         const QStringList recusas = fRecusasDireito(log);

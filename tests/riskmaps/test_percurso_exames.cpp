@@ -490,7 +490,7 @@ TEST_F(PercursoExames, ADoctorGivenHerPCMSOsRightsNamesHerselfItsResponsible)
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = 2, Status_PCMSO = 1 WHERE ID_MapRisco = %1").arg(kMapa));
     sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco = %1").arg(kMapa));
     fRemoveUsuario(kMedica);
-    fCriaUsuarioNormal(kMedica, QStringLiteral("Márcia Médica do Trabalho"), QStringLiteral("marcia47"), kSenha);
+    fCriaUsuarioNormal(kMedica, QStringLiteral("Odete Obstinada do PCMSO"), QStringLiteral("odete47"), kSenha);
     // A physician among the professionals, as her user record makes her.
     sql(QStringLiteral("UPDATE Pessoas SET Profissional = 1 WHERE ID_Pessoa = %1").arg(kMedica));
     sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, 0)").arg(kMedica));
@@ -499,7 +499,7 @@ TEST_F(PercursoExames, ADoctorGivenHerPCMSOsRightsNamesHerselfItsResponsible)
         const QString cadastros = QStringLiteral("Cadastros");
         const QString mst = QStringLiteral("Medicina e Segurança do Trabalho");
         const QString mapas = QStringLiteral("Mapeamentos de Riscos");
-        fSupervisorMarcaNoEditor(log, QStringLiteral("paula47"), kSenha, QStringLiteral("Márcia Médica do Trabalho"),
+        fSupervisorMarcaNoEditor(log, QStringLiteral("paula47"), kSenha, QStringLiteral("Odete Obstinada do PCMSO"),
                                  {{cadastros},
                                   // The client's record, where her maps are.
                                   {cadastros, QStringLiteral("Clientes - Empresas"), {}, {C::Consultar, C::Alterar}},
@@ -509,10 +509,10 @@ TEST_F(PercursoExames, ADoctorGivenHerPCMSOsRightsNamesHerselfItsResponsible)
                                   {mst, mapas, QStringLiteral("Colocar PCMSO em Vigência"), {C::Habilitar}}});
         ASSERT_FALSE(HasFatalFailure());
     }
-    RespostaLogin marcia;
-    marcia.usuario = QStringLiteral("marcia47");
-    marcia.senha = kSenha;
-    auto frm = fIniciaPrograma(marcia);
+    RespostaLogin odete;
+    odete.usuario = QStringLiteral("odete47");
+    odete.senha = kSenha;
+    auto frm = fIniciaPrograma(odete);
     ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kMedica);
     fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
     frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
@@ -527,7 +527,7 @@ TEST_F(PercursoExames, ADoctorGivenHerPCMSOsRightsNamesHerselfItsResponsible)
         EXPECT_TRUE(m.RespPCMSO.BtnIncluir->isEnabled());
         log.clear();
         {
-            ModalScope pesquisa(fEscolheTodos(QStringLiteral("Márcia Médica"), kPasta, "08-responsavel-pcmso", 1));
+            ModalScope pesquisa(fEscolheTodos(QStringLiteral("Odete Obstinada"), kPasta, "08-responsavel-pcmso", 1));
             m.RespPCMSO.BtnIncluir->click();
         }
         recusas = fRecusasDireito(log);
