@@ -50,7 +50,7 @@ void confereAlcance(Session& s, QSqlDatabase& db, const QVariant& id, int operac
                                                    " WHERE ID_Compromisso = $1"),
                                     {id.toLongLong()});
     if (r.rowCount() == 0)
-        raiseUserMessage(QStringLiteral("Este compromisso não existe mais: outro usuário o excluiu."));
+        raiseUserMessage(QStringLiteral("Este compromisso não existe mais: foi excluído."));
     const int usuario = s.user().id;
     const bool seu = usuario != 0
                      && ((!r.isNull(0, 0) && r.value(0, 0).toInt() == usuario)

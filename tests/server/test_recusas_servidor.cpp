@@ -321,7 +321,7 @@ TEST_F(RecusasServidor, AnAppointmentIsItsOwnersItsCreatorsAndAFollowUpTheSalesA
          [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, exclui(503)); }, semAcoes("Excluir")},
         {"AChangeOfAnAppointmentGone", dono.get(),
          [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, muda(509, "Apagado", "Outro")); },
-         msg(QStringLiteral("Este compromisso não existe mais: outro usuário o excluiu."))},
+         msg(QStringLiteral("Este compromisso não existe mais: foi excluído."))},
         {"TheOwnerChangesIt", dono.get(), [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, muda(501, "Próprio", "Meu")); },
          ok},
         {"TheCreatorChangesWhatHeDirected", dono.get(),
