@@ -38,32 +38,41 @@ constexpr int kModuloFollowUp = 306;
 // owner and its creator view and change it, whoever holds the sales actions'
 // right does the same with a follow-up (an appointment that concerns a
 // person); the program deletes only follow-ups, from the commercial desk.
-// An appointment that does not exist is nobody's.
-bool alcancaCompromisso(Session& s, QSqlDatabase& db, const QVariant& id, int operacao)
+// An appointment that does not exist is nobody's. Refused, the refusal says
+// why: the sales actions' box missing, another user's appointment, an own
+// appointment that is no follow-up deleted, or an appointment gone.
+void confereAlcance(Session& s, QSqlDatabase& db, const QVariant& id, int operacao)
 {
-    if (!id.isValid() || id.isNull())
-        return false;
-    const PgResult r = pgExec(db,
-                              QStringLiteral("SELECT ID_Proprietario, ID_Usu_Cad, ID_Pessoa FROM Compromissos"
-                                             " WHERE ID_Compromisso = $1"),
-                              {id.toLongLong()});
+    const PgResult r = !id.isValid() || id.isNull()
+                           ? PgResult()
+                           : pgExec(db,
+                                    QStringLiteral("SELECT ID_Proprietario, ID_Usu_Cad, ID_Pessoa FROM Compromissos"
+                                                   " WHERE ID_Compromisso = $1"),
+                                    {id.toLongLong()});
     if (r.rowCount() == 0)
-        return false;
+        raiseUserMessage(QStringLiteral("Este compromisso não existe mais: foi excluído."));
     const int usuario = s.user().id;
     const bool seu = usuario != 0
                      && ((!r.isNull(0, 0) && r.value(0, 0).toInt() == usuario)
                          || (!r.isNull(0, 1) && r.value(0, 1).toInt() == usuario));
     if (seu && operacao != opExcluir)
-        return true;
-    return !r.isNull(0, 2) && fPermissaoServidor(s, kMenuFollowUp, kModuloFollowUp, operacao);
+        return;
+    if (!r.isNull(0, 2)) {
+        checkRight(s, kMenuFollowUp, kModuloFollowUp, operacao);
+        return;
+    }
+    if (seu)
+        raiseUserMessage(QStringLiteral("Somente um follow-up, o compromisso de uma pessoa, é excluído. Um compromisso"
+                                        " é encerrado pelo seu Status."));
+    raiseUserMessage(QStringLiteral("Este compromisso é de outro usuário: somente o seu proprietário e quem o incluiu"
+                                    " o consultam e alteram."));
 }
 
 // In an apply, the appointment as the apply's transaction sees it (a new
 // one saved with its rows in the same unit of work); in a read, as stored.
 void confereCompromisso(Session& s, const QVariant& id, int operacao, bool leitura = false)
 {
-    if (!alcancaCompromisso(s, leitura ? s.connection(DbRole::Reader) : s.database(DbRole::Client), id, operacao))
-        raiseUserMessage(fMsgSemPermissao());
+    confereAlcance(s, leitura ? s.connection(DbRole::Reader) : s.database(DbRole::Client), id, operacao);
 }
 
 // The appointment an expense or text row belongs to: written as the
@@ -182,7 +191,7 @@ void registerAgenda(Registry& registry)
         if (row.state == RowState::Modified) {
             confereCompromisso(s, l.chave("ID_Compromisso"), opAlterar);
             if (l.alterado("ID_Usu_Cad") && !userRights(s).supervisor())
-                raiseUserMessage(fMsgSemPermissao());
+                raiseUserMessage(fMsgSomenteSupervisor());
             return;
         }
         if (row.state != RowState::Deleted)

@@ -33,6 +33,13 @@ QString msgManutencao()
     return QStringLiteral("O registro do usuário de manutenção não pode ser alterado.");
 }
 
+// A user stays registered: his status keeps him out.
+QString msgUsuarioNaoExcluido()
+{
+    return QStringLiteral("Um usuário não é excluído. Para que ele não entre mais no sistema, um Supervisor Vemo® o"
+                          " bloqueia ou desativa pelo seu Status.");
+}
+
 using Linha = LinhaDelta;
 
 bool supervisor(Session& s)
@@ -53,7 +60,7 @@ void regrasPessoa(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
     const Linha l(delta, row);
     if (l.estado() == RowState::Deleted) {
         if (l.inteiro("Usuario") != 0)
-            raiseUserMessage(fMsgSemPermissao());
+            raiseUserMessage(msgUsuarioNaoExcluido());
         return;
     }
     const int tipo = l.inteiro("Usuario");
@@ -63,7 +70,7 @@ void regrasPessoa(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
         if (l.estado() == RowState::Modified && l.inteiro("ID_Pessoa") == kIdUsuarioManutencao)
             raiseUserMessage(msgManutencao());
         if (!supervisor(s))
-            raiseUserMessage(fMsgSemPermissao());
+            raiseUserMessage(fMsgSomenteSupervisor());
         // A user's kind decides his rights (a supervisor may everything).
         if (l.alterado("Usuario"))
             s.rightsChanged();
@@ -99,20 +106,20 @@ void regrasUsu_Cfg(Session& s, const QVariant&, const Delta& delta, DeltaRow& ro
     const Linha l(delta, row);
     const int id = l.inteiro("ID_Usuario");
     if (l.estado() == RowState::Deleted)
-        raiseUserMessage(fMsgSemPermissao());
+        raiseUserMessage(msgUsuarioNaoExcluido());
     const bool login = l.alterado("Usuario");
     const bool chaves = l.alterado("Alt_Senha") || l.alterado("Senha_Expira");
     if (id == kIdUsuarioManutencao && (login || chaves))
         raiseUserMessage(msgManutencao());
     if ((chaves || l.alterado("Dta_Expiracao")) && !supervisor(s))
-        raiseUserMessage(fMsgSemPermissao());
+        raiseUserMessage(fMsgSomenteSupervisor());
     if (!login)
         return;
     if (!supervisor(s)) {
         // Users change their own login only where they may change their password.
         const QVariant alt = primeiro(s, QStringLiteral("SELECT Alt_Senha FROM Usu_Cfg WHERE ID_Usuario = $1"), {id});
         if (id != s.user().id || !alt.isValid() || alt.toInt() != 0)
-            raiseUserMessage(fMsgSemPermissao());
+            raiseUserMessage(fMsgSomenteSupervisor());
     }
     const QString sLogin = l.valor("Usuario").toString();
     if (sLogin.trimmed().isEmpty())

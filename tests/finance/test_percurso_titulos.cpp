@@ -10,9 +10,10 @@
 
 #include "FinanceiroTestSupport.h"
 
-#include "config/PercursoTestSupport.h"
+#include "config/PercursoDireitosSupport.h"
 #include "finance/UCta_Pagar.h"
 #include "finance/UCta_Receber.h"
+#include "finance/UCta_ReceberComum.h"
 #include "finance/UCta_ReceberParc.h"
 #include "finance/UModCta_Receber.h"
 #include "platform/ui/DBEdit.h"
@@ -305,6 +306,89 @@ TEST_F(PercursoTitulos, AReversalOnTheReceivedViewClosesBothFormsAndTakesTheTitl
     EXPECT_EQ(antes, 1);
     EXPECT_EQ(depois, 0) << "the title leaves the received list";
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 8385")).toInt(), 0);
+}
+
+// Two finance clerks the supervisor ticks in the rights editor window, one
+// given only "Contas a Pagar", the other only "Contas a Receber", neither a
+// right on the registers of people: the payables' clerk picks the supplier a
+// title pays in its search, the receivables' clerk the client a title is
+// drawn on. The search of the other's people is refused naming the box of
+// the rights editor, never a table.
+TEST_F(PercursoTitulos, AClerkGivenOnlyHerTitlesModuleSearchesThePeopleHerTitlesName)
+{
+    constexpr int kFornecedorBusca = 8391;
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fornecedor, Status) VALUES (%1, 'Gráfica Ipê Amarelo', 1, 0)"
+                       " ON CONFLICT DO NOTHING").arg(kFornecedorBusca));
+    const QString senha = QStringLiteral("Cl3rk83");
+    const struct {
+        int id;
+        const char* nome;
+        const char* login;
+        const char* modulo;
+        bool pagar;
+        const char* busca;
+        int pessoa;
+        const char* alheia; // a name the other search finds
+    } casos[] = {{960391, "Paulo Pagamentos", "paulo83", "Contas a Pagar", true, "Gráfica Ipê", kFornecedorBusca,
+                  "Metalúrgica D'Ávila"},
+                 {960392, "Renata Recebimentos", "renata83", "Contas a Receber", false, "Metalúrgica D'Ávila", kCliente,
+                  "Gráfica Ipê"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.login);
+        fRemoveUsuario(c.id);
+        fCriaUsuarioNormal(c.id, QString::fromUtf8(c.nome), QString::fromLatin1(c.login), senha);
+        {
+            using C = CaixaEditor;
+            const QString fin = QStringLiteral("Financeiro");
+            fSupervisorMarcaNoEditor(log, QStringLiteral("rita83"), kSenhaChefe, QString::fromUtf8(c.nome),
+                                     {{fin}, {fin, QString::fromUtf8(c.modulo), {}, {C::Consultar, C::Alterar, C::Incluir}}});
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        RespostaLogin r{QString::fromLatin1(c.login), senha};
+        auto frm = fIniciaPrograma(r);
+        ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), c.id);
+        // The search dialog: the text looked up, the rows it found, the
+        // row found chosen when asked.
+        int achados = -1;
+        const auto pesquisa = [&](const char* texto, bool escolhe) {
+            return [&achados, texto, escolhe](QDialog* d) {
+                auto* p = dynamic_cast<TFrmPesquisa*>(d);
+                if (!p)
+                    return int(mrCancel);
+                p->EdTextoPesquisa->setText(QString::fromUtf8(texto));
+                p->BtnPesquisa->click();
+                achados = p->DBGridPesquisa->model()->rowCount();
+                if (!escolhe)
+                    return int(mrCancel);
+                p->BtnOk->click();
+                return p->result();
+            };
+        };
+        log.clear();
+        std::optional<std::pair<int, QString>> escolha;
+        {
+            ModalScope dialogo(pesquisa(c.busca, true));
+            escolha = finance::fEscolhePessoaTitulo(c.pagar);
+        }
+        EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(achados, 1);
+        ASSERT_TRUE(escolha.has_value()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(escolha->first, c.pessoa);
+
+        // The other titles' people: refused, the box named.
+        log.clear();
+        {
+            ModalScope dialogo(pesquisa(c.alheia, false));
+            EXPECT_FALSE(finance::fEscolhePessoaTitulo(!c.pagar).has_value());
+        }
+        const QStringList recusas = fRecusasDireito(log);
+        ASSERT_EQ(recusas.size(), 1) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(recusas[0].startsWith(QStringLiteral("Você não tem permissão para executar esta operação: falta-lhe o"
+                                                         " direito ")))
+            << recusas[0].toStdString();
+        frm.reset();
+        pLogoutServidor();
+    }
 }
 
 // Payables, on the same supervisor: a payable of R$ 500,00 to a supplier, on

@@ -7,6 +7,7 @@
 
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/VOSystem.h"
+#include "platform/remote/RemoteConnection.h"
 #include "support/TestServer.h"
 
 #include <QDir>
@@ -55,6 +56,67 @@ protected:
 private:
     QTemporaryDir m_conexao;
     QString m_appPath;
+};
+
+// A user given only one module in the rights editor (its row's boxes all
+// ticked, as its one "Habilitar" writes them), with the suite's user's
+// password; while the object lives the packages' connections present his
+// session (the program's login is one per server, kept by the connections),
+// then the session they presented before.
+class SessaoSoDoModulo {
+public:
+    SessaoSoDoModulo(int id, const QString& login, int menu, int modulo)
+    {
+        const auto& server = vemo::testing::TestServer::shared();
+        const QString usuario = QString::number(id);
+        execSql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Usuário %2', 2, 0)"
+                               " ON CONFLICT DO NOTHING")
+                    .arg(usuario, login));
+        execSql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (%1, '%2', 1)"
+                               " ON CONFLICT DO NOTHING")
+                    .arg(usuario, login));
+        execSql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1) ON CONFLICT DO NOTHING").arg(usuario));
+        execSql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, 1, 0, 0)"
+                               " ON CONFLICT DO NOTHING")
+                    .arg(usuario));
+        execSql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) SELECT %1, S.Senha_Hash FROM Usu_Senhas S"
+                               " JOIN Usu_Cfg C ON C.ID_Usuario = S.ID_Usuario WHERE C.Usuario = '%2' ON CONFLICT DO NOTHING")
+                    .arg(usuario, vemo::testing::TestServer::testLogin()));
+        execSql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, %2, 0) ON CONFLICT DO NOTHING")
+                    .arg(id)
+                    .arg(menu));
+        execSql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                               " Excluir) VALUES (%1, %2, %3, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING")
+                    .arg(id)
+                    .arg(menu)
+                    .arg(modulo));
+        m_login.SetHostName(server.host());
+        m_login.SetPort(server.port());
+        m_login.SetDSAuthenticationUser(server.user());
+        m_login.SetDSAuthenticationPassword(server.password());
+        m_antes = m_login.SessionToken();
+        m_login.SetSessionToken(QString());
+        m_login.Open();
+        const QString sessao = m_login
+                                   .Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                                         {vemo::remote::Value::text(login),
+                                          vemo::remote::Value::text(vemo::testing::TestServer::testPassword())})
+                                   .value(0)
+                                   .toText();
+        m_ok = !sessao.isEmpty();
+        m_login.SetSessionToken(sessao);
+    }
+    ~SessaoSoDoModulo() { m_login.SetSessionToken(m_antes); }
+    SessaoSoDoModulo(const SessaoSoDoModulo&) = delete;
+    SessaoSoDoModulo& operator=(const SessaoSoDoModulo&) = delete;
+
+    // Whether the user logged in.
+    bool ok() const { return m_ok; }
+
+private:
+    vemo::remote::RemoteConnection m_login;
+    QString m_antes;
+    bool m_ok = false;
 };
 
 } // namespace packagetest

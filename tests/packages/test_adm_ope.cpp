@@ -60,6 +60,22 @@ QStringList nomes(ClientDataSet* ds)
     return n;
 }
 
+// The people each list shows by its Tag: the clients, the accredited
+// partners, the providers.
+struct ListaPorTag {
+    int tag;
+    QStringList nomes;
+};
+const QList<ListaPorTag>& listasPorTag()
+{
+    static const QList<ListaPorTag> listas = {
+        {1, {"AAA Borracharia Planilha", "AAA Cerâmica Planilha Ltda"}},
+        {2, {"AAA Clínica Credenciada"}},
+        {3, {"AAA Prestadora de Exames"}},
+    };
+    return listas;
+}
+
 } // namespace
 
 TEST_F(AdmOpe, TheReportListAndItsOptions)
@@ -101,14 +117,7 @@ TEST_F(AdmOpe, TheReportListAndItsOptions)
 
 TEST_F(AdmOpe, ThePeopleListsByTag)
 {
-    const struct {
-        int tag;
-        QStringList nomes;
-    } casos[] = {
-        {1, {"AAA Borracharia Planilha", "AAA Cerâmica Planilha Ltda"}},
-        {2, {"AAA Clínica Credenciada"}},
-        {3, {"AAA Prestadora de Exames"}},
-    };
+    const QList<ListaPorTag>& casos = listasPorTag();
     for (const auto& c : casos) {
         TQRFrm_ListPessoas l;
         SetTag(&l, c.tag);
@@ -143,4 +152,27 @@ TEST_F(AdmOpe, TheClientsListSavedAsAWorkbookAndReadBack)
     EXPECT_EQ(cel(QStringLiteral("B%1").arg(linha + 1)), QStringLiteral("AAA Cerâmica Planilha Ltda"));
     EXPECT_EQ(cel(QStringLiteral("E%1").arg(linha + 1)), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(cel(QStringLiteral("F%1").arg(linha + 1)), QStringLiteral("(11)3333-4444"));
+}
+
+// A user given only "Operacional" in the rights editor (its one box writes
+// all its flags) opens the launcher with its report list and prints the
+// people lists, the partners' by their settings: what the module's window
+// reads, nothing refused.
+TEST_F(AdmOpe, AUserGivenOnlyTheOperationsReportsListsTheReportsAndThePeople)
+{
+    const packagetest::SessaoSoDoModulo operacional(964090, QStringLiteral("operacional90"), 8, 380);
+    ASSERT_TRUE(operacional.ok());
+    vemo::testing::MessageLog log;
+    TFrmPrinc_AdmOpe f;
+    SetHint(&f, "1;");
+    EXPECT_NO_THROW(f.RunFormShow());
+    EXPECT_EQ(f.DBLkpCmbRelatorios->count(), 3);
+    const QList<ListaPorTag>& casos = listasPorTag();
+    for (const auto& c : casos) {
+        TQRFrm_ListPessoas l;
+        SetTag(&l, c.tag);
+        l.QuickRep1->Prepare();
+        EXPECT_EQ(nomes(l.CdsPessoas), c.nomes) << c.tag;
+    }
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
 }

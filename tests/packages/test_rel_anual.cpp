@@ -284,39 +284,8 @@ TEST_F(RelAnual, AYearOfExamsCountsProjectsAndPrints)
 // reads what the report's module reads, and nothing is refused.
 TEST_F(RelAnual, AUserGivenOnlyTheAnnualReportMakesIt)
 {
-    const auto& server = vemo::testing::TestServer::shared();
-    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (963090, 'Relatorista Anual', 2, 0)"
-                        " ON CONFLICT DO NOTHING"));
-    exec(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (963090, 'relanual90', 1)"
-                        " ON CONFLICT DO NOTHING"));
-    exec(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (963090) ON CONFLICT DO NOTHING"));
-    exec(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (963090, 1, 0, 0)"
-                        " ON CONFLICT DO NOTHING"));
-    // The suite's user's password.
-    exec(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) SELECT 963090, S.Senha_Hash FROM Usu_Senhas S"
-                        " JOIN Usu_Cfg C ON C.ID_Usuario = S.ID_Usuario WHERE C.Usuario = '%1' ON CONFLICT DO NOTHING")
-             .arg(vemo::testing::TestServer::testLogin()));
-    exec(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (963090, 8, 0) ON CONFLICT DO NOTHING"));
-    exec(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
-                        " Excluir) VALUES (963090, 8, 404, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING"));
-    // The package's connection presents the session of the program's login
-    // (one per server, kept by the connections): this user's, for the test.
-    remote::RemoteConnection login;
-    login.SetHostName(server.host());
-    login.SetPort(server.port());
-    login.SetDSAuthenticationUser(server.user());
-    login.SetDSAuthenticationPassword(server.password());
-    const QString antes = login.SessionToken();
-    const auto volta = qScopeGuard([&] { login.SetSessionToken(antes); });
-    login.SetSessionToken(QString());
-    login.Open();
-    const QString sessao = login.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
-                                      {remote::Value::text(QStringLiteral("relanual90")),
-                                       remote::Value::text(vemo::testing::TestServer::testPassword())})
-                               .value(0)
-                               .toText();
-    ASSERT_FALSE(sessao.isEmpty());
-    login.SetSessionToken(sessao);
+    const packagetest::SessaoSoDoModulo relatorista(963090, QStringLiteral("relanual90"), 8, 404);
+    ASSERT_TRUE(relatorista.ok());
 
     TFrmPrinc_RelAnual f;
     SetHint(&f, QStringLiteral("1;0;"));

@@ -767,3 +767,45 @@ TEST_F(Upload, ARejectedRowShowsTheCellAndIsRefusedAgainUntilCorrected)
     EXPECT_EQ(ok->FieldByName("UF_CTPS")->AsString(), QStringLiteral("SP"));
     EXPECT_EQ(ok->FieldByName("Dta_ExpedicaoCTPS")->Value().toDate(), QDate(2010, 2, 28));
 }
+
+// A user given only the upload in the rights editor (its one box writes all
+// its flags) reads what the window shows: the client, its places with their
+// maps and contracts for the structure and for the employees, and the
+// environment and position a structure row names; nothing is refused.
+TEST_F(Upload, AUserGivenOnlyTheUploadReadsWhatItsWindowShows)
+{
+    constexpr int kCli = 962501, kMapaCli = 962520;
+    novoCliente(kCli, "Serralheria Leitura Ltda", "11222333000505", 962510, kMapaCli);
+    exec(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao, codAmb, Status)"
+                        " VALUES (962530, %1, 2, 'Corte', 'COR', 0), (962531, %1, 1, 'Filial Leste', NULL, 0)")
+             .arg(kCli));
+    exec(QStringLiteral("INSERT INTO Cli_LotaSub (ID_Lotacao, Nro_Docto, ID_MapRisco) VALUES (962531, '98765432000110', %1)")
+             .arg(kMapaCli));
+    exec(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status)"
+                        " VALUES (962540, %1, 'Cortador', 'CO1', 0)")
+             .arg(kCli));
+    const packagetest::SessaoSoDoModulo upload(962590, QStringLiteral("upload90"), 9, 405);
+    ASSERT_TRUE(upload.ok());
+    vemo::testing::MessageLog log;
+    {
+        TFrmPrinc_Upload f;
+        EXPECT_NO_THROW(abre(f, pasta(m_planilhas, 3, {{"COR", "CO1", QVariant()}}), fuEstrutura, kCli));
+        EXPECT_EQ(f.EdNome_Empresa->text(), QStringLiteral("Serralheria Leitura Ltda"));
+        EXPECT_EQ(f.CdsEstruturaOK->RecordCount(), 1);
+        EXPECT_EQ(f.DBLkpCmbLocal->count(), 2); // the company and its site
+    }
+    {
+        TFrmPrinc_Upload f;
+        EXPECT_NO_THROW(abre(f,
+                             pasta(m_planilhas, 4,
+                                   {funcionario({{"NOME_FUNCIONARIO", "Leo Leitura"},
+                                                 {"DATA_NASCIMENTO_FUNCIONARIO", "10/05/1990"},
+                                                 {"DATA_ADMISSAO_FUNCIONARIO", "01/02/2015"},
+                                                 {"CPF_FUNCIONARIO", "32165498791"}, {"CODIGO_AMBIENTE", "COR"},
+                                                 {"CODIGO_CARGO", "CO1"}, {"SEXO_FUNCIONARIO", "M"}})}),
+                             fuFuncionarios, kCli));
+        EXPECT_EQ(f.DBLkpCmbLocal->count(), 2);
+    }
+    for (const QString& t : log.texts())
+        EXPECT_FALSE(t.contains(QStringLiteral("permissão"))) << t.toStdString();
+}

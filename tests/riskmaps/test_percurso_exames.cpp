@@ -478,4 +478,71 @@ TEST_F(PercursoExames, ThePCMSOsExamPickerIncludesANewExamForAUserWithTheExamsIn
     }
 }
 
+// A doctor given her PCMSO's rights in the rights editor window (the client
+// record she reaches the map from, the maps' view and edit, the PCMSO's
+// elaboration and its putting in force) and no right on the professionals'
+// register names herself among the PCMSO's
+// responsibles: the map's search of the professionals answers to the maps'
+// view right, and nothing on the way is refused.
+TEST_F(PercursoExames, ADoctorGivenHerPCMSOsRightsNamesHerselfItsResponsible)
+{
+    constexpr int kMedica = 963443;
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = 2, Status_PCMSO = 1 WHERE ID_MapRisco = %1").arg(kMapa));
+    sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco = %1").arg(kMapa));
+    fRemoveUsuario(kMedica);
+    fCriaUsuarioNormal(kMedica, QStringLiteral("Odete Obstinada do PCMSO"), QStringLiteral("odete47"), kSenha);
+    // A physician among the professionals, as her user record makes her.
+    sql(QStringLiteral("UPDATE Pessoas SET Profissional = 1 WHERE ID_Pessoa = %1").arg(kMedica));
+    sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, 0)").arg(kMedica));
+    {
+        using C = CaixaEditor;
+        const QString cadastros = QStringLiteral("Cadastros");
+        const QString mst = QStringLiteral("Medicina e Segurança do Trabalho");
+        const QString mapas = QStringLiteral("Mapeamentos de Riscos");
+        fSupervisorMarcaNoEditor(log, QStringLiteral("paula47"), kSenha, QStringLiteral("Odete Obstinada do PCMSO"),
+                                 {{cadastros},
+                                  // The client's record, where her maps are.
+                                  {cadastros, QStringLiteral("Clientes - Empresas"), {}, {C::Consultar, C::Alterar}},
+                                  {mst},
+                                  {mst, mapas, {}, {C::Consultar, C::Alterar}},
+                                  {mst, mapas, QStringLiteral("Elaborar PCMSO"), {C::Habilitar}},
+                                  {mst, mapas, QStringLiteral("Colocar PCMSO em Vigência"), {C::Habilitar}}});
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    RespostaLogin odete;
+    odete.usuario = QStringLiteral("odete47");
+    odete.senha = kSenha;
+    auto frm = fIniciaPrograma(odete);
+    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kMedica);
+    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+    frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
+    Guard([&] { frm->BtnPesquisaClick(); });
+    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+
+    int responsaveis = -1;
+    QStringList recusas;
+    noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& m) {
+        m.PgcMap_Riscos->setCurrentWidget(m.TbsPCMSO);
+        m.PgcPCMSO->setCurrentWidget(m.RespPCMSO.Pagina);
+        EXPECT_TRUE(m.RespPCMSO.BtnIncluir->isEnabled());
+        log.clear();
+        {
+            ModalScope pesquisa(fEscolheTodos(QStringLiteral("Odete Obstinada"), kPasta, "08-responsavel-pcmso", 1));
+            m.RespPCMSO.BtnIncluir->click();
+        }
+        recusas = fRecusasDireito(log);
+        responsaveis = m.RespPCMSO.Cds->RecordCount();
+    });
+    EXPECT_TRUE(recusas.isEmpty()) << recusas.join(u'|').toStdString();
+    EXPECT_EQ(responsaveis, 1) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Profissional || '/' || ID_Usu_Cad, ',') FROM Cli_RespPCMSO"
+                                      " WHERE ID_MapRisco = %1")
+                           .arg(kMapa))
+                  .toString(),
+              QStringLiteral("%1/%1").arg(kMedica));
+    frm.reset();
+    pLogoutServidor();
+    sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco = %1").arg(kMapa));
+}
+
 } // namespace

@@ -323,8 +323,10 @@ TEST_F(CadUsuariosServidor, TypeStatusAndTheMaintenanceUsersRecordAreCheckedOnTh
     const Delta promove = delta(campos, RowState::Modified, {kAlvo, 2, 0}, {kAlvo, 1, 0});
     const Delta bloqueia = delta(campos, RowState::Modified, {kAlvo, 2, 0}, {kAlvo, 2, 1});
     auto comum = logado(*server, QStringLiteral("comum"));
-    EXPECT_EQ(aplica(*comum, QStringLiteral("DspUsuarios"), promove), fMsgSemPermissao());
-    EXPECT_EQ(aplica(*comum, QStringLiteral("DspUsuarios"), bloqueia), fMsgSemPermissao());
+    // The users' rights do not reach what only a supervisor does, and the
+    // refusal says so.
+    EXPECT_EQ(aplica(*comum, QStringLiteral("DspUsuarios"), promove), fMsgSomenteSupervisor());
+    EXPECT_EQ(aplica(*comum, QStringLiteral("DspUsuarios"), bloqueia), fMsgSomenteSupervisor());
     EXPECT_EQ(valor(QStringLiteral("SELECT Usuario || ' ' || Status FROM Pessoas WHERE ID_Pessoa = 73")),
               QStringLiteral("2 0"));
 
@@ -349,12 +351,29 @@ TEST_F(CadUsuariosServidor, TypeStatusAndTheMaintenanceUsersRecordAreCheckedOnTh
                      delta(cfg, RowState::Modified, {kManutencao, QStringLiteral("manutencao"), 1},
                            {kManutencao, QStringLiteral("manutencao"), 0})),
               manutencao);
-    // The password switches are the supervisor's; a person who is a user is not deleted.
+    // The password switches and another user's login are the supervisor's,
+    // and so is one's own login where one may not change one's password; a
+    // person who is a user is not deleted, whoever asks.
     EXPECT_EQ(aplica(*comum, QStringLiteral("DspUsu_Cfg"),
                      delta(cfg, RowState::Modified, {kAlvo, QStringLiteral("alvo"), 1}, {kAlvo, QStringLiteral("alvo"), 0})),
-              fMsgSemPermissao());
+              fMsgSomenteSupervisor());
+    const QList<FieldDef> login = {campo("ID_Usuario"), campo("Usuario", FieldType::String, 20)};
+    EXPECT_EQ(aplica(*comum, QStringLiteral("DspUsu_Cfg"),
+                     delta(login, RowState::Modified, {kAlvo, QStringLiteral("alvo")}, {kAlvo, QStringLiteral("alvo2")})),
+              fMsgSomenteSupervisor());
+    test::execSql(server->database(), QStringLiteral("UPDATE Usu_Cfg SET Alt_Senha = 1 WHERE ID_Usuario = 72"));
+    EXPECT_EQ(aplica(*comum, QStringLiteral("DspUsu_Cfg"),
+                     delta(login, RowState::Modified, {kComum, QStringLiteral("comum")}, {kComum, QStringLiteral("comum2")})),
+              fMsgSomenteSupervisor());
+    EXPECT_EQ(valor(QStringLiteral("SELECT Usuario || '/' || (SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = 72)"
+                                   " FROM Usu_Cfg WHERE ID_Usuario = 73")),
+              QStringLiteral("alvo/comum"));
+    const QString naoExcluido = QStringLiteral("Um usuário não é excluído. Para que ele não entre mais no sistema, um"
+                                               " Supervisor Vemo® o bloqueia ou desativa pelo seu Status.");
     EXPECT_EQ(aplica(*super, QStringLiteral("DspUsuarios"), delta(campos, RowState::Deleted, {kAlvo, 2, 0}, {})),
-              fMsgSemPermissao());
+              naoExcluido);
+    EXPECT_EQ(aplica(*super, QStringLiteral("DspUsu_Cfg"), delta(cfg, RowState::Deleted, {kAlvo, QStringLiteral("alvo"), 1}, {})),
+              naoExcluido);
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Pessoas WHERE ID_Pessoa = 73")), QStringLiteral("1"));
 }
 

@@ -45,6 +45,7 @@ constexpr int kOutro = 143;       // every right; another user
 constexpr int kVendedor = 144;    // the sales actions (menu 3, module 306) only
 constexpr int kMapas = 145;       // the risk maps (menu 2, module 301): view and insert
 constexpr int kEquipamentos = 146; // the equipment (menu 1, module 11): view and edit
+constexpr int kVendasConsulta = 139; // the sales actions: view only
 
 FieldDef campo(const char* nome, FieldType tipo, int tamanho = 0)
 {
@@ -81,13 +82,15 @@ protected:
         test::criaUsuario(db, {kVendedor, QStringLiteral("vendedor"), kSenha});
         test::criaUsuario(db, {kMapas, QStringLiteral("mapas"), kSenha});
         test::criaUsuario(db, {kEquipamentos, QStringLiteral("equip"), kSenha});
+        test::criaUsuario(db, {kVendasConsulta, QStringLiteral("vendasleitura"), kSenha});
         test::todosOsDireitos(db, kDono);
         test::todosOsDireitos(db, kOutro);
         test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES"
-                                         " (144, 3, 0), (145, 2, 0), (146, 1, 0)"));
+                                         " (144, 3, 0), (145, 2, 0), (146, 1, 0), (139, 3, 0)"));
         test::execSql(db, QStringLiteral(
             "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
-            " VALUES (144, 3, 306, 0, 0, 0, 0, 0), (145, 2, 301, 0, 0, 1, 0, 1), (146, 1, 11, 0, 0, 0, 1, 1)"));
+            " VALUES (144, 3, 306, 0, 0, 0, 0, 0), (145, 2, 301, 0, 0, 1, 0, 1), (146, 1, 11, 0, 0, 0, 1, 1),"
+            " (139, 3, 306, 0, 0, 1, 1, 1)"));
     }
     static void TearDownTestSuite()
     {
@@ -285,7 +288,16 @@ TEST_F(RecusasServidor, AnAppointmentIsItsOwnersItsCreatorsAndAFollowUpTheSalesA
     texto.fields = {campo("ID_Compromisso", FieldType::Integer), campo("Compromisso", FieldType::Memo)};
     texto.rows = {linha(RowState::Modified, {501, QStringLiteral("Texto do dono")}, {501, QStringLiteral("Lido e trocado")})};
 
-    const QString semPermissao = msg(fMsgSemPermissao());
+    // Each refusal says why: another's appointment, an own one that is no
+    // follow-up deleted, the creator changed, the sales actions' box missing.
+    auto vendasLe = logado(QStringLiteral("vendasleitura"));
+    const QString deOutro = msg(QStringLiteral("Este compromisso é de outro usuário: somente o seu proprietário e quem o"
+                                               " incluiu o consultam e alteram."));
+    const QString naoExclui = msg(QStringLiteral("Somente um follow-up, o compromisso de uma pessoa, é excluído. Um"
+                                                 " compromisso é encerrado pelo seu Status."));
+    const auto semAcoes = [](const char* caixa) {
+        return msg(fMsgSemDireito(QStringLiteral("Comercial"), QStringLiteral("Ações de Vendas"), QString::fromUtf8(caixa)));
+    };
     const QString ok = QStringLiteral("(no error)");
     const QString usuarios = QStringLiteral("TDMUsuarios");
     const QString dsp = QStringLiteral("DspCompromissos");
@@ -296,13 +308,20 @@ TEST_F(RecusasServidor, AnAppointmentIsItsOwnersItsCreatorsAndAFollowUpTheSalesA
         QString resultado;
     } casos[] = {
         {"AnotherUserChangesIt", outro.get(), [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, muda(501, "Próprio", "Dele")); },
-         semPermissao},
+         deOutro},
         {"AnotherUserChangesItsText", outro.get(),
-         [&](RemoteConnection& c) { return aplica(c, usuarios, QStringLiteral("DspComp_Obs"), texto); }, semPermissao},
+         [&](RemoteConnection& c) { return aplica(c, usuarios, QStringLiteral("DspComp_Obs"), texto); }, deOutro},
         {"TheOwnerDeletesIt", dono.get(), [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, exclui(501)); },
-         semPermissao},
+         naoExclui},
         {"TheSalesActionsChangeAnAppointmentOfNoOne", vendedor.get(),
-         [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, muda(501, "Próprio", "Vendas")); }, semPermissao},
+         [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, muda(501, "Próprio", "Vendas")); }, deOutro},
+        {"ViewingTheSalesActionsChangesNoFollowUp", vendasLe.get(),
+         [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, muda(503, "Follow up", "Lido")); }, semAcoes("Alterar")},
+        {"ViewingTheSalesActionsDeletesNoFollowUp", vendasLe.get(),
+         [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, exclui(503)); }, semAcoes("Excluir")},
+        {"AChangeOfAnAppointmentGone", dono.get(),
+         [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, muda(509, "Apagado", "Outro")); },
+         msg(QStringLiteral("Este compromisso não existe mais: foi excluído."))},
         {"TheOwnerChangesIt", dono.get(), [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, muda(501, "Próprio", "Meu")); },
          ok},
         {"TheCreatorChangesWhatHeDirected", dono.get(),
@@ -317,7 +336,7 @@ TEST_F(RecusasServidor, AnAppointmentIsItsOwnersItsCreatorsAndAFollowUpTheSalesA
              d.rows = {linha(RowState::Modified, {505, kOutro}, {505, kDono})};
              return aplica(c, usuarios, dsp, d);
          },
-         semPermissao},
+         msg(fMsgSomenteSupervisor())},
         {"TheSalesActionsChangeAFollowUp", vendedor.get(),
          [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, muda(503, "Follow up", "Retorno")); }, ok},
         {"TheDeskDeletesAFollowUp", vendedor.get(), [&](RemoteConnection& c) { return aplica(c, usuarios, dsp, exclui(503)); },
@@ -338,8 +357,8 @@ TEST_F(RecusasServidor, AnAppointmentIsItsOwnersItsCreatorsAndAFollowUpTheSalesA
     // Reading one: the owner's, the creator's; nobody else's.
     Params p;
     p.add(QStringLiteral("ID_Compromisso"), FieldType::Integer, 501);
-    EXPECT_EQ(le(*outro, usuarios, dsp, p), semPermissao);
-    EXPECT_EQ(le(*outro, usuarios, QStringLiteral("DspComp_Obs"), p), semPermissao);
+    EXPECT_EQ(le(*outro, usuarios, dsp, p), deOutro);
+    EXPECT_EQ(le(*outro, usuarios, QStringLiteral("DspComp_Obs"), p), deOutro);
     EXPECT_EQ(le(*dono, usuarios, dsp, p), ok);
     // A statement of the client's own in place of the provider's is refused.
     EXPECT_NE(erro([&] {

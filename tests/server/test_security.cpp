@@ -620,9 +620,10 @@ TEST_F(Seguranca, NoProviderChangesAUsersKind)
         EXPECT_FALSE(a.committed) << provider;
         ASSERT_EQ(a.errorCount(), 1) << provider;
         // The users' provider refuses it itself (it writes as the server's
-        // role); any other provider meets the database's column rights.
+        // role), as what only a supervisor does; any other provider meets the
+        // database's column rights.
         const QString recusa = QLatin1String(provider) == QLatin1String("DspUsuarios")
-            ? fMsgSemPermissao()
+            ? fMsgSomenteSupervisor()
             : QStringLiteral("permission denied for table pessoas");
         EXPECT_TRUE(a.errors[0].message.contains(recusa)) << a.errors[0].message.toStdString();
     }
