@@ -540,10 +540,9 @@ void TFrmConsultorio::pProcedimentos(ClientDataSet* Exames)
 }
 
 // The attendance record on the queue row (bFila) or on the history's row,
-// with the header this form knows.
-// Closed, the record leaves the queue read again on the same attendance:
-// the queue shows what is stored, whatever the record did to the queue's row
-// (it works on that row) or left unsaved.
+// with the header this form knows. Once it closes the queue is read again,
+// on the same attendance: it shows what is stored, whatever the record did
+// to the queue's row (it works on that row) and left unsaved.
 void TFrmConsultorio::pMostraAtendimento(ClientDataSet* Atend, bool bFila)
 {
     ClientDataSet* fila = Lista();
