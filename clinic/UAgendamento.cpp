@@ -251,6 +251,7 @@ TFrmAgendamento::TFrmAgendamento(QWidget* parent) : FormBase(parent)
     BtnEncaixe = botao("BtnEncaixe", QStringLiteral("&Encaixe"), 0, 1);
     BtnEdAgendamento = botao("BtnEdAgendamento", QStringLiteral("&Editar"), 0, 2);
     BtnExAgendamento = botao("BtnExAgendamento", QStringLiteral("&Excluir"), 1, 0);
+    BtnExAgendamento->setEnabled(false); // until a booking is selected
     BtnRemarcar = botao("BtnRemarcar", QStringLiteral("&Remarcar"), 1, 1);
     BtnGuiaAutorizacao = botao("BtnGuiaAutorizacao", QStringLiteral("Guia de Autorização"), 1, 2);
     auto* dados = new QGridLayout;
@@ -543,7 +544,8 @@ void TFrmAgendamento::pCarregaMedicos(bool bSomenteAtivos)
 void TFrmAgendamento::pSemMedicos()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{DBLkpCmbMedico, CkbTodosMedicos, MonthCalendar1, BtnRemarcar,
-                                                      BtnEdAgendamento, BtnGuiaAutorizacao, BtnInAgendamento, BtnEncaixe})
+                                                      BtnEdAgendamento, BtnGuiaAutorizacao, BtnInAgendamento, BtnEncaixe,
+                                                      BtnExAgendamento})
         w->setEnabled(false);
 }
 
@@ -689,6 +691,16 @@ void TFrmAgendamento::pSelecionaLinha()
         EdNome_Medico->setText(fTextoLista(CdsAgendamentoG, "Nome_Medico"));
         BtnRemarcar->setEnabled(tem && app() != kAppCredenciado && fInteiroCampo(CdsAgendamentoG, "Status") <= 1
                                 && fInteiroCampo(CdsAgendamentoG, "Encaixe", 1) == 1);
+        // Delete as in the doctor view, on the list's current booking.
+        AgendamentoDia g;
+        if (tem) {
+            g.iEncaixe = fInteiroCampo(CdsAgendamentoG, "Encaixe", 1);
+            g.iStatus = fInteiroCampo(CdsAgendamentoG, "Status");
+            g.iTipoAgendamento = fInteiroCampo(CdsAgendamentoG, "Tipo_Agendamento");
+        }
+        BtnExAgendamento->setEnabled(fBotoesLinha(LinhaGrade{}, tem, g, dDta_Grade, dDta_Hoje, app() == kAppCredenciado,
+                                                  fInteiroCampo(DM1->CdsUsuConn, "Tipo_Usuario"), true)
+                                         .bExcluir);
         if (!tem)
             return;
         pAbreNota(CdsAgendamento_Ad, fInteiroCampo(CdsAgendamentoG, "ID_Agendamento"));
@@ -871,9 +883,11 @@ void TFrmAgendamento::DBGridGradeDblClick()
 
 void TFrmAgendamento::BtnExAgendamentoClick()
 {
+    ClientDataSet* a = AgendamentoAtual();
+    if (!a->Active() || a->IsEmpty())
+        return;
     if (!Confirma(QStringLiteral("Deseja realmente excluir este compromisso?")))
         return;
-    ClientDataSet* a = AgendamentoAtual();
     a->Delete();
     if (a->ApplyUpdates(0) > 0)
         Abort();

@@ -335,13 +335,15 @@ void TFrmAgendamento_Det::FormShow()
     CmbTipo_Agendamento->setCurrentIndex(fInteiroCampo(a, "Tipo_Agendamento"));
     pTipoAgendamento();
     (app() == kAppProvedor && fNovo() ? EdCod_Cliente : EdCod_Funcionario)->setFocus();
+    m_novos.pLembra({a, agenda->CdsAgendamento_Ad});
 }
 
+// Asks only when something changed: a new booking as the grid's slot filled
+// it is no change.
 bool TFrmAgendamento_Det::FormCloseQuery()
 {
-    ClientDataSet* a = Ag();
-    if (a && a->Active() && (a->IsEditing() || a->ChangeCount() > 0))
-        return fVerificaAlteracoes(a, false);
+    if (m_novos.fAlterado(Ag()))
+        return fConfirmaSairSemGravar();
     // The note is written from its memo on confirming: a memo that differs
     // from the stored note is work pending as well.
     TFrmAgendamento* agenda = Agenda();
@@ -349,7 +351,7 @@ bool TFrmAgendamento_Det::FormCloseQuery()
         return true;
     if (m_editavel && DBMemoObs->toPlainText() != fTextoLista(agenda->CdsAgendamento_Ad, "Obs"))
         return fConfirmaSairSemGravar();
-    return fVerificaAlteracoes(agenda->CdsAgendamento_Ad, false);
+    return !m_novos.fAlterado(agenda->CdsAgendamento_Ad) || fConfirmaSairSemGravar();
 }
 
 void TFrmAgendamento_Det::FormClose()

@@ -8,6 +8,7 @@
 // in the book's BtnInAgendamento.Tag.
 
 #include "platform/ui/FormBase.h"
+#include "platform/ui/PendingQuestion.h"
 
 #include <QString>
 #include <QTime>
@@ -100,6 +101,7 @@ private:
 
     QVariant m_clienteShow, m_funcionarioShow, m_tipoExameShow, m_localShow, m_lotacaoShow, m_cargoShow;
     bool m_editavel = true;
+    NovosMostrados m_novos;
     // The last code text the lookup refused (said once, until the text changes).
     QString m_clienteRecusado;
     QString m_funcionarioRecusado;

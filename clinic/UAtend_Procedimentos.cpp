@@ -538,7 +538,11 @@ void TFrmAtend_Procedimentos::FormShow()
     switch (Origem()) {
     case 0:
         editavel = fProcedimentoEditavel(a ? a->FieldByName(QStringLiteral("Status"))->Tag() : -1, statusExame);
-        if (Tag(DsAtendimentos) == 1)
+        // From a record on the desk's or the queue's list: its medical
+        // exam's result (the exam of the attendance's kind, 2 to 7) goes to
+        // the consulting room's queue row (RExMedico), no other exam's.
+        if (const int tipo = a ? fInteiroCampo(a, "Tipo_Exame", 0) : 0;
+            Tag(DsAtendimentos) == 1 && tipo >= 2 && tipo <= 7 && fInteiroCampo(e, "ID_Exame", 0) == tipo)
             m_resultadoMostrado = fValorCampo(e, "Resultado");
         break;
     case 1:

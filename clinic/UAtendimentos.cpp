@@ -1023,8 +1023,14 @@ void TFrmAtendimentos::pGravarAtendimento(QPushButton* Botao)
     pAplicaComDetalhes(a, {CdsAtend_Ad, CdsProntuarios, CdsPront_Anamnese, CdsPront_AnamObs, CdsPront_Evolucao,
                            CdsAtend_ExFisico, CdsAtend_ExFisAnam, CdsAtend_ExFisObs});
     if (Tag(LbTipo_Exame) == 1) {
-        if (CdsAtend_Exames->Active())
+        // The exams the server gave the new unit or doctor, the list on the
+        // exam it showed: a button that saved first goes on with that exam.
+        if (CdsAtend_Exames->Active()) {
+            const QVariant exame = fValorCampo(CdsAtend_Exames, "ID_Exame");
             pReabreDataSet(CdsAtend_Exames);
+            if (!exame.isNull())
+                CdsAtend_Exames->Locate(QStringLiteral("ID_Exame"), exame);
+        }
         SetTag(LbTipo_Exame, 0);
     }
 }

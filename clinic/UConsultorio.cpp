@@ -540,21 +540,29 @@ void TFrmConsultorio::pProcedimentos(ClientDataSet* Exames)
 }
 
 // The attendance record on the queue row (bFila) or on the history's row,
-// with the header this form knows.
+// with the header this form knows. Once it closes the queue is read again,
+// on the same attendance: it shows what is stored, whatever the record did
+// to the queue's row (it works on that row) and left unsaved.
 void TFrmConsultorio::pMostraAtendimento(ClientDataSet* Atend, bool bFila)
 {
     ClientDataSet* fila = Lista();
-    TFrmAtendimentos atend(this);
-    atend.DsAtendimentos->SetDataSet(Atend);
-    if (bFila) {
-        pCabecalhoFila(atend, fila);
-    } else {
-        SetTag(atend.LbFuncionario, 2);
-        atend.EdNome_Empresa->setText(EdEmpresa->text());
-        atend.EdNome_Funcionario->setText(EdPaciente->text());
-        pCabecalhoLinha(atend, fila);
+    const QVariant atual = fila->Active() && !fila->IsEmpty() ? fValorCampo(fila, "ID_Atendimento") : QVariant();
+    {
+        TFrmAtendimentos atend(this);
+        atend.DsAtendimentos->SetDataSet(Atend);
+        if (bFila) {
+            pCabecalhoFila(atend, fila);
+        } else {
+            SetTag(atend.LbFuncionario, 2);
+            atend.EdNome_Empresa->setText(EdEmpresa->text());
+            atend.EdNome_Funcionario->setText(EdPaciente->text());
+            pCabecalhoLinha(atend, fila);
+        }
+        ShowModal(&atend);
     }
-    ShowModal(&atend);
+    pCarregaLista();
+    if (!atual.isNull())
+        Lista()->Locate(QStringLiteral("ID_Atendimento"), atual);
 }
 
 void TFrmConsultorio::LbEdFuncionarioClick()

@@ -226,10 +226,16 @@ void TFrmLinhaCadastro::pConfirmar()
 bool TFrmLinhaCadastro::FormCloseQuery()
 {
     for (ClientDataSet* c : fSalvosJuntos()) {
-        if (c && c->Active() && (c->IsEditing() || c->ChangeCount() > 0))
-            return fPodeFecharLinha(c);
+        if (m_novos.fAlterado(c))
+            return fConfirmaSairSemGravar();
     }
     return true;
+}
+
+void TFrmLinhaCadastro::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    m_novos.pLembra(fSalvosJuntos());
 }
 
 void TFrmLinhaCadastro::FormClose()
@@ -506,10 +512,21 @@ bool TFrmCadastro::FormCloseQuery()
         conjuntos << Cadastro();
     conjuntos << m_perguntados;
     for (ClientDataSet* ds : conjuntos) {
-        if (ds->Active() && (ds->IsEditing() || ds->ChangeCount() > 0))
-            return fVerificaAlteracoes(ds, false);
+        if (m_novos.fAlterado(ds))
+            return fConfirmaSairSemGravar();
     }
     return true;
+}
+
+// Once shown (FormShow done), the new rows with their defaults are what
+// closing compares with.
+void TFrmCadastro::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    QList<ClientDataSet*> conjuntos;
+    if (Cadastro())
+        conjuntos << Cadastro();
+    m_novos.pLembra(conjuntos << m_perguntados);
 }
 
 void TFrmCadastro::FormClose()

@@ -28,14 +28,16 @@
 // nothing.
 //
 // Closing: the unsaved-changes question over the module row and the detail
-// datasets that the form asks about; after a close the change of the row is
-// cancelled, the dataset's unapplied changes are discarded, and the form's
-// own detail datasets are emptied and closed.
+// datasets that the form asks about, once one of them changed (a new row as
+// shown, its defaults only, is unchanged); after a close the change of the
+// row is cancelled, the dataset's unapplied changes are discarded, and the
+// form's own detail datasets are emptied and closed.
 
 #include "UModulos.h"
 
 #include "platform/packages/ClassRegistry.h"
 #include "platform/ui/FormBase.h"
+#include "platform/ui/PendingQuestion.h"
 #include "platform/ui/Widgets.h"
 
 #include <QGridLayout>
@@ -129,6 +131,10 @@ protected:
     virtual void pConfirmar();
     bool FormCloseQuery() override;
     void FormClose() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    NovosMostrados m_novos;
 };
 
 class TFrmCadastro : public FormBase {
@@ -247,6 +253,7 @@ protected:
     void FormShow() override;
     bool FormCloseQuery() override;
     void FormClose() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Unico {
@@ -273,6 +280,7 @@ private:
     QList<ClientDataSet*> m_detalhes;
     QList<QString> m_chavesDetalhes;
     QList<ClientDataSet*> m_perguntados;
+    NovosMostrados m_novos;
 };
 
 // Registers a form class of a subsystem in the class registry under its own

@@ -630,9 +630,12 @@ bool TFrmCadFuncionarios::fAbaMostrada(QWidget* Aba) const
     return PgcFuncionario->isTabVisible(PgcFuncionario->indexOf(Aba));
 }
 
+// Read again after a save, the list stays on the admission it showed: a
+// button that saved first goes on with that admission.
 void TFrmCadFuncionarios::pAbreAdmissoes()
 {
     ClientDataSet* a = CdsFunc_Admissoes;
+    const QVariant atual = a->Active() && !a->IsEmpty() ? fValorCampo(a, "ID_Admissao") : QVariant();
     a->Close();
     if (!fAbaMostrada(TabShtAdmissoes)) {
         pHabAdmissoes();
@@ -644,6 +647,8 @@ void TFrmCadFuncionarios::pAbreAdmissoes()
     a->params()[0].value = pessoa ? IDCliente() : -1;
     a->params()[1].value = pessoa ? IDPessoa() : -1;
     a->Open();
+    if (!atual.isNull())
+        a->Locate(QStringLiteral("ID_Admissao"), atual);
     GridAdmissoes->SetColumns({QStringLiteral("Dta_Admissao"), QStringLiteral("Matricula"),
                                QStringLiteral("Dta_Demissao"), QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")},
                               {QStringLiteral("Data Admissão"), QStringLiteral("Nº da Matrícula"),

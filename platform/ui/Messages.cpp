@@ -6,6 +6,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 
+#include <utility>
+
 namespace vemo {
 
 namespace {
@@ -75,6 +77,51 @@ bool Confirma(const QString& text)
 bool fConfirmaSairSemGravar()
 {
     return Confirma(kPendingQuestion);
+}
+
+QVariantList fValoresLinha(const ClientDataSet& Cds)
+{
+    QVariantList valores;
+    for (const auto& f : Cds.Fields()) {
+        if (f->Kind() == FieldKind::Data)
+            valores << f->Value();
+    }
+    return valores;
+}
+
+bool fAlteracoesPendentes(const ClientDataSet& Cds, const QVariantList& vNovoMostrado)
+{
+    if (!Cds.Active())
+        return false;
+    if (Cds.ChangeCount() > 0)
+        return true;
+    switch (Cds.State()) {
+    case DataSetState::Insert:
+        return vNovoMostrado.isEmpty() ? Cds.Modified() : fValoresLinha(Cds) != vNovoMostrado;
+    case DataSetState::Edit:
+        for (const auto& f : Cds.Fields()) {
+            if (f->Kind() == FieldKind::Data && f->Value() != f->OldValue())
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void NovosMostrados::pLembra(const QList<ClientDataSet*>& Conjuntos)
+{
+    if (std::exchange(m_lembrado, true))
+        return;
+    for (const ClientDataSet* ds : Conjuntos) {
+        if (ds && ds->Active() && ds->State() == DataSetState::Insert)
+            m_valores.insert(ds, fValoresLinha(*ds));
+    }
+}
+
+bool NovosMostrados::fAlterado(const ClientDataSet* Cds) const
+{
+    return Cds && fAlteracoesPendentes(*Cds, m_valores.value(Cds));
 }
 
 bool fVerificaAlteracoes(ClientDataSet* dataSet, bool abortFlag)

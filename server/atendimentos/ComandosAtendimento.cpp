@@ -653,16 +653,22 @@ int fMapaDaOcupacao(QSqlDatabase& db, const ComandoAbertura& c)
 
 // The reception opened the attendance of a patient booked for that day at
 // that unit: the booking leaves "Agendado" (0) for "Aguardando" (1), the
-// patient now waiting to be seen. A booking in any other state stays.
+// patient now waiting to be seen. A booking in any other state stays. The
+// attendance takes the booked doctor (the earliest booking's, when there are
+// two) unless the reception named one: it is in that doctor's queue.
 void pAgendamentoAguardando(QSqlDatabase& db, const ComandoAbertura& c)
 {
     if (c.iOrigem != 0)
         return;
     pgExec(db,
-           QStringLiteral("UPDATE Agendamento SET Status = 1 WHERE ID_Cliente = $1 AND ID_Funcionario = $2"
-                          " AND ID_UnidAtend = $3 AND Tipo_Agendamento = 0 AND Status = 0"
+           QStringLiteral("WITH Aguardando AS (UPDATE Agendamento SET Status = 1 WHERE ID_Cliente = $1"
+                          " AND ID_Funcionario = $2 AND ID_UnidAtend = $3 AND Tipo_Agendamento = 0 AND Status = 0"
                           " AND Dta_Agendamento = (SELECT COALESCE(A.Dta_Cad, CURRENT_DATE) FROM Atendimentos A"
-                          " WHERE A.ID_Atendimento = $4)"),
+                          " WHERE A.ID_Atendimento = $4) RETURNING ID_Medico, Hora_IniAgendamento, ID_Agendamento)"
+                          " UPDATE Atendimentos SET ID_Medico = (SELECT G.ID_Medico FROM Aguardando G"
+                          " WHERE COALESCE(G.ID_Medico, 0) > 0 ORDER BY G.Hora_IniAgendamento, G.ID_Agendamento LIMIT 1)"
+                          " WHERE ID_Atendimento = $4 AND COALESCE(ID_Medico, 0) = 0"
+                          " AND EXISTS (SELECT 1 FROM Aguardando G WHERE COALESCE(G.ID_Medico, 0) > 0)"),
            {c.iCliente, c.iFuncionario, c.iUnidAtend, c.iAtendimento});
 }
 

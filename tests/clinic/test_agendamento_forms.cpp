@@ -146,6 +146,17 @@ protected:
         EXPECT_LE(w->height(), 738);
     }
 
+    // The form shown on the unit's doctor's grid iDias days from today.
+    static QDate naGrade(TFrmAgendamento& f, int iDias)
+    {
+        f.resize(1366, 738);
+        f.show();
+        const QDate dia = f.dDta_Hoje.addDays(iDias);
+        Guard([&] { f.MonthCalendar1Click(dia); });
+        EXPECT_EQ(f.DBLkpCmbMedico->KeyValue().toInt(), kMedico);
+        return dia;
+    }
+
     static int linhaDe(const TFrmAgendamento& f, const QTime& hora)
     {
         const QList<clinic::LinhaGrade>& g = f.Grade();
@@ -318,6 +329,131 @@ TEST_F(AgendamentoForms, TheManagementBlocksAnHourBesideABooking)
             EXPECT_EQ(l.iStatus, 0) << l.tHora.toString().toStdString();
     }
     captura(&f, "agendamento", "bloqueio");
+}
+
+// "Excluir" only on a selected booking: not on an empty slot, not on the
+// all-doctors view of a day without bookings (clicked anyway, it asks
+// nothing), not while the unit has no doctor; on a booking of the
+// all-doctors view it deletes that booking.
+TEST_F(AgendamentoForms, DeleteIsOffWhileNoBookingIsSelected)
+{
+    {
+        TFrmAgendamento f;
+        const QDate dia = naGrade(f, 9);
+        vaiPara(f, QTime(10, 0));
+        EXPECT_FALSE(f.BtnExAgendamento->isEnabled()) << "an empty slot";
+        {
+            ModalScope modal(agenda(4));
+            Guard([&] { f.BtnInAgendamentoClick(); });
+        }
+        ASSERT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        vaiPara(f, QTime(10, 0));
+        EXPECT_TRUE(f.BtnExAgendamento->isEnabled()) << "the booking";
+        vaiPara(f, QTime(10, 15));
+        EXPECT_FALSE(f.BtnExAgendamento->isEnabled()) << "the next, empty slot";
+
+        // The all-doctors view: on the day's booking, then on an empty day.
+        f.CkbTodosMedicos->click();
+        ASSERT_EQ(f.DsGrade->DataSet(), f.CdsAgendamentoG);
+        ASSERT_EQ(f.CdsAgendamentoG->RecordCount(), 1);
+        EXPECT_TRUE(f.BtnExAgendamento->isEnabled());
+        Guard([&] { f.MonthCalendar1Click(dia.addDays(1)); });
+        EXPECT_TRUE(f.CdsAgendamentoG->IsEmpty());
+        EXPECT_FALSE(f.BtnExAgendamento->isEnabled());
+        log.clear();
+        Guard([&] { f.BtnExAgendamentoClick(); });
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+
+        // Back on the booking's day, deleted from the all-doctors view.
+        Guard([&] { f.MonthCalendar1Click(dia); });
+        ASSERT_TRUE(f.BtnExAgendamento->isEnabled());
+        log.answer(mbYes);
+        f.BtnExAgendamento->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Deseja realmente excluir este compromisso?")});
+        EXPECT_EQ(linhas(QStringLiteral("Agendamento"),
+                         QStringLiteral("ID_Medico = %1 AND Dta_Agendamento = '%2'")
+                             .arg(kMedico)
+                             .arg(dia.toString(Qt::ISODate))),
+                  0);
+    }
+
+    // A unit without doctors: an empty grid, nothing to delete.
+    dm.CdsEmpConn->Edit();
+    dm.CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->SetAsInteger(973099);
+    dm.CdsEmpConn->Post();
+    TFrmAgendamento f;
+    f.show();
+    EXPECT_FALSE(f.DBLkpCmbMedico->isEnabled());
+    EXPECT_FALSE(f.BtnExAgendamento->isEnabled());
+    log.clear();
+    Guard([&] { f.BtnExAgendamentoClick(); });
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
+// The booking dialog left as the grid's slot filled it (a new booking, an
+// existing one) closes without the leave question; the company chosen on a
+// new booking is a change, and leaving asks.
+TEST_F(AgendamentoForms, AnUntouchedBookingClosesWithoutTheLeaveQuestion)
+{
+    TFrmAgendamento f;
+    const QDate dia = naGrade(f, 11);
+    const auto fecha = [&](bool bEscolheEmpresa) {
+        bool visto = false;
+        ModalScope modal([&](QDialog* d) {
+            auto* det = dynamic_cast<TFrmAgendamento_Det*>(d);
+            if (!det)
+                return int(mrCancel);
+            visto = true;
+            if (bEscolheEmpresa) {
+                det->EdCod_Cliente->setText(QString::number(kCliente));
+                Guard([det] { det->EdCod_ClienteExit(); });
+                log.answer(mbYes);
+            }
+            det->BtnCancelar->click();
+            EXPECT_FALSE(det->isVisible());
+            return det->result();
+        });
+        log.clear();
+        Guard([&] { f.BtnInAgendamentoClick(); });
+        EXPECT_TRUE(visto);
+        return log.texts();
+    };
+    vaiPara(f, QTime(10, 0));
+    EXPECT_EQ(fecha(false), QStringList{}) << "a new booking, nothing typed";
+    vaiPara(f, QTime(10, 0));
+    const QStringList perguntas = fecha(true);
+    ASSERT_EQ(perguntas.size(), 1) << perguntas.join(u'|').toStdString();
+    EXPECT_TRUE(perguntas[0].startsWith(QStringLiteral("Exitem informações sendo inseridas ou alteradas.")));
+    EXPECT_EQ(linhas(QStringLiteral("Agendamento"), QStringLiteral("ID_Medico = %1 AND Dta_Agendamento = '%2'")
+                                                       .arg(kMedico)
+                                                       .arg(dia.toString(Qt::ISODate))),
+              0);
+
+    // An existing booking opened with "Editar" and closed.
+    vaiPara(f, QTime(10, 0));
+    log.clear();
+    {
+        ModalScope modal(agenda(3));
+        Guard([&] { f.BtnInAgendamentoClick(); });
+    }
+    ASSERT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    vaiPara(f, QTime(10, 0));
+    ASSERT_TRUE(f.BtnEdAgendamento->isEnabled());
+    bool editado = false;
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* det = dynamic_cast<TFrmAgendamento_Det*>(d);
+            if (!det)
+                return int(mrCancel);
+            editado = true;
+            det->BtnCancelar->click();
+            EXPECT_FALSE(det->isVisible());
+            return det->result();
+        });
+        Guard([&] { f.BtnEdAgendamentoClick(); });
+    }
+    EXPECT_TRUE(editado);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
 }
 
 // An existing booking shows when its record went out by e-mail

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -336,6 +337,60 @@ TEST_F(Consultorio, TheQueueKeepsItsTimeFormatAfterARecordIsClosed)
     ASSERT_TRUE(registro) << log.texts().join(u'|').toStdString();
     ASSERT_EQ(ids(l).value(0), kA1);
     EXPECT_EQ(hora(), QStringLiteral("08:00"));
+}
+
+// The doctor, in the record of a queue row, gives another exam than the
+// medical exam a result and closes the record without releasing it: the
+// queue still shows the attendance open, as stored (its medical exam
+// without a result).
+TEST_F(Consultorio, AfterTheRecordTheQueueShowsTheStoredMedicalExamResult)
+{
+    sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Resultado, Tipo_UnidAtend, ID_UnidAtend,"
+                       " Status, Dta_Exame, Dta_Cad) VALUES (%1, 8, 0, 0, 1, 0, CURRENT_DATE, CURRENT_DATE)")
+            .arg(kA1));
+    const auto limpa = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Atend_Exames WHERE ID_Atendimento = %1 AND ID_Exame = 8").arg(kA1));
+    });
+    usuario(kMedico, QStringLiteral("Dra. Ana Lima"), 0, 1);
+    auto f = consultorio();
+    ClientDataSet* l = f->Lista();
+    ASSERT_TRUE(l->Locate(QStringLiteral("ID_Atendimento"), kA1));
+    ASSERT_EQ(l->FieldByName(QStringLiteral("RExMedico"))->AsInteger(), 0);
+    bool registro = false, procedimento = false;
+    {
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* p = dynamic_cast<TFrmAtend_Procedimentos*>(d)) {
+                procedimento = true;
+                EXPECT_EQ(p->DBEdID->text(), QStringLiteral("8"));
+                p->Exame()->Edit();
+                p->Exame()->FieldByName(QStringLiteral("Resultado"))->SetAsInteger(2);
+                p->BtnOk->click();
+                return p->result();
+            }
+            auto* a = dynamic_cast<TFrmAtendimentos*>(d);
+            if (!a)
+                return int(mrCancel);
+            registro = true;
+            EXPECT_EQ(a->Atendimento(), l);
+            a->PgcAtendimento->setCurrentWidget(a->TabShtProcedimentos);
+            EXPECT_TRUE(a->CdsAtend_Exames->Locate(QStringLiteral("ID_Exame"), 8));
+            a->BtnEdExames->click();
+            a->BtnCancelar->click();
+            return a->result();
+        });
+        f->BtnAtender->click();
+    }
+    ASSERT_TRUE(registro) << log.texts().join(u'|').toStdString();
+    ASSERT_TRUE(procedimento) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Resultado FROM Atend_Exames WHERE ID_Atendimento = %1 AND ID_Exame = 8")
+                           .arg(kA1))
+                  .toInt(),
+              2)
+        << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(fInteiroCampo(l, "ID_Atendimento"), kA1) << "the queue stays on the attendance";
+    EXPECT_EQ(l->FieldByName(QStringLiteral("RExMedico"))->AsInteger(), 0);
+    EXPECT_EQ(clinic::fMarcaStatus(l->FieldByName(QStringLiteral("RExMedico"))->Value()), clinic::MarcaStatus::EmAberto);
+    EXPECT_EQ(l->ChangeCount(), 0);
 }
 
 TEST_F(Consultorio, TheSpeechTherapistSeesOnlyHerAudiometries)

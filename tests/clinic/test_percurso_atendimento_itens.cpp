@@ -49,6 +49,7 @@ namespace {
 
 constexpr int kChefe = 952001;
 constexpr int kMedico = 952002;
+constexpr int kMedica = 952003;
 constexpr int kCliente = 952110;
 constexpr int kContrato = 952111;
 constexpr int kAmbiente = 952112;
@@ -74,6 +75,7 @@ protected:
             return;
         fCriaSupervisor(kChefe, QStringLiteral("Tânia Chefe"), QStringLiteral("tania"), kSenha);
         fUnidadeComMedico(kMedico, QStringLiteral("Dr. Caetano Lima"));
+        fUnidadeComMedico(kMedica, QStringLiteral("Dra. Rosa Nunes"));
         sql(QStringLiteral("UPDATE Vemo_Cfg SET ProntAnexo = 0 WHERE ID_Empresa = 1"));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Cliente, Status)"
                            " VALUES (%1, 'Hospital Boa Vista Ltda', '', 1, 1, 0)")
@@ -341,6 +343,32 @@ TEST_F(PercursoAtendimentoItens, ExamsRisksDiseasesAndMedicinesOfAnAdmissionalAr
                       QStringLiteral("1"));
             EXPECT_EQ(exames->FieldByName(QStringLiteral("ID_Exame"))->AsInteger(), kAudiometria);
             EXPECT_EQ(exames->FieldByName(QStringLiteral("Resultado"))->AsInteger(), 1);
+
+            // Another doctor chosen (the save reads the exams again) with
+            // the spirometry selected: "Editar" saves first, then opens the
+            // spirometry, not the list's first exam.
+            EXPECT_TRUE(exames->Locate(QStringLiteral("ID_Exame"), kEspirometria));
+            escolhe(a->DBLkpCmbMedico, QStringLiteral("Dra. Rosa Nunes"));
+            EXPECT_TRUE(a->Atendimento()->IsEditing());
+            int aberto = 0;
+            {
+                ModalScope procedimento([&](QDialog* d) -> int {
+                    auto* p = dynamic_cast<TFrmAtend_Procedimentos*>(d);
+                    if (!p)
+                        return int(mrCancel);
+                    aberto = p->DBEdID->text().toInt();
+                    return int(mrCancel);
+                });
+                log.clear();
+                log.answer(mbYes);
+                a->BtnEdExames->click();
+            }
+            EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")});
+            EXPECT_EQ(aberto, kEspirometria);
+            EXPECT_EQ(linhas(QStringLiteral("SELECT ID_Medico FROM Atendimentos WHERE ID_Atendimento = %1").arg(id)),
+                      QString::number(kMedica))
+                << "saved before the exam opened";
+            EXPECT_EQ(exames->FieldByName(QStringLiteral("ID_Exame"))->AsInteger(), kEspirometria);
 
             // --- Fatores Risco ---
             a->PgcAtendimento->setCurrentWidget(a->TabShtRiscos);

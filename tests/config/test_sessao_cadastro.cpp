@@ -138,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
         SessaoCase{"CancelOfANewRecordAsksAndLeavesNoRow", acIncluir, "Poeira", {mbYes}, true, mrCancel,
                    {kPergunta}, 0, 0, 2},
         SessaoCase{"CancelAnsweredNoKeepsTheFormOpen", acIncluir, "Poeira", {mbNo}, true, 0, {kPergunta}, 0, 0, 2},
+        // Nothing typed, nothing asked: a new record with its defaults only,
+        // a record put in edit with its values unchanged.
+        SessaoCase{"CancelOfAnUntouchedNewRecordAsksNothing", acIncluir, "", {}, true, mrCancel, {}, 0, 0, 2},
+        SessaoCase{"CancelOfAnUnchangedRecordAsksNothing", acEditar, "", {}, true, mrCancel, {}, 0, 0, 2},
+        SessaoCase{"CancelOfAChangedRecordAsks", acEditar, "Calor Irradiante", {mbYes}, true, mrCancel, {kPergunta}, 0,
+                   0, 2},
         SessaoCase{"NewNameIsSavedWithItsKey", acIncluir, "Vibração de Ferramentas", {}, false, mrOk, {}, 1, 1, 3}),
     [](const auto& info) { return std::string(info.param.nome); });
 

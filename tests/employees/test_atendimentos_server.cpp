@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -908,6 +909,63 @@ TEST_F(Atendimentos, TheReceptionsOpeningMovesTheDaysBookingToWaiting)
     ASSERT_EQ(abre(recepcao), QString());
     EXPECT_EQ(status(), QStringLiteral("957301:1 957302:0 957303:0 957304:0 957305:5"));
     sql(QStringLiteral("DELETE FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957309"));
+}
+
+// The attendance the reception opens for a booking is in the booked doctor's
+// queue: it takes the doctor of the day's booking at that unit (of the
+// earliest, when the patient has two), unless the reception named a doctor;
+// without a booking, or from the employee record, it stays without one.
+TEST_F(Atendimentos, TheReceptionsOpeningOfABookingTakesTheBookedDoctor)
+{
+    constexpr int kDoutora = 957501, kDoutor = 957502, kPlantonista = 957503;
+    const auto agenda = [](int id, int medico, const char* hora, int unidade = 1) {
+        sql(QStringLiteral("INSERT INTO Agendamento (ID_Agendamento, ID_UnidAtend, ID_Cliente, ID_Funcionario,"
+                           " ID_Medico, Dta_Agendamento, Hora_IniAgendamento, Tipo_Agendamento, Status) VALUES"
+                           " (%1, %2, %3, %4, %5, CURRENT_DATE, '%6', 0, 0)")
+                .arg(id)
+                .arg(unidade)
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(medico)
+                .arg(QLatin1String(hora)));
+    };
+    const auto medico = [](int atendimento) {
+        return valorSql(QStringLiteral("SELECT COALESCE(ID_Medico, 0) FROM Atendimentos WHERE ID_Atendimento = %1")
+                            .arg(atendimento))
+            .toInt();
+    };
+    const struct {
+        const char* caso;
+        int origem;
+        QList<std::tuple<int, int, const char*, int>> agendamentos; // id, doctor, time, unit
+        int medicoRecepcao;
+        int esperado;
+    } casos[] = {
+        {"a booking: its doctor", 0, {{957311, kDoutora, "09:00", 1}}, 0, kDoutora},
+        {"two bookings: the earliest's doctor", 0,
+         {{957311, kDoutor, "10:30", 1}, {957312, kDoutora, "08:00", 1}}, 0, kDoutora},
+        {"the doctor the reception named stays", 0, {{957311, kDoutora, "09:00", 1}}, kPlantonista, kPlantonista},
+        {"another unit's booking: none", 0, {{957311, kDoutora, "09:00", 2}}, 0, 0},
+        {"from the employee record: none", 1, {{957311, kDoutora, "09:00", 1}}, 0, 0},
+    };
+    int atendimento = kPrimeiro + 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        semAtendimentos();
+        sql(QStringLiteral("DELETE FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957319"));
+        for (const auto& [id, doutor, hora, unidade] : c.agendamentos)
+            agenda(id, doutor, hora, unidade);
+        Abertura a;
+        a.atendimento = ++atendimento;
+        a.origem = c.origem;
+        QVariantMap linha = a.linha();
+        if (c.medicoRecepcao > 0)
+            linha.insert(QStringLiteral("ID_Medico"), c.medicoRecepcao);
+        ASSERT_EQ(abre(linha, a.comando()), QString());
+        EXPECT_EQ(medico(a.atendimento), c.esperado);
+    }
+    semAtendimentos();
+    sql(QStringLiteral("DELETE FROM Agendamento WHERE ID_Agendamento BETWEEN 957301 AND 957319"));
 }
 
 // A contract attendance opened at the reception is charged as its contract

@@ -671,4 +671,76 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
     EXPECT_TRUE(semContrato) << log.texts().join(u'|').toStdString();
 }
 
+// The employee record changed and the later of two admissions selected:
+// "Editar" saves the record first and then opens that admission, and
+// "Excluir" asks about that one, not the list's first.
+TEST_F(PercursoAdmissao, TheSaveBeforeAnAdmissionKeepsTheSelectedAdmission)
+{
+    constexpr int kDuplo = 963130, kAntiga = 963131, kAtual = 963132;
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, CCM_NIT, Funcionario, Status)"
+                       " VALUES (%1, 'Rui Duplo', 0, '86288366757', '12056412545', 1, 0)")
+            .arg(kDuplo));
+    sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo) VALUES (%1, '1980-02-03', 0)")
+            .arg(kDuplo));
+    sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Nome_Funcionario,"
+                       " CPF, Cliente, Status, Vinculo) VALUES (%1, %2, 30, 'Rui Duplo', '86288366757', 1, 0, 0)")
+            .arg(kCliente)
+            .arg(kDuplo));
+    sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Matricula,"
+                       " Dta_Demissao, Status) VALUES (%1, %3, %4, '2015-03-02', 'R-1', '2018-05-31', 1),"
+                       " (%2, %3, %4, '2019-01-07', 'R-2', NULL, 0)")
+            .arg(kAntiga)
+            .arg(kAtual)
+            .arg(kCliente)
+            .arg(kDuplo));
+    RespostaLogin chefe{QStringLiteral("sonia"), kSenha};
+    auto frm = fIniciaPrograma(chefe);
+    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+    frm->EdTextoPesquisa->setText(QStringLiteral("Metalúrgica Ribeira"));
+    Guard([&] { frm->BtnPesquisaClick(); });
+    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+    int aberta = 0;
+    const bool visto = fNaFichaDoFuncionario(*frm, QStringLiteral("Rui Duplo"), [&](TFrmCadFuncionarios& f) {
+        f.PgcFuncionario->setCurrentWidget(f.TabShtAdmissoes);
+        ClientDataSet* admissoes = f.CdsFunc_Admissoes;
+        ASSERT_EQ(admissoes->RecordCount(), 2);
+        const auto altera = [&](const QString& nome) {
+            if (!f.Cadastro()->IsEditing())
+                f.Cadastro()->Edit();
+            f.Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(nome);
+            ASSERT_TRUE(admissoes->Locate(QStringLiteral("ID_Admissao"), kAtual));
+        };
+        altera(QStringLiteral("Rui Duplo Silva"));
+        {
+            ModalScope adm([&](QDialog* d) {
+                auto* a = dynamic_cast<TFrmCadFunc_Admissoes*>(d);
+                if (!a)
+                    return int(mrCancel);
+                aberta = fInteiroCampo(a->Admissao(), "ID_Admissao", 0);
+                a->BtnCancelar->click();
+                return a->result();
+            });
+            log.clear();
+            log.answer(mbYes);
+            f.BtnEdFunc_Admissoes->click();
+        }
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")});
+        EXPECT_EQ(aberta, kAtual);
+
+        // "Excluir": saved first, the question about the selected admission;
+        // No keeps both.
+        altera(QStringLiteral("Rui Duplo Souza"));
+        log.clear();
+        log.answer(mbYes);
+        log.answer(mbNo);
+        f.BtnExFunc_Admissoes->click();
+        EXPECT_EQ(log.count(), 2) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(fInteiroCampo(admissoes, "ID_Admissao", 0), kAtual);
+    });
+    EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = %1").arg(kDuplo)),
+              QStringLiteral("Rui Duplo Souza"));
+    EXPECT_EQ(linhas(QStringLiteral("Func_Admissoes"), QStringLiteral("ID_Funcionario = %1").arg(kDuplo)), 2);
+}
+
 } // namespace

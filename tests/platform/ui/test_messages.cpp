@@ -6,6 +6,7 @@
 #include "platform/data/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PendingQuestion.h"
 #include "platform/ui/testing/MessageLog.h"
 
 #include "UiTestSupport.h"
@@ -170,6 +171,86 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"editing_no_with_abort_aborts", Pending::Editing, true, mbNo, -1},
                       GuardCase{"browse_with_unapplied_change_asks", Pending::Unapplied, false, mbYes, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- fAlteracoesPendentes, NovosMostrados -----------------------------------------
+
+// What leaving would lose, row by row: an untouched row (put in edit, or new
+// with its defaults only) loses nothing; a value that differs, or the change
+// log, does. The new row's defaults are those remembered once the form
+// showed it; without them any value set since the row began counts.
+TEST(AlteracoesPendentes, OnlyAChangedRowOrTheChangeLogIsWorkToLose)
+{
+    const struct {
+        const char* caso;
+        std::function<void(ClientDataSet&)> antes;  // before the form remembers its new rows
+        std::function<void(ClientDataSet&)> depois; // what the user does
+        bool lembra;
+        bool esperado;
+    } casos[] = {
+        {"browse", {}, {}, true, false},
+        {"edit, nothing typed", {}, [](ClientDataSet& d) { d.Edit(); }, true, false},
+        {"edit, the same value typed", {},
+         [](ClientDataSet& d) {
+             d.Edit();
+             d.FieldByName("Nome")->SetAsString("Ana");
+         },
+         true, false},
+        {"edit, another value", {},
+         [](ClientDataSet& d) {
+             d.Edit();
+             d.FieldByName("Nome")->SetAsString("Bia");
+         },
+         true, true},
+        {"posted, not applied", {},
+         [](ClientDataSet& d) {
+             d.Edit();
+             d.FieldByName("Nome")->SetAsString("Bia");
+             d.Post();
+         },
+         true, true},
+        {"new row with its defaults, as shown",
+         [](ClientDataSet& d) {
+             d.Append();
+             d.FieldByName("ID")->SetAsInteger(2);
+         },
+         {}, true, false},
+        {"new row, a name typed",
+         [](ClientDataSet& d) {
+             d.Append();
+             d.FieldByName("ID")->SetAsInteger(2);
+         },
+         [](ClientDataSet& d) { d.FieldByName("Nome")->SetAsString("Caio"); }, true, true},
+        {"new row begun after the show, nothing set", {}, [](ClientDataSet& d) { d.Append(); }, true, false},
+        {"new row begun after the show, a value set", {},
+         [](ClientDataSet& d) {
+             d.Append();
+             d.FieldByName("ID")->SetAsInteger(3);
+         },
+         true, true},
+        {"new row with defaults, never remembered",
+         [](ClientDataSet& d) {
+             d.Append();
+             d.FieldByName("ID")->SetAsInteger(2);
+         },
+         {}, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ClientDataSet ds;
+        fillPeople(ds);
+        if (c.antes)
+            c.antes(ds);
+        NovosMostrados novos;
+        if (c.lembra)
+            novos.pLembra({&ds});
+        if (c.depois)
+            c.depois(ds);
+        EXPECT_EQ(novos.fAlterado(&ds), c.esperado);
+    }
+    ClientDataSet fechado;
+    EXPECT_FALSE(NovosMostrados().fAlterado(&fechado));
+    EXPECT_FALSE(NovosMostrados().fAlterado(nullptr));
+}
 
 // --- Required fields ------------------------------------------------------------
 
