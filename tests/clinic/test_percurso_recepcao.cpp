@@ -12,6 +12,8 @@
 #include "PercursoImpressoesSupport.h"
 #include "../config/PercursoDireitosSupport.h"
 #include "RecepcaoTestSupport.h"
+#include "../clients/PercursoClienteSupport.h"
+#include "../employees/NovoFuncionarioSupport.h"
 
 #include "clinic/UNovoAtend_Recepcao.h"
 #include "clinic/URecepcao.h"
@@ -35,19 +37,14 @@ namespace {
 constexpr int kRecepcionista = 973501;
 constexpr int kMedico = 973502;
 constexpr int kSupervisor = 973503;
-constexpr int kCliente = 973510;
 constexpr int kContrato = 973511;
-constexpr int kAmbiente = 973512;
-constexpr int kCargo = 973513;
-constexpr int kFuncionario = 973520;
-constexpr int kAdmissao = 973530;
-constexpr int kOcupacao = 973531;
 constexpr int kParceiro = 973540;
 constexpr int kClienteParceiro = 973541;
 constexpr int kAmbParceiro = 973542;
 constexpr int kCargoParceiro = 973543;
 constexpr int kFuncParceiro = 973544;
 const QString kSenha = QStringLiteral("B4lc4o");
+const QString kCNPJ = QStringLiteral("11222333000181");
 
 class PercursoRecepcao : public PercursoImpressoes {
 protected:
@@ -69,35 +66,85 @@ protected:
         fCriaUsuarioNormal(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
         fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli71"), kSenha);
         fUnidadeComMedico(kMedico, QStringLiteral("Dra. Lúcia Balcão"));
-        // The own contract client, its place and its admitted employee.
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Tipo_Pessoa, Cliente, Status)"
-                           " VALUES (%1, 'Tecelagem Serra Azul', 'Serra Azul', '11222333000181', 1, 1, 0)")
-                .arg(kCliente));
+    }
+
+    // The own contract client as the supervisor registers it from the main
+    // window: the client by its CNPJ, then in its record its work
+    // environment and position, and its employee with his admission to them.
+    // Its contract in force is written straight in (its billing needs a
+    // bank account of the provider).
+    void registraCliente(TFrmPrincipal& frm)
+    {
+        const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+        const QString cnae = valorSql(QStringLiteral("SELECT Cod_CNAE FROM CNAE WHERE Cod_CNAE = '1321900'")).toString();
+        ASSERT_FALSE(cnae.isEmpty());
+        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
+        bool clienteVisto = false;
+        {
+            ModalScope modal(fNovoClienteResposta(
+                log, kCNPJ,
+                {{"Nome", "Tecelagem Serra Azul"}, {"Fantasia", "Serra Azul"}, {"IE_RG", "323456789"},
+                 {"Tipo_End", "R"}, {"Endereco", "Rua dos Teares"}, {"End_Nro", "71"}, {"Bairro", "Centro"},
+                 {"Cod_Municipio", municipio}, {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567871"}},
+                cnae, "71", clienteVisto));
+            Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+        }
+        ASSERT_TRUE(clienteVisto) << log.texts().join(u'|').toStdString();
+        m_cliente = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJ)).toInt();
+        ASSERT_GT(m_cliente, 0) << log.texts().join(u'|').toStdString();
         sql(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente, ID_Empresa, Status) VALUES (%1, %2, 1, 0)")
                 .arg(kContrato)
-                .arg(kCliente));
-        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, eSocial, Atendimento) VALUES (%1, %2, 1, 0)")
-                .arg(kCliente)
-                .arg(kContrato));
-        fLugarRecepcao(kCliente, kAmbiente, "Tecelagem", "AMB-T", kCargo, "Tecelão", "CG-T");
-        fFuncionarioRecepcao(kFuncionario, kCliente, "Marta Tecelã", 11, 1);
-        sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Status)"
-                           " VALUES (%1, %2, %3, '2021-05-03', 0)")
-                .arg(kAdmissao)
-                .arg(kCliente)
-                .arg(kFuncionario));
-        sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
-                           " Dta_Inicio, Status) VALUES (%1, %2, 0, %3, %4, '2021-05-03', 0)")
-                .arg(kAdmissao)
-                .arg(kOcupacao)
-                .arg(kAmbiente)
-                .arg(kCargo));
-        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = %1 WHERE ID_Admissao = %2").arg(kOcupacao).arg(kAdmissao));
-        sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = %1, ID_Ocupacao = %2 WHERE ID_Funcionario = %3")
-                .arg(kAdmissao)
-                .arg(kOcupacao)
-                .arg(kFuncionario));
-        // The partner and its client with an employee without admission.
+                .arg(m_cliente));
+        sql(QStringLiteral("UPDATE Cli_AD SET ID_Contrato = %1 WHERE ID_Cliente = %2").arg(kContrato).arg(m_cliente));
+
+        frm.EdTextoPesquisa->setText(QStringLiteral("Tecelagem Serra Azul"));
+        Guard([&] { frm.BtnPesquisaClick(); });
+        ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+        bool fichaVista = false;
+        NovoFuncionarioVisto funcionario;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* c = dynamic_cast<TFrmCadClientes*>(d);
+                if (!c)
+                    return int(mrCancel);
+                auto* l = c->findChild<clients::TListasCliente*>();
+                EXPECT_NE(l, nullptr);
+                if (!l)
+                    return int(mrCancel);
+                fichaVista = true;
+                fAmbienteECargoNasListas(log, l->Ambientes, l->Cargos, QStringLiteral("Tecelagem"),
+                                         QStringLiteral("AMB-T"), QStringLiteral("Tecelão"), QStringLiteral("CG-T"));
+                {
+                    ModalScope novo(fNovoFuncionarioResposta(
+                        log,
+                        {QStringLiteral("52998224725"), QStringLiteral("Marta Tecelã"), QStringLiteral("12056412545"),
+                         QDate(1987, 9, 14), QStringLiteral("11"), QDate(2021, 5, 3), QStringLiteral("T-11"),
+                         QStringLiteral("Tecelagem Serra Azul"), QStringLiteral("Tecelagem (AMB-T)"),
+                         QStringLiteral("Tecelão (CG-T)")},
+                        funcionario));
+                    fEntraPagina(l->Funcionarios.Pagina);
+                    l->PgcListas->setCurrentWidget(l->Funcionarios.Pagina);
+                    l->Funcionarios.BtnIncluir->click();
+                }
+                captura(c, "71", "00b-cliente");
+                fConfirmaJanela(log, c, c->BtnOk);
+                return c->result();
+            });
+            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+        }
+        ASSERT_TRUE(fichaVista) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(funcionario.ficha && funcionario.admissao && funcionario.ocupacao && funcionario.fechada)
+            << log.texts().join(u'|').toStdString();
+        m_funcionario = valorSql(QStringLiteral("SELECT ID_Funcionario FROM Cli_Funcionarios WHERE ID_Cliente = %1"
+                                                " AND Cod_Funcionario = 11")
+                                     .arg(m_cliente))
+                            .toInt();
+        ASSERT_GT(m_funcionario, 0) << log.texts().join(u'|').toStdString();
+    }
+
+    // The partner and its client with an employee without admission.
+    static void registraParceiro()
+    {
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Parceiro, Status) VALUES"
                            " (%1, 'Clínica Parceira Sul', 1, 1, 0)")
                 .arg(kParceiro));
@@ -112,7 +159,8 @@ protected:
         fFuncionarioRecepcao(kFuncParceiro, kClienteParceiro, "Nei Oleiro", 12, 0);
     }
 
-
+    int m_cliente = 0;
+    int m_funcionario = 0;
 
     static void digita(QLineEdit* e, const QString& texto)
     {
@@ -133,22 +181,32 @@ protected:
 
 TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmployeesPrints)
 {
+    // The supervisor registers the client and gives the receptionist her
+    // ticks in the editor window.
     {
-        using C = CaixaEditor;
-        fSupervisorMarcaNoEditor(log, QStringLiteral("sueli71"), kSenha, QStringLiteral("Rita Recepcionista"),
-                                 {{QStringLiteral("Cadastros")},
-                                  {QStringLiteral("Atendimento")},
-                                  {QStringLiteral("Atendimento"), QStringLiteral("Recepção"), {}, {C::Habilitar}},
-                                  {QStringLiteral("Atendimento"),
-                                   QStringLiteral("Atendimentos (Exame Ocupacional ou Exame Médico)"),
-                                   {},
-                                   {C::Consultar, C::Alterar, C::Incluir}},
-                                  {QStringLiteral("Cadastros"), QStringLiteral("Funcionários"), {}, {C::Consultar, C::Alterar}},
-                                  {QStringLiteral("Cadastros"), QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}}},
-                                 "71");
+        RespostaLogin sueli{QStringLiteral("sueli71"), kSenha};
+        auto sup = fIniciaPrograma(sueli);
+        registraCliente(*sup);
         if (HasFatalFailure())
             return;
+        registraParceiro();
+        using C = CaixaEditor;
+        fDireitosNoEditor(*sup, log, QStringLiteral("Rita Recepcionista"),
+                          {{QStringLiteral("Cadastros")},
+                           {QStringLiteral("Atendimento")},
+                           {QStringLiteral("Atendimento"), QStringLiteral("Recepção"), {}, {C::Habilitar}},
+                           {QStringLiteral("Atendimento"), QStringLiteral("Atendimentos (Exame Ocupacional ou Exame Médico)"),
+                            {}, {C::Consultar, C::Alterar, C::Incluir}},
+                           {QStringLiteral("Cadastros"), QStringLiteral("Funcionários"), {}, {C::Consultar, C::Alterar}},
+                           {QStringLiteral("Cadastros"), QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}}},
+                          "71");
+        if (HasFatalFailure())
+            return;
+        sup.reset();
+        pLogoutServidor();
     }
+    const int cliente = m_cliente;
+    const int funcionario = m_funcionario;
     auto frm = inicia();
     frm->resize(1366, 768);
     frm->show();
@@ -190,7 +248,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                 if (!n)
                     return int(mrCancel);
                 n->show();
-                digita(n->EdID_Cliente, QString::number(kCliente));
+                digita(n->EdID_Cliente, QString::number(cliente));
                 digita(n->EdCod_Funcionario, QStringLiteral("11"));
                 EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Contrato"));
                 EXPECT_TRUE(n->RBtnPeriodico->isChecked());
@@ -229,14 +287,14 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
         }
         EXPECT_EQ(abertos, 2) << log.texts().join(u'|').toStdString();
         ClientDataSet* l = r->Lista();
-        EXPECT_EQ(funcionarios(l), (QList<int>{kFuncionario, kFuncParceiro}));
+        EXPECT_EQ(funcionarios(l), (QList<int>{funcionario, kFuncParceiro}));
         captura(r, "71", "06-lista-do-dia");
 
         // The status filter: both open, none released.
         const struct {
             int status;
             QList<int> esperados;
-        } filtros[] = {{1, {kFuncionario, kFuncParceiro}}, {2, {}}, {0, {kFuncionario, kFuncParceiro}}};
+        } filtros[] = {{1, {funcionario, kFuncParceiro}}, {2, {}}, {0, {funcionario, kFuncParceiro}}};
         for (const auto& f : filtros) {
             r->CmbEStatus->setCurrentIndex(f.status);
             r->CmbEStatusChange();
@@ -272,7 +330,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
 
         // The own client's employee's record: the registration sheet and the
         // record envelope printed.
-        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), kFuncionario));
+        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), funcionario));
         bool ficha = false;
         {
             ModalScope cadastro([&](QDialog* d2) {
@@ -309,10 +367,10 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(concat_ws(':', ID_Funcionario, Tipo_Exame, Atendimento,"
                                       " ID_Prestadora, Orig_Registro, ID_UnidAtend), ',' ORDER BY ID_Funcionario)"
                                       " FROM Atendimentos WHERE ID_Funcionario IN (%1, %2)")
-                           .arg(kFuncionario)
+                           .arg(funcionario)
                            .arg(kFuncParceiro))
                   .toString(),
-              QStringLiteral("%1:3:0:0:1,%2:2:2:%3:0:1").arg(kFuncionario).arg(kFuncParceiro).arg(kParceiro));
+              QStringLiteral("%1:3:0:0:1,%2:2:2:%3:0:1").arg(funcionario).arg(kFuncParceiro).arg(kParceiro));
 
     // The prints, read back from their PDFs.
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Vemo® q5 - Ficha Cadastral"),
