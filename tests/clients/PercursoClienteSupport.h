@@ -41,6 +41,13 @@ inline void fEntraPagina(QWidget* pagina)
     }
 }
 
+// A new company's record given its values, field by field.
+inline void fPreencheCampos(ClientDataSet* p, const QVariantMap& valores)
+{
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        p->FieldByName(it.key())->SetValue(it.value());
+}
+
 // The answer to the main window's "Incluir" of a client: the person
 // pre-check with the CNPJ, then the new record given the values, the CNAE
 // code typed, its picture saved in sPasta and confirmed (visto set).
@@ -54,9 +61,7 @@ inline std::function<int(QDialog*)> fNovoClienteResposta(vemo::testing::MessageL
             return fPreCadastro(sCNPJ, 1)(d);
         visto = true;
         EXPECT_EQ(f->Modo(), 0);
-        ClientDataSet* p = f->Cadastro();
-        for (auto it = valores.begin(); it != valores.end(); ++it)
-            p->FieldByName(it.key())->SetValue(it.value());
+        fPreencheCampos(f->Cadastro(), valores);
         f->EdCod_CNAE->SetText(sCNAE);
         f->pSaiCNAE();
         captura(f, sPasta, "01-cliente-novo");

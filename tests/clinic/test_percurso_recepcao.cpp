@@ -1,22 +1,28 @@
 // The reception desk as a receptionist goes (a user given only the ticks a
-// supervisor makes in the rights editor window), from the main window at
-// 1366x768: at "Recepção" a periodic exam opened for an own client's employee
-// (his occupation shown) and an admission exam for a partner's client's
-// employee (the place chosen), both on today's list, each attendance record
-// opening with no refusal; the status filter; a row
-// opened in the attendance record; yesterday's list offers no "Novo
-// Atendimento"; from "Editar Funcionário" the employee's registration sheet
-// and record envelope previewed and printed to PDF, the PDF read back.
+// supervisor makes in the rights editor window), on a new installation whose
+// supervisor first registers through their windows the attendance unit's
+// doctor, the own client with its work environment, position and admitted
+// employee, and a partner with its client and that client's environment,
+// position and employee. From the main window at 1366x768: at "Recepção" a
+// periodic exam opened for an own client's employee (his occupation shown)
+// and an admission exam for a partner's client's employee (the place
+// chosen), both on today's list, each attendance record opening with no
+// refusal; the status filter; a row opened in the attendance record;
+// yesterday's list offers no "Novo Atendimento"; from "Editar Funcionário"
+// the employee's registration sheet and record envelope previewed and
+// printed to PDF, the PDF read back.
 // VEMO_CAPTURAS: a folder for the pictures (subfolder 71).
 
 #include "PercursoImpressoesSupport.h"
 #include "../config/PercursoDireitosSupport.h"
-#include "RecepcaoTestSupport.h"
 #include "../clients/PercursoClienteSupport.h"
+#include "../config/NovoUsuarioSupport.h"
 #include "../employees/NovoFuncionarioSupport.h"
 
 #include "clinic/UNovoAtend_Recepcao.h"
 #include "clinic/URecepcao.h"
+#include "clients/UCadCli_Parceiros.h"
+#include "clients/UCadParceiros.h"
 #include "employees/UCadFuncionarios.h"
 
 #include "platform/ui/DBGrid.h"
@@ -35,16 +41,13 @@ using namespace vemo::test;
 namespace {
 
 constexpr int kRecepcionista = 973501;
-constexpr int kMedico = 973502;
 constexpr int kSupervisor = 973503;
 constexpr int kContrato = 973511;
 constexpr int kParceiro = 973540;
-constexpr int kClienteParceiro = 973541;
-constexpr int kAmbParceiro = 973542;
-constexpr int kCargoParceiro = 973543;
-constexpr int kFuncParceiro = 973544;
 const QString kSenha = QStringLiteral("B4lc4o");
 const QString kCNPJ = QStringLiteral("11222333000181");
+const QString kCNPJParceiro = QStringLiteral("71407140000127");
+const QString kCNPJClienteParceiro = QStringLiteral("71507150000134");
 
 class PercursoRecepcao : public PercursoImpressoes {
 protected:
@@ -65,7 +68,30 @@ protected:
         // The supervisor ticks them in the editor window at the test's start.
         fCriaUsuarioNormal(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
         fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli71"), kSenha);
-        fUnidadeComMedico(kMedico, QStringLiteral("Dra. Lúcia Balcão"));
+    }
+
+    // The attendance unit's doctor as the supervisor registers her: a user
+    // who is a physician with her council number (the unit is the provider
+    // company the installation ships).
+    void registraMedica(TFrmPrincipal& frm)
+    {
+        fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Usuários"));
+        bool visto = false;
+        {
+            ModalScope modal(fNovoUsuarioResposta(log,
+                                                  {QStringLiteral("71407140299"), QStringLiteral("Dra. Lúcia Balcão"),
+                                                   QStringLiteral("lucia71"), kSenha, QStringLiteral("71071"),
+                                                   QStringLiteral("SP")},
+                                                  visto));
+            Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+        }
+        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', P.Usuario, P.Profissional, PC.Medico, PC.Nro_CRM)"
+                                          " FROM Pessoas P JOIN Prof_Cfg PC ON PC.ID_Profissional = P.ID_Pessoa"
+                                          " WHERE P.Nro_Docto = '71407140299'"))
+                      .toString(),
+                  QStringLiteral("2|1|0|71071"))
+            << log.texts().join(u'|').toStdString();
     }
 
     // The own contract client as the supervisor registers it from the main
@@ -142,25 +168,94 @@ protected:
         ASSERT_GT(m_funcionario, 0) << log.texts().join(u'|').toStdString();
     }
 
-    // The partner and its client with an employee without admission.
-    static void registraParceiro()
+    // The partner's client as the supervisor registers it from the main
+    // window's "Parceiros": from the partner's clients' page the client by its
+    // CNPJ, then in the client's record its work environment and position,
+    // and its employee, without admission.
+    void registraParceiro(TFrmPrincipal& frm)
     {
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Parceiro, Status) VALUES"
-                           " (%1, 'Clínica Parceira Sul', 1, 1, 0)")
-                .arg(kParceiro));
-        sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada) VALUES (%1, 1)").arg(kParceiro));
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Cli_Parceiro, Status) VALUES"
-                           " (%1, 'Olaria do Parceiro', 1, 0, 1, 0)")
-                .arg(kClienteParceiro));
-        sql(QStringLiteral("INSERT INTO Cli_Parceiros (ID_Cliente, ID_Parceiro, Bloqueado) VALUES (%1, %2, 1)")
-                .arg(kClienteParceiro)
-                .arg(kParceiro));
-        fLugarRecepcao(kClienteParceiro, kAmbParceiro, "Olaria", "AMB-O", kCargoParceiro, "Oleiro", "CG-O");
-        fFuncionarioRecepcao(kFuncParceiro, kClienteParceiro, "Nei Oleiro", 12, 0);
+        const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+        const QVariantMap endereco{{"Tipo_End", "R"}, {"Endereco", "Rua das Olarias"}, {"End_Nro", "72"},
+                                   {"Bairro", "Centro"},  {"Cod_Municipio", municipio},   {"Cep", "01001000"},
+                                   {"UF", "SP"},          {"Fone1", "1134567872"}};
+        // The partner itself is written straight in: its register publishes
+        // it to the provider's gateway, which this installation has none of.
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Tipo_Pessoa, Parceiro, Status)"
+                           " VALUES (%1, 'Clínica Parceira Sul', 'Parceira Sul', '%2', 1, 1, 0)")
+                .arg(kParceiro)
+                .arg(kCNPJParceiro));
+        sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada, Prestadora) VALUES (%1, 1, 0)").arg(kParceiro));
+        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Parceiros"));
+        frm.EdTextoPesquisa->setText(QStringLiteral("Clínica Parceira Sul"));
+        Guard([&] { frm.BtnPesquisaClick(); });
+        ASSERT_EQ(dm.CdsParceiros->RecordCount(), 1);
+        bool clienteVisto = false, fichaVista = false;
+        NovoFuncionarioVisto funcionario;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* p = dynamic_cast<TFrmCadParceiros*>(d);
+                if (!p)
+                    return int(mrCancel);
+                p->PgcParceiro->setCurrentWidget(p->TbsPrestClientes);
+                {
+                    ModalScope novo([&](QDialog* e) {
+                        auto* f = dynamic_cast<TFrmCadCli_Parceiros*>(e);
+                        if (!f)
+                            return fPreCadastro(kCNPJClienteParceiro, 1)(e);
+                        clienteVisto = true;
+                        fPreencheCampos(f->Cadastro(), endereco);
+                        fPreencheCampos(f->Cadastro(), {{"Nome", "Olaria do Parceiro"}, {"Fantasia", "Olaria"}});
+                        fConfirmaJanela(log, f, f->BtnOk);
+                        return f->result();
+                    });
+                    p->BtnInCliente->click();
+                }
+                p->Clientes.EdTexto->setText(QStringLiteral("Olaria"));
+                Q_EMIT p->Clientes.EdTexto->returnPressed();
+                EXPECT_EQ(dm.CdsPar_Clientes->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+                {
+                    ModalScope edita([&](QDialog* e) {
+                        auto* f = dynamic_cast<TFrmCadCli_Parceiros*>(e);
+                        if (!f)
+                            return int(mrCancel);
+                        fichaVista = true;
+                        fAmbienteECargoNasListas(log, f->Ambientes, f->Cargos, QStringLiteral("Olaria"),
+                                                 QStringLiteral("AMB-O"), QStringLiteral("Oleiro"),
+                                                 QStringLiteral("CG-O"));
+                        {
+                            ModalScope novo(fNovoFuncionarioResposta(
+                                log, {{}, QStringLiteral("Nei Oleiro"), {}, QDate(1987, 9, 14), QStringLiteral("12")},
+                                funcionario));
+                            f->PgcCli_Parceiros->setCurrentWidget(f->Funcionarios.Pagina);
+                            f->Funcionarios.BtnIncluir->click();
+                        }
+                        fConfirmaJanela(log, f, f->BtnOk);
+                        return f->result();
+                    });
+                    p->BtnEdCliente->click();
+                }
+                p->BtnCancelar->click();
+                return p->result();
+            });
+            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+        }
+        ASSERT_TRUE(clienteVisto && fichaVista) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(funcionario.ficha && funcionario.fechada) << log.texts().join(u'|').toStdString();
+        m_clienteParceiro =
+            valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJClienteParceiro))
+                .toInt();
+        ASSERT_GT(m_clienteParceiro, 0) << log.texts().join(u'|').toStdString();
+        m_funcParceiro = valorSql(QStringLiteral("SELECT ID_Funcionario FROM Cli_Funcionarios WHERE ID_Cliente = %1"
+                                                 " AND Cod_Funcionario = 12")
+                                      .arg(m_clienteParceiro))
+                             .toInt();
+        ASSERT_GT(m_funcParceiro, 0) << log.texts().join(u'|').toStdString();
     }
 
     int m_cliente = 0;
     int m_funcionario = 0;
+    int m_clienteParceiro = 0;
+    int m_funcParceiro = 0;
 
     static void digita(QLineEdit* e, const QString& texto)
     {
@@ -186,10 +281,15 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
     {
         RespostaLogin sueli{QStringLiteral("sueli71"), kSenha};
         auto sup = fIniciaPrograma(sueli);
+        registraMedica(*sup);
+        if (HasFatalFailure())
+            return;
         registraCliente(*sup);
         if (HasFatalFailure())
             return;
-        registraParceiro();
+        registraParceiro(*sup);
+        if (HasFatalFailure())
+            return;
         using C = CaixaEditor;
         fDireitosNoEditor(*sup, log, QStringLiteral("Rita Recepcionista"),
                           {{QStringLiteral("Cadastros")},
@@ -207,6 +307,8 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
     }
     const int cliente = m_cliente;
     const int funcionario = m_funcionario;
+    const int clienteParceiro = m_clienteParceiro;
+    const int funcParceiro = m_funcParceiro;
     auto frm = inicia();
     frm->resize(1366, 768);
     frm->show();
@@ -272,7 +374,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                 EXPECT_EQ(n->EdNome_Empresa->text(), QStringLiteral("Tecelagem Serra Azul")) << "the company remembered";
                 n->RBtnParceiro->click();
                 EXPECT_TRUE(n->EdNome_Empresa->text().isEmpty());
-                digita(n->EdID_Cliente, QString::number(kClienteParceiro));
+                digita(n->EdID_Cliente, QString::number(clienteParceiro));
                 digita(n->EdCod_Funcionario, QStringLiteral("12"));
                 EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Parceiro: Clínica Parceira Sul"));
                 n->RBtnAdmissional->click();
@@ -287,14 +389,14 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
         }
         EXPECT_EQ(abertos, 2) << log.texts().join(u'|').toStdString();
         ClientDataSet* l = r->Lista();
-        EXPECT_EQ(funcionarios(l), (QList<int>{funcionario, kFuncParceiro}));
+        EXPECT_EQ(funcionarios(l), (QList<int>{funcionario, funcParceiro}));
         captura(r, "71", "06-lista-do-dia");
 
         // The status filter: both open, none released.
         const struct {
             int status;
             QList<int> esperados;
-        } filtros[] = {{1, {funcionario, kFuncParceiro}}, {2, {}}, {0, {funcionario, kFuncParceiro}}};
+        } filtros[] = {{1, {funcionario, funcParceiro}}, {2, {}}, {0, {funcionario, funcParceiro}}};
         for (const auto& f : filtros) {
             r->CmbEStatus->setCurrentIndex(f.status);
             r->CmbEStatusChange();
@@ -302,7 +404,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
         }
 
         // A row opened: the partner's admission exam, its detail.
-        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), kFuncParceiro));
+        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), funcParceiro));
         EXPECT_EQ(r->EdTipoExame->text(), QStringLiteral("Admissional"));
         EXPECT_EQ(r->EdEmpresa->text(), QStringLiteral("Olaria do Parceiro"));
         EXPECT_EQ(r->EdAmbiente->text(), QStringLiteral("Olaria (AMB-O)"));
@@ -313,7 +415,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                 if (!a)
                     return int(mrCancel);
                 aberto = true;
-                EXPECT_EQ(fInteiroCampo(a->Atendimento(), "ID_Funcionario"), kFuncParceiro);
+                EXPECT_EQ(fInteiroCampo(a->Atendimento(), "ID_Funcionario"), funcParceiro);
                 EXPECT_EQ(a->EdNome_Empresa->text(), QStringLiteral("Olaria do Parceiro"));
                 return int(mrCancel);
             });
@@ -368,9 +470,9 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                                       " ID_Prestadora, Orig_Registro, ID_UnidAtend), ',' ORDER BY ID_Funcionario)"
                                       " FROM Atendimentos WHERE ID_Funcionario IN (%1, %2)")
                            .arg(funcionario)
-                           .arg(kFuncParceiro))
+                           .arg(funcParceiro))
                   .toString(),
-              QStringLiteral("%1:3:0:0:1,%2:2:2:%3:0:1").arg(funcionario).arg(kFuncParceiro).arg(kParceiro));
+              QStringLiteral("%1:3:0:0:1,%2:2:2:%3:0:1").arg(funcionario).arg(funcParceiro).arg(kParceiro));
 
     // The prints, read back from their PDFs.
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Vemo® q5 - Ficha Cadastral"),
