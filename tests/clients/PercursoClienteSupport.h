@@ -12,6 +12,7 @@
 #include "clients/UCadClientes.h"
 #include "clients/UCliListas.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVariantMap>
@@ -41,9 +42,24 @@ inline void fEntraPagina(QWidget* pagina)
     }
 }
 
-// A new company's record given its values, field by field.
+// An item of a list chosen as the user does, by the start of its text: the
+// list drops down (it loads what it offers) and the item is activated.
+inline void fEscolheComecando(QComboBox* c, const QString& texto)
+{
+    c->showPopup();
+    c->hidePopup();
+    const int i = c->findText(texto, Qt::MatchStartsWith);
+    ASSERT_GE(i, 0) << texto.toStdString();
+    c->setCurrentIndex(i);
+    Q_EMIT c->activated(i);
+}
+
+// A company's record given its values, field by field (a saved one put in
+// edit first).
 inline void fPreencheCampos(ClientDataSet* p, const QVariantMap& valores)
 {
+    if (!p->IsEditing())
+        p->Edit();
     for (auto it = valores.begin(); it != valores.end(); ++it)
         p->FieldByName(it.key())->SetValue(it.value());
 }

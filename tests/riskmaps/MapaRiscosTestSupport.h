@@ -293,15 +293,7 @@ protected:
     }
 
     // An item of a lookup list chosen as the user does.
-    static void escolhe(DBLookupComboBox* c, const QString& texto)
-    {
-        c->showPopup();
-        c->hidePopup();
-        const int i = c->findText(texto, Qt::MatchStartsWith);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        c->setCurrentIndex(i);
-        Q_EMIT static_cast<QComboBox*>(c)->activated(i);
-    }
+    static void escolhe(DBLookupComboBox* c, const QString& texto) { fEscolheComecando(c, texto); }
 
     // A date chosen in a picker's calendar, as the user picks it.
     // The map form opened by a list button (include or edit), fn while it
