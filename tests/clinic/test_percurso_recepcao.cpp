@@ -1,21 +1,34 @@
 // The reception desk as a receptionist goes (a user given only the ticks a
-// supervisor makes in the rights editor window), from the main window at
-// 1366x768: at "Recepção" a periodic exam opened for an own client's employee
-// (his occupation shown) and an admission exam for a partner's client's
-// employee (the place chosen), both on today's list, each attendance record
-// opening with no refusal; the status filter; a row
-// opened in the attendance record; yesterday's list offers no "Novo
-// Atendimento"; from "Editar Funcionário" the employee's registration sheet
-// and record envelope previewed and printed to PDF, the PDF read back.
+// supervisor makes in the rights editor window), on a new installation whose
+// supervisor first registers through their windows the attendance unit's
+// doctor, the own client with its work environment, position and admitted
+// employee, and a partner with its client and that client's environment,
+// position and employee. From the main window at 1366x768: at "Recepção" a
+// periodic exam opened for an own client's employee (his occupation shown)
+// and an admission exam for a partner's client's employee (the place
+// chosen), both on today's list, each attendance record opening with no
+// refusal; the status filter; a row opened in the attendance record;
+// yesterday's list offers no "Novo Atendimento"; from "Editar Funcionário"
+// the employee's registration sheet and record envelope previewed and
+// printed to PDF, the PDF read back.
 // VEMO_CAPTURAS: a folder for the pictures (subfolder 71).
 
 #include "PercursoImpressoesSupport.h"
+#include "../clients/PercursoClienteSupport.h"
+#include "../config/NovoUsuarioSupport.h"
 #include "../config/PercursoDireitosSupport.h"
-#include "RecepcaoTestSupport.h"
+#include "../employees/NovoFuncionarioSupport.h"
 
+#include "clients/UCadCli_Contratos.h"
+#include "clients/UCadCli_Parceiros.h"
+#include "clients/UCadParceiros.h"
 #include "clinic/UNovoAtend_Recepcao.h"
 #include "clinic/URecepcao.h"
+#include "config/UCadEmpresas.h"
+#include "core/UPesquisa.h"
 #include "employees/UCadFuncionarios.h"
+#include "finance/Financeiro.h"
+#include "finance/UCadCta_Bancarias.h"
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -33,27 +46,24 @@ using namespace vemo::test;
 namespace {
 
 constexpr int kRecepcionista = 973501;
-constexpr int kMedico = 973502;
 constexpr int kSupervisor = 973503;
-constexpr int kCliente = 973510;
-constexpr int kContrato = 973511;
-constexpr int kAmbiente = 973512;
-constexpr int kCargo = 973513;
-constexpr int kFuncionario = 973520;
-constexpr int kAdmissao = 973530;
-constexpr int kOcupacao = 973531;
 constexpr int kParceiro = 973540;
-constexpr int kClienteParceiro = 973541;
-constexpr int kAmbParceiro = 973542;
-constexpr int kCargoParceiro = 973543;
-constexpr int kFuncParceiro = 973544;
 const QString kSenha = QStringLiteral("B4lc4o");
+const QString kCNPJ = QStringLiteral("11222333000181");
+const QString kCNPJParceiro = QStringLiteral("71407140000127");
+const QString kCNPJClienteParceiro = QStringLiteral("71507150000134");
 
 class PercursoRecepcao : public PercursoImpressoes {
 protected:
     PercursoRecepcao()
         : PercursoImpressoes("71", QStringLiteral("rita71"), kSenha, QStringLiteral("Tecelagem Serra Azul"))
     {
+    }
+
+    static void SetUpTestSuite()
+    {
+        PercursoImpressoes::SetUpTestSuite();
+        finance::registraForms();
     }
 
     void SetUp() override
@@ -68,51 +78,296 @@ protected:
         // The supervisor ticks them in the editor window at the test's start.
         fCriaUsuarioNormal(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
         fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli71"), kSenha);
-        fUnidadeComMedico(kMedico, QStringLiteral("Dra. Lúcia Balcão"));
-        // The own contract client, its place and its admitted employee.
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Tipo_Pessoa, Cliente, Status)"
-                           " VALUES (%1, 'Tecelagem Serra Azul', 'Serra Azul', '11222333000181', 1, 1, 0)")
-                .arg(kCliente));
-        sql(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente, ID_Empresa, Status) VALUES (%1, %2, 1, 0)")
-                .arg(kContrato)
-                .arg(kCliente));
-        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, eSocial, Atendimento) VALUES (%1, %2, 1, 0)")
-                .arg(kCliente)
-                .arg(kContrato));
-        fLugarRecepcao(kCliente, kAmbiente, "Tecelagem", "AMB-T", kCargo, "Tecelão", "CG-T");
-        fFuncionarioRecepcao(kFuncionario, kCliente, "Marta Tecelã", 11, 1);
-        sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Status)"
-                           " VALUES (%1, %2, %3, '2021-05-03', 0)")
-                .arg(kAdmissao)
-                .arg(kCliente)
-                .arg(kFuncionario));
-        sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
-                           " Dta_Inicio, Status) VALUES (%1, %2, 0, %3, %4, '2021-05-03', 0)")
-                .arg(kAdmissao)
-                .arg(kOcupacao)
-                .arg(kAmbiente)
-                .arg(kCargo));
-        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = %1 WHERE ID_Admissao = %2").arg(kOcupacao).arg(kAdmissao));
-        sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = %1, ID_Ocupacao = %2 WHERE ID_Funcionario = %3")
-                .arg(kAdmissao)
-                .arg(kOcupacao)
-                .arg(kFuncionario));
-        // The partner and its client with an employee without admission.
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Parceiro, Status) VALUES"
-                           " (%1, 'Clínica Parceira Sul', 1, 1, 0)")
-                .arg(kParceiro));
-        sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada) VALUES (%1, 1)").arg(kParceiro));
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Cli_Parceiro, Status) VALUES"
-                           " (%1, 'Olaria do Parceiro', 1, 0, 1, 0)")
-                .arg(kClienteParceiro));
-        sql(QStringLiteral("INSERT INTO Cli_Parceiros (ID_Cliente, ID_Parceiro, Bloqueado) VALUES (%1, %2, 1)")
-                .arg(kClienteParceiro)
-                .arg(kParceiro));
-        fLugarRecepcao(kClienteParceiro, kAmbParceiro, "Olaria", "AMB-O", kCargoParceiro, "Oleiro", "CG-O");
-        fFuncionarioRecepcao(kFuncParceiro, kClienteParceiro, "Nei Oleiro", 12, 0);
     }
 
+    // The attendance unit's doctor as the supervisor registers her: a user
+    // who is a physician with her council number (the unit is the provider
+    // company the installation ships).
+    void registraMedica(TFrmPrincipal& frm)
+    {
+        fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Usuários"));
+        bool visto = false;
+        {
+            ModalScope modal(fNovoUsuarioResposta(log,
+                                                  {QStringLiteral("71407140299"), QStringLiteral("Dra. Lúcia Balcão"),
+                                                   QStringLiteral("lucia71"), kSenha, QStringLiteral("71071"),
+                                                   QStringLiteral("SP")},
+                                                  visto));
+            Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+        }
+        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', P.Usuario, P.Profissional, PC.Medico, PC.Nro_CRM)"
+                                          " FROM Pessoas P JOIN Prof_Cfg PC ON PC.ID_Profissional = P.ID_Pessoa"
+                                          " WHERE P.Nro_Docto = '71407140299'"))
+                      .toString(),
+                  QStringLiteral("2|1|0|71071"))
+            << log.texts().join(u'|').toStdString();
+    }
 
+    // The provider company's register completed as its supervisor does on a
+    // new installation, in "Empresas - Unidades": its CNPJ, registrations,
+    // address and contacts (the accounts its contracts bill to are its own
+    // by its CNPJ).
+    void registraEmpresa(TFrmPrincipal& frm)
+    {
+        const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+        fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Empresas - Unidades"));
+        frm.EdTextoPesquisa->setText(QStringLiteral("Empresa Prestadora"));
+        Guard([&] { frm.BtnPesquisaClick(); });
+        ASSERT_EQ(dm.CdsEmpresas->RecordCount(), 1);
+        bool visto = false;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmCadEmpresas*>(d);
+                if (!f)
+                    return int(mrCancel);
+                visto = true;
+                fPreencheCampos(f->Cadastro(),
+                                {{"Fantasia", "Prestadora"}, {"Nro_Docto", "45723174000110"}, {"IE_RG", "110042490114"},
+                                 {"Tipo_End", "R"}, {"Endereco", "Rua da Clínica"}, {"End_Nro", "10"},
+                                 {"Bairro", "Centro"}, {"Cod_Municipio", municipio}, {"Cep", "01001000"}, {"UF", "SP"},
+                                 {"Fone1", "1134567870"}, {"Email", "contato@prestadora.exemplo.com.br"}});
+                fConfirmaJanela(log, f, f->BtnOk);
+                return f->result();
+            });
+            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+        }
+        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    }
+
+    // The client's contract from its record's list, put into force: billed
+    // by the provider on its account, which a new installation lacks, so the
+    // billing's refusal is answered by registering the account there and
+    // then, in the accounts' window, as it offers.
+    void registraContrato(clients::TListasCliente& l)
+    {
+        const QString empresa = valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")).toString();
+        const QDate hoje = QDate::currentDate();
+        const QDate mesPassado = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+        const auto escreve = [](QLineEdit* e, const QString& texto) {
+            vemo::test::digita(e, texto); // typed, as the user types
+            Q_EMIT e->editingFinished();
+        };
+        bool contaVista = false, contratoVisto = false;
+        ModalScope modal([&](QDialog* d) {
+            if (dynamic_cast<TFrmPesquisa*>(d))
+                return fEscolhePesquisa(d, QStringLiteral("Banco do Brasil"));
+            if (auto* conta = dynamic_cast<TFrmCadCta_Bancarias*>(d)) {
+                contaVista = true;
+                conta->LbCadastroBancoClick();
+                escreve(conta->DBEdAg_Codigo, QStringLiteral("1234"));
+                escreve(conta->DBEdAg_Digito, QStringLiteral("5"));
+                escreve(conta->DBEdAg_Nome, QStringLiteral("Centro"));
+                escreve(conta->DBEdCta_Numero, QStringLiteral("71001"));
+                escreve(conta->DBEdCta_Digito, QStringLiteral("7"));
+                conta->PgcContas->setCurrentWidget(conta->TbsSaldos);
+                conta->Cadastro()->FieldByName(QStringLiteral("Dta_SaldoInicial"))->SetValue(QDate(hoje.year(), 1, 1));
+                escreve(conta->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
+                captura(conta, "71", "00c-conta");
+                fConfirmaJanela(log, conta, conta->BtnOk);
+                return conta->result();
+            }
+            auto* k = dynamic_cast<TFrmCadCli_Contratos*>(d);
+            if (!k)
+                return int(mrCancel);
+            contratoVisto = true;
+            digitaData(k->DtpDta_IniContrato, mesPassado.addMonths(-2));
+            k->PgcContrato->setCurrentIndex(1);
+            escreve(k->DBEdVlr_ServMed, QStringLiteral("32,50"));
+            k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
+            for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT})
+                fEscolheComecando(g->Empresa, empresa);
+            // No account yet: registered now, as the refusal offers.
+            log.clear();
+            log.answer(mbYes);
+            k->Painel.BtnOk->click();
+            EXPECT_TRUE(contaVista) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(k->isVisible());
+            for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT}) {
+                fEscolheComecando(g->Conta, QStringLiteral("Banco do Brasil"));
+                log.answer(mbYes);
+                Q_EMIT g->Alterar->linkActivated(QStringLiteral("#"));
+                digitaData(g->UltCobranca, mesPassado);
+            }
+            captura(k, "71", "00d-contrato");
+            log.clear();
+            log.answer(mbYes); // put into force
+            fConfirmaJanela(log, k, k->Painel.BtnOk);
+            return k->result();
+        });
+        fEntraPagina(l.Contratos.Pagina);
+        l.Contratos.BtnIncluir->click();
+        EXPECT_TRUE(contratoVisto) << log.texts().join(u'|').toStdString();
+        // In force, the client's contract, billed on the new account.
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', CC.Status, B.Nome) FROM Cli_Contratos CC"
+                                          " JOIN Cli_AD CA ON CA.ID_Contrato = CC.ID_Contrato"
+                                          " JOIN Cta_Bancarias CB ON CB.ID_CtaBancaria = CC.ID_CtaServMed"
+                                          " JOIN Bancos B ON B.Cod_Banco = CB.Cod_Banco WHERE CC.ID_Cliente = %1")
+                               .arg(m_cliente))
+                      .toString(),
+                  QStringLiteral("0|Banco do Brasil S.A."))
+            << log.texts().join(u'|').toStdString();
+    }
+
+    // The own contract client as the supervisor registers it from the main
+    // window: the client by its CNPJ, then in its record its contract, its
+    // work environment and position, and its employee with his admission to
+    // them.
+    void registraCliente(TFrmPrincipal& frm)
+    {
+        const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+        const QString cnae = valorSql(QStringLiteral("SELECT Cod_CNAE FROM CNAE WHERE Cod_CNAE = '1321900'")).toString();
+        ASSERT_FALSE(cnae.isEmpty());
+        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
+        bool clienteVisto = false;
+        {
+            ModalScope modal(fNovoClienteResposta(
+                log, kCNPJ,
+                {{"Nome", "Tecelagem Serra Azul"}, {"Fantasia", "Serra Azul"}, {"IE_RG", "323456789"},
+                 {"Tipo_End", "R"}, {"Endereco", "Rua dos Teares"}, {"End_Nro", "71"}, {"Bairro", "Centro"},
+                 {"Cod_Municipio", municipio}, {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567871"}},
+                cnae, "71", clienteVisto));
+            Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+        }
+        ASSERT_TRUE(clienteVisto) << log.texts().join(u'|').toStdString();
+        m_cliente = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJ)).toInt();
+        ASSERT_GT(m_cliente, 0) << log.texts().join(u'|').toStdString();
+
+        frm.EdTextoPesquisa->setText(QStringLiteral("Tecelagem Serra Azul"));
+        Guard([&] { frm.BtnPesquisaClick(); });
+        ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+        bool fichaVista = false;
+        NovoFuncionarioVisto funcionario;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* c = dynamic_cast<TFrmCadClientes*>(d);
+                if (!c)
+                    return int(mrCancel);
+                auto* l = c->findChild<clients::TListasCliente*>();
+                EXPECT_NE(l, nullptr);
+                if (!l)
+                    return int(mrCancel);
+                fichaVista = true;
+                c->PgcCliente->setCurrentWidget(c->TbsFinanceiro);
+                registraContrato(*l);
+                fAmbienteECargoNasListas(log, l->Ambientes, l->Cargos, QStringLiteral("Tecelagem"),
+                                         QStringLiteral("AMB-T"), QStringLiteral("Tecelão"), QStringLiteral("CG-T"));
+                {
+                    ModalScope novo(fNovoFuncionarioResposta(
+                        log,
+                        {QStringLiteral("52998224725"), QStringLiteral("Marta Tecelã"), QStringLiteral("12056412545"),
+                         QDate(1987, 9, 14), QStringLiteral("11"), QDate(2021, 5, 3), QStringLiteral("T-11"),
+                         QStringLiteral("Tecelagem Serra Azul"), QStringLiteral("Tecelagem (AMB-T)"),
+                         QStringLiteral("Tecelão (CG-T)")},
+                        funcionario));
+                    fEntraPagina(l->Funcionarios.Pagina);
+                    l->PgcListas->setCurrentWidget(l->Funcionarios.Pagina);
+                    l->Funcionarios.BtnIncluir->click();
+                }
+                captura(c, "71", "00b-cliente");
+                fConfirmaJanela(log, c, c->BtnOk);
+                return c->result();
+            });
+            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+        }
+        ASSERT_TRUE(fichaVista) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(funcionario.ficha && funcionario.admissao && funcionario.ocupacao && funcionario.fechada)
+            << log.texts().join(u'|').toStdString();
+        m_funcionario = valorSql(QStringLiteral("SELECT ID_Funcionario FROM Cli_Funcionarios WHERE ID_Cliente = %1"
+                                                " AND Cod_Funcionario = 11")
+                                     .arg(m_cliente))
+                            .toInt();
+        ASSERT_GT(m_funcionario, 0) << log.texts().join(u'|').toStdString();
+    }
+
+    // The partner's client as the supervisor registers it from the main
+    // window's "Parceiros": from the partner's clients' page the client by its
+    // CNPJ, then in the client's record its work environment and position,
+    // and its employee, without admission.
+    void registraParceiro(TFrmPrincipal& frm)
+    {
+        const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+        const QVariantMap endereco{{"Tipo_End", "R"}, {"Endereco", "Rua das Olarias"}, {"End_Nro", "72"},
+                                   {"Bairro", "Centro"},  {"Cod_Municipio", municipio},   {"Cep", "01001000"},
+                                   {"UF", "SP"},          {"Fone1", "1134567872"}};
+        // The partner itself is written straight in: its register publishes
+        // it to the provider's gateway, which this installation has none of.
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Tipo_Pessoa, Parceiro, Status)"
+                           " VALUES (%1, 'Clínica Parceira Sul', 'Parceira Sul', '%2', 1, 1, 0)")
+                .arg(kParceiro)
+                .arg(kCNPJParceiro));
+        sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada, Prestadora) VALUES (%1, 1, 0)").arg(kParceiro));
+        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Parceiros"));
+        frm.EdTextoPesquisa->setText(QStringLiteral("Clínica Parceira Sul"));
+        Guard([&] { frm.BtnPesquisaClick(); });
+        ASSERT_EQ(dm.CdsParceiros->RecordCount(), 1);
+        bool clienteVisto = false, fichaVista = false;
+        NovoFuncionarioVisto funcionario;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* p = dynamic_cast<TFrmCadParceiros*>(d);
+                if (!p)
+                    return int(mrCancel);
+                p->PgcParceiro->setCurrentWidget(p->TbsPrestClientes);
+                {
+                    ModalScope novo([&](QDialog* e) {
+                        auto* f = dynamic_cast<TFrmCadCli_Parceiros*>(e);
+                        if (!f)
+                            return fPreCadastro(kCNPJClienteParceiro, 1)(e);
+                        clienteVisto = true;
+                        fPreencheCampos(f->Cadastro(), endereco);
+                        fPreencheCampos(f->Cadastro(), {{"Nome", "Olaria do Parceiro"}, {"Fantasia", "Olaria"}});
+                        fConfirmaJanela(log, f, f->BtnOk);
+                        return f->result();
+                    });
+                    p->BtnInCliente->click();
+                }
+                p->Clientes.EdTexto->setText(QStringLiteral("Olaria"));
+                Q_EMIT p->Clientes.EdTexto->returnPressed();
+                EXPECT_EQ(dm.CdsPar_Clientes->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+                {
+                    ModalScope edita([&](QDialog* e) {
+                        auto* f = dynamic_cast<TFrmCadCli_Parceiros*>(e);
+                        if (!f)
+                            return int(mrCancel);
+                        fichaVista = true;
+                        fAmbienteECargoNasListas(log, f->Ambientes, f->Cargos, QStringLiteral("Olaria"),
+                                                 QStringLiteral("AMB-O"), QStringLiteral("Oleiro"),
+                                                 QStringLiteral("CG-O"));
+                        {
+                            ModalScope novo(fNovoFuncionarioResposta(
+                                log, {{}, QStringLiteral("Nei Oleiro"), {}, QDate(1987, 9, 14), QStringLiteral("12")},
+                                funcionario));
+                            f->PgcCli_Parceiros->setCurrentWidget(f->Funcionarios.Pagina);
+                            f->Funcionarios.BtnIncluir->click();
+                        }
+                        fConfirmaJanela(log, f, f->BtnOk);
+                        return f->result();
+                    });
+                    p->BtnEdCliente->click();
+                }
+                p->BtnCancelar->click();
+                return p->result();
+            });
+            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+        }
+        ASSERT_TRUE(clienteVisto && fichaVista) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(funcionario.ficha && funcionario.fechada) << log.texts().join(u'|').toStdString();
+        m_clienteParceiro =
+            valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJClienteParceiro))
+                .toInt();
+        ASSERT_GT(m_clienteParceiro, 0) << log.texts().join(u'|').toStdString();
+        m_funcParceiro = valorSql(QStringLiteral("SELECT ID_Funcionario FROM Cli_Funcionarios WHERE ID_Cliente = %1"
+                                                 " AND Cod_Funcionario = 12")
+                                      .arg(m_clienteParceiro))
+                             .toInt();
+        ASSERT_GT(m_funcParceiro, 0) << log.texts().join(u'|').toStdString();
+    }
+
+    int m_cliente = 0;
+    int m_funcionario = 0;
+    int m_clienteParceiro = 0;
+    int m_funcParceiro = 0;
 
     static void digita(QLineEdit* e, const QString& texto)
     {
@@ -133,22 +388,42 @@ protected:
 
 TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmployeesPrints)
 {
+    // The supervisor registers the client and gives the receptionist her
+    // ticks in the editor window.
     {
-        using C = CaixaEditor;
-        fSupervisorMarcaNoEditor(log, QStringLiteral("sueli71"), kSenha, QStringLiteral("Rita Recepcionista"),
-                                 {{QStringLiteral("Cadastros")},
-                                  {QStringLiteral("Atendimento")},
-                                  {QStringLiteral("Atendimento"), QStringLiteral("Recepção"), {}, {C::Habilitar}},
-                                  {QStringLiteral("Atendimento"),
-                                   QStringLiteral("Atendimentos (Exame Ocupacional ou Exame Médico)"),
-                                   {},
-                                   {C::Consultar, C::Alterar, C::Incluir}},
-                                  {QStringLiteral("Cadastros"), QStringLiteral("Funcionários"), {}, {C::Consultar, C::Alterar}},
-                                  {QStringLiteral("Cadastros"), QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}}},
-                                 "71");
+        RespostaLogin sueli{QStringLiteral("sueli71"), kSenha};
+        auto sup = fIniciaPrograma(sueli);
+        registraMedica(*sup);
         if (HasFatalFailure())
             return;
+        registraEmpresa(*sup);
+        if (HasFatalFailure())
+            return;
+        registraCliente(*sup);
+        if (HasFatalFailure())
+            return;
+        registraParceiro(*sup);
+        if (HasFatalFailure())
+            return;
+        using C = CaixaEditor;
+        fDireitosNoEditor(*sup, log, QStringLiteral("Rita Recepcionista"),
+                          {{QStringLiteral("Cadastros")},
+                           {QStringLiteral("Atendimento")},
+                           {QStringLiteral("Atendimento"), QStringLiteral("Recepção"), {}, {C::Habilitar}},
+                           {QStringLiteral("Atendimento"), QStringLiteral("Atendimentos (Exame Ocupacional ou Exame Médico)"),
+                            {}, {C::Consultar, C::Alterar, C::Incluir}},
+                           {QStringLiteral("Cadastros"), QStringLiteral("Funcionários"), {}, {C::Consultar, C::Alterar}},
+                           {QStringLiteral("Cadastros"), QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}}},
+                          "71");
+        if (HasFatalFailure())
+            return;
+        sup.reset();
+        pLogoutServidor();
     }
+    const int cliente = m_cliente;
+    const int funcionario = m_funcionario;
+    const int clienteParceiro = m_clienteParceiro;
+    const int funcParceiro = m_funcParceiro;
     auto frm = inicia();
     frm->resize(1366, 768);
     frm->show();
@@ -190,7 +465,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                 if (!n)
                     return int(mrCancel);
                 n->show();
-                digita(n->EdID_Cliente, QString::number(kCliente));
+                digita(n->EdID_Cliente, QString::number(cliente));
                 digita(n->EdCod_Funcionario, QStringLiteral("11"));
                 EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Contrato"));
                 EXPECT_TRUE(n->RBtnPeriodico->isChecked());
@@ -214,7 +489,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                 EXPECT_EQ(n->EdNome_Empresa->text(), QStringLiteral("Tecelagem Serra Azul")) << "the company remembered";
                 n->RBtnParceiro->click();
                 EXPECT_TRUE(n->EdNome_Empresa->text().isEmpty());
-                digita(n->EdID_Cliente, QString::number(kClienteParceiro));
+                digita(n->EdID_Cliente, QString::number(clienteParceiro));
                 digita(n->EdCod_Funcionario, QStringLiteral("12"));
                 EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Parceiro: Clínica Parceira Sul"));
                 n->RBtnAdmissional->click();
@@ -229,14 +504,14 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
         }
         EXPECT_EQ(abertos, 2) << log.texts().join(u'|').toStdString();
         ClientDataSet* l = r->Lista();
-        EXPECT_EQ(funcionarios(l), (QList<int>{kFuncionario, kFuncParceiro}));
+        EXPECT_EQ(funcionarios(l), (QList<int>{funcionario, funcParceiro}));
         captura(r, "71", "06-lista-do-dia");
 
         // The status filter: both open, none released.
         const struct {
             int status;
             QList<int> esperados;
-        } filtros[] = {{1, {kFuncionario, kFuncParceiro}}, {2, {}}, {0, {kFuncionario, kFuncParceiro}}};
+        } filtros[] = {{1, {funcionario, funcParceiro}}, {2, {}}, {0, {funcionario, funcParceiro}}};
         for (const auto& f : filtros) {
             r->CmbEStatus->setCurrentIndex(f.status);
             r->CmbEStatusChange();
@@ -244,7 +519,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
         }
 
         // A row opened: the partner's admission exam, its detail.
-        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), kFuncParceiro));
+        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), funcParceiro));
         EXPECT_EQ(r->EdTipoExame->text(), QStringLiteral("Admissional"));
         EXPECT_EQ(r->EdEmpresa->text(), QStringLiteral("Olaria do Parceiro"));
         EXPECT_EQ(r->EdAmbiente->text(), QStringLiteral("Olaria (AMB-O)"));
@@ -255,7 +530,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                 if (!a)
                     return int(mrCancel);
                 aberto = true;
-                EXPECT_EQ(fInteiroCampo(a->Atendimento(), "ID_Funcionario"), kFuncParceiro);
+                EXPECT_EQ(fInteiroCampo(a->Atendimento(), "ID_Funcionario"), funcParceiro);
                 EXPECT_EQ(a->EdNome_Empresa->text(), QStringLiteral("Olaria do Parceiro"));
                 return int(mrCancel);
             });
@@ -272,7 +547,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
 
         // The own client's employee's record: the registration sheet and the
         // record envelope printed.
-        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), kFuncionario));
+        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), funcionario));
         bool ficha = false;
         {
             ModalScope cadastro([&](QDialog* d2) {
@@ -309,10 +584,10 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(concat_ws(':', ID_Funcionario, Tipo_Exame, Atendimento,"
                                       " ID_Prestadora, Orig_Registro, ID_UnidAtend), ',' ORDER BY ID_Funcionario)"
                                       " FROM Atendimentos WHERE ID_Funcionario IN (%1, %2)")
-                           .arg(kFuncionario)
-                           .arg(kFuncParceiro))
+                           .arg(funcionario)
+                           .arg(funcParceiro))
                   .toString(),
-              QStringLiteral("%1:3:0:0:1,%2:2:2:%3:0:1").arg(kFuncionario).arg(kFuncParceiro).arg(kParceiro));
+              QStringLiteral("%1:3:0:0:1,%2:2:2:%3:0:1").arg(funcionario).arg(funcParceiro).arg(kParceiro));
 
     // The prints, read back from their PDFs.
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Vemo® q5 - Ficha Cadastral"),

@@ -6,6 +6,7 @@
 // Acesso" and leaves; the doctor's first login asks for a new password, and
 // his main window opens what his rights allow and refuses the rest.
 
+#include "NovoUsuarioSupport.h"
 #include "PercursoTestSupport.h"
 
 #include "config/UCadUsuarios.h"
@@ -76,40 +77,26 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
     // Include: the pre-check with the CPF, then the record.
     bool visto = false;
     {
-        ModalScope modal([&](QDialog* d) {
-            auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
-            if (!f)
-                return fPreCadastro(QStringLiteral("52998224725"))(d);
-            visto = true;
-            EXPECT_EQ(f->Modo(), 0);
-            EXPECT_EQ(f->DBEdNro_Docto->text(), QStringLiteral("529.982.247-25"));
-            EXPECT_EQ(f->windowTitle(), QStringLiteral("Vemo® q5 - Usuários - Incluindo novo registro"));
-            digita(f->DBEdNome, QStringLiteral("Pedro Álvares Médico"));
-            f->EdUsuario->setText(QStringLiteral("pedro"));
-            f->EdSenha->setText(QStringLiteral("Ini12"));
-            f->DBCkbProfissional->click();
-            TFrmCadUsuarios::Profissao medico = f->Profissoes.first();
-            EXPECT_STREQ(medico.flag, "Medico");
-            medico.Ckb->click();
-            EXPECT_FALSE(medico.Nro->isReadOnly());
-            digita(medico.Nro, QStringLiteral("123456"));
-            escolhe(medico.UF, QStringLiteral("SP"));
-            // His password is his own to change: the first login asks him
-            // for one.
-            EXPECT_TRUE(f->DBCkbAlt_Senha->isChecked());
-            f->DBCkbAlt_Senha->click();
-            captura(f, pasta, "04-novo-usuario-geral");
-            // The form fits a 1366 x 768 screen with its title bar.
-            EXPECT_LE(f->minimumSizeHint().width(), 1366);
-            EXPECT_LE(f->minimumSizeHint().height(), 730);
-            f->PgcUsuarios->setCurrentWidget(f->TsDadosPessoais);
-            digita(f->DBEdEmail, QStringLiteral("pedro@clinica.com.br"));
-            captura(f, pasta, "05-novo-usuario-dados-pessoais");
-            log.clear();
-            f->BtnOk->click();
-            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
-            return f->result();
-        });
+        ModalScope modal(fNovoUsuarioResposta(
+            log,
+            {QStringLiteral("52998224725"), QStringLiteral("Pedro Álvares Médico"), QStringLiteral("pedro"),
+             QStringLiteral("Ini12"), QStringLiteral("123456"), QStringLiteral("SP")},
+            visto, [&](TFrmCadUsuarios& f) {
+                EXPECT_EQ(f.Modo(), 0);
+                EXPECT_EQ(f.DBEdNro_Docto->text(), QStringLiteral("529.982.247-25"));
+                EXPECT_EQ(f.windowTitle(), QStringLiteral("Vemo® q5 - Usuários - Incluindo novo registro"));
+                // His password is his own to change: the first login asks him
+                // for one.
+                EXPECT_TRUE(f.DBCkbAlt_Senha->isChecked());
+                f.DBCkbAlt_Senha->click();
+                captura(&f, pasta, "04-novo-usuario-geral");
+                // The form fits a 1366 x 768 screen with its title bar.
+                EXPECT_LE(f.minimumSizeHint().width(), 1366);
+                EXPECT_LE(f.minimumSizeHint().height(), 730);
+                f.PgcUsuarios->setCurrentWidget(f.TsDadosPessoais);
+                digita(f.DBEdEmail, QStringLiteral("pedro@clinica.com.br"));
+                captura(&f, pasta, "05-novo-usuario-dados-pessoais");
+            }));
         Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
     }
     ASSERT_TRUE(visto);

@@ -9,6 +9,7 @@
 // being attended there; the dismissal, refused too while he is attended, and
 // then the reactivation.
 
+#include "NovoFuncionarioSupport.h"
 #include "PercursoAdmissaoSupport.h"
 #include "../config/PercursoDireitosSupport.h"
 
@@ -206,60 +207,18 @@ TEST_F(PercursoAdmissao, AUserWithoutTheDeleteRightSavesANewEmployeeWithHisAdmis
     Guard([&] { frm->BtnPesquisaClick(); });
     ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
     const QDate admissao = QDate::currentDate().addMonths(-1);
-    bool fichaVista = false, admissaoVista = false, ocupacaoVista = false, fechada = false;
+    NovoFuncionarioVisto visto;
+    const auto novo = fNovoFuncionarioResposta(log,
+                                               {cpf, QStringLiteral("Rosa Nova Forneira"), QStringLiteral("12056412545"),
+                                                QDate(1988, 3, 9), {}, admissao, QStringLiteral("M-301"),
+                                                QStringLiteral("Metalúrgica Ribeira Ltda"),
+                                                QStringLiteral("Fundição (AMB-01)"), QStringLiteral("Forneiro (CG-01)")},
+                                               visto);
     log.clear();
     ModalScope modal([&](QDialog* d) {
-        if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
-            pre->MaskEdNro_Docto->SetText(cpf);
-            pre->BtnOk->click();
-            return pre->result();
-        }
-        if (auto* o = dynamic_cast<TFrmCadFunc_Lotacoes*>(d)) {
-            ocupacaoVista = true;
-            escolhe(o->DBLkpCmbLocal, QStringLiteral("Metalúrgica Ribeira Ltda"));
-            escolhe(o->DBLkpCmbAmbiente, QStringLiteral("Fundição (AMB-01)"));
-            escolhe(o->DBLkpCmbCargo, QStringLiteral("Forneiro (CG-01)"));
-            o->RdgS2240->findChildren<QRadioButton*>().at(0)->click(); // "Não Transmitir"
-            o->BtnOk->click();
-            EXPECT_EQ(o->result(), mrOk) << log.texts().join(u'|').toStdString();
-            return o->result();
-        }
-        if (auto* a = dynamic_cast<TFrmCadFunc_Admissoes*>(d)) {
-            admissaoVista = true;
-            digitaData(a->DtpDta_Admissao, admissao);
-            escreve(a->DBEdMatricula, QStringLiteral("M-301"));
-            log.answer(mbYes); // "Deseja salvar (Gravar) as informações e prosseguir?"
-            a->BtnInOcupacao->click();
-            EXPECT_EQ(a->CdsFunc_Lotacoes->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-            a->BtnOk->click();
-            EXPECT_EQ(a->result(), mrOk) << log.texts().join(u'|').toStdString();
-            return a->result();
-        }
-        if (auto* f = dynamic_cast<TFrmCadFuncionarios*>(d)) {
-            fichaVista = true;
-            f->Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Rosa Nova Forneira"));
-            f->Cadastro()->FieldByName(QStringLiteral("CCM_NIT"))->SetAsString(QStringLiteral("12056412545"));
-            if (!f->CdsPess_Fisica->IsEditing())
-                f->CdsPess_Fisica->Edit();
-            f->CdsPess_Fisica->FieldByName(QStringLiteral("Dta_Nascimento"))
-                ->SetAsDateTime(QDateTime(QDate(1988, 3, 9), {}));
-            f->DtpDta_Nascimento->setDate(QDate(1988, 3, 9));
-            // The admission saves the new employee first.
-            f->PgcFuncionario->setCurrentWidget(f->TabShtAdmissoes);
-            log.answer(mbYes);
-            f->BtnInFunc_Admissoes->click();
-            // The final Confirmar.
-            f->BtnOk->click();
-            fechada = !f->isVisible();
-            if (!fechada) {
-                log.answer(mbYes); // leave, losing what was typed
-                f->BtnCancelar->click();
-            }
-            return f->result();
-        }
         auto* c = dynamic_cast<TFrmCadClientes*>(d);
         if (!c)
-            return int(mrCancel);
+            return novo(d);
         auto* l = c->findChild<clients::TListasCliente*>();
         EXPECT_NE(l, nullptr);
         if (!l)
@@ -270,8 +229,8 @@ TEST_F(PercursoAdmissao, AUserWithoutTheDeleteRightSavesANewEmployeeWithHisAdmis
         return c->result();
     });
     Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
-    EXPECT_TRUE(fichaVista && admissaoVista && ocupacaoVista) << log.texts().join(u'|').toStdString();
-    EXPECT_TRUE(fechada) << log.texts().join(u'|').toStdString();
+    EXPECT_TRUE(visto.ficha && visto.admissao && visto.ocupacao) << log.texts().join(u'|').toStdString();
+    EXPECT_TRUE(visto.fechada) << log.texts().join(u'|').toStdString();
     EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
     // The employee, his link with the client, his admission and occupation;
     // no observation row, none typed.

@@ -7,6 +7,7 @@
 
 #include "../config/CadastrosTestSupport.h"
 #include "../config/PercursoTestSupport.h"
+#include "../clients/PercursoClienteSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -277,15 +278,7 @@ protected:
     }
 
     // A page of the client record shown, every tab that holds it entered.
-    static void entraPagina(QWidget* pagina)
-    {
-        for (QWidget* w = pagina; w; w = w->parentWidget()) {
-            QWidget* pilha = w->parentWidget();
-            auto* t = pilha ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
-            if (t && t->indexOf(w) >= 0)
-                t->setCurrentWidget(w);
-        }
-    }
+    static void entraPagina(QWidget* pagina) { fEntraPagina(pagina); }
 
     // The risk-map list of the establishment (0: the client company).
     static void entraMapas(clients::TListasCliente& l, int local)
@@ -300,15 +293,7 @@ protected:
     }
 
     // An item of a lookup list chosen as the user does.
-    static void escolhe(DBLookupComboBox* c, const QString& texto)
-    {
-        c->showPopup();
-        c->hidePopup();
-        const int i = c->findText(texto, Qt::MatchStartsWith);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        c->setCurrentIndex(i);
-        Q_EMIT static_cast<QComboBox*>(c)->activated(i);
-    }
+    static void escolhe(DBLookupComboBox* c, const QString& texto) { fEscolheComecando(c, texto); }
 
     // A date chosen in a picker's calendar, as the user picks it.
     // The map form opened by a list button (include or edit), fn while it
@@ -415,13 +400,7 @@ protected:
 
     // A dialog's OK clicked: the dialog closes, else the messages it showed
     // are the failure's.
-    void confirma(QDialog* f, QPushButton* ok)
-    {
-        const qsizetype antes = log.texts().size();
-        ok->click();
-        EXPECT_FALSE(f->isVisible()) << f->objectName().toStdString() << ": "
-                                     << log.texts().mid(antes).join(u'|').toStdString();
-    }
+    void confirma(QDialog* f, QPushButton* ok) { fConfirmaJanela(log, f, ok); }
 
     // The answer to the main window's "Incluir" of a client: the person
     // pre-check with the CNPJ, then the new record given the values, the
@@ -429,21 +408,7 @@ protected:
     std::function<int(QDialog*)> fNovoCliente(const QString& sCNPJ, const QVariantMap& valores, const QString& sCNAE,
                                               const char* sPasta, bool& visto)
     {
-        return [this, sCNPJ, valores, sCNAE, sPasta, &visto](QDialog* d) {
-            auto* f = dynamic_cast<TFrmCadClientes*>(d);
-            if (!f)
-                return fPreCadastro(sCNPJ, 1)(d);
-            visto = true;
-            EXPECT_EQ(f->Modo(), 0);
-            ClientDataSet* p = f->Cadastro();
-            for (auto it = valores.begin(); it != valores.end(); ++it)
-                p->FieldByName(it.key())->SetValue(it.value());
-            f->EdCod_CNAE->SetText(sCNAE);
-            f->pSaiCNAE();
-            captura(f, sPasta, "01-cliente-novo");
-            confirma(f, f->BtnOk);
-            return f->result();
-        };
+        return fNovoClienteResposta(log, sCNPJ, valores, sCNAE, sPasta, visto);
     }
 
     // The establishment's first map included from its list and saved by

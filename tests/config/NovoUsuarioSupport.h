@@ -1,0 +1,59 @@
+#pragma once
+// A new user as the supervisor registers him from the main window's
+// "Usuários": the person pre-check with his CPF, his name, login and
+// password and, for a physician, the professional's box and the physician's
+// with his council number and state, then confirmed.
+
+#include "PercursoTestSupport.h"
+
+#include "config/UCadUsuarios.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupComboBox.h"
+
+#include <functional>
+
+namespace vemo::test {
+
+struct NovoUsuario {
+    QString cpf;
+    QString nome;
+    QString login;
+    QString senha;
+    QString crm;   // a physician's council number (none: no professional)
+    QString ufCrm; // its state
+};
+
+// The answer to the dialogs of the list's "Incluir" of a user; antesDeConfirmar
+// runs on the record filled in, before its Confirmar (visto set).
+inline std::function<int(QDialog*)> fNovoUsuarioResposta(vemo::testing::MessageLog& log, const NovoUsuario& u,
+                                                         bool& visto,
+                                                         const std::function<void(TFrmCadUsuarios&)>& antesDeConfirmar = {})
+{
+    return [&log, u, &visto, antesDeConfirmar](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
+        if (!f)
+            return fPreCadastro(u.cpf)(d);
+        visto = true;
+        digita(f->DBEdNome, u.nome);
+        f->EdUsuario->setText(u.login);
+        f->EdSenha->setText(u.senha);
+        if (!u.crm.isEmpty()) {
+            f->DBCkbProfissional->click();
+            TFrmCadUsuarios::Profissao medico = f->Profissoes.first();
+            EXPECT_STREQ(medico.flag, "Medico");
+            medico.Ckb->click();
+            EXPECT_FALSE(medico.Nro->isReadOnly());
+            digita(medico.Nro, u.crm);
+            escolhe(medico.UF, u.ufCrm);
+        }
+        if (antesDeConfirmar)
+            antesDeConfirmar(*f);
+        log.clear();
+        f->BtnOk->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        return f->result();
+    };
+}
+
+} // namespace vemo::test
