@@ -383,7 +383,11 @@ RetornoRPS fLeRetornoRPS(const QByteArray& arquivo, const QString& sCCM)
     for (QString& l : linhas)
         if (l.endsWith(u'\r'))
             l.chop(1);
-    if (linhas.isEmpty() || linhas.first().left(12) != QStringLiteral("1001") + sCCM) {
+    // The header names the CCM as the batch wrote it: its digits, zero-filled
+    // to 8 (a CCM of 7 digits goes out and comes back as 8).
+    const QString ccm = digitos(sCCM);
+    const QString ccmArquivo = ccm.isEmpty() || ccm.size() > 8 ? sCCM : ccm.rightJustified(8, u'0');
+    if (linhas.isEmpty() || linhas.first().left(12) != QStringLiteral("1001") + ccmArquivo) {
         r.Erro = QStringLiteral("Operação abortada. Seu número da inscrição municipal não confere com o número do "
                                 "arquivo de retorno NF-e.");
         return r;

@@ -128,7 +128,7 @@ struct RetornoRPS {
     bool Ok() const { return Erro.isEmpty(); }
 };
 // Reads a return file of the company whose municipal registration is sCCM (as
-// stored). A header of another registration is refused before any line is
+// stored; its header names it as the batch writes it). A header of another registration is refused before any line is
 // read; a malformed line refuses the whole file with its line number, and so
 // does a file without its trailer (cut short), naming it incomplete.
 RetornoRPS fLeRetornoRPS(const QByteArray& arquivo, const QString& sCCM);

@@ -409,6 +409,17 @@ TEST(RetornoRPS, ACCMTypedWithPunctuationReadsItsOwnReturn)
     ASSERT_TRUE(doze.Ok()) << doze.Erro.toStdString();
     EXPECT_EQ(doze.Notas[0].Cod_NF, Q_INT64_C(123456789012));
     EXPECT_EQ(fCCMArmazenado(QStringLiteral("ISENTO")), QStringLiteral("ISENTO")) << "letters stay";
+    // A CCM of 7 digits goes out zero-filled to 8 and its return is read;
+    // another company's CCM is refused.
+    e.CCM_NIT = fCCMArmazenado(QStringLiteral("123.456-7"));
+    const ArquivoRPS curto = fGeraArquivoRPS(e, {rps()}, fDataEmissaoPadraoRPS());
+    ASSERT_TRUE(curto.Ok()) << curto.Erro.toStdString();
+    EXPECT_EQ(curto.Conteudo.mid(4, 8), QByteArray("01234567"));
+    QByteArray retornoCurto = "1001" + curto.Conteudo.mid(4, 8) + "2026030120260331\r\n";
+    retornoCurto += linhaRetorno("00000321", "", "000000001234", "20260310", ' ', "");
+    retornoCurto += "9" "0000001" "000000000100000" "000000000000000" "000000000005000" "000000000001500" "\r\n";
+    EXPECT_TRUE(fLeRetornoRPS(retornoCurto, e.CCM_NIT).Ok());
+    EXPECT_FALSE(fLeRetornoRPS(retornoCurto, QStringLiteral("1234568")).Ok());
 }
 
 // --- Invoice cancellation ----------------------------------------------------------------------
