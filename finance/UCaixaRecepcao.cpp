@@ -294,7 +294,7 @@ TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
     connect(CmbOrdem, &QComboBox::currentIndexChanged, this, [this](int i) { Guard([this, i] { CmbOrdemChange(i); }); });
     connect(EdTextoPesquisa, &QLineEdit::textEdited, this,
             [this](const QString& t) { Guard([this, t] { EdTextoPesquisaChange(t); }); });
-    resize(1360, 720);
+    resize(1360, kMaxFormHeight);
 }
 
 QString TFrmCaixaRecepcao::EmpresaLogada() const
