@@ -229,6 +229,8 @@ TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
     QFont fr = LbResumo->font();
     fr.setBold(true);
     LbResumo->setFont(fr);
+    // The day's long date breaks into a second line rather than being cut.
+    LbResumo->setWordWrap(true);
     gr->addWidget(LbResumo, 0, 0, 1, 3);
     gr->addWidget(new QLabel(QStringLiteral("Quantidade"), resumo), 1, 1);
     gr->addWidget(new QLabel(QStringLiteral("Valor"), resumo), 1, 2);
