@@ -231,9 +231,9 @@ TFrmCadCli_Lotacoes::TFrmCadCli_Lotacoes(QWidget* parent) : TFrmCadastro(15, par
     LbcodLotacaoObrig = asterisco(TsComplementos, "LbcodLotacaoObrig");
     c->addWidget(LbcodLotacaoObrig, 0, 2, Qt::AlignLeft | Qt::AlignTop);
     auto* ajuda = MakeLabel(TsComplementos, "LbAjudacodLotacao",
-                            QStringLiteral(" Preenchimento obrigatório e exclusivo se {localAmb} = [2]. Se informado, "
-                                           "deve ser um código existente em S-1020 - Tabela de Lotações Tributárias "
-                                           "com o campo {tpLotacao} = [03,04,05,06,07,08,09]. "));
+                            QStringLiteral(" Preenchimento obrigatório e exclusivo se o Estabelecimento for \"Terceiros\". "
+                                           "Se informado, deve ser um código existente em S-1020 - Tabela de Lotações "
+                                           "Tributárias com o tipo de lotação 03, 04, 05, 06, 07, 08 ou 09. "));
     ajuda->setWordWrap(true);
     c->addWidget(ajuda, 2, 0, 1, 3);
     DBMemodscAmb = campoDetalhe<DBMemo>(c, TsComplementos, DsCli_LotaObs, "LbdscAmb",

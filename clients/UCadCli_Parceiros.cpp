@@ -115,7 +115,7 @@ TFrmCadCli_Parceiros::TFrmCadCli_Parceiros(QWidget* parent)
     pCriaPCMSO();
     Funcionarios = fLista("Funcionarios", QStringLiteral("Funcionários"), 160);
     ConnectGuarded(PgcCli_Parceiros, &QTabWidget::currentChanged, this, [this] { pEntraPagina(); });
-    resize(1000, 720);
+    resize(1000, kMaxFormHeight);
 }
 
 void TFrmCadCli_Parceiros::pCriaGeral()

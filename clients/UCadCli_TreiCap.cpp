@@ -202,7 +202,7 @@ TFrmCadCli_TreiCap::TFrmCadCli_TreiCap(QWidget* parent)
     ConnectGuarded(BtnInProfissional, &QPushButton::clicked, this, [this] { BtnInProfissionalClick(); });
     ConnectGuarded(BtnExProfissional, &QPushButton::clicked, this, [this] { BtnExProfissionalClick(); });
     ConnectGuarded(DBGrideSocial_Eventos, &DBGrid::dblClicked, this, [this] { DBGrideSocial_EventosDblClick(); });
-    resize(960, 680);
+    resize(960, kMaxFormHeight);
 }
 
 bool TFrmCadCli_TreiCap::Gravado() const

@@ -14,6 +14,7 @@
 #include "core/UValidacao.h"
 #include "core/rules/UTextos.h"
 
+#include "platform/ui/Widgets.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/MaskEdit.h"
@@ -96,7 +97,10 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     pCriaESocial();
     new clients::TListasCliente(this, PgcCliente);
     ConnectGuarded(PgcCliente, &QTabWidget::currentChanged, this, [this] { PgcClienteChange(); });
-    resize(980, 720);
+    // The pages of fields scroll: the buttons stay on a 768-pixel screen.
+    for (QWidget* pagina : {TbsGeral, TbsFinanceiro, TbsESocial})
+        MakeScrolling(pagina);
+    resize(980, kMaxFormHeight);
 }
 
 ClientDataSet* TFrmCadClientes::fSatelite(const char* sNome, const char* sProvedor)

@@ -103,7 +103,9 @@ TFrmCadFornecedores::TFrmCadFornecedores(QWidget* parent)
     pCriaExames();
     ConnectGuarded(PgcFornecedor, &QTabWidget::currentChanged, this, [this] { pEntraPagina(); });
     ConnectGuarded(PgcGeral, &QTabWidget::currentChanged, this, [this] { pEntraPagina(); });
-    resize(1000, 720);
+    // The general page scrolls: the buttons stay on a 768-pixel screen.
+    MakeScrolling(TbsGeral);
+    resize(1000, kMaxFormHeight);
 }
 
 void TFrmCadFornecedores::pCriaGeral()

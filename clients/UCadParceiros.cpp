@@ -199,7 +199,7 @@ TFrmCadParceiros::TFrmCadParceiros(QWidget* parent)
         d->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) { ownerData = fComandoGravacao(); };
     ConnectGuarded(PgcParceiro, &QTabWidget::currentChanged, this, [this] { pEntraPagina(); });
     ConnectGuarded(PgcGeral, &QTabWidget::currentChanged, this, [this] { pEntraPagina(); });
-    resize(1040, 730);
+    resize(1040, kMaxFormHeight);
 }
 
 // --- Pages ---------------------------------------------------------------------------------------

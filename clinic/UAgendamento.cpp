@@ -305,7 +305,7 @@ TFrmAgendamento::TFrmAgendamento(QWidget* parent) : FormBase(parent)
             return QColor(0xF5, 0xF5, 0xF5);
         return QColor(Qt::white);
     });
-    resize(1300, 700);
+    resize(1300, kMaxFormHeight);
 }
 
 TFrmAgendamento::~TFrmAgendamento() = default;

@@ -137,7 +137,7 @@ TFrmAtend_AcVisual::~TFrmAtend_AcVisual()
 
 void TFrmAtend_AcVisual::pMonta()
 {
-    resize(1000, 700);
+    resize(1000, kMaxFormHeight);
     auto* raiz = new QVBoxLayout(this);
     raiz->setSpacing(6);
 

@@ -137,7 +137,7 @@ TFrmAtend_Audio::TFrmAtend_Audio(QWidget* parent) : FormBase(parent), DsAtendime
 
 void TFrmAtend_Audio::pMonta()
 {
-    resize(1352, 720);
+    resize(1352, kMaxFormHeight);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 6, 6, 6);
 

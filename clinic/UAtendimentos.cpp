@@ -165,7 +165,7 @@ QList<QWidget*> TFrmAtendimentos::Abas() const
 void TFrmAtendimentos::pMonta()
 {
     // Shown maximised; the size it has without a window manager fits 1366x768 as well.
-    resize(1360, 720);
+    resize(1360, kMaxFormHeight);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 6, 6, 6);
 

@@ -233,7 +233,7 @@ TFrmConsultorio::TFrmConsultorio(QWidget* parent) : FormBase(parent)
     DBGridPront_Anexo->setItemDelegateForColumn(3, new ImagemCelula(DBGridPront_Anexo, [](const QVariant& v) {
         return v.isNull() || v.toString().trimmed().isEmpty() ? QPixmap() : fImagemVisualizar();
     }));
-    resize(1300, 700);
+    resize(1300, kMaxFormHeight);
 }
 
 TFrmConsultorio::~TFrmConsultorio()

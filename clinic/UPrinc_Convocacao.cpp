@@ -263,7 +263,7 @@ TFrmPrinc_Convocacao::TFrmPrinc_Convocacao(QWidget* parent) : FormBase(parent)
     raiz->addWidget(filtros);
     raiz->addLayout(meio, 1);
     raiz->addWidget(impressao);
-    resize(1280, 700);
+    resize(1280, kMaxFormHeight);
 
     ConnectGuarded(EdID_Cliente, &QLineEdit::editingFinished, this, [this] { EdID_ClienteExit(); });
     connect(LbPesqEmpresa, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqEmpresaClick(); }); });

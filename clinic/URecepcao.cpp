@@ -173,7 +173,7 @@ TFrmRecepcao::TFrmRecepcao(QWidget* parent) : FormBase(parent)
     DBGridGrade->setItemDelegateForColumn(4, new ImagemCelula(DBGridGrade, [](const QVariant& v) {
         return fImagemMarca(clinic::fMarcaStatus(v));
     }));
-    resize(1300, 700);
+    resize(1300, kMaxFormHeight);
 }
 
 TFrmRecepcao::~TFrmRecepcao() = default;

@@ -321,7 +321,7 @@ TFrmCadProdutos::TFrmCadProdutos(QWidget* parent) : TFrmCadProduto(kModuloProdut
     GradeDados->setColumnStretch(2, 1);
     GradeDados->setColumnStretch(3, 1);
     GradeDados->setRowStretch(13, 1);
-    resize(900, 680);
+    resize(900, kMaxFormHeight);
 }
 
 void TFrmCadProdutos::pNovoRegistro()

@@ -125,7 +125,9 @@ TFrmCadProspects::TFrmCadProspects(QWidget* parent) : TFrmCadPessoaJuridica(kMod
         pEntraAbasGerais();
         pHabBotoes();
     });
-    resize(1000, 700);
+    // The general page scrolls: the buttons stay on a 768-pixel screen.
+    MakeScrolling(PgcProspect->widget(0));
+    resize(1000, kMaxFormHeight);
 }
 
 void TFrmCadProspects::pCriaComercial()

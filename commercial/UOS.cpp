@@ -358,7 +358,7 @@ TFrmOS::TFrmOS(QWidget* parent) : TFrmLinhaCadastro("FrmOS", QStringLiteral("Vem
             });
         });
     }
-    resize(1180, 700);
+    resize(1180, kMaxFormHeight);
 }
 
 bool TFrmOS::eventFilter(QObject* watched, QEvent* event)

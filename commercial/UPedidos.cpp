@@ -335,7 +335,7 @@ TFrmPedidos::TFrmPedidos(QWidget* parent)
 
     CdsVendedor_Cfg = new ClientDataSet(this);
     CdsVendedor_Cfg->setObjectName(QStringLiteral("CdsVendedor_Cfg"));
-    resize(1180, 700);
+    resize(1180, kMaxFormHeight);
 }
 
 qint16 TFrmPedidos::ModuloPedido() const

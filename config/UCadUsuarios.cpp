@@ -20,6 +20,7 @@
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
 
+#include "platform/ui/Widgets.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Currency.h"
 #include "platform/data/Format.h"
@@ -483,7 +484,9 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
                 d.FieldByName(QString::fromLatin1(campo))->SetAsInteger(fID());
         };
     }
-    resize(900, 680);
+    // The general page scrolls: the buttons stay on a 768-pixel screen.
+    MakeScrolling(TsGeral);
+    resize(900, kMaxFormHeight);
 }
 
 int TFrmCadUsuarios::fTipo() const
@@ -617,7 +620,7 @@ void TFrmCadUsuarios::pRegistroMostrado()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (QLayout* l = layout())
         l->activate();
-    resize(QSize(900, 680).expandedTo(minimumSize()));
+    resize(QSize(900, kMaxFormHeight).expandedTo(minimumSize()));
 }
 
 void TFrmCadUsuarios::pMostraEndereco()

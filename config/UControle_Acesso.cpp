@@ -214,7 +214,7 @@ TFrmControle_Acesso::TFrmControle_Acesso(QWidget* parent) : FormBase(parent)
             pCarregaMembros();
     });
     // Every column at once, within a 1366x768 screen and its task bar.
-    resize(1160, 680);
+    resize(1160, kMaxFormHeight);
 }
 
 void TFrmControle_Acesso::pColunasFixas(QGridLayout* Grade) const

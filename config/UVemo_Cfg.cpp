@@ -514,7 +514,7 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
     ConnectGuarded(BtnEmailTeste, &QPushButton::clicked, this, [this] { BtnEmailTesteClick(); });
     ConnectGuarded(PgcCfg, &QTabWidget::currentChanged, this, [this](int i) { pPagina(i); });
     ConnectGuarded(DBCkbLemb_Compromisso, &QCheckBox::clicked, this, [this] { pHabLembretes(); });
-    resize(860, 720);
+    resize(860, kMaxFormHeight);
 }
 
 void TFrmVemo_Cfg::FormShow()

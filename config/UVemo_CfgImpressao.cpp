@@ -287,7 +287,7 @@ TFrmVemo_CfgImpressao::TFrmVemo_CfgImpressao(ClientDataSet* Cds, QWidget* parent
     layout->addWidget(LbDsc_Impressao);
     layout->addLayout(meio, 1);
     layout->addWidget(painelBotoes.Panel);
-    resize(980, 720);
+    resize(980, kMaxFormHeight);
 }
 
 ClientDataSet* TFrmVemo_CfgImpressao::Layout() const

@@ -307,9 +307,16 @@ TFrmCompromissos::TFrmCompromissos(QWidget* parent) : FormBase(parent)
     botoes->addWidget(BtnOk);
     botoes->addWidget(BtnCancelar);
 
+    // The data and the texts scroll; the buttons stay below them on a
+    // 768-pixel screen.
+    auto* corpo = MakeNamed<QWidget>(this, "PnlCompromisso");
+    auto* lc = new QVBoxLayout(corpo);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->addWidget(dados);
+    lc->addLayout(textos, 1);
+    MakeScrolling(corpo);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(dados);
-    layout->addLayout(textos, 1);
+    layout->addWidget(corpo, 1);
     layout->addLayout(botoes);
 
     ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });

@@ -168,7 +168,7 @@ QString TFrmAfastamento::fTexto(const char* sCampo) const
 
 void TFrmAfastamento::pMonta()
 {
-    resize(820, 680);
+    resize(820, kMaxFormHeight);
     auto* raiz = new QVBoxLayout(this);
 
     // The client, the employee, the id and the creation.

@@ -446,7 +446,7 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
     AdicionaDetalhe(CdsCAT_AgenteCausador, QStringLiteral("ID_CAT"));
     AdicionaDetalhe(CdsCAT_Atestado, QStringLiteral("ID_CAT"));
 
-    resize(1000, 700);
+    resize(1000, kMaxFormHeight);
 }
 
 TFrmCAT::~TFrmCAT()

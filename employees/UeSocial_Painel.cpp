@@ -217,7 +217,7 @@ TFrmeSocial_Painel::TFrmeSocial_Painel(QWidget* parent) : FormBase(parent)
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(topo);
     raiz->addWidget(DBGridEveSocial, 1);
-    setFixedSize(1340, 690);
+    setFixedSize(1340, kMaxFormHeight);
 
     DBGridEveSocial->SetRowColorCallback([this](int linha, int papel) -> QVariant {
         if (papel != Qt::ForegroundRole || !CdsEveSocial->Active())

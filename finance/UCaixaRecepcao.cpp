@@ -229,6 +229,8 @@ TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
     QFont fr = LbResumo->font();
     fr.setBold(true);
     LbResumo->setFont(fr);
+    // The day's long date breaks into a second line rather than being cut.
+    LbResumo->setWordWrap(true);
     gr->addWidget(LbResumo, 0, 0, 1, 3);
     gr->addWidget(new QLabel(QStringLiteral("Quantidade"), resumo), 1, 1);
     gr->addWidget(new QLabel(QStringLiteral("Valor"), resumo), 1, 2);
@@ -294,7 +296,7 @@ TFrmCaixaRecepcao::TFrmCaixaRecepcao(QWidget* parent) : FormBase(parent)
     connect(CmbOrdem, &QComboBox::currentIndexChanged, this, [this](int i) { Guard([this, i] { CmbOrdemChange(i); }); });
     connect(EdTextoPesquisa, &QLineEdit::textEdited, this,
             [this](const QString& t) { Guard([this, t] { EdTextoPesquisaChange(t); }); });
-    resize(1360, 720);
+    resize(1360, kMaxFormHeight);
 }
 
 QString TFrmCaixaRecepcao::EmpresaLogada() const

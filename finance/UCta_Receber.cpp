@@ -311,7 +311,7 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent, bool bPagar) : FormBase(parent
     });
     connect(EdNroParcelas, &QLineEdit::textChanged, this, [this] { pFixarDias(); });
     connect(CkbFixarDias, &QCheckBox::toggled, this, [this] { pFixarDias(); });
-    resize(1000, 680);
+    resize(1000, kMaxFormHeight);
 }
 
 ClientDataSet* TFrmCta_Receber::Titulo() const

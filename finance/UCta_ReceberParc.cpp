@@ -431,7 +431,7 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent, bool bPagar) : FormBas
             Guard([this] { pAbaCnab(); });
     });
     connect(DtpDta_Baixa, &QDateEdit::dateChanged, this, [this](const QDate&) { Guard([this] { pCalculaAtraso(); }); });
-    resize(900, qMin(conteudo->sizeHint().height() + 60, 700));
+    resize(900, qMin(conteudo->sizeHint().height() + 60, kMaxFormHeight));
 }
 
 ClientDataSet* TFrmCta_ReceberParc::Parcela() const

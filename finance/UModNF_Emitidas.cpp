@@ -164,7 +164,7 @@ TFrmModNF_Emitidas::TFrmModNF_Emitidas(QWidget* parent) : FormBase(parent)
         pCopiaGridClipboard(DBGridNFs, true);
         MsgBox(QStringLiteral("Dados copiados para a área de transferência (clipboard)."));
     });
-    resize(1340, 700);
+    resize(1340, kMaxFormHeight);
 }
 
 QDate TFrmModNF_Emitidas::DataTrabalho() const

@@ -168,7 +168,7 @@ TFrmNF::TFrmNF(ClientDataSet* Lista, ClientDataSet* Cds, const QDate& dTrabalho,
 
     m_dscCodServico = dsc;
     pDetalhes();
-    resize(1000, 700);
+    resize(1000, kMaxFormHeight);
 }
 
 // The service code's description, the reason and the users, as stored.

@@ -216,7 +216,7 @@ TFrmGera_NFe::TFrmGera_NFe(const EmpresaNFe& Empresa, const QString& sEmpresa, Q
         if (!pasta.isEmpty())
             EdCaminho->setText(pasta);
     });
-    resize(1340, 700);
+    resize(1340, kMaxFormHeight);
 }
 
 void TFrmGera_NFe::FormShow()
@@ -542,7 +542,7 @@ TFrmProcesa_NFe::TFrmProcesa_NFe(const EmpresaNFe& Empresa, const QString& sEmpr
             pEscolheArquivo(arquivo);
     });
     ConnectGuarded(BtnProcessaArq, &QPushButton::clicked, this, [this] { BtnProcessaArqClick(); });
-    resize(1340, 700);
+    resize(1340, kMaxFormHeight);
 }
 
 void TFrmProcesa_NFe::pEscolheArquivo(const QString& sArquivo)

@@ -130,15 +130,16 @@ TFrmCadCli_MRAdendos::TFrmCadCli_MRAdendos(TFrmCadCli_MapRiscos* Mapa, QWidget* 
     raiz->addLayout(rodape);
     resize(1000, 660);
 
-    // The total of the employees found follows its three counts.
+    // The total of the employees found follows its three counts (the
+    // server names the columns in its own case).
     connect(CdsCli_MRAdendos, &ClientDataSet::fieldChanged, this, [this](Field* f) {
-        const QString n = f->FieldName();
-        if (n != QStringLiteral("Qtde_FuncLevM") && n != QStringLiteral("Qtde_FuncLevF")
-            && n != QStringLiteral("Qtde_FuncLevT"))
+        static const QStringList contagens{QStringLiteral("Qtde_FuncLevM"), QStringLiteral("Qtde_FuncLevF"),
+                                           QStringLiteral("Qtde_FuncLevT")};
+        if (!contagens.contains(f->FieldName(), Qt::CaseInsensitive))
             return;
         int total = 0;
-        for (const char* c : {"Qtde_FuncLevM", "Qtde_FuncLevF", "Qtde_FuncLevT"})
-            total += inteiroAdendo(CdsCli_MRAdendos, c);
+        for (const QString& c : contagens)
+            total += inteiroAdendo(CdsCli_MRAdendos, c.toLatin1().constData());
         if (Field* t = CdsCli_MRAdendos->FindField(QStringLiteral("Qtde_FuncLev")); t && t->AsInteger() != total)
             t->SetAsInteger(total);
     });

@@ -84,7 +84,7 @@ TFrmCadCli_MRCargos::TFrmCadCli_MRCargos(QWidget* parent)
     pMontaPaginas();
     v->addWidget(fBotoesRodape());
     connect(Pgc, &QTabWidget::currentChanged, this, [this](int) { Guard([this] { pEntraPagina(); }); });
-    resize(1220, 680);
+    resize(1220, kMaxFormHeight);
 }
 
 void TFrmCadCli_MRCargos::pMontaGeral()

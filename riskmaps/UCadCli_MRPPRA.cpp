@@ -140,7 +140,7 @@ TFrmCadCli_MRPPRA::TFrmCadCli_MRPPRA(QWidget* parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("FrmCadCli_MRPPRA"));
     SetCaption(fModoEditor(kModoPPRA, 0).sTitulo);
-    resize(1200, 700);
+    resize(1200, kMaxFormHeight);
 
     CdsCli_MRAd = fConjunto("Cli_MRAd");
     DsCli_MRAd = new DataSource(CdsCli_MRAd, this);

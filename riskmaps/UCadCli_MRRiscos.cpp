@@ -159,7 +159,7 @@ TFrmCadCli_MRRiscos::TFrmCadCli_MRRiscos(QWidget* parent)
         Guard([this] { pEntraPagina(); });
     });
     LstPaginas->setCurrentRow(Pgc->currentIndex());
-    resize(1340, 720);
+    resize(1340, kMaxFormHeight);
 }
 
 void TFrmCadCli_MRRiscos::pMontaCabecalho(QWidget* Pai)

@@ -409,6 +409,11 @@ void TFrmPrinc_Upload::pSaiCodEmpresa()
     const QString codigo = EdCod_Empresa->text().trimmed();
     if (codigo == m_codAceito)
         return;
+    // A code refused is said once: leaving the box again (the message
+    // itself takes the focus) waits for another code.
+    if (!codigo.isEmpty() && codigo == m_codRecusado)
+        return;
+    m_codRecusado.clear();
     if (codigo.isEmpty()) {
         EdNome_Empresa->clear();
         EdCNPJ_Empresa->clear();
@@ -427,6 +432,12 @@ void TFrmPrinc_Upload::pSaiCodEmpresa()
                                    {{QStringLiteral("codigo"), numero}});
     if (!ok || DM1->CdsTmp->IsEmpty()) {
         EdNome_Empresa->clear();
+        EdCNPJ_Empresa->clear();
+        m_idCliente = 0;
+        m_codAceito.clear();
+        m_codRecusado = codigo;
+        pCarregaLocais();
+        pEstadoControles();
         EdCod_Empresa->setFocus();
         MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
     }

@@ -102,6 +102,8 @@ private:
     bool m_validado = false;
     int m_idCliente = 0;
     QString m_codAceito;
+    // The code last refused, said once.
+    QString m_codRecusado;
     int m_clienteLocais = -1;
     int m_idUsuario = 0;
     ContextoUpload m_contexto;

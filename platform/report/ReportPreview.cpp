@@ -110,7 +110,7 @@ ReportPreview::ReportPreview(QWidget* parent) : FormBase(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_scroll, 1);
-    resize(900, 700);
+    resize(900, kMaxFormHeight);
 
     ConnectGuarded(m_first, &QPushButton::clicked, this, [this] { SetPageIndex(0); });
     ConnectGuarded(m_prior, &QPushButton::clicked, this, [this] { SetPageIndex(m_index - 1); });

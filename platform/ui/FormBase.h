@@ -15,6 +15,10 @@
 
 namespace vemo {
 
+// The most a form may be high under its title bar: with the title bar it
+// keeps within the 700 pixels a 1366x768 screen leaves above its taskbar.
+constexpr int kMaxFormHeight = 670;
+
 class FormBase : public QDialog {
     Q_OBJECT
 public:

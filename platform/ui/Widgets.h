@@ -12,6 +12,7 @@
 class QLabel;
 class QRect;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 namespace vemo {
@@ -32,5 +33,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text);
 // The same, placed at a fixed geometry (forms laid out by position).
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+
+// Moves what the widget lays out into a scroll area inside it (named after
+// the widget, "...Rolagem"): the widget keeps its place (a tab's page stays
+// the page) and its contents scroll up and down once the window is lower
+// than they need, as wide as they need.
+QScrollArea* MakeScrolling(QWidget* widget);
 
 } // namespace vemo

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -452,6 +453,22 @@ TEST_F(Lotacoes, AnEnvironmentsRequiredFieldsFollowESocialAndTheEstablishmentKin
         for (const char* campo : {"codAmb", "S1060", "codLotacao", "ID_Estabelecimento"})
             EXPECT_FALSE(f.Cadastro()->FieldByName(QString::fromLatin1(campo))->Required()) << campo;
         EXPECT_FALSE(f.RgpS1060->isVisibleTo(&f));
+    });
+}
+
+// The help of the tax allocation code says when it is required in the
+// form's own words: the establishment's button it depends on, the allocation
+// kinds by their numbers, no field's name or placeholder.
+TEST_F(Lotacoes, TheTaxAllocationCodesHelpNamesTheEstablishmentButtonItDependsOn)
+{
+    incluiLotacao(2, [&](TFrmCadCli_Lotacoes& f) {
+        const auto* ajuda = f.findChild<QLabel*>(QStringLiteral("LbAjudacodLotacao"));
+        ASSERT_NE(ajuda, nullptr);
+        const QString texto = ajuda->text();
+        EXPECT_TRUE(texto.contains(QStringLiteral("\"%1\"").arg(f.RBtnlocalAmbTerceiro->text()))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("03, 04, 05, 06, 07, 08 ou 09"))) << texto.toStdString();
+        static const QRegularExpression marcador(QStringLiteral("[{}\\[\\]]|localAmb|tpLotacao"));
+        EXPECT_FALSE(texto.contains(marcador)) << texto.toStdString();
     });
 }
 

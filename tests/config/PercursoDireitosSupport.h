@@ -116,11 +116,11 @@ inline void confereVisivel(TFrmControle_Acesso& f, QWidget* w, const std::string
 } // namespace detalhe
 
 // The ticks made in the editor window shown (the window as its user opens
-// it: 1160x680); the caller confirms or cancels.
+// it: 1160 wide, kMaxFormHeight high); the caller confirms or cancels.
 inline void fMarcaNoEditor(TFrmControle_Acesso& f, const QList<MarcaEditor>& marcas)
 {
     ASSERT_TRUE(f.isVisible());
-    ASSERT_EQ(f.size(), QSize(1160, 680)) << "the editor at its opening size";
+    ASSERT_EQ(f.size(), QSize(1160, kMaxFormHeight)) << "the editor at its opening size";
     f.PageControl->setCurrentWidget(f.TabAcesso);
     for (const MarcaEditor& m : marcas) {
         const std::string nome = (m.menu + u'/' + m.modulo + u'/' + m.recurso).toStdString();

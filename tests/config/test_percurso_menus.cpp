@@ -4,16 +4,28 @@
 // after each grid entry, the record form each grid entry includes with, the
 // window of each maintenance entry and every window those open on their own
 // (a search asking for a client first included). Each window fits a
-// 1366 x 768 screen under its title bar, and no column a user can see is
-// titled with a field's own name.
+// 1366 x 768 screen with its taskbar, its title bar included, shows its
+// buttons inside it, and no column a user can see is titled with a field's
+// own name.
 
 #include "PercursoTestSupport.h"
 
 #include "app/RegistraForms.h"
+#include "clinic/UAtend_Audio.h"
+#include "config/UControle_Acesso.h"
 #include "core/UManutencao.h"
 #include "core/UModulos.h"
+#include "employees/UAfastamento.h"
+#include "finance/UCta_Receber.h"
+#include "finance/UCta_ReceberParc.h"
 #include "platform/packages/ClassRegistry.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/FormBase.h"
+#include "riskmaps/UCadCli_MRPPRA.h"
+#include "riskmaps/UCadCli_MRRiscos.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -45,7 +57,26 @@ protected:
         CadastrosServidor::SetUp();
         if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = %1").arg(kSupervisor)) == 0)
             fCriaSupervisor(kSupervisor, QStringLiteral("Rita Menus"), QStringLiteral("rita"), QStringLiteral("R1ta"));
+        // The program is not ended by what the windows do.
+        m_termina = acoesAplicacao().Termina;
+        acoesAplicacao().Termina = [] {};
     }
+
+    void TearDown() override
+    {
+        acoesAplicacao().Termina = m_termina;
+        CadastrosServidor::TearDown();
+    }
+
+    // The main window, the supervisor logged in.
+    std::unique_ptr<TFrmPrincipal> fEntra()
+    {
+        RespostaLogin rita{QStringLiteral("rita"), QStringLiteral("R1ta")};
+        return fIniciaPrograma(rita);
+    }
+
+private:
+    decltype(acoesAplicacao().Termina) m_termina;
 };
 
 // A column title no user should read: a field's own name ("ID_Pessoa",
@@ -100,8 +131,33 @@ void confereTitulos(const QWidget* janela, const QString& nome, QStringList& fal
     }
 }
 
-// A window on a 1366x768 screen: within 738 pixels under its title bar, and
-// no column titled with a field's name.
+// A 1366x768 screen less its taskbar leaves a window 700 pixels with its
+// title bar (about 30 of them).
+constexpr int kLarguraTela = 1366;
+constexpr int kAlturaSobBarra = 700 - 30;
+
+// The buttons a user sees in the window that lie, even in part, outside it:
+// those of a scrolling area are reached by scrolling and left out.
+QStringList botoesFora(const QWidget* janela)
+{
+    QStringList fora;
+    for (const QAbstractButton* b : janela->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->window() != janela)
+            continue;
+        bool rola = false;
+        for (const QWidget* p = b->parentWidget(); p && p != janela && !rola; p = p->parentWidget())
+            rola = qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
+        if (rola)
+            continue;
+        const QRect r(b->mapTo(janela, QPoint(0, 0)), b->size());
+        if (!janela->rect().contains(r))
+            fora << (b->text().isEmpty() ? b->objectName() : b->text());
+    }
+    return fora;
+}
+
+// A window on a 1366x768 screen: within 700 pixels with its title bar, every
+// button it shows inside it, and no column titled with a field's name.
 void confereJanela(QWidget* janela, const QString& nome, QStringList& falhas)
 {
     for (int i = 0; i < 5; ++i)
@@ -109,8 +165,10 @@ void confereJanela(QWidget* janela, const QString& nome, QStringList& falhas)
     // A maximized window takes the screen: what it needs at least must fit.
     const QSize tamanho = janela->isMaximized() ? janela->minimumSizeHint()
                                                 : janela->size().expandedTo(janela->minimumSizeHint());
-    if (tamanho.width() > 1366 || tamanho.height() > 738)
+    if (tamanho.width() > kLarguraTela || tamanho.height() > kAlturaSobBarra)
         falhas << QStringLiteral("%1: %2x%3").arg(nome).arg(tamanho.width()).arg(tamanho.height());
+    if (const QStringList fora = botoesFora(janela); !fora.isEmpty())
+        falhas << QStringLiteral("%1: buttons outside the window: %2").arg(nome, fora.join(QStringLiteral(", ")));
     confereTitulos(janela, nome, falhas);
 }
 
@@ -126,13 +184,9 @@ TEST(TituloCru, AFieldsNameOrABareNumberButNotAWordOrAnAcronym)
 
 TEST_F(PercursoMenus, EveryEntryOnANewDatabaseOpensWindowsThatFitTheScreenWithTitledColumns)
 {
-    auto termina = acoesAplicacao().Termina;
-    acoesAplicacao().Termina = [] {};
-    const auto restaura = qScopeGuard([&] { acoesAplicacao().Termina = termina; });
     // The portal's pages and the start page open no browser.
     UrlRecorder enderecos;
-    RespostaLogin rita{QStringLiteral("rita"), QStringLiteral("R1ta")};
-    auto frm = fIniciaPrograma(rita);
+    auto frm = fEntra();
     ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kSupervisor);
 
     QStringList falhas;
@@ -234,6 +288,63 @@ TEST(ProgramaRegistraTelas, EveryWindowMadeByItsClassNameIsRegisteredAtTheStart)
           "TFrmPront_Anexo", "TFrmAgendamento_Det", "TFrmAgendamento_Rem", "TFrmNovoAtend_Recepcao", "TFrmPedidos",
           "TFrmOS", "TFrmCadProdutos", "TFrmCadPacotes"})
         EXPECT_TRUE(ClassRegistered(QString::fromLatin1(classe))) << classe;
+}
+
+} // namespace
+
+namespace {
+
+// The height a window takes on the screen: its own, or what it needs at
+// least when that is more.
+int fAltura(QWidget* janela)
+{
+    if (QLayout* l = janela->layout())
+        l->activate();
+    return qMax(janela->height(), janela->minimumSizeHint().height());
+}
+
+template <class W>
+QWidget* fNova()
+{
+    return new W;
+}
+
+// Every window the program makes by its class name, and those the windows
+// make themselves (an attendance's exams, a risk map's parts, an account's
+// instalment), as they are made (their layout settled, before any data):
+// within 700 pixels with the title bar.
+TEST_F(PercursoMenus, EveryWindowAsItIsMadeFitsTheScreensHeight)
+{
+    UrlRecorder enderecos;
+    auto frm = fEntra();
+    QStringList falhas;
+    const auto confere = [&](QWidget* janela, const QString& nome) {
+        if (const int altura = fAltura(janela); altura > kAlturaSobBarra)
+            falhas << QStringLiteral("%1: %2").arg(nome).arg(altura);
+    };
+    int feitas = 0;
+    for (const QString& classe : RegisteredClasses()) {
+        std::unique_ptr<FormBase> f;
+        Guard([&] { f = CreateClass(classe); });
+        if (!f)
+            continue;
+        ++feitas;
+        confere(f.get(), classe);
+    }
+    EXPECT_GE(feitas, 60);
+    using Faz = QWidget* (*)();
+    for (const auto& [nome, faz] : {std::pair<const char*, Faz>{"TFrmAtend_Audio", &fNova<TFrmAtend_Audio>},
+                                    {"TFrmCadCli_MRRiscos", &fNova<TFrmCadCli_MRRiscos>},
+                                    {"TFrmCadCli_MRPPRA", &fNova<TFrmCadCli_MRPPRA>},
+                                    {"TFrmControle_Acesso", &fNova<TFrmControle_Acesso>},
+                                    {"TFrmAfastamento", &fNova<TFrmAfastamento>},
+                                    {"TFrmCta_Receber", &fNova<TFrmCta_Receber>},
+                                    {"TFrmCta_ReceberParc", &fNova<TFrmCta_ReceberParc>},
+                                    {"ReportPreview", &fNova<ReportPreview>}}) {
+        const std::unique_ptr<QWidget> janela(faz());
+        confere(janela.get(), QString::fromLatin1(nome));
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -930,6 +930,16 @@ TEST_F(CaixaServidor, TheReceptionsDayFromTheMainWindow)
         EXPECT_EQ(f->EdVlrTotal->text(), QStringLiteral("R$ 60,00"));
         vemo::test::captura(f, kPasta, "05-cancelado");
         f->BtnImp_Fechamento->click();
+        // The caption of a day with a long name shows whole, on two lines
+        // when one does not hold it.
+        Q_EMIT f->MonthCalendar1->clicked(QDate(2026, 9, 30));
+        QApplication::processEvents();
+        const QString resumo = f->LbResumo->text();
+        EXPECT_EQ(resumo, QStringLiteral("Resumo do dia - quarta-feira, 30 de setembro de 2026"));
+        const QRect area = f->LbResumo->contentsRect();
+        const QRect precisa = f->LbResumo->fontMetrics().boundingRect(area, Qt::TextWordWrap, resumo);
+        EXPECT_LE(precisa.width(), area.width()) << resumo.toStdString();
+        EXPECT_LE(precisa.height(), area.height()) << resumo.toStdString();
     };
     ModalScope modal([&](QDialog* d) -> int {
         if (auto* v = qobject_cast<ReportPreview*>(d))

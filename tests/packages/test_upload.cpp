@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -330,6 +331,42 @@ TEST_F(Upload, AWrongRangeIsRefusedWithThePhasesMessage)
 }
 
 // A damaged workbook is named in the reader's own words, and nothing is read.
+// An unknown company code is said once after one Tab: the message takes the
+// focus from the code's box, which is left once more then, and leaving it
+// again with that code says nothing more. The company found before is let
+// go; its code typed again finds it.
+TEST_F(Upload, AnUnknownCompanyCodeIsSaidOnceAndLetsTheCompanyBeforeItGo)
+{
+    TFrmPrinc_Upload f;
+    SetHint(&f, QStringLiteral("1;%1;").arg(usuario()));
+    f.RunFormShow();
+    const auto sai = [&](const QString& codigo) {
+        f.EdCod_Empresa->setText(codigo);
+        Q_EMIT f.EdCod_Empresa->editingFinished();
+    };
+    sai(QString::number(kCliente));
+    ASSERT_EQ(f.EdNome_Empresa->text(), QStringLiteral("Metalúrgica Upload Ltda"));
+
+    QStringList textos;
+    const MessageResponder antes = SetMessageResponder([&](const MessageRequest& r) {
+        textos << r.text;
+        if (textos.size() == 1)
+            Q_EMIT f.EdCod_Empresa->editingFinished();
+        return r.defaultButton;
+    });
+    const auto restaura = qScopeGuard([&] { SetMessageResponder(antes); });
+    sai(QStringLiteral("971299"));
+    EXPECT_EQ(textos, QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
+    EXPECT_TRUE(f.EdNome_Empresa->text().isEmpty());
+    EXPECT_TRUE(f.EdCNPJ_Empresa->text().isEmpty());
+    sai(QStringLiteral("971299"));
+    EXPECT_EQ(textos.size(), 1);
+
+    sai(QString::number(kCliente));
+    EXPECT_EQ(f.EdNome_Empresa->text(), QStringLiteral("Metalúrgica Upload Ltda"));
+    EXPECT_EQ(textos.size(), 1);
+}
+
 TEST_F(Upload, ADamagedWorkbookIsNamedAndNothingIsRead)
 {
     QFile original(pasta(m_planilhas, 2, {{"Soldador", "SOL"}}));

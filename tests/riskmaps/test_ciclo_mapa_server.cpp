@@ -32,6 +32,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 
 #include <thread>
 
@@ -1473,6 +1474,8 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
                 ds->FieldByName(QStringLiteral("Dta_LevPPRA"))->SetValue(QDate(2024, 5, 20));
                 ds->FieldByName(QStringLiteral("Dta_ElabPPRA"))->SetValue(QDate(2024, 6, 1));
                 ds->FieldByName(QStringLiteral("Qtde_FuncLevM"))->SetAsInteger(3);
+                QTest::keyClicks(a->DBEdQtde_FuncLevT, QStringLiteral("2"));
+                EXPECT_EQ(a->DBEdQtde_FuncLev->text(), QStringLiteral("5"));
                 ds->FieldByName(QStringLiteral("ID_AcompPPRA"))->SetAsInteger(kTerceiro);
                 ds->FieldByName(QStringLiteral("ID_ProfPPRA"))->SetAsInteger(kEngenheiro);
                 captura(a, "realocacao", "02_adendo_ppra");
@@ -1480,6 +1483,7 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
                 log.answer(mbYes);
                 a->BtnFinalizarPPRA->click();
                 EXPECT_EQ(a->BtnElaborarPPRA->text(), QStringLiteral("Consultar Adendo")) << log.texts().join(u'|').toStdString();
+                EXPECT_EQ(a->DBEdQtde_FuncLev->text(), QStringLiteral("5"));
                 a->PgcAdendos->setCurrentWidget(a->TbsPCMSO);
                 log.answer(mbYes);
                 a->BtnElaborarPCMSO->click();
@@ -1503,6 +1507,10 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
         });
     });
     EXPECT_TRUE(adendoVisto);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Qtde_FuncLev FROM Cli_MRAdendos WHERE ID_MapRisco = %1 AND ID_Adendo = 1")
+                           .arg(kMapaB))
+                  .toInt(),
+              5);
     EXPECT_TRUE(realocacaoVista);
     EXPECT_TRUE(listaVista);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || '/' || Status_PPRA || '/' || Status_PCMSO || '/' || Descricao"
