@@ -488,8 +488,9 @@ TEST_F(Banco033, Cnab240ReturnReadsEachPairIntoItsOwnTitle)
                        {144, "INDUSTRIA MODELO S.A."}, {194, "000000000000250"}, {209, "04"}},
                       240),
         fLinhaRetorno({{1, "0330001300002U 06"}, {18, "000000000000033"}, {33, "000000000001000"},
-                       {48, "000000000000100"}, {63, "000000000000012"}, {93, "000000000013912"},
-                       {108, "000000000000005"}, {123, "000000000000007"}, {138, "12012027"}, {146, "13012027"}},
+                       {48, "000000000000100"}, {63, "000000000000012"}, {78, "000000000014162"},
+                       {93, "000000000013912"}, {108, "000000000000005"}, {123, "000000000000007"},
+                       {138, "12012027"}, {146, "13012027"}},
                       240),
         // Another segment between two pairs is passed over.
         fLinhaRetorno({{1, "0330001300003Y 01"}}, 240),
@@ -531,7 +532,10 @@ TEST_F(Banco033, Cnab240ReturnReadsEachPairIntoItsOwnTitle)
     EXPECT_EQ(a.ValorDesconto, Currency::fromInt(10));
     EXPECT_EQ(a.ValorAbatimento, Currency::fromInt(1));
     EXPECT_EQ(a.ValorIOF, Currency::fromRaw(1200));
+    // What the payer paid (78-92) and what the bank credited (93-107).
+    EXPECT_EQ(a.ValorPago, Currency::fromRaw(1416200));
     EXPECT_EQ(a.ValorLancamento, Currency::fromRaw(1391200));
+    EXPECT_EQ(a.ValorCreditado, Currency::fromRaw(1391200));
     EXPECT_EQ(a.ValorOutrasDespesas, Currency::fromRaw(500));
     EXPECT_EQ(a.ValorOutrosCreditos, Currency::fromRaw(700));
     EXPECT_EQ(a.DataOcorrencia, QDate(2027, 1, 12));

@@ -46,6 +46,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -1039,6 +1040,10 @@ struct LeiauteRetorno {
     const char* sufixo = "";                   // what the return gives after the number
     bool curto = false;                        // numbers stop at 99999
     bool contaNoHeader = false;                // CNAB400: the agency and account in the file header
+    // An account of one layout whose bank's class takes another for a side:
+    // bank 033 writes CNAB400 whatever the account asks, bank 748 reads its
+    // returns in CNAB400 only.
+    bool remessa400 = false, retorno400 = false;
 };
 
 QString centavos(const Currency& v, int largura)
@@ -1120,6 +1125,14 @@ TEST_F(CnabTela, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
          78, 93, 18, 0, 146, 'L'},
         {"151", laCNAB240, "1234", "12345", "12345", "", "1", {}, 'T', "06", 59, {48, 9}, 48, {53, 5}, {65, 6}, {}, 80, 95, 18,
          0, 149, 'L'},
+        // A CNAB240 account at bank 033 sends and gets back CNAB400, at the
+        // places of its CNAB400 row.
+        {"033", laCNAB240, "1234", "12346", "12345", "", "101", {}, '1', "06", 38, {63, 8}, 63, {18, 4}, {22, 8}, {176, 13},
+         254, 0, 267, 0, 296, 'c', nullptr, "", false, false, true, true},
+        // One at bank 748 sends CNAB240 (the number at 38 of segment P) and
+        // gets back CNAB400.
+        {"748", laCNAB240, "010102", "12346", "12345", "", "01", {{97, "270114"}}, '1', "06", 117, {38, 9}, 48, {}, {27, 5},
+         {176, 13}, 254, 0, 267, 280, 329, 'A', nullptr, "", false, true, false, true},
     };
     const Currency fee = Currency::fromRaw(19500);
     const Currency pagos[] = {Currency::fromInt(100), Currency::fromInt(107), Currency::fromInt(90)};
@@ -1129,6 +1142,7 @@ TEST_F(CnabTela, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
         ++i;
         const QString banco = QString::fromLatin1(b.banco);
         const bool cnab240 = b.layout == laCNAB240;
+        const bool remessa240 = cnab240 && !b.remessa400, retorno240 = cnab240 && !b.retorno400;
         for (const qint64 primeiro : {qint64(123), qint64(99999)}) {
             SCOPED_TRACE(QStringLiteral("%1 %2 convênio \"%3\", nossos números de %4")
                              .arg(banco, cnab240 ? QStringLiteral("CNAB240") : QStringLiteral("CNAB400"),
@@ -1225,9 +1239,11 @@ TEST_F(CnabTela, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
                                               " WHERE ID_Titulo = %1").arg(titulo))
                           .toString(),
                       QStringLiteral("%1 %2 %3").arg(primeiro).arg(primeiro + 1).arg(primeiro + 2));
+            ASSERT_FALSE(escrito.isEmpty());
+            EXPECT_EQ(escrito.first().size(), remessa240 ? 240 : 400);
             QStringList detalhes;
             for (const QString& l : escrito) {
-                if (cnab240 ? (l.mid(7, 1) == QLatin1String("3") && l.mid(13, 1) == QLatin1String("P"))
+                if (remessa240 ? (l.mid(7, 1) == QLatin1String("3") && l.mid(13, 1) == QLatin1String("P"))
                             : (l.startsWith(u'1') || l.startsWith(u'7')))
                     detalhes << l;
             }
@@ -1240,7 +1256,7 @@ TEST_F(CnabTela, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
             };
             const auto numero = [](const QString& v, int largura) { return v.rightJustified(largura, u'0').right(largura); };
             QStringList arquivo;
-            if (cnab240) {
+            if (retorno240) {
                 QString h = fHeaderRetorno240(b.banco, {});
                 poe(h, b.agenciaRet.pos, numero(QString::fromLatin1(b.agencia), b.agenciaRet.larg));
                 poe(h, b.contaRet.pos, numero(numeroConta, b.contaRet.larg));
@@ -1269,6 +1285,9 @@ TEST_F(CnabTela, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
                 const qint64 nosso = primeiro + n - 1;
                 const QString campo = b.forma ? b.forma(nosso) : detalhes[n - 1].mid(b.remessa.pos - 1, b.remessa.larg)
                                                        + QString::fromLatin1(b.sufixo);
+                // A number the return does not give matches any instalment:
+                // the field copied must hold the number, not blanks or zeros.
+                EXPECT_TRUE(campo.contains(QRegularExpression(QStringLiteral("[1-9]")))) << campo.toStdString();
                 const Currency juros = n == 2 ? Currency::fromInt(b.multa ? 5 : 7) : Currency();
                 const Currency multa = n == 2 && b.multa ? Currency::fromInt(2) : Currency();
                 pagamentos.append({fSeuNumero(titulo, n), campo, pagos[n - 1], juros, multa});
@@ -1276,11 +1295,11 @@ TEST_F(CnabTela, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
             pagamentos.append({QStringLiteral("SEMTITULO"), pagamentos[0].nosso, desconhecido, Currency(), Currency()});
             for (const Pagamento& p : pagamentos) {
                 const Currency creditado = p.pago - fee;
-                QString l = cnab240 ? fLinhaRetorno({{4, "0001"}, {8, "3"}, {14, "T"}}, 240)
+                QString l = retorno240 ? fLinhaRetorno({{4, "0001"}, {8, "3"}, {14, "T"}}, 240)
                                     : fLinhaRetorno({{111, "120127"}});
-                QString u = cnab240 ? fLinhaRetorno({{4, "0001"}, {8, "3"}, {14, "U"}, {138, "12012027"}}, 240) : QString();
-                QString& valores = cnab240 ? u : l;
-                if (cnab240) {
+                QString u = retorno240 ? fLinhaRetorno({{4, "0001"}, {8, "3"}, {14, "U"}, {138, "12012027"}}, 240) : QString();
+                QString& valores = retorno240 ? u : l;
+                if (retorno240) {
                     poe(l, 1, banco);
                     poe(u, 1, banco);
                     poe(l, 16, QString::fromLatin1(b.liquidacao));
@@ -1300,7 +1319,7 @@ TEST_F(CnabTela, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
                 poe(l, b.seu, p.seu);
                 poe(l, b.retorno, p.nosso);
                 poe(l, b.tarifa.pos, centavos(fee, b.tarifa.larg));
-                const int largura = cnab240 ? 15 : 13;
+                const int largura = retorno240 ? 15 : 13;
                 poe(valores, b.pago, centavos(p.pago, largura));
                 poe(valores, b.creditado, centavos(creditado, largura));
                 poe(valores, b.juros, centavos(p.juros, largura));
@@ -1310,10 +1329,10 @@ TEST_F(CnabTela, EveryBanksLiquidationOfItsRemittanceSettlesEachTitleOnce)
                     : b.formaCredito == 'L' ? QStringLiteral("14012027")
                                             : QStringLiteral("140127"));
                 arquivo << l;
-                if (cnab240)
+                if (retorno240)
                     arquivo << u;
             }
-            if (cnab240)
+            if (retorno240)
                 arquivo << fTrailerRetorno240(b.banco, '5') << fTrailerRetorno240(b.banco, '9');
             else
                 arquivo << fTrailerRetorno();
