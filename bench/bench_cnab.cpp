@@ -53,6 +53,8 @@ constexpr int kConta = 9701;
 constexpr int kCarteira = 9701;
 constexpr int kParcelas = 100000;
 constexpr int kLiquidacoes = 10000;
+// The liquidation occurrence the return books (its id).
+std::string g_liquidacao = "9701";
 
 bench::BenchServer* env = nullptr;
 
@@ -79,8 +81,16 @@ void semeia()
                + ", '1234567', '8', 1234567)")
                   .c_str());
     env->exec(("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nro_Remessa, Nosso_Numero) VALUES (" + n(kConta) + ", 0, 1)").c_str());
+    // The bank's liquidation: the shipped one (an installation without it
+    // gets its own).
     env->exec("INSERT INTO Banc_Ocorrencias (ID_BancOcorrencia, Cod_Banco, Cod_Comando, Cod_Ocorrencia, Descricao,"
-              " Tipo_Ocorrencia, Tipo_Operacao) VALUES (9701, '001', '06', '00', 'Liquidação normal', 2, 2)");
+              " Tipo_Ocorrencia, Tipo_Operacao) VALUES (9701, '001', '06', '00', 'Liquidação normal', 2, 2)"
+              " ON CONFLICT DO NOTHING");
+    PGresult* liquidacao = PQexec(env->direct, "SELECT ID_BancOcorrencia FROM Banc_Ocorrencias WHERE Cod_Banco = '001'"
+                                               " AND Cod_Comando = '06' AND Cod_Ocorrencia = '00' AND Tipo_Ocorrencia = 2");
+    if (PQntuples(liquidacao) > 0)
+        g_liquidacao = PQgetvalue(liquidacao, 0, 0);
+    PQclear(liquidacao);
     env->exec(("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) SELECT ID_Usuario, " + n(kEmpresa)
                + ", 0, 0 FROM Usu_Cfg WHERE Usuario = 'bench'")
                   .c_str());
@@ -293,7 +303,7 @@ DataPacket liquidacoes()
     for (int t = 1; t <= kLiquidacoes; ++t)
         p.rows.push_back(Row{t, 1, QVariant::fromValue(Currency::fromRaw(25000)), QVariant::fromValue(Currency()),
                              QVariant::fromValue(Currency()), QDate::currentDate(),
-                             QVariant::fromValue(Currency::fromInt(100 + t % 900) - Currency::fromRaw(25000)), 9701, 2,
+                             QVariant::fromValue(Currency::fromInt(100 + t % 900) - Currency::fromRaw(25000)), std::stoi(g_liquidacao), 2,
                              qint64(t)});
     return p;
 }
@@ -350,7 +360,7 @@ void BM_Retorno_Direct(benchmark::State& state)
         PQclear(r);
         env->exec(("INSERT INTO Tit_ParcOcorrencias (ID_Titulo, Parcela, ID_CtaBancaria, ID_BancOcorrencia, Tipo_Operacao,"
                    " Nosso_Numero, Dta_Credito, Vlr_Credito, Vlr_TxBancoBx, Vlr_JurosBx, Vlr_DescontoBx, Baixou, ID_Usu_Cad)"
-                   " SELECT t, 1, " + conta + ", 9701, 2, t, CURRENT_DATE, 100 + t % 900 - 2.5, 2.5, 0, 0, 1, " + usuario
+                   " SELECT t, 1, " + conta + ", " + g_liquidacao + ", 2, t, CURRENT_DATE, 100 + t % 900 - 2.5, 2.5, 0, 0, 1, " + usuario
                    + " FROM generate_series(1, " + ate + ") t")
                       .c_str());
         // The receipt numbers, one per settlement.
@@ -362,8 +372,8 @@ void BM_Retorno_Direct(benchmark::State& state)
         PQclear(r);
         env->exec(("UPDATE Tit_Parcelas SET Status = 1, Dta_Baixa = CURRENT_DATE, Vlr_Operacao = Vlr_Liquido - 2.5,"
                    " ID_CtaOperacao = " + conta + ", Vlr_TxBancoBx = 2.5, Vlr_JurosBx = 0, Vlr_DescontoBx = 0, ID_Usu_Baixa = "
-                   + usuario + ", ID_Recibo = " + recibo + " + ID_Titulo - 1, ID_BancOcorrencia = 9701"
-                   " WHERE ID_Titulo <= " + ate + " AND Status = 0")
+                   + usuario + ", ID_Recibo = " + recibo + " + ID_Titulo - 1, ID_BancOcorrencia = " + g_liquidacao
+                   + " WHERE ID_Titulo <= " + ate + " AND Status = 0")
                       .c_str());
         env->exec(("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao, Vlr_Movimento,"
                    " ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad) SELECT " + empresa + ", " + conta + ", CURRENT_DATE, '+',"
