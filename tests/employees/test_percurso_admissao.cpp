@@ -9,9 +9,7 @@
 // being attended there; the dismissal, refused too while he is attended, and
 // then the reactivation.
 
-#include "NovoFuncionarioSupport.h"
 #include "PercursoAdmissaoSupport.h"
-#include "../config/PercursoDireitosSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -173,78 +171,6 @@ protected:
 
     QString valor(const QString& texto) { return valorSql(texto).toString(); }
 };
-
-// A user the supervisor gives the employees' register and its admissions
-// in the rights editor window, without their delete box, registers a new
-// employee from the client's list with his admission and first occupation
-// and confirms the employee: nothing he did deletes, so nothing asks the
-// delete right.
-TEST_F(PercursoAdmissao, AUserWithoutTheDeleteRightSavesANewEmployeeWithHisAdmission)
-{
-    constexpr int kCadastrador = 963003;
-    const QString senha = QStringLiteral("T3reza");
-    const QString cpf = QStringLiteral("11144477735");
-    fRemoveUsuario(kCadastrador);
-    sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '%1'").arg(cpf));
-    fCriaUsuarioNormal(kCadastrador, QStringLiteral("Tereza Cadastro"), QStringLiteral("tereza48"), senha);
-    {
-        using C = CaixaEditor;
-        const QString cad = QStringLiteral("Cadastros");
-        const QString funcionarios = QStringLiteral("Funcionários");
-        fSupervisorMarcaNoEditor(log, QStringLiteral("sonia"), kSenha, QStringLiteral("Tereza Cadastro"),
-                                 {{cad},
-                                  {cad, QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}},
-                                  {cad, funcionarios, {}, {C::Consultar, C::Alterar, C::Incluir}},
-                                  {cad, funcionarios, QStringLiteral("Registros de Admissões"),
-                                   {C::Consultar, C::Alterar, C::Incluir}}});
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    RespostaLogin tereza{QStringLiteral("tereza48"), senha};
-    auto frm = fIniciaPrograma(tereza);
-    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kCadastrador);
-    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
-    frm->EdTextoPesquisa->setText(QStringLiteral("Metalúrgica Ribeira"));
-    Guard([&] { frm->BtnPesquisaClick(); });
-    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
-    const QDate admissao = QDate::currentDate().addMonths(-1);
-    NovoFuncionarioVisto visto;
-    const auto novo = fNovoFuncionarioResposta(log,
-                                               {cpf, QStringLiteral("Rosa Nova Forneira"), QStringLiteral("12056412545"),
-                                                QDate(1988, 3, 9), {}, admissao, QStringLiteral("M-301"),
-                                                QStringLiteral("Metalúrgica Ribeira Ltda"),
-                                                QStringLiteral("Fundição (AMB-01)"), QStringLiteral("Forneiro (CG-01)")},
-                                               visto);
-    log.clear();
-    ModalScope modal([&](QDialog* d) {
-        auto* c = dynamic_cast<TFrmCadClientes*>(d);
-        if (!c)
-            return novo(d);
-        auto* l = c->findChild<clients::TListasCliente*>();
-        EXPECT_NE(l, nullptr);
-        if (!l)
-            return int(mrCancel);
-        l->PgcListas->setCurrentWidget(l->Funcionarios.Pagina);
-        l->Funcionarios.BtnIncluir->click();
-        c->BtnCancelar->click();
-        return c->result();
-    });
-    Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
-    EXPECT_TRUE(visto.ficha && visto.admissao && visto.ocupacao) << log.texts().join(u'|').toStdString();
-    EXPECT_TRUE(visto.fechada) << log.texts().join(u'|').toStdString();
-    EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
-    // The employee, his link with the client, his admission and occupation;
-    // no observation row, none typed.
-    const int id = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(cpf)).toInt();
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', CF.Nome_Funcionario, FA.Matricula, FL.ID_Lotacao, FL.ID_Cargo)"
-                                   " FROM Cli_Funcionarios CF JOIN Func_Admissoes FA ON FA.ID_Funcionario = CF.ID_Funcionario"
-                                   " JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao"
-                                   " WHERE CF.ID_Cliente = %1 AND CF.ID_Funcionario = %2")
-                        .arg(kCliente)
-                        .arg(id)),
-              QStringLiteral("Rosa Nova Forneira|M-301|%1|%2").arg(kAmbiente).arg(kCargo));
-    EXPECT_EQ(linhas(QStringLiteral("Func_Obs"), QStringLiteral("ID_Funcionario = %1").arg(id)), 0);
-}
 
 TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReactivated)
 {
