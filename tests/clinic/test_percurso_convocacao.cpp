@@ -177,7 +177,10 @@ protected:
             fEscolheComecando(m->DBLkpCmbRespAmbPPP, kMedica);
             naoGerar(m->Documentos[0]);
             captura(m, kPasta, "02-ppra");
-            clica(m->BtnFinalizarPPRA, 2);
+            clica(m->BtnFinalizarPPRA, 1);
+            EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(log.texts().value(0).startsWith(
+                QStringLiteral("Informamos que essa operação irá finalizar a elaboração do PPRA.")));
             EXPECT_EQ(m->BtnElaborarPPRA->text(), QStringLiteral("Consultar PPRA")) << log.texts().join(u'|').toStdString();
 
             // The PCMSO: the audiometry for the position, put in force today.
@@ -197,7 +200,10 @@ protected:
             naoGerar(m->Documentos[2]);
             captura(m, kPasta, "04-pcmso");
             clica(m->BtnVigenciaPCMSO, 2);
+            EXPECT_EQ(log.texts().size(), 2) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(log.texts().value(1).startsWith(QStringLiteral("Essa operação colocará o PCMSO em vigência")));
             EXPECT_FALSE(m->BtnVigenciaPCMSO->isEnabled()) << log.texts().join(u'|').toStdString();
+            log.clear();
             m->BtnOk->click();
             if (m->isVisible()) {
                 ADD_FAILURE() << "the map stays open: " << log.texts().join(u'|').toStdString();
@@ -301,6 +307,7 @@ TEST_F(PercursoConvocacao, ADoctorGivenOnlyTheConvocationConvokesTheEmployeeWhos
     };
     QList<Linha> linhasConvocadas;
     ImpressaoVista lista;
+    QStringList recusas; // met before the print
     ModalScope modal([&](QDialog* d) {
         auto* f = dynamic_cast<TFrmPrinc_Convocacao*>(d);
         if (!f)
@@ -325,7 +332,8 @@ TEST_F(PercursoConvocacao, ADoctorGivenOnlyTheConvocationConvokesTheEmployeeWhos
                                       c->FieldByName(QStringLiteral("Dsc_Exame"))->AsString(),
                                       c->FieldByName(QStringLiteral("Dta_ProxExame"))->Value().toDate()};
         captura(f, kPasta, "05-convocacao");
-        // The list printed: its preview.
+        // The list printed: its preview (which starts a new log).
+        recusas = fRecusasDireito(log);
         f->CmbImprimir->setCurrentIndex(0);
         lista = imprimeBotao(f->BtnImprimir, "06-lista");
         f->close();
@@ -333,6 +341,8 @@ TEST_F(PercursoConvocacao, ADoctorGivenOnlyTheConvocationConvokesTheEmployeeWhos
     });
     fEscolheEntrada(*frm, frm->LvRelatorios, QStringLiteral("Controle de Convocações"));
     ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    EXPECT_TRUE(recusas.isEmpty()) << recusas.join(u'|').toStdString();
+    EXPECT_TRUE(lista.mensagens.isEmpty()) << lista.mensagens.join(u'|').toStdString();
     EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
 
     // The employee with his audiometry, never done: due today.
