@@ -1,7 +1,8 @@
 // The doctor's convocation on a new installation, everything she needs made
 // through the program's windows: the supervisor registers the doctor as a
-// user (a physician with her council number), completes the provider
-// company, includes the client by its CNPJ with its contract in force, its
+// user (a physician with her council number; her saved record opened again
+// to add the company she logs in to, which a new record cannot), completes
+// the provider company, includes the client by its CNPJ with its contract in force, its
 // representative, work environment and position, its first map whose PPRA is
 // elaborated (the environment and position on it) and finished, and whose
 // PCMSO, with an audiometry for that position, is put in force; then the
@@ -10,7 +11,8 @@
 // rights editor window; the doctor, logged in as herself, opens it from the
 // main window, picks the company in its search and its head office,
 // convokes, finds the employee with his due audiometry (never done, so due
-// today) and previews the list, meeting no refusal.
+// today) and previews the list and prints it (the PDF read back), meeting
+// no refusal.
 // VEMO_CAPTURAS: a folder for the pictures (subfolder 76).
 
 #include "PercursoInstalacaoSupport.h"
