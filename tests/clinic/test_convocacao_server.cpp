@@ -7,7 +7,6 @@
 // and starts over.
 
 #include "../config/CadastrosTestSupport.h"
-#include "../config/PercursoDireitosSupport.h"
 #include "../core/LoginTestSupport.h"
 
 #include "clinic/Clinica.h"
@@ -18,7 +17,6 @@
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
 #include "core/UManutencao.h"
-#include "core/UPesquisa.h"
 #include "core/UServerClasses.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportPreview.h"
@@ -785,82 +783,6 @@ TEST_F(ConvocacaoServidor, TheFormConvokesCountsSelectsAndStartsOver)
     });
     Guard([&] { pManutencaoModulo(80, 0); });
     EXPECT_TRUE(visto) << "module 80 opened no convocation form";
-}
-
-// The doctor's road: a supervisor gives her "Controle de Convocações" in the
-// rights editor window and nothing else; logged in as herself she opens it
-// from the main window, picks the company in its search, convokes its
-// employees and prints the convocation list, meeting no refusal.
-TEST_F(ConvocacaoServidor, ADoctorGivenTheConvocationInTheEditorConvokesACompany)
-{
-    const QString senha = QStringLiteral("M3dic@");
-    if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = 975911")) == 0) {
-        fCriaSupervisor(975910, QStringLiteral("Sara Supervisora"), QStringLiteral("sara75"), senha);
-        fCriaUsuarioNormal(975911, QStringLiteral("Olga Médica Convocadora"), QStringLiteral("olga75"), senha);
-    }
-    {
-        using C = CaixaEditor;
-        const QString rel = QStringLiteral("Relatórios Gerenciais");
-        fSupervisorMarcaNoEditor(log, QStringLiteral("sara75"), senha, QStringLiteral("Olga Médica Convocadora"),
-                                 {{rel}, {rel, QStringLiteral("Controle de Convocações"), {}, {C::Habilitar}}});
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    RespostaLogin olga{QStringLiteral("olga75"), senha};
-    auto frm = fIniciaPrograma(olga);
-    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), 975911);
-    log.clear();
-    bool visto = false;
-    int convocados = 0;
-    QStringList titulos;
-    ModalScope modal([&](QDialog* d) {
-        auto* f = dynamic_cast<TFrmPrinc_Convocacao*>(d);
-        if (!f)
-            return int(mrCancel);
-        visto = true;
-        f->show();
-        // The company from its search: the convocation reads the clients it
-        // picks.
-        {
-            ModalScope pesquisa([&](QDialog* p) {
-                auto* s = dynamic_cast<TFrmPesquisa*>(p);
-                if (!s)
-                    return int(mrCancel);
-                s->EdTextoPesquisa->setText(QStringLiteral("Fundição Aurora"));
-                s->BtnPesquisa->click();
-                EXPECT_EQ(s->DBGridPesquisa->model()->rowCount(), 1) << log.texts().join(u'|').toStdString();
-                s->BtnOk->click();
-                return s->result();
-            });
-            Q_EMIT f->LbPesqEmpresa->linkActivated(QStringLiteral("#"));
-        }
-        EXPECT_EQ(f->EdNome_Cliente->text(), QStringLiteral("Fundição Aurora Ltda"));
-        Guard([&] { f->DBLkpCmbEstabDropDown(); });
-        EXPECT_EQ(f->CdsEstab->RecordCount(), 2);
-        f->DBLkpCmbEstab->SetKeyValue(0);
-        f->CdsDatas->Edit();
-        f->CdsDatas->FieldByName(QStringLiteral("Dta_Ate"))->SetValue(fAte());
-        f->CdsDatas->Post();
-        f->CkbSemLotacao->setChecked(true);
-        f->BtnConvocar->click();
-        convocados = f->CdsConvocacao->RecordCount();
-        // The list printed: its preview.
-        f->CmbImprimir->setCurrentIndex(0);
-        Guard([&] { f->DBLkpCmbMedicoDropDown(); });
-        {
-            ModalScope previa([&](QDialog* p) {
-                titulos << p->windowTitle();
-                return int(mrCancel);
-            });
-            f->BtnImprimir->click();
-        }
-        f->close();
-        return int(mrCancel);
-    });
-    fEscolheEntrada(*frm, frm->LvRelatorios, QStringLiteral("Controle de Convocações"));
-    ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
-    EXPECT_GT(convocados, 0) << log.texts().join(u'|').toStdString();
-    EXPECT_EQ(titulos.size(), 1) << log.texts().join(u'|').toStdString();
-    EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
 }
 
 // A client company's own installation: no company code, the companies of

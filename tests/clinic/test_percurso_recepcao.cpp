@@ -13,22 +13,16 @@
 // printed to PDF, the PDF read back.
 // VEMO_CAPTURAS: a folder for the pictures (subfolder 71).
 
-#include "PercursoImpressoesSupport.h"
-#include "../clients/PercursoClienteSupport.h"
-#include "../config/NovoUsuarioSupport.h"
+#include "PercursoInstalacaoSupport.h"
 #include "../config/PercursoDireitosSupport.h"
 #include "../employees/NovoFuncionarioSupport.h"
 
-#include "clients/UCadCli_Contratos.h"
 #include "clients/UCadCli_Parceiros.h"
 #include "clients/UCadParceiros.h"
 #include "clinic/UNovoAtend_Recepcao.h"
 #include "clinic/URecepcao.h"
-#include "config/UCadEmpresas.h"
 #include "core/UPesquisa.h"
 #include "employees/UCadFuncionarios.h"
-#include "finance/Financeiro.h"
-#include "finance/UCadCta_Bancarias.h"
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -53,22 +47,16 @@ const QString kCNPJ = QStringLiteral("11222333000181");
 const QString kCNPJParceiro = QStringLiteral("71407140000127");
 const QString kCNPJClienteParceiro = QStringLiteral("71507150000134");
 
-class PercursoRecepcao : public PercursoImpressoes {
+class PercursoRecepcao : public PercursoInstalacao {
 protected:
     PercursoRecepcao()
-        : PercursoImpressoes("71", QStringLiteral("rita71"), kSenha, QStringLiteral("Tecelagem Serra Azul"))
+        : PercursoInstalacao("71", QStringLiteral("rita71"), kSenha, QStringLiteral("Tecelagem Serra Azul"))
     {
-    }
-
-    static void SetUpTestSuite()
-    {
-        PercursoImpressoes::SetUpTestSuite();
-        finance::registraForms();
     }
 
     void SetUp() override
     {
-        PercursoImpressoes::SetUp();
+        PercursoInstalacao::SetUp();
         static bool feito = false;
         if (std::exchange(feito, true))
             return;
@@ -80,135 +68,6 @@ protected:
         fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli71"), kSenha);
     }
 
-    // The attendance unit's doctor as the supervisor registers her: a user
-    // who is a physician with her council number (the unit is the provider
-    // company the installation ships).
-    void registraMedica(TFrmPrincipal& frm)
-    {
-        fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Usuários"));
-        bool visto = false;
-        {
-            ModalScope modal(fNovoUsuarioResposta(log,
-                                                  {QStringLiteral("71407140299"), QStringLiteral("Dra. Lúcia Balcão"),
-                                                   QStringLiteral("lucia71"), kSenha, QStringLiteral("71071"),
-                                                   QStringLiteral("SP")},
-                                                  visto));
-            Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
-        }
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', P.Usuario, P.Profissional, PC.Medico, PC.Nro_CRM)"
-                                          " FROM Pessoas P JOIN Prof_Cfg PC ON PC.ID_Profissional = P.ID_Pessoa"
-                                          " WHERE P.Nro_Docto = '71407140299'"))
-                      .toString(),
-                  QStringLiteral("2|1|0|71071"))
-            << log.texts().join(u'|').toStdString();
-    }
-
-    // The provider company's register completed as its supervisor does on a
-    // new installation, in "Empresas - Unidades": its CNPJ, registrations,
-    // address and contacts (the accounts its contracts bill to are its own
-    // by its CNPJ).
-    void registraEmpresa(TFrmPrincipal& frm)
-    {
-        const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
-        fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Empresas - Unidades"));
-        frm.EdTextoPesquisa->setText(QStringLiteral("Empresa Prestadora"));
-        Guard([&] { frm.BtnPesquisaClick(); });
-        ASSERT_EQ(dm.CdsEmpresas->RecordCount(), 1);
-        bool visto = false;
-        {
-            ModalScope modal([&](QDialog* d) {
-                auto* f = dynamic_cast<TFrmCadEmpresas*>(d);
-                if (!f)
-                    return int(mrCancel);
-                visto = true;
-                fPreencheCampos(f->Cadastro(),
-                                {{"Fantasia", "Prestadora"}, {"Nro_Docto", "45723174000110"}, {"IE_RG", "110042490114"},
-                                 {"Tipo_End", "R"}, {"Endereco", "Rua da Clínica"}, {"End_Nro", "10"},
-                                 {"Bairro", "Centro"}, {"Cod_Municipio", municipio}, {"Cep", "01001000"}, {"UF", "SP"},
-                                 {"Fone1", "1134567870"}, {"Email", "contato@prestadora.exemplo.com.br"}});
-                fConfirmaJanela(log, f, f->BtnOk);
-                return f->result();
-            });
-            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
-        }
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
-    }
-
-    // The client's contract from its record's list, put into force: billed
-    // by the provider on its account, which a new installation lacks, so the
-    // billing's refusal is answered by registering the account there and
-    // then, in the accounts' window, as it offers.
-    void registraContrato(clients::TListasCliente& l)
-    {
-        const QString empresa = valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")).toString();
-        const QDate hoje = QDate::currentDate();
-        const QDate mesPassado = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
-        const auto escreve = [](QLineEdit* e, const QString& texto) {
-            vemo::test::digita(e, texto); // typed, as the user types
-            Q_EMIT e->editingFinished();
-        };
-        bool contaVista = false, contratoVisto = false;
-        ModalScope modal([&](QDialog* d) {
-            if (dynamic_cast<TFrmPesquisa*>(d))
-                return fEscolhePesquisa(d, QStringLiteral("Banco do Brasil"));
-            if (auto* conta = dynamic_cast<TFrmCadCta_Bancarias*>(d)) {
-                contaVista = true;
-                conta->LbCadastroBancoClick();
-                escreve(conta->DBEdAg_Codigo, QStringLiteral("1234"));
-                escreve(conta->DBEdAg_Digito, QStringLiteral("5"));
-                escreve(conta->DBEdAg_Nome, QStringLiteral("Centro"));
-                escreve(conta->DBEdCta_Numero, QStringLiteral("71001"));
-                escreve(conta->DBEdCta_Digito, QStringLiteral("7"));
-                conta->PgcContas->setCurrentWidget(conta->TbsSaldos);
-                conta->Cadastro()->FieldByName(QStringLiteral("Dta_SaldoInicial"))->SetValue(QDate(hoje.year(), 1, 1));
-                escreve(conta->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
-                captura(conta, "71", "00c-conta");
-                fConfirmaJanela(log, conta, conta->BtnOk);
-                return conta->result();
-            }
-            auto* k = dynamic_cast<TFrmCadCli_Contratos*>(d);
-            if (!k)
-                return int(mrCancel);
-            contratoVisto = true;
-            digitaData(k->DtpDta_IniContrato, mesPassado.addMonths(-2));
-            k->PgcContrato->setCurrentIndex(1);
-            escreve(k->DBEdVlr_ServMed, QStringLiteral("32,50"));
-            k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
-            for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT})
-                fEscolheComecando(g->Empresa, empresa);
-            // No account yet: registered now, as the refusal offers.
-            log.clear();
-            log.answer(mbYes);
-            k->Painel.BtnOk->click();
-            EXPECT_TRUE(contaVista) << log.texts().join(u'|').toStdString();
-            EXPECT_TRUE(k->isVisible());
-            for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT}) {
-                fEscolheComecando(g->Conta, QStringLiteral("Banco do Brasil"));
-                log.answer(mbYes);
-                Q_EMIT g->Alterar->linkActivated(QStringLiteral("#"));
-                digitaData(g->UltCobranca, mesPassado);
-            }
-            captura(k, "71", "00d-contrato");
-            log.clear();
-            log.answer(mbYes); // put into force
-            fConfirmaJanela(log, k, k->Painel.BtnOk);
-            return k->result();
-        });
-        fEntraPagina(l.Contratos.Pagina);
-        l.Contratos.BtnIncluir->click();
-        EXPECT_TRUE(contratoVisto) << log.texts().join(u'|').toStdString();
-        // In force, the client's contract, billed on the new account.
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', CC.Status, B.Nome) FROM Cli_Contratos CC"
-                                          " JOIN Cli_AD CA ON CA.ID_Contrato = CC.ID_Contrato"
-                                          " JOIN Cta_Bancarias CB ON CB.ID_CtaBancaria = CC.ID_CtaServMed"
-                                          " JOIN Bancos B ON B.Cod_Banco = CB.Cod_Banco WHERE CC.ID_Cliente = %1")
-                               .arg(m_cliente))
-                      .toString(),
-                  QStringLiteral("0|Banco do Brasil S.A."))
-            << log.texts().join(u'|').toStdString();
-    }
-
     // The own contract client as the supervisor registers it from the main
     // window: the client by its CNPJ, then in its record its contract, its
     // work environment and position, and its employee with his admission to
@@ -218,40 +77,21 @@ protected:
         const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
         const QString cnae = valorSql(QStringLiteral("SELECT Cod_CNAE FROM CNAE WHERE Cod_CNAE = '1321900'")).toString();
         ASSERT_FALSE(cnae.isEmpty());
-        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
-        bool clienteVisto = false;
-        {
-            ModalScope modal(fNovoClienteResposta(
-                log, kCNPJ,
-                {{"Nome", "Tecelagem Serra Azul"}, {"Fantasia", "Serra Azul"}, {"IE_RG", "323456789"},
-                 {"Tipo_End", "R"}, {"Endereco", "Rua dos Teares"}, {"End_Nro", "71"}, {"Bairro", "Centro"},
-                 {"Cod_Municipio", municipio}, {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567871"}},
-                cnae, "71", clienteVisto));
-            Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
-        }
-        ASSERT_TRUE(clienteVisto) << log.texts().join(u'|').toStdString();
-        m_cliente = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJ)).toInt();
+        m_cliente = registraNovoCliente(
+            frm, kCNPJ,
+            {{"Nome", "Tecelagem Serra Azul"}, {"Fantasia", "Serra Azul"}, {"IE_RG", "323456789"}, {"Tipo_End", "R"},
+             {"Endereco", "Rua dos Teares"}, {"End_Nro", "71"}, {"Bairro", "Centro"}, {"Cod_Municipio", municipio},
+             {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567871"}},
+            cnae);
         ASSERT_GT(m_cliente, 0) << log.texts().join(u'|').toStdString();
 
-        frm.EdTextoPesquisa->setText(QStringLiteral("Tecelagem Serra Azul"));
-        Guard([&] { frm.BtnPesquisaClick(); });
-        ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
-        bool fichaVista = false;
         NovoFuncionarioVisto funcionario;
-        {
-            ModalScope modal([&](QDialog* d) {
-                auto* c = dynamic_cast<TFrmCadClientes*>(d);
-                if (!c)
-                    return int(mrCancel);
-                auto* l = c->findChild<clients::TListasCliente*>();
-                EXPECT_NE(l, nullptr);
-                if (!l)
-                    return int(mrCancel);
-                fichaVista = true;
-                c->PgcCliente->setCurrentWidget(c->TbsFinanceiro);
-                registraContrato(*l);
-                fAmbienteECargoNasListas(log, l->Ambientes, l->Cargos, QStringLiteral("Tecelagem"),
-                                         QStringLiteral("AMB-T"), QStringLiteral("Tecelão"), QStringLiteral("CG-T"));
+        const bool fichaVista =
+            naFichaDoCliente(frm, QStringLiteral("Tecelagem Serra Azul"), [&](TFrmCadClientes& c, clients::TListasCliente& l) {
+                c.PgcCliente->setCurrentWidget(c.TbsFinanceiro);
+                registraContrato(l, m_cliente);
+                fAmbienteECargoNasListas(log, l.Ambientes, l.Cargos, QStringLiteral("Tecelagem"), QStringLiteral("AMB-T"),
+                                         QStringLiteral("Tecelão"), QStringLiteral("CG-T"));
                 {
                     ModalScope novo(fNovoFuncionarioResposta(
                         log,
@@ -260,16 +100,12 @@ protected:
                          QStringLiteral("Tecelagem Serra Azul"), QStringLiteral("Tecelagem (AMB-T)"),
                          QStringLiteral("Tecelão (CG-T)")},
                         funcionario));
-                    fEntraPagina(l->Funcionarios.Pagina);
-                    l->PgcListas->setCurrentWidget(l->Funcionarios.Pagina);
-                    l->Funcionarios.BtnIncluir->click();
+                    fEntraPagina(l.Funcionarios.Pagina);
+                    l.PgcListas->setCurrentWidget(l.Funcionarios.Pagina);
+                    l.Funcionarios.BtnIncluir->click();
                 }
-                captura(c, "71", "00b-cliente");
-                fConfirmaJanela(log, c, c->BtnOk);
-                return c->result();
+                captura(&c, "71", "00b-cliente");
             });
-            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
-        }
         ASSERT_TRUE(fichaVista) << log.texts().join(u'|').toStdString();
         EXPECT_TRUE(funcionario.ficha && funcionario.admissao && funcionario.ocupacao && funcionario.fechada)
             << log.texts().join(u'|').toStdString();
@@ -393,7 +229,8 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
     {
         RespostaLogin sueli{QStringLiteral("sueli71"), kSenha};
         auto sup = fIniciaPrograma(sueli);
-        registraMedica(*sup);
+        registraMedica(*sup, {QStringLiteral("71407140299"), QStringLiteral("Dra. Lúcia Balcão"), QStringLiteral("lucia71"),
+                              kSenha, QStringLiteral("71071"), QStringLiteral("SP")});
         if (HasFatalFailure())
             return;
         registraEmpresa(*sup);
