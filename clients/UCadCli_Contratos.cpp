@@ -773,6 +773,18 @@ void TFrmCadCli_Contratos::pRecusaFaturamento(const clients::Recusa& r)
     // so here, the contract kept as typed; the list then offers it.
     if (!r.falta)
         MsgBoxAbort(r.mensagem);
+    // The accounts listed are the billing company's, found by its CNPJ: a
+    // company without one lists none, and an account registered here would
+    // not appear either; the refusal says what to complete, and where.
+    if (conta) {
+        const QString documento = fDocumentoEmpresa(g);
+        if (documento.trimmed().isEmpty()) {
+            pCarregaContas(g);
+            const QString motivo = fMotivoSemContas(!g.Contas->Active() || g.Contas->IsEmpty(), documento);
+            if (!motivo.isEmpty())
+                MsgBoxAbort(r.mensagem + QStringLiteral("\n\n") + motivo);
+        }
+    }
     const CadastroFaltante f = fCadastroFaturamento(r.campo);
     const QString recusa = fMsgCadastreEm(r.mensagem, f.sCadastro, f.iModulo);
     if (!fPermissao(fMenuModulo(f.iModulo), f.iModulo, 0, nivModulo, opIncluir, false, false))
@@ -1081,12 +1093,17 @@ void TFrmCadCli_Contratos::pCarregaContas(Grupo& g)
         return;
     const QString s = QString::fromLatin1(g.sufixo);
     const int empresa = fCampoInt(Contrato(), QStringLiteral("ID_Emp") + s);
-    QString documento;
-    if (g.Empresas->Locate(QStringLiteral("ID_Emp") + s, empresa))
-        documento = g.Empresas->FieldByName(QStringLiteral("Nro_Docto") + s)->AsString();
     pRetornaDataSetServer(g.Contas, fSQLContasGrupo(g.sufixo) + QStringLiteral(" WHERE ")
-                                        + fFiltroCta_Bancarias(QString::number(empresa), documento)
+                                        + fFiltroCta_Bancarias(QString::number(empresa), fDocumentoEmpresa(g))
                                         + QStringLiteral(" ORDER BY Dsc_Cta") + s);
+}
+
+QString TFrmCadCli_Contratos::fDocumentoEmpresa(Grupo& g)
+{
+    const QString s = QString::fromLatin1(g.sufixo);
+    if (!g.Empresas->Locate(QStringLiteral("ID_Emp") + s, fCampoInt(Contrato(), QStringLiteral("ID_Emp") + s)))
+        return {};
+    return g.Empresas->FieldByName(QStringLiteral("Nro_Docto") + s)->AsString();
 }
 
 void TFrmCadCli_Contratos::pAlteraUltCobranca(Grupo& g)

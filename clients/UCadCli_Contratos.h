@@ -170,7 +170,8 @@ public:
     // The checks of every save.
     void pValida();
     // A billing refusal: the tab and the list shown; a company or account
-    // missing is said where it is registered, and registered here by who may.
+    // missing is said where it is registered, and registered here by who may;
+    // an account list empty for want of the company's CNPJ says so instead.
     void pRecusaFaturamento(const clients::Recusa& r);
     // Saves an existing contract (a new one goes into force first).
     void pGrava();
@@ -205,6 +206,8 @@ private:
     void pMostraUltCobranca(Grupo& g, bool bLe);
     void pSetMostra(Grupo& g, Grupo::Mostra m, const QDate& data);
     void pCarregaContas(Grupo& g);
+    // The document (CNPJ) of the group's billing company, as its list has it.
+    QString fDocumentoEmpresa(Grupo& g);
     void pAplicaContrato();
     int fLocalFatura() const;
     int fID_Contrato() const;

@@ -239,6 +239,18 @@ QString fFiltroCta_Bancarias(const QString& sID_Correntista, const QString& sNro
            + QStringLiteral(" OR CBi.Cod_Banco <> '000' )");
 }
 
+QString fMotivoSemContas(bool bListaVazia, const QString& sCNPJ_Empresa)
+{
+    if (!bListaVazia)
+        return {};
+    if (sCNPJ_Empresa.trimmed().isEmpty())
+        return QStringLiteral("A lista de contas está vazia porque a empresa prestadora não tem CNPJ no cadastro: "
+                              "ela lista as contas bancárias da empresa com esse CNPJ. Informe o CNPJ da empresa "
+                              "prestadora em \"Empresas - Unidades\" e abra a lista de novo.");
+    return QStringLiteral("A lista de contas está vazia porque a empresa prestadora não tem conta bancária ativa. "
+                          "Cadastre a conta em \"Contas Bancárias\" e abra a lista de novo.");
+}
+
 QString fEnderecoResumido(ClientDataSet* cds)
 {
     const auto text = [cds](const char* name) { return cds->FieldByName(QString::fromLatin1(name))->AsString(); };

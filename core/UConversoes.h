@@ -104,6 +104,11 @@ TColor QColorToTColor(const QColor& cor);
 // characters of the holder's document number, or whose bank is not "000".
 // The holder id must be an integer (else the conversion error).
 QString fFiltroCta_Bancarias(const QString& sID_Correntista, const QString& sNroDocto);
+// Why a bank account list filtered by fFiltroCta_Bancarias stays empty, when
+// the user can mend it: the provider company without a CNPJ (the accounts
+// listed are the ones of the company with that CNPJ), or no active account at
+// all; empty when the list has rows.
+QString fMotivoSemContas(bool bListaVazia, const QString& sCNPJ_Empresa);
 
 // One-line address of the current person row: those of Tipo_End, Endereco and
 // End_Nro that are not empty joined with ", ", then each of Complemento,

@@ -9,18 +9,6 @@ QString fTextoMoeda(Currency v)
     return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), v.rounded(2));
 }
 
-QString fMotivoSemContas(bool bListaVazia, const QString& sCNPJ_Empresa)
-{
-    if (!bListaVazia)
-        return {};
-    if (sCNPJ_Empresa.trimmed().isEmpty())
-        return QStringLiteral("A lista de contas está vazia porque a empresa prestadora não tem CNPJ no cadastro: "
-                              "ela lista as contas bancárias da empresa com esse CNPJ. Informe o CNPJ da empresa "
-                              "prestadora em \"Empresas - Unidades\" e abra a lista de novo.");
-    return QStringLiteral("A lista de contas está vazia porque a empresa prestadora não tem conta bancária ativa. "
-                          "Cadastre a conta em \"Contas Bancárias\" e abra a lista de novo.");
-}
-
 QString fSQLContasCondicao()
 {
     return QStringLiteral("SELECT B.Cod_Banco, B.Nome || '  ' || CB.Cta_Numero || ' - ' || CB.Cta_Digito AS DscConta,"

@@ -4,6 +4,7 @@
 // account, the payment conditions' percentage total, and the chart of
 // accounts' codes, masks, next codes and commands.
 
+#include "core/UConversoes.h"
 #include "platform/data/Currency.h"
 #include "platform/data/PlanoContas.h"
 
@@ -25,11 +26,9 @@ QString fTextoMoeda(Currency v);
 // shown as the bank's name, the account and its digit (DscConta); the caller
 // adds its condition.
 QString fSQLContasCondicao();
-// Why the bank account list of a payment condition stays empty, when the
-// user can mend it: the provider company without a CNPJ (the accounts listed
-// are the ones of the company with that CNPJ), or no active account at all;
-// empty when the list has rows.
-QString fMotivoSemContas(bool bListaVazia, const QString& sCNPJ_Empresa);
+// Why the bank account list of a payment condition stays empty (the shared
+// rule next to the accounts' condition).
+using vemo::fMotivoSemContas;
 QStringList fItensUnidade();
 // "Sim" (0), "Não" (1).
 QStringList fItensSimNao();

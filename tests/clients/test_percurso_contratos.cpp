@@ -8,6 +8,7 @@
 // reason. Last, the charges made for the client. With VEMO_CAPTURAS the
 // windows are saved as pictures.
 
+#include "PercursoClienteSupport.h"
 #include "config/PercursoTestSupport.h"
 
 #include "clients/Clientes.h"
@@ -19,6 +20,7 @@
 #include "clients/UDoctos_Anexo.h"
 #include "finance/Financeiro.h"
 #include "finance/UCadCta_Bancarias.h"
+#include "core/UConversoes.h"
 #include "core/UPesquisa.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -113,30 +115,61 @@ protected:
         digita(e, texto);
         Q_EMIT e->editingFinished();
     }
-    // A lookup list dropped down and the item beginning with the text chosen.
-    static void escolheLista(DBLookupComboBox* c, const QString& texto)
-    {
-        c->showPopup();
-        c->hidePopup();
-        const int i = c->findText(texto, Qt::MatchStartsWith);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        c->setCurrentIndex(i);
-        Q_EMIT c->activated(i);
-    }
     // A date chosen in the picker's calendar, the picker entered first.
     static void escolheIndice(QComboBox* c, int i)
     {
         c->setCurrentIndex(i);
         Q_EMIT c->activated(i);
     }
-    void confirma(QDialog* f, QPushButton* ok)
-    {
-        const qsizetype antes = log.texts().size();
-        ok->click();
-        EXPECT_FALSE(f->isVisible()) << f->objectName().toStdString() << ": "
-                                     << log.texts().mid(antes).join(u'|').toStdString();
-    }
     QString campo(const QString& sql) { return valorSql(sql).toString(); }
+    // A new contract of the client as the supervisor includes it from the
+    // client record's list: noContrato runs in the contract's form, which is
+    // then left without saving; an accounts' form opened over it sets
+    // contaAberta and is left without saving.
+    void novoContrato(const std::function<void(TFrmCadCli_Contratos*)>& noContrato, bool& contaAberta)
+    {
+        finance::registraForms();
+        RespostaLogin chefe{QStringLiteral("rita38"), kSenhaChefe};
+        auto frm = fIniciaPrograma(chefe);
+        fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+        frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Percurso"));
+        Guard([&] { frm->BtnPesquisaClick(); });
+        ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+        bool contratoVisto = false;
+        ModalScope modal([&](QDialog* d) {
+            const std::function<int(QDialog*)> r = resposta;
+            return r ? r(d) : int(mrCancel);
+        });
+        resposta = [&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmCadClientes*>(d);
+            auto* listas = f ? f->findChild<clients::TListasCliente*>() : nullptr;
+            EXPECT_NE(listas, nullptr);
+            if (!listas)
+                return int(mrCancel);
+            f->PgcCliente->setCurrentWidget(f->TbsFinanceiro);
+            resposta = [&](QDialog* c) {
+                if (dynamic_cast<TFrmCadCta_Bancarias*>(c)) {
+                    contaAberta = true;
+                    return int(mrCancel);
+                }
+                auto* k = dynamic_cast<TFrmCadCli_Contratos*>(c);
+                if (!k)
+                    return int(mrCancel);
+                contratoVisto = true;
+                noContrato(k);
+                log.answer(mbYes); // leave without saving
+                k->Painel.BtnCancelar->click();
+                return int(mrCancel);
+            };
+            listas->Contratos.BtnIncluir->click();
+            log.answer(mbYes);
+            f->BtnCancelar->click();
+            return f->result();
+        };
+        Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
+        resposta = nullptr;
+        ASSERT_TRUE(contratoVisto) << log.texts().join(u'|').toStdString();
+    }
 };
 
 // On an installation whose company has no bank account yet, the contract's
@@ -146,46 +179,18 @@ protected:
 // refusal says how to choose it.
 TEST_F(PercursoContratos, AContractWithoutABankAccountSaysWhereToRegisterItAndKeepsWhatWasTyped)
 {
-    finance::registraForms();
     sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = 938"));
-    RespostaLogin chefe{QStringLiteral("rita38"), kSenhaChefe};
-    auto frm = fIniciaPrograma(chefe);
-    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
-    frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Percurso"));
-    Guard([&] { frm->BtnPesquisaClick(); });
-    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
     const QString empresa = campo(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1"));
     QStringList recusas;
-    bool contaAberta = false, contratoVisto = false;
-    ModalScope modal([&](QDialog* d) {
-        const std::function<int(QDialog*)> r = resposta;
-        return r ? r(d) : int(mrCancel);
-    });
-    resposta = [&](QDialog* d) {
-        auto* f = dynamic_cast<TFrmCadClientes*>(d);
-        if (!f)
-            return int(mrCancel);
-        auto* listas = f->findChild<clients::TListasCliente*>();
-        EXPECT_NE(listas, nullptr);
-        if (!listas)
-            return int(mrCancel);
-        f->PgcCliente->setCurrentWidget(f->TbsFinanceiro);
-        resposta = [&](QDialog* c) {
-            if (dynamic_cast<TFrmCadCta_Bancarias*>(c)) {
-                // The accounts' form over the contract: left without saving.
-                contaAberta = true;
-                return int(mrCancel);
-            }
-            auto* k = dynamic_cast<TFrmCadCli_Contratos*>(c);
-            if (!k)
-                return int(mrCancel);
-            contratoVisto = true;
+    bool contaAberta = false;
+    novoContrato(
+        [&](TFrmCadCli_Contratos* k) {
             digitaData(k->DtpDta_IniContrato, QDate(2024, 1, 31));
             k->PgcContrato->setCurrentIndex(1);
             escreve(k->DBEdVlr_ServMed, QStringLiteral("32,50"));
             k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
             for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT}) {
-                escolheLista(g->Empresa, empresa);
+                fEscolheComecando(g->Empresa, empresa);
                 // No month is shown before one is chosen.
                 EXPECT_EQ(g->UltCobranca->findChild<QLineEdit*>()->text(), QStringLiteral("Selecione »"));
             }
@@ -205,22 +210,62 @@ TEST_F(PercursoContratos, AContractWithoutABankAccountSaysWhereToRegisterItAndKe
             EXPECT_EQ(k->DtpDta_IniContrato->date(), QDate(2024, 1, 31));
             EXPECT_EQ(k->DBEdVlr_ServMed->text(), QStringLiteral("32,50"));
             EXPECT_EQ(k->ServMed.Empresa->currentText().left(empresa.size()), empresa);
-            log.answer(mbYes); // leave without saving
-            k->Painel.BtnCancelar->click();
-            return int(mrCancel);
-        };
-        listas->Contratos.BtnIncluir->click();
-        log.answer(mbYes);
-        f->BtnCancelar->click();
-        return f->result();
-    };
-    Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
-    ASSERT_TRUE(contratoVisto) << log.texts().join(u'|').toStdString();
+        },
+        contaAberta);
+    if (HasFatalFailure())
+        return;
     ASSERT_FALSE(recusas.isEmpty());
     EXPECT_EQ(recusas.first(),
               QStringLiteral("É obrigatório o preenchimento da conta bancária que será gerada o faturamento dos serviços"
                              " médicos ocupacionais. Para cadastrar uma conta bancária, use Cadastros › Contas Bancárias."
                              "\n\nDeseja cadastrar agora? O contrato continua aberto como está."));
+}
+
+// A new installation whose provider company has no CNPJ yet: its accounts are
+// listed by that CNPJ, so the list stays empty even with the company's account
+// registered. The refusal says why and where the CNPJ is completed, and offers
+// no account registration (one registered there would not appear either).
+TEST_F(PercursoContratos, AProviderCompanyWithoutCNPJIsNamedAsWhyTheAccountListIsEmpty)
+{
+    const QVariant documento = valorSql(QStringLiteral("SELECT Nro_Docto FROM Pessoas WHERE ID_Pessoa = 1"));
+    sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = NULL WHERE ID_Pessoa = 1"));
+    const auto volta = qScopeGuard([&] {
+        sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = %1 WHERE ID_Pessoa = 1")
+                .arg(documento.isNull() ? QStringLiteral("NULL") : QuotedStr(documento.toString())));
+    });
+    const QString empresa = campo(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1"));
+    QStringList recusa;
+    bool contaAberta = false;
+    int contas = -1;
+    novoContrato(
+        [&](TFrmCadCli_Contratos* k) {
+            digitaData(k->DtpDta_IniContrato, QDate(2024, 1, 31));
+            k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
+            fEscolheComecando(k->ServMed.Empresa, empresa);
+            k->ServMed.Conta->showPopup();
+            k->ServMed.Conta->hidePopup();
+            contas = k->ServMed.Conta->count();
+            // Whatever the answer, the registration is not what mends it.
+            log.clear();
+            log.answer(mbYes);
+            k->Painel.BtnOk->click();
+            recusa = log.texts();
+            EXPECT_TRUE(k->isVisible());
+            EXPECT_EQ(k->ServMed.Empresa->currentText().left(empresa.size()), empresa);
+        },
+        contaAberta);
+    if (HasFatalFailure())
+        return;
+    // The company's account is registered, yet the list has nothing to offer.
+    ASSERT_EQ(linhas(QStringLiteral("Cta_Bancarias"), QStringLiteral("ID_CtaBancaria = 938 AND Status = 0")), 1);
+    EXPECT_EQ(contas, 0);
+    EXPECT_FALSE(contaAberta);
+    EXPECT_EQ(recusa,
+              QStringList{QStringLiteral("É obrigatório o preenchimento da conta bancária que será gerada o faturamento"
+                                         " dos serviços médicos ocupacionais.\n\n")
+                          + fMotivoSemContas(true, QString())});
+    EXPECT_TRUE(recusa.value(0).contains(QStringLiteral("não tem CNPJ")));
+    EXPECT_TRUE(recusa.value(0).contains(QStringLiteral("\"Empresas - Unidades\"")));
 }
 
 TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCopyAndCancellation)
@@ -304,8 +349,8 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                     g->Conta->showPopup();
                     g->Conta->hidePopup();
                     EXPECT_EQ(g->Conta->count(), 0);
-                    escolheLista(g->Empresa, empresa);
-                    escolheLista(g->Conta, QStringLiteral("Banco do Brasil"));
+                    fEscolheComecando(g->Empresa, empresa);
+                    fEscolheComecando(g->Conta, QStringLiteral("Banco do Brasil"));
                     EXPECT_TRUE(g->Alterar->isEnabled());
                     log.answer(mbYes);
                     Q_EMIT g->Alterar->linkActivated(QStringLiteral("#"));
@@ -318,7 +363,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                 captura(k, kPasta, "05-contrato-faturamento");
                 log.clear();
                 log.answer(mbYes);
-                confirma(k, k->Painel.BtnOk);
+                fConfirmaJanela(log, k, k->Painel.BtnOk);
                 EXPECT_EQ(log.texts().value(0), QStringLiteral("Informamos que essa operação irá colocar este contrato "
                                                                "em vigência. Deseja realmente prosseguir?"));
                 return k->result();
@@ -375,7 +420,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                 else
                     obs->Edit();
                 obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Cobrança revista com o cliente."));
-                confirma(k, k->Painel.BtnOk);
+                fConfirmaJanela(log, k, k->Painel.BtnOk);
                 return k->result();
             };
             listas->Contratos.BtnEditar->click();
@@ -424,7 +469,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                     EXPECT_FALSE(item->DBEdMesCobr->isReadOnly());
                     escreve(item->DBEdMesCobr, QStringLiteral("12"));
                     captura(item, kPasta, "08-servico-anual");
-                    confirma(item, item->Painel.BtnOk);
+                    fConfirmaJanela(log, item, item->Painel.BtnOk);
                     return item->result();
                 };
                 k->BtnEdItens->click();
@@ -440,7 +485,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                     escreve(doc->DBEdDescricao, QStringLiteral("Contrato assinado"));
                     digitaData(doc->DtpDta_Docto, QDate(2024, 1, 31));
                     captura(doc, kPasta, "10-documento");
-                    confirma(doc, doc->Painel.BtnOk);
+                    fConfirmaJanela(log, doc, doc->Painel.BtnOk);
                     return doc->result();
                 };
                 k->Doctos->BtnIncluir->click();
@@ -473,7 +518,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                 Q_EMIT k->LbPesqMotCancContr->linkActivated(QStringLiteral("#"));
                 EXPECT_EQ(k->EdDsc_MotCancContr->text(), QStringLiteral("Encerramento das atividades"));
                 captura(k, kPasta, "12-contrato-cancelado");
-                confirma(k, k->Painel.BtnOk);
+                fConfirmaJanela(log, k, k->Painel.BtnOk);
                 return k->result();
             };
             listas->Contratos.BtnEditar->click();

@@ -7,6 +7,7 @@
 // web-service access, and disables it. With VEMO_CAPTURAS the windows are
 // saved as pictures.
 
+#include "PercursoClienteSupport.h"
 #include "config/PercursoTestSupport.h"
 #include "startup/StartupTestSupport.h"
 
@@ -161,22 +162,6 @@ protected:
         digita(e, texto);
         Q_EMIT e->editingFinished();
     }
-    void confirma(QDialog* f, QPushButton* ok)
-    {
-        const qsizetype antes = log.texts().size();
-        ok->click();
-        EXPECT_FALSE(f->isVisible()) << f->objectName().toStdString() << ": "
-                                     << log.texts().mid(antes).join(u'|').toStdString();
-    }
-    static void escolheLista(QComboBox* c, const QString& texto)
-    {
-        c->showPopup();
-        c->hidePopup();
-        const int i = c->findText(texto, Qt::MatchStartsWith);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        c->setCurrentIndex(i);
-        Q_EMIT c->activated(i);
-    }
     // The search dialog: the text searched, every row found chosen.
     static std::function<int(QDialog*)> escolheTodos(const QString& texto, const char* captura_, int linhas)
     {
@@ -295,7 +280,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
             f->CdsFor_Produtos->Post();
         }
         captura(f, kPasta, "03-clinica-credenciamento");
-        confirma(f, f->BtnOk);
+        fConfirmaJanela(log, f, f->BtnOk);
         return f->result();
     };
     resposta = naClinica;
@@ -332,7 +317,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         f->DBCkbCredenciada->click();
         EXPECT_FALSE(f->PgcParceiro->isTabVisible(f->PgcParceiro->indexOf(f->TbsPrestParametros)))
             << "a new partner's provider pages wait for the box";
-        confirma(f, f->BtnOk);
+        fConfirmaJanela(log, f, f->BtnOk);
         return f->result();
     };
     Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
@@ -375,8 +360,8 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         }
         captura(f, kPasta, "04-prestador-parametros");
         f->PgcParceiro->setCurrentWidget(f->TbsPrestFinanceiro);
-        escolheLista(f->LcbEmpServMed, empresa);
-        escolheLista(f->LcbCtaServMed, QStringLiteral("Banco do Brasil"));
+        fEscolheComecando(f->LcbEmpServMed, empresa);
+        fEscolheComecando(f->LcbCtaServMed, QStringLiteral("Banco do Brasil"));
         // The contract row the first choice made has its defaults.
         EXPECT_EQ(f->CdsCli_Contratos->FieldByName(QStringLiteral("Cobr_ExSemRes"))->AsInteger(), 1);
         EXPECT_EQ(f->CdsCli_Contratos->FieldByName(QStringLiteral("Status"))->AsInteger(), 0);
@@ -401,7 +386,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         captura(f, kPasta, "05-prestador-financeiro");
         f->PgcParceiro->setCurrentWidget(f->TbsPrestClientes);
         captura(f, kPasta, "06-prestador-clientes");
-        confirma(f, f->BtnOk);
+        fConfirmaJanela(log, f, f->BtnOk);
         return f->result();
     };
     editaParceiro(*frm, QStringLiteral("Prestadora Percurso"));
@@ -433,7 +418,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         EXPECT_FALSE(f->DBCkbCredenciada->isEnabled());
         EXPECT_FALSE(f->PgcParceiro->isTabVisible(f->PgcParceiro->indexOf(f->TbsESocial)))
             << "a new person's certificate waits for its first save";
-        confirma(f, f->BtnOk);
+        fConfirmaJanela(log, f, f->BtnOk);
         return f->result();
     };
     Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
@@ -487,7 +472,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         EXPECT_EQ(f->CdsPess_Certs->FieldByName(QStringLiteral("Dta_Validoate"))->AsDateTime().date(),
                   QDate::currentDate().addDays(365));
         captura(f, kPasta, "07-contabilidade-esocial");
-        confirma(f, f->BtnOk);
+        fConfirmaJanela(log, f, f->BtnOk);
         return f->result();
     };
     editaParceiro(*frm, QStringLiteral("Contabilidade Percurso"));
@@ -569,7 +554,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
                     EXPECT_EQ(s->EdSenha->text(), senhaGerada) << "its contract reads the password back";
                     s->RbNao->click();
                 }
-                confirma(s, s->BtnOk);
+                fConfirmaJanela(log, s, s->BtnOk);
                 return s->result();
             };
             f->BtnWebService->click();

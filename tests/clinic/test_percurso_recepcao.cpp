@@ -14,6 +14,7 @@
 // VEMO_CAPTURAS: a folder for the pictures (subfolder 71).
 
 #include "PercursoInstalacaoSupport.h"
+#include "../startup/StartupTestSupport.h"
 #include "../config/PercursoDireitosSupport.h"
 #include "../employees/NovoFuncionarioSupport.h"
 
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -41,17 +43,24 @@ namespace {
 
 constexpr int kRecepcionista = 973501;
 constexpr int kSupervisor = 973503;
-constexpr int kParceiro = 973540;
 const QString kSenha = QStringLiteral("B4lc4o");
 const QString kCNPJ = QStringLiteral("11222333000181");
 const QString kCNPJParceiro = QStringLiteral("71407140000127");
 const QString kCNPJClienteParceiro = QStringLiteral("71507150000134");
+// The provider's contract at the suite's gateway.
+const QString kContratoGateway = QStringLiteral("45723174000110");
 
 class PercursoRecepcao : public PercursoInstalacao {
 protected:
     PercursoRecepcao()
         : PercursoInstalacao("71", QStringLiteral("rita71"), kSenha, QStringLiteral("Tecelagem Serra Azul"))
     {
+    }
+
+    static void SetUpTestSuite()
+    {
+        PercursoInstalacao::SetUpTestSuite();
+        GatewayServer::shared().cliente(kContratoGateway, QStringLiteral("Prestadora"), {QStringLiteral("127.0.0.1:1")});
     }
 
     void SetUp() override
@@ -116,24 +125,77 @@ protected:
         ASSERT_GT(m_funcionario, 0) << log.texts().join(u'|').toStdString();
     }
 
-    // The partner's client as the supervisor registers it from the main
-    // window's "Parceiros": from the partner's clients' page the client by its
-    // CNPJ, then in the client's record its work environment and position,
-    // and its employee, without admission.
+    // The partner and its client as the supervisor registers them from the
+    // main window's "Parceiros": the partner included in its window, then
+    // from the partner's clients' page the client by its CNPJ, in the
+    // client's record its work environment and position, and its employee,
+    // without admission.
     void registraParceiro(TFrmPrincipal& frm)
     {
         const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
         const QVariantMap endereco{{"Tipo_End", "R"}, {"Endereco", "Rua das Olarias"}, {"End_Nro", "72"},
                                    {"Bairro", "Centro"},  {"Cod_Municipio", municipio},   {"Cep", "01001000"},
                                    {"UF", "SP"},          {"Fone1", "1134567872"}};
-        // The partner itself is written straight in: its register publishes
-        // it to the provider's gateway, which this installation has none of.
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Tipo_Pessoa, Parceiro, Status)"
-                           " VALUES (%1, 'Clínica Parceira Sul', 'Parceira Sul', '%2', 1, 1, 0)")
-                .arg(kParceiro)
-                .arg(kCNPJParceiro));
-        sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada, Prestadora) VALUES (%1, 1, 0)").arg(kParceiro));
+        // The partner's window asks the provider's gateway, that of the
+        // connection file, for the company and whether it may be accredited:
+        // the installation points at the suite's gateway while she registers it.
+        QTemporaryDir instalacao;
+        ASSERT_TRUE(instalacao.isValid());
+        const QString pasta = instalacao.path() + u'/';
+        const QByteArray configuracao = qgetenv("VEMO_SETTINGS_FILE");
+        const QString programa = mainWindowState().FrmPrincipal.Hint;
+        const QString contrato = mainWindowState().MinhaConta1.Hint;
+        const QString host = dm.SQLConnQRTN->HostName();
+        const int porta = dm.SQLConnQRTN->Port();
+        const auto volta = qScopeGuard([&] {
+            dm.SQLConnQRTN->Close();
+            dm.SQLConnQRTN->SetHostName(host);
+            dm.SQLConnQRTN->SetPort(porta);
+            mainWindowState().MinhaConta1.Hint = contrato;
+            mainWindowState().FrmPrincipal.Hint = programa;
+            if (configuracao.isNull())
+                qunsetenv("VEMO_SETTINGS_FILE");
+            else
+                qputenv("VEMO_SETTINGS_FILE", configuracao);
+        });
+        qputenv("VEMO_SETTINGS_FILE", QFile::encodeName(pasta + QStringLiteral("VemoQ5.ini")));
+        chaveNaInstalacao(pasta, GatewayServer::chave(kContratoGateway));
+        arquivoConexao(pasta, GatewayServer::shared().gatewayPort(), kContratoGateway);
+        mainWindowState().FrmPrincipal.Hint = pasta;
+        mainWindowState().MinhaConta1.Hint = kContratoGateway;
+        dm.SQLConnQRTN->SetHostName(QStringLiteral("127.0.0.1"));
+        dm.SQLConnQRTN->SetPort(GatewayServer::shared().gatewayPort());
+
+        // "Parceiros" › Incluir: a provider of services only (not accredited).
         fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Parceiros"));
+        bool parceiroVisto = false;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* p = dynamic_cast<TFrmCadParceiros*>(d);
+                if (!p)
+                    return fPreCadastro(kCNPJParceiro, 1)(d);
+                parceiroVisto = true;
+                fPreencheCampos(p->Cadastro(), endereco);
+                fPreencheCampos(p->Cadastro(), {{"Nome", "Clínica Parceira Sul"}, {"Fantasia", "Parceira Sul"},
+                                                {"IE_RG", "110042490114"}});
+                EXPECT_TRUE(p->DBCkbCredenciada->isEnabled()) << "the gateway of the connection file";
+                p->DBCkbCredenciada->click();
+                EXPECT_FALSE(p->Marcados().credenciado);
+                EXPECT_TRUE(p->Marcados().prestador);
+                fConfirmaJanela(log, p, p->BtnOk);
+                return p->result();
+            });
+            Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+        }
+        ASSERT_TRUE(parceiroVisto) << log.texts().join(u'|').toStdString();
+        ASSERT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', P.Nome, P.Parceiro, C.Credenciada, C.Prestadora)"
+                                          " FROM Pessoas P JOIN Parc_Cfg C ON C.ID_Parceiro = P.ID_Pessoa"
+                                          " WHERE P.Nro_Docto = '%1'")
+                               .arg(kCNPJParceiro))
+                      .toString(),
+                  QStringLiteral("Clínica Parceira Sul|1|1|0"))
+            << log.texts().join(u'|').toStdString();
+        m_parceiro = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJParceiro)).toInt();
         frm.EdTextoPesquisa->setText(QStringLiteral("Clínica Parceira Sul"));
         Guard([&] { frm.BtnPesquisaClick(); });
         ASSERT_EQ(dm.CdsParceiros->RecordCount(), 1);
@@ -203,6 +265,7 @@ protected:
     int m_cliente = 0;
     int m_funcionario = 0;
     int m_clienteParceiro = 0;
+    int m_parceiro = 0;
     int m_funcParceiro = 0;
 
     static void digita(QLineEdit* e, const QString& texto)
@@ -424,7 +487,7 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                            .arg(funcionario)
                            .arg(funcParceiro))
                   .toString(),
-              QStringLiteral("%1:3:0:0:1,%2:2:2:%3:0:1").arg(funcionario).arg(funcParceiro).arg(kParceiro));
+              QStringLiteral("%1:3:0:0:1,%2:2:2:%3:0:1").arg(funcionario).arg(funcParceiro).arg(m_parceiro));
 
     // The prints, read back from their PDFs.
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Vemo® q5 - Ficha Cadastral"),

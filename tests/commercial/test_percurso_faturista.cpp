@@ -9,6 +9,7 @@
 // windows are saved (subfolder 88).
 
 #include "ComercialTestSupport.h"
+#include "../clients/PercursoClienteSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -41,17 +42,6 @@ void naTela(QWidget* janela)
     QCoreApplication::processEvents();
     janela->resize(1366, 738);
     QCoreApplication::processEvents();
-}
-
-// A lookup list dropped down and the item beginning with the text chosen.
-void escolheLista(DBLookupComboBox* c, const QString& texto)
-{
-    c->showPopup();
-    c->hidePopup();
-    const int i = c->findText(texto, Qt::MatchStartsWith);
-    ASSERT_GE(i, 0) << texto.toStdString();
-    c->setCurrentIndex(i);
-    Q_EMIT c->activated(i);
 }
 
 class PercursoFaturista : public ComercialServidor {
@@ -158,8 +148,8 @@ TEST_F(PercursoFaturista, AClientsContractPutIntoForceAndItsPeriodInvoiced)
                 // Billing: the company, its account, the last charge made.
                 k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
                 for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT}) {
-                    escolheLista(g->Empresa, empresa);
-                    escolheLista(g->Conta, QStringLiteral("Banco do Brasil"));
+                    fEscolheComecando(g->Empresa, empresa);
+                    fEscolheComecando(g->Conta, QStringLiteral("Banco do Brasil"));
                     log.answer(mbYes);
                     Q_EMIT g->Alterar->linkActivated(QStringLiteral("#"));
                     EXPECT_TRUE(g->UltCobranca->isEnabled()) << log.texts().join(u'|').toStdString();
