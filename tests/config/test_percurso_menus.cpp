@@ -14,13 +14,17 @@
 #include "clinic/UAtend_Audio.h"
 #include "config/UControle_Acesso.h"
 #include "core/UManutencao.h"
+#include "core/UFuncoesForm.h"
 #include "core/UModulos.h"
 #include "employees/UAfastamento.h"
 #include "employees/UCadFunc_Admissoes.h"
 #include "finance/UCta_Receber.h"
 #include "finance/UCta_ReceberParc.h"
 #include "platform/packages/ClassRegistry.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/FormBase.h"
 #include "riskmaps/UCadCli_MRLotacoes.h"
 #include "riskmaps/UCadCli_MRPPRA.h"
@@ -356,6 +360,49 @@ TEST_F(PercursoMenus, EveryWindowAsItIsMadeFitsTheScreensHeight)
             falhas << QStringLiteral("%1: %2").arg(nome).arg(altura);
     });
     EXPECT_GE(feitas, 70);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// Every grid of every window where a user selects several rows (Ctrl or
+// Shift with a click) knows the rows selected, so what deletes or takes
+// them acts on each, not on the current row alone: shown a list of three,
+// the first and the last selected, it gives those two.
+TEST_F(PercursoMenus, EveryGridThatSelectsSeveralRowsGivesTheRowsSelected)
+{
+    UrlRecorder enderecos;
+    auto frm = fEntra();
+    QStringList falhas;
+    int grades = 0;
+    pCadaJanelaFeita([&](QWidget* janela, const QString& nome) {
+        for (DBGrid* g : janela->findChildren<DBGrid*>()) {
+            if (g->selectionMode() != QAbstractItemView::ExtendedSelection
+                && g->selectionMode() != QAbstractItemView::MultiSelection)
+                continue;
+            ++grades;
+            ClientDataSet lista;
+            lista.AddField(QStringLiteral("Linha"), FieldType::Integer);
+            lista.CreateDataSet();
+            for (int l = 1; l <= 3; ++l)
+                lista.AppendRecord({l});
+            lista.First();
+            DataSource* antes = g->dataSource();
+            DataSource fonte(&lista);
+            g->setDataSource(&fonte);
+            g->ClearColumns(); // the columns of the list, not those the window fixed
+            for (int l : {0, 2})
+                g->selectionModel()->select(g->model()->index(l, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            QList<int> dadas;
+            for (const Bookmark b : fLinhasExcluidas(&lista, g)) {
+                lista.GotoBookmark(b);
+                dadas << lista.FieldByName(QStringLiteral("Linha"))->AsInteger();
+            }
+            if (dadas != QList<int>{1, 3})
+                falhas << QStringLiteral("%1: %2").arg(nome, g->objectName());
+            g->setDataSource(antes);
+        }
+    });
+    EXPECT_GE(grades, 20);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
