@@ -540,10 +540,7 @@ void TFrmCadCli_TreiCap::BtnInFuncionarioClick()
     grade->SetMultiSelect(true);
     if (ShowModal(pesquisa.get()) != mrOk || !lista->Active() || lista->IsEmpty())
         return;
-    const Bookmark atual = lista->GetBookmark();
-    QList<Bookmark> escolhidos = grade->SelectedBookmarks();
-    if (escolhidos.size() < 2 || !escolhidos.contains(atual))
-        escolhidos = {atual};
+    const QList<Bookmark> escolhidos = fLinhasEscolhidas(lista, grade);
     ClientDataSet* f = CdsCli_TreiCapFunc;
     f->SetTag(1);
     const auto fim = qScopeGuard([this, f] {

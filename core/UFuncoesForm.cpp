@@ -188,6 +188,14 @@ QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid)
     return {Cds->GetBookmark()};
 }
 
+QList<Bookmark> fLinhasEscolhidas(const ClientDataSet* Cds, const DBGrid* Grid)
+{
+    if (!Cds->Active() || Cds->IsEmpty())
+        return {};
+    const QList<Bookmark> selecionados = Grid->SelectedBookmarks();
+    return selecionados.isEmpty() ? QList<Bookmark>{Cds->GetBookmark()} : selecionados;
+}
+
 QString fPerguntaExclusao(int iSelecionados)
 {
     return iSelecionados <= 1

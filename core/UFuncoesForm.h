@@ -99,6 +99,10 @@ QString fPerguntaExclusao(int iSelecionados);
 // The rows pExcluiSelecionados deletes, in its order: the selected rows, or
 // the current row alone (an empty list when the dataset has none).
 QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid);
+// The rows a list takes from a grid that selects several: every selected
+// row, in the view's order, or the current row alone when none is selected
+// (an empty list when the dataset has none).
+QList<Bookmark> fLinhasEscolhidas(const ClientDataSet* Cds, const DBGrid* Grid);
 
 // --- Dates --------------------------------------------------------------------------------
 

@@ -491,7 +491,9 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent)
         "QWidget#Panel_Agenda { background: #f4f8fa; border-left: 1px solid #c9d6de; }"
         "QWidget#WebBrowser1 { background: white; }"));
     ajustaLarguraModulos();
-    resize(1280, 800);
+    // The program shows it maximized; shown normal it still fits a 1366x768
+    // screen with its taskbar.
+    resize(1280, kMaxFormHeight);
 
     ConnectGuarded(BtnPesquisa, &QPushButton::clicked, this, [this] { BtnPesquisaClick(); });
     ConnectGuarded(EdTextoPesquisa, &QLineEdit::returnPressed, this, [this] { BtnPesquisaClick(); });

@@ -120,7 +120,7 @@ DBGrid* fGradeLista(QWidget* Pai, const char* sNome, DataSource* Ds)
     auto* g = MakeNamed<DBGrid>(Pai, sNome);
     g->setDataSource(Ds);
     g->SetReadOnly(true);
-    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    g->SetMultiSelect(true);
     return g;
 }
 

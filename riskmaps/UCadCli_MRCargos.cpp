@@ -261,7 +261,7 @@ void TFrmCadCli_MRCargos::pMontaPaginas()
     DBGridAtivPI = MakeNamed<DBGrid>(TbsAtividades, "DBGridAtivPI");
     DBGridAtivPI->setDataSource(new DataSource(CdsCli_MRCargosAtivPI, this));
     DBGridAtivPI->SetReadOnly(true);
-    DBGridAtivPI->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGridAtivPI->SetMultiSelect(true);
     pCtrlASelecionaTodos(DBGridAtivPI);
     va->addWidget(DBGridAtivPI, 1);
     auto* ha = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
 #include "core/UUtilitarios.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -310,9 +311,7 @@ void TFrmCadCli_MRRealocaFunc::BtnConfirmarRealocacaoClick()
         (ambiente < 1 ? CmbAmbiente : CmbCargo)->setFocus();
         MsgBoxAbort(recusa);
     }
-    QList<Bookmark> linhas = DBGridFuncionarios->SelectedBookmarks();
-    if (linhas.isEmpty())
-        linhas << ds->GetBookmark();
+    const QList<Bookmark> linhas = fLinhasEscolhidas(ds, DBGridFuncionarios);
     if (!Confirma(fPerguntaDecisao(requer, int(linhas.size()), textoRealoca(ds, "Nome_Funcionario"))))
         Abort();
     const Bookmark atual = ds->GetBookmark();

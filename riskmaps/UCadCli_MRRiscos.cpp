@@ -349,7 +349,7 @@ QWidget* TFrmCadCli_MRRiscos::fPaginaLista(const char* sNome, const QString& sTi
     l.Grid = MakeNamed<DBGrid>(pagina, (QByteArray("DBGrid") + (sNome + 3)).constData());
     l.Grid->setDataSource(l.Ds);
     l.Grid->SetReadOnly(true);
-    l.Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l.Grid->SetMultiSelect(true);
     pCtrlASelecionaTodos(l.Grid);
     v->addWidget(l.Grid, 1);
     auto* h = new QHBoxLayout;
@@ -385,7 +385,7 @@ QWidget* TFrmCadCli_MRRiscos::fPaginaMedidas(bool bSaude, DBGrid*& Grid, QPushBu
     Grid = MakeNamed<DBGrid>(pagina, ("DBGrid" + sufixo).constData());
     Grid->setDataSource(DsCli_MRMedControle);
     Grid->SetReadOnly(true);
-    Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grid->SetMultiSelect(true);
     pCtrlASelecionaTodos(Grid);
     v->addWidget(Grid, 1);
     auto* h = new QHBoxLayout;

@@ -176,7 +176,7 @@ QWidget* TFrmEstruturaMapa::fPaginaMedidas()
     DBGridMedControle = MakeNamed<DBGrid>(TbsMedidas, "DBGridMedControle");
     DBGridMedControle->setDataSource(DsCli_MRMedControle);
     DBGridMedControle->SetReadOnly(true);
-    DBGridMedControle->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGridMedControle->SetMultiSelect(true);
     pCtrlASelecionaTodos(DBGridMedControle);
     v->addWidget(DBGridMedControle, 1);
     auto* h = new QHBoxLayout;

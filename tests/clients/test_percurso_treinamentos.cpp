@@ -1,6 +1,7 @@
 // A client's training from the main window, as a user goes: the supervisor
-// opens a client, includes a training by its catalogue code with three
-// employees chosen together in the employee search and a professional,
+// opens a client, includes a training by its catalogue code with two
+// employees chosen with the mouse in the employee search, then the three
+// chosen together, and a professional,
 // releases it ("Gerar S-2245"), opens an employee's event in the event
 // editor, and, once the events were transmitted, reopens the training
 // ("Retificar Evento"), fails to take off an employee whose event was sent,
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -123,13 +126,41 @@ protected:
             .toString();
     }
 
+    // A click on the row of the grid that shows the text, with the keys held.
+    static void clicaLinha(QTableView* grade, const QString& texto, Qt::KeyboardModifiers teclas)
+    {
+        const QAbstractItemModel* m = grade->model();
+        for (int l = 0; l < m->rowCount(); ++l) {
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QModelIndex i = m->index(l, c);
+                if (i.data().toString() != texto || grade->isColumnHidden(c))
+                    continue;
+                grade->scrollTo(i);
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, teclas, grade->visualRect(i).center());
+                for (int n = 0; n < 3; ++n)
+                    QCoreApplication::processEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row shows " << texto.toStdString();
+    }
+
+    // The employees of the training's list, in its order.
+    static QList<int> funcionarios(TFrmCadCli_TreiCap* t)
+    {
+        QList<int> ids;
+        ClientDataSet* f = t->CdsCli_TreiCapFunc;
+        for (int l = 0; l < f->RecordCount(); ++l)
+            ids << f->valueAt(l, f->FieldByName(QStringLiteral("ID_Funcionario"))->Index()).toInt();
+        return ids;
+    }
+
     // The training form: a new training, its lists, its release and its events.
     int noTreinamento(TFrmCadCli_TreiCap* t)
     {
         EXPECT_TRUE(t->windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
         EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
-        EXPECT_LE(t->width(), 1366);
-        EXPECT_LE(t->height(), 738);
+        confereNaTela(t);
         EXPECT_EQ(t->BtnGerarS2245->text(), QStringLiteral("Gerar S-2245"));
         EXPECT_EQ(t->LbGerarS2245->text(),
                   QStringLiteral("Gera um evento para cada funcionário que participou do treinamento"));
@@ -148,7 +179,9 @@ protected:
         digitaData(t->DtpdtTreiCap, QDate(2026, 3, 2));
         escreve(t->DBEddurTreiCap, QStringLiteral("8"));
 
-        // The three employees, chosen together in the employee search.
+        // Two employees chosen with the mouse in the employee search, the
+        // third clicked on and off again: the two are taken, not the row
+        // clicked last.
         resposta = [this](QDialog* d) {
             auto* p = dynamic_cast<TFrmPesquisaFuncionario*>(d);
             if (!p)
@@ -156,6 +189,24 @@ protected:
             EXPECT_EQ(p->EdNome_Empresa->text(), QStringLiteral("Caldeiraria Treinada Ltda"));
             EXPECT_TRUE(p->EdID_Cliente->isReadOnly());
             EXPECT_FALSE(p->BtnIncluir->isVisible());
+            p->EdTextoPesquisa->setText(QStringLiteral("Treinad"));
+            Q_EMIT p->EdTextoPesquisa->returnPressed();
+            clicaLinha(p->DBGridPesquisa, QStringLiteral("Alice Treinada Souza"), Qt::NoModifier);
+            clicaLinha(p->DBGridPesquisa, QStringLiteral("Bruno Treinado Lima"), Qt::ControlModifier);
+            clicaLinha(p->DBGridPesquisa, QStringLiteral("Carla Treinada Dias"), Qt::ControlModifier);
+            clicaLinha(p->DBGridPesquisa, QStringLiteral("Bruno Treinado Lima"), Qt::ControlModifier);
+            EXPECT_EQ(p->DBGridPesquisa->SelectedCount(), 2);
+            p->BtnOk->click();
+            return p->result();
+        };
+        t->BtnInFuncionario->click();
+        EXPECT_EQ(funcionarios(t), (QList<int>{kFuncionarios[0], kFuncionarios[2]}));
+
+        // The three, chosen together: the one missing is added.
+        resposta = [this](QDialog* d) {
+            auto* p = dynamic_cast<TFrmPesquisaFuncionario*>(d);
+            if (!p)
+                return int(mrCancel);
             p->EdTextoPesquisa->setText(QStringLiteral("Treinad"));
             Q_EMIT p->EdTextoPesquisa->returnPressed();
             p->DBGridPesquisa->SelectAll();

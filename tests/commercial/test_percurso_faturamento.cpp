@@ -43,7 +43,7 @@ void naTelaFat(QWidget* janela)
 {
     janela->setWindowState(Qt::WindowNoState);
     QCoreApplication::processEvents();
-    janela->resize(1366, 738);
+    janela->resize(kLarguraTela, kAlturaSobBarra);
     QCoreApplication::processEvents();
 }
 
@@ -124,8 +124,7 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             if (!f)
                 return int(mrCancel);
             naTelaFat(f);
-            EXPECT_LE(f->width(), 1366);
-            EXPECT_LE(f->height(), 738);
+            confereNaTela(f);
             EXPECT_EQ(f->CmbFatura->currentText(), QStringLiteral("Notas Fiscais"));
             EXPECT_EQ(f->LbInicial->text(), QStringLiteral("Vencimento Inicial"));
             captura(f, kPastaFat, "01-contratos-filtro");
@@ -232,7 +231,7 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             auto* f = dynamic_cast<TFrmReaj_Contratos*>(d);
             if (!f)
                 return int(mrCancel);
-            EXPECT_LE(f->height(), 738);
+            confereNaTela(f);
             EXPECT_EQ(f->LbPct_Reajuste->text(), QStringLiteral("5"));
             // Nothing of "Reajustar também" ticked: told what to tick, not asked.
             f->BtnFrmPPRABase->click();

@@ -60,8 +60,7 @@ void cabeNaTela(QWidget* janela)
 {
     janela->setWindowState(Qt::WindowNoState);
     QCoreApplication::processEvents();
-    EXPECT_LE(janela->width(), 1366) << janela->objectName().toStdString();
-    EXPECT_LE(janela->height(), 738) << janela->objectName().toStdString();
+    confereNaTela(janela);
 }
 
 void PercursoProdutos::pacoteAdmissional(TFrmPrincipal& frm, const QString& nome)
@@ -212,7 +211,7 @@ TEST_F(PercursoProdutos, CategoryServiceByRiskDegreePackageAtADiscountAndAQuesti
                 return int(mrCancel);
             f->setWindowState(Qt::WindowNoState);
             QCoreApplication::processEvents();
-            f->resize(1366, 738);
+            f->resize(kLarguraTela, kAlturaSobBarra);
             QCoreApplication::processEvents();
             confereCabeNaTela(f, f->PgcComercial);
             EXPECT_TRUE(f->PgcComercial->isTabVisible(f->PgcComercial->indexOf(f->TbsFAQ)));

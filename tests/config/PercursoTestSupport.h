@@ -15,6 +15,8 @@
 #include "core/UControlesCadastro.h"
 #include "platform/ui/DBGrid.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -219,12 +221,65 @@ inline void fEscolheEntrada(TFrmPrincipal& frm, QListWidget* lista, const QStrin
     Guard([&] { frm.LvClick(lista); });
 }
 
-// A record window on a 1366x768 screen (about 738 pixels under a title bar)
-// with every caption of its tab bar whole: no scroll arrows, nothing elided.
+// A 1366x768 screen less its taskbar leaves a window 700 pixels with its
+// title bar (about 30 of them).
+constexpr int kLarguraTela = 1366;
+constexpr int kAlturaSobBarra = 700 - 30;
+
+// The buttons a user sees in the window that lie, even in part, outside it:
+// those of a scrolling area are reached by scrolling and left out.
+inline QStringList botoesFora(const QWidget* janela)
+{
+    QStringList fora;
+    for (const QAbstractButton* b : janela->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->window() != janela)
+            continue;
+        bool rola = false;
+        for (const QWidget* p = b->parentWidget(); p && p != janela && !rola; p = p->parentWidget())
+            rola = qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
+        if (rola)
+            continue;
+        const QRect r(b->mapTo(janela, QPoint(0, 0)), b->size());
+        if (!janela->rect().contains(r))
+            fora << (b->text().isEmpty() ? b->objectName() : b->text());
+    }
+    return fora;
+}
+
+// The size a window takes on the screen: a maximized one what it needs at
+// least, any other its own or what it needs at least when that is more.
+inline QSize fTamanhoNaTela(const QWidget* janela)
+{
+    return janela->isMaximized() ? janela->minimumSizeHint() : janela->size().expandedTo(janela->minimumSizeHint());
+}
+
+// What keeps the window from fitting a 1366x768 screen with its taskbar:
+// its size beyond 1366 x 670 under its title bar, the buttons it shows
+// outside it. Empty when it fits.
+inline QStringList fForaDaTela(const QWidget* janela)
+{
+    QStringList falhas;
+    const QSize tamanho = fTamanhoNaTela(janela);
+    if (tamanho.width() > kLarguraTela || tamanho.height() > kAlturaSobBarra)
+        falhas << QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height());
+    if (const QStringList fora = botoesFora(janela); !fora.isEmpty())
+        falhas << QStringLiteral("buttons outside the window: %1").arg(fora.join(QStringLiteral(", ")));
+    return falhas;
+}
+
+// A window that fits the screen (fForaDaTela).
+inline void confereNaTela(const QWidget* janela)
+{
+    const QStringList fora = fForaDaTela(janela);
+    EXPECT_TRUE(fora.isEmpty()) << janela->metaObject()->className() << ": "
+                                << fora.join(QStringLiteral("; ")).toStdString();
+}
+
+// A record window that fits the screen with every caption of its tab bar
+// whole: no scroll arrows, nothing elided.
 inline void confereCabeNaTela(const QWidget* janela, const QTabWidget* paginas)
 {
-    EXPECT_LE(janela->width(), 1366);
-    EXPECT_LE(janela->height(), 738);
+    confereNaTela(janela);
     const QTabBar* barra = paginas->tabBar();
     for (int t = 0; t < barra->count(); ++t) {
         if (!paginas->isTabVisible(t))

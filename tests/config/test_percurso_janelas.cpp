@@ -61,15 +61,14 @@ int larguraTexto(const QLabel* l)
     return largura;
 }
 
-// A window on a 1366x768 screen: within about 738 pixels under its title bar,
-// its shown labels as wide as their texts, its tab captions whole.
+// A window that fits a 1366x768 screen with its taskbar (fForaDaTela), its
+// shown labels as wide as their texts, its tab captions whole.
 void confereJanela(QWidget* janela, const QString& nome, QStringList& falhas)
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    const QSize tamanho = janela->size().expandedTo(janela->minimumSizeHint());
-    if (tamanho.width() > 1366 || tamanho.height() > 738)
-        falhas << QStringLiteral("%1: %2x%3").arg(nome).arg(tamanho.width()).arg(tamanho.height());
+    for (const QString& f : fForaDaTela(janela))
+        falhas << QStringLiteral("%1: %2").arg(nome, f);
     for (const QLabel* l : janela->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(janela) || l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
             continue;

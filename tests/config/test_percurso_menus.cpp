@@ -14,13 +14,19 @@
 #include "clinic/UAtend_Audio.h"
 #include "config/UControle_Acesso.h"
 #include "core/UManutencao.h"
+#include "core/UFuncoesForm.h"
 #include "core/UModulos.h"
 #include "employees/UAfastamento.h"
+#include "employees/UCadFunc_Admissoes.h"
 #include "finance/UCta_Receber.h"
 #include "finance/UCta_ReceberParc.h"
 #include "platform/packages/ClassRegistry.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/FormBase.h"
+#include "riskmaps/UCadCli_MRLotacoes.h"
 #include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UCadCli_MRRiscos.h"
 
@@ -131,44 +137,14 @@ void confereTitulos(const QWidget* janela, const QString& nome, QStringList& fal
     }
 }
 
-// A 1366x768 screen less its taskbar leaves a window 700 pixels with its
-// title bar (about 30 of them).
-constexpr int kLarguraTela = 1366;
-constexpr int kAlturaSobBarra = 700 - 30;
-
-// The buttons a user sees in the window that lie, even in part, outside it:
-// those of a scrolling area are reached by scrolling and left out.
-QStringList botoesFora(const QWidget* janela)
-{
-    QStringList fora;
-    for (const QAbstractButton* b : janela->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || b->window() != janela)
-            continue;
-        bool rola = false;
-        for (const QWidget* p = b->parentWidget(); p && p != janela && !rola; p = p->parentWidget())
-            rola = qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
-        if (rola)
-            continue;
-        const QRect r(b->mapTo(janela, QPoint(0, 0)), b->size());
-        if (!janela->rect().contains(r))
-            fora << (b->text().isEmpty() ? b->objectName() : b->text());
-    }
-    return fora;
-}
-
 // A window on a 1366x768 screen: within 700 pixels with its title bar, every
 // button it shows inside it, and no column titled with a field's name.
 void confereJanela(QWidget* janela, const QString& nome, QStringList& falhas)
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    // A maximized window takes the screen: what it needs at least must fit.
-    const QSize tamanho = janela->isMaximized() ? janela->minimumSizeHint()
-                                                : janela->size().expandedTo(janela->minimumSizeHint());
-    if (tamanho.width() > kLarguraTela || tamanho.height() > kAlturaSobBarra)
-        falhas << QStringLiteral("%1: %2x%3").arg(nome).arg(tamanho.width()).arg(tamanho.height());
-    if (const QStringList fora = botoesFora(janela); !fora.isEmpty())
-        falhas << QStringLiteral("%1: buttons outside the window: %2").arg(nome, fora.join(QStringLiteral(", ")));
+    for (const QString& f : fForaDaTela(janela))
+        falhas << QStringLiteral("%1: %2").arg(nome, f);
     confereTitulos(janela, nome, falhas);
 }
 
@@ -268,6 +244,28 @@ TEST_F(PercursoMenus, EveryEntryOnANewDatabaseOpensWindowsThatFitTheScreenWithTi
         EXPECT_FALSE(texto.contains(QStringLiteral("não faz parte desta instalação"))) << texto.toStdString();
 }
 
+// The main window as the program shows it, maximized on a 1366x768 screen:
+// what it needs at least fits above the taskbar; shown normal, the size it
+// gives itself fits as well.
+TEST_F(PercursoMenus, TheMainWindowFitsTheScreenMaximizedAndShownNormal)
+{
+    {
+        TFrmPrincipal normal;
+        EXPECT_TRUE(fForaDaTela(&normal).isEmpty())
+            << fForaDaTela(&normal).join(QStringLiteral("; ")).toStdString();
+    }
+    UrlRecorder enderecos;
+    auto frm = fEntra();
+    frm->showMaximized();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(frm->isMaximized());
+    const QSize precisa = frm->minimumSizeHint();
+    EXPECT_LE(precisa.width(), kLarguraTela);
+    EXPECT_LE(precisa.height(), kAlturaSobBarra);
+    EXPECT_TRUE(fForaDaTela(frm.get()).isEmpty()) << fForaDaTela(frm.get()).join(QStringLiteral("; ")).toStdString();
+}
+
 // The windows the program makes by class name, from the module table and
 // from the forms that open another subsystem's window, are all registered
 // when the program starts: none of them tells a user it is missing.
@@ -309,19 +307,31 @@ QWidget* fNova()
     return new W;
 }
 
-// Every window the program makes by its class name, and those the windows
-// make themselves (an attendance's exams, a risk map's parts, an account's
-// instalment), as they are made (their layout settled, before any data):
-// within 700 pixels with the title bar.
-TEST_F(PercursoMenus, EveryWindowAsItIsMadeFitsTheScreensHeight)
+// The windows the windows make themselves (an attendance's exams, a risk
+// map's parts, an admission, an account's instalment), beside those the
+// program makes by class name.
+using Faz = QWidget* (*)();
+const std::vector<std::pair<const char*, Faz>>& fJanelasFeitasPorOutras()
 {
-    UrlRecorder enderecos;
-    auto frm = fEntra();
-    QStringList falhas;
-    const auto confere = [&](QWidget* janela, const QString& nome) {
-        if (const int altura = fAltura(janela); altura > kAlturaSobBarra)
-            falhas << QStringLiteral("%1: %2").arg(nome).arg(altura);
-    };
+    static const std::vector<std::pair<const char*, Faz>> janelas{
+        {"TFrmAtend_Audio", &fNova<TFrmAtend_Audio>},
+        {"TFrmCadCli_MRRiscos", &fNova<TFrmCadCli_MRRiscos>},
+        {"TFrmCadCli_MRPPRA", &fNova<TFrmCadCli_MRPPRA>},
+        {"TFrmCadCli_MRLotacoes", &fNova<TFrmCadCli_MRLotacoes>},
+        {"TFrmCadFunc_Admissoes", &fNova<TFrmCadFunc_Admissoes>},
+        {"TFrmControle_Acesso", &fNova<TFrmControle_Acesso>},
+        {"TFrmAfastamento", &fNova<TFrmAfastamento>},
+        {"TFrmCta_Receber", &fNova<TFrmCta_Receber>},
+        {"TFrmCta_ReceberParc", &fNova<TFrmCta_ReceberParc>},
+        {"ReportPreview", &fNova<ReportPreview>}};
+    return janelas;
+}
+
+// Every window the program makes by its class name and every window the
+// windows make themselves, as they are made (their layout settled, before
+// any data), each handed to confere with its name.
+int pCadaJanelaFeita(const std::function<void(QWidget*, const QString&)>& confere)
+{
     int feitas = 0;
     for (const QString& classe : RegisteredClasses()) {
         std::unique_ptr<FormBase> f;
@@ -331,19 +341,68 @@ TEST_F(PercursoMenus, EveryWindowAsItIsMadeFitsTheScreensHeight)
         ++feitas;
         confere(f.get(), classe);
     }
-    EXPECT_GE(feitas, 60);
-    using Faz = QWidget* (*)();
-    for (const auto& [nome, faz] : {std::pair<const char*, Faz>{"TFrmAtend_Audio", &fNova<TFrmAtend_Audio>},
-                                    {"TFrmCadCli_MRRiscos", &fNova<TFrmCadCli_MRRiscos>},
-                                    {"TFrmCadCli_MRPPRA", &fNova<TFrmCadCli_MRPPRA>},
-                                    {"TFrmControle_Acesso", &fNova<TFrmControle_Acesso>},
-                                    {"TFrmAfastamento", &fNova<TFrmAfastamento>},
-                                    {"TFrmCta_Receber", &fNova<TFrmCta_Receber>},
-                                    {"TFrmCta_ReceberParc", &fNova<TFrmCta_ReceberParc>},
-                                    {"ReportPreview", &fNova<ReportPreview>}}) {
+    for (const auto& [nome, faz] : fJanelasFeitasPorOutras()) {
         const std::unique_ptr<QWidget> janela(faz());
+        ++feitas;
         confere(janela.get(), QString::fromLatin1(nome));
     }
+    return feitas;
+}
+
+// Every window as it is made: within 700 pixels with the title bar.
+TEST_F(PercursoMenus, EveryWindowAsItIsMadeFitsTheScreensHeight)
+{
+    UrlRecorder enderecos;
+    auto frm = fEntra();
+    QStringList falhas;
+    const int feitas = pCadaJanelaFeita([&](QWidget* janela, const QString& nome) {
+        if (const int altura = fAltura(janela); altura > kAlturaSobBarra)
+            falhas << QStringLiteral("%1: %2").arg(nome).arg(altura);
+    });
+    EXPECT_GE(feitas, 70);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// Every grid of every window where a user selects several rows (Ctrl or
+// Shift with a click) knows the rows selected, so what deletes or takes
+// them acts on each, not on the current row alone: shown a list of three,
+// the first and the last selected, it gives those two.
+TEST_F(PercursoMenus, EveryGridThatSelectsSeveralRowsGivesTheRowsSelected)
+{
+    UrlRecorder enderecos;
+    auto frm = fEntra();
+    QStringList falhas;
+    int grades = 0;
+    pCadaJanelaFeita([&](QWidget* janela, const QString& nome) {
+        for (DBGrid* g : janela->findChildren<DBGrid*>()) {
+            if (g->selectionMode() != QAbstractItemView::ExtendedSelection
+                && g->selectionMode() != QAbstractItemView::MultiSelection)
+                continue;
+            ++grades;
+            ClientDataSet lista;
+            lista.AddField(QStringLiteral("Linha"), FieldType::Integer);
+            lista.CreateDataSet();
+            for (int l = 1; l <= 3; ++l)
+                lista.AppendRecord({l});
+            lista.First();
+            DataSource* antes = g->dataSource();
+            DataSource fonte(&lista);
+            g->setDataSource(&fonte);
+            g->ClearColumns(); // the columns of the list, not those the window fixed
+            for (int l : {0, 2})
+                g->selectionModel()->select(g->model()->index(l, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            QList<int> dadas;
+            for (const Bookmark b : fLinhasExcluidas(&lista, g)) {
+                lista.GotoBookmark(b);
+                dadas << lista.FieldByName(QStringLiteral("Linha"))->AsInteger();
+            }
+            if (dadas != QList<int>{1, 3})
+                falhas << QStringLiteral("%1: %2").arg(nome, g->objectName());
+            g->setDataSource(antes);
+        }
+    });
+    EXPECT_GE(grades, 20);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 

@@ -215,8 +215,7 @@ TEST_F(PercursoDesligamento, ThreeEmployeesDismissedInABatchThenThePanelResendsA
             return int(mrCancel);
         painel = true;
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Vemo® q5 - Painel de Pendências eSocial"));
-        EXPECT_LE(p->width(), 1366);
-        EXPECT_LE(p->height(), 738);
+        confereNaTela(p);
         EXPECT_EQ(p->DtpInicial->date(), hoje.addMonths(-2));
         EXPECT_FALSE(p->CmbRespostaLote->isEnabled());
         p->EdID_Cliente->setText(QString::number(kCliente));

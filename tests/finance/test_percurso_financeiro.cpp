@@ -288,8 +288,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             f->LbTreeClick(); // every item shown
             EXPECT_EQ(f->Tvex1->topLevelItemCount(), 1);
             captura(f, kPasta, "15-plano-arvore");
-            EXPECT_LE(f->width(), 1366);
-            EXPECT_LE(f->height(), 738);
+            confereNaTela(f);
             f->reject();
             return int(mrCancel);
         });

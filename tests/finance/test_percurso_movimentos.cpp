@@ -128,7 +128,7 @@ TEST_F(PercursoMovimentos, MovementsATransferAndItsReversalAndTheReconciliationO
         if (!m)
             return int(mrCancel);
         m->setWindowState(Qt::WindowNoState);
-        m->resize(1366, 738);
+        m->resize(kLarguraTela, kAlturaSobBarra);
         confereCabeNaTela(m, m->PgcMov_Financeiro);
         EXPECT_EQ(m->EdVlr_SaldoAtualMovFinaceiro->text(), QStringLiteral("R$ 0,00"));
         EXPECT_FALSE(m->BtnInMov_Financeiro->isEnabled()) << "no account chosen";
@@ -308,7 +308,7 @@ TEST_F(PercursoMovimentos, PaidAndReceivedTitlesAndChequesOpenTheirForms)
         if (!m)
             return int(mrCancel);
         m->setWindowState(Qt::WindowNoState);
-        m->resize(1366, 738);
+        m->resize(kLarguraTela, kAlturaSobBarra);
 
         // Ctrl+C on the movement page: the titles and the row.
         EXPECT_EQ(m->CdsMov_Finaceiro->RecordCount(), 1);

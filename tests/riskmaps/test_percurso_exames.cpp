@@ -164,8 +164,7 @@ protected:
             return p->result();
         }
         if (auto* e = dynamic_cast<TFrmCadCli_MRExames*>(d)) {
-            EXPECT_LE(e->width(), 1366);
-            EXPECT_LE(e->height(), 738);
+            confereNaTela(e);
             if (r.noExame)
                 r.noExame(*e);
             if (e->isVisible()) {

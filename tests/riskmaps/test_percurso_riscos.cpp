@@ -177,8 +177,7 @@ protected:
             return p->result();
         }
         if (auto* e = dynamic_cast<TFrmCadCli_MRRiscos*>(d)) {
-            EXPECT_LE(e->width(), 1366);
-            EXPECT_LE(e->height(), 738);
+            confereNaTela(e);
             // Every page's caption whole in the list that chooses it.
             for (int i = 0; i < e->LstPaginas->count(); ++i) {
                 QListWidgetItem* it = e->LstPaginas->item(i);
