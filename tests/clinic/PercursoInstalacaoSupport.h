@@ -4,21 +4,46 @@
 // as a user, the provider company's register completed, a client included by
 // its CNPJ, the client's record opened from the main window, and there its
 // contract put in force (the billing account, which a new installation
-// lacks, registered when the refusal offers it).
+// lacks, registered when the refusal offers it), its representative, its
+// first map with its PPRA finished and its PCMSO put in force, and its
+// employee admitted.
 
 #include "PercursoImpressoesSupport.h"
 #include "../clients/PercursoClienteSupport.h"
 #include "../config/NovoUsuarioSupport.h"
+#include "../employees/NovoFuncionarioSupport.h"
 
 #include "clients/UCadCli_Contratos.h"
+#include "clients/UCadContatos.h"
 #include "config/UCadEmpresas.h"
 #include "core/UPesquisa.h"
 #include "finance/Financeiro.h"
 #include "finance/UCadCta_Bancarias.h"
+#include "riskmaps/UCadCli_MRCargos.h"
+#include "riskmaps/UCadCli_MRPPRA.h"
+#include "riskmaps/UCadCli_MapRiscos.h"
+#include "riskmaps/UEstruturaMapa.h"
 
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupComboBox.h"
+
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 
 namespace vemo::test {
+
+// A client's first map as registraMapa makes it: the environment and the
+// position looked up for its PPRA, the exam its PCMSO requests of that
+// position, the professional responsible for both programmes and for the
+// environmental records, the client's representative who followed the
+// survey. noCargo fills the position's editor that opens when the position
+// is put on the map, then confirmed; without it the editor is cancelled
+// (the position stays, without its texts).
+struct PrimeiroMapa {
+    QString ambiente, cargo, exame, responsavel, representante;
+    std::function<void(TFrmCadCli_MRCargos&)> noCargo;
+};
 
 class PercursoInstalacao : public PercursoImpressoes {
 protected:
@@ -229,6 +254,200 @@ protected:
                       .toString(),
                   QStringLiteral("0|Banco do Brasil S.A."))
             << log.texts().join(u'|').toStdString();
+    }
+
+    // Answers a search: the text looked up, its only row confirmed.
+    std::function<int(QDialog*)> pesquisa(const QString& texto) const
+    {
+        return fEscolheTodos(texto, m_pastaCapturas, nullptr, 1);
+    }
+
+    // Clicks a button answering Yes to its questions, every dialog it
+    // opens answered by fn.
+    void clica(QPushButton* b, int sim, const std::function<int(QDialog*)>& fn = {})
+    {
+        ModalScope modal([&](QDialog* d) { return fn ? fn(d) : int(mrCancel); });
+        log.clear();
+        for (int i = 0; i < sim; ++i)
+            log.answer(mbYes);
+        b->click();
+    }
+
+    // The client's representative, a contact included from its record's
+    // "Contatos": the person pre-check with the CPF, the contact's record.
+    void registraRepresentante(clients::TListasCliente& l, const QString& sCPF, const QString& sNome)
+    {
+        bool visto = false;
+        fEntraPagina(l.Contatos.Pagina);
+        clica(l.Contatos.BtnIncluir, 0, [&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmCadContatos*>(d);
+            if (!f)
+                return fPreCadastro(sCPF)(d);
+            visto = true;
+            fPreencheCampos(f->Cadastro(), {{"Nome", sNome}});
+            fConfirmaJanela(log, f, f->BtnOk);
+            return f->result();
+        });
+        EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(l.CdsPess_Contatos->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+    }
+
+    // The programme's editor (PPRA or PCMSO) opened by the map's button
+    // (its questions answered Yes); fn runs in it, then it closes.
+    void noEditor(QPushButton* botao, int sim, const std::function<void(TFrmCadCli_MRPPRA&)>& fn)
+    {
+        bool visto = false;
+        clica(botao, sim, [&](QDialog* d) {
+            auto* e = dynamic_cast<TFrmCadCli_MRPPRA*>(d);
+            if (!e)
+                return int(mrCancel);
+            visto = true;
+            fn(*e);
+            e->done(mrOk);
+            return e->result();
+        });
+        EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    }
+
+    // The professional chosen as a programme's responsible from its list's
+    // search.
+    void responsavel(ListaResponsaveis& lista, const QString& sNome)
+    {
+        clica(lista.BtnIncluir, 0, pesquisa(sNome));
+        EXPECT_EQ(lista.Cds->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+    }
+
+    // The client's record's list of maps, showing the head office's.
+    static void mapasDaSede(clients::TListasCliente& l)
+    {
+        fEntraPagina(l.Mapas.Pagina);
+        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+        const int i = l.DBLkpCmbLocalLev->findData(0);
+        ASSERT_GE(i, 0);
+        l.DBLkpCmbLocalLev->setCurrentIndex(i);
+        Q_EMIT l.DBLkpCmbLocalLev->activated(i);
+        Guard([&] { l.pEscolheLocal(); });
+    }
+
+    // The map's form confirmed; one that stays open fails and is cancelled.
+    void confirmaMapa(TFrmCadCli_MapRiscos& m)
+    {
+        log.clear();
+        m.BtnOk->click();
+        if (m.isVisible()) {
+            ADD_FAILURE() << "the map stays open: " << log.texts().join(u'|').toStdString();
+            m.done(mrCancel);
+        }
+    }
+
+    // The client's employee included and admitted from its record's list of
+    // employees, his first occupation as n gives it. Whether every dialog
+    // of the inclusion showed and the record closed.
+    bool admiteFuncionario(TFrmPrincipal& frm, const QString& sCliente, const NovoFuncionario& n)
+    {
+        NovoFuncionarioVisto visto;
+        EXPECT_TRUE(naFichaDoCliente(frm, sCliente, [&](TFrmCadClientes&, clients::TListasCliente& l) {
+            ModalScope novo(fNovoFuncionarioResposta(log, n, visto));
+            fEntraPagina(l.Funcionarios.Pagina);
+            l.PgcListas->setCurrentWidget(l.Funcionarios.Pagina);
+            l.Funcionarios.BtnIncluir->click();
+        })) << log.texts().join(u'|').toStdString();
+        return visto.ficha && visto.admissao && visto.ocupacao && visto.fechada;
+    }
+
+    // Every document slot of the programme marked "Não Gerar".
+    static void naoGerar(const DocumentosPrograma& d)
+    {
+        for (const ControlesDocto& c : d.Slots) {
+            c.CkbUpLoad->click();
+            EXPECT_TRUE(c.CkbUpLoad->isChecked()) << c.Slot.sSlot.toStdString();
+        }
+    }
+
+    // The client's first map, from the head office's list: its PPRA
+    // elaborated with the environment and position, finished; its PCMSO
+    // elaborated with the position's exam and put in force today.
+    void registraMapa(clients::TListasCliente& l, const PrimeiroMapa& p)
+    {
+        const QDate hoje = valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate();
+        mapasDaSede(l);
+        ASSERT_FALSE(HasFatalFailure());
+        bool visto = false;
+        ModalScope modal([&](QDialog* d) {
+            auto* m = dynamic_cast<TFrmCadCli_MapRiscos*>(d);
+            if (!m)
+                return int(mrCancel);
+            visto = true;
+            m->show();
+            fEscolheComecando(m->DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
+            digitaData(m->DtpDta_IniPPRA, hoje.addDays(-5));
+            // The PPRA: the environment and the position put on the map.
+            noEditor(m->BtnElaborarPPRA, 2, [&](TFrmCadCli_MRPPRA& e) {
+                const auto inclui = [&](QPushButton* b, const QString& texto) {
+                    clica(b, 0, [&](QDialog* d2) {
+                        if (dynamic_cast<TFrmPesquisa*>(d2))
+                            return fEscolhePesquisa(d2, texto);
+                        if (auto* cargo = dynamic_cast<TFrmCadCli_MRCargos*>(d2); cargo && p.noCargo) {
+                            p.noCargo(*cargo);
+                            fConfirmaJanela(log, cargo, cargo->BtnOk);
+                            return cargo->result();
+                        }
+                        if (auto* estrutura = dynamic_cast<TFrmEstruturaMapa*>(d2)) {
+                            estrutura->BtnCancelar->click();
+                            return estrutura->result();
+                        }
+                        return int(mrCancel);
+                    });
+                    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+                };
+                inclui(e.BtnInAmbiente, p.ambiente);
+                EXPECT_EQ(e.CdsCli_MRLotacoes->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+                inclui(e.BtnInCargo, p.cargo);
+                EXPECT_EQ(e.CdsCli_MRCargos->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+                captura(&e, m_pastaCapturas, "01-ppra-estrutura");
+            });
+            m->PgcMap_Riscos->setCurrentWidget(m->TbsPPRA);
+            m->PgcPPRA->setCurrentWidget(m->RespPPRA.Pagina);
+            responsavel(m->RespPPRA, p.responsavel);
+            digitaData(m->DtpDta_LevPPRA, hoje.addDays(-5));
+            m->DBEdQtde_FuncLev->setFocus();
+            QTest::keyClicks(m->DBEdQtde_FuncLev, QStringLiteral("1"));
+            fEscolheComecando(m->DBLkpCmbPrestPPRA, QStringLiteral("Empresa Prestadora"));
+            fEscolheComecando(m->DBLkpCmbAcompPPRA, p.representante);
+            fEscolheComecando(m->DBLkpCmbRespAmbPPP, p.responsavel);
+            naoGerar(m->Documentos[0]);
+            captura(m, m_pastaCapturas, "02-ppra");
+            clica(m->BtnFinalizarPPRA, 1);
+            EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(log.texts().value(0).startsWith(
+                QStringLiteral("Informamos que essa operação irá finalizar a elaboração do PPRA.")));
+            EXPECT_EQ(m->BtnElaborarPPRA->text(), QStringLiteral("Consultar PPRA")) << log.texts().join(u'|').toStdString();
+
+            // The PCMSO: the exam for the position, put in force today.
+            m->PgcMap_Riscos->setCurrentWidget(m->TbsPCMSO);
+            noEditor(m->BtnElaborarPCMSO, 1, [&](TFrmCadCli_MRPPRA& e) {
+                EXPECT_EQ(e.CdsCli_MRCargos->RecordCount(), 1);
+                e.PgcInferior->setCurrentWidget(e.TbsExames);
+                clica(e.BtnInInferior, 0, pesquisa(p.exame));
+                EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+                EXPECT_EQ(e.CdsCli_MRExames->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+                captura(&e, m_pastaCapturas, "03-pcmso-exames");
+            });
+            m->PgcPCMSO->setCurrentWidget(m->RespPCMSO.Pagina);
+            responsavel(m->RespPCMSO, p.responsavel);
+            fEscolheComecando(m->DBLkpCmbPrestPCMSO, QStringLiteral("Empresa Prestadora"));
+            digitaData(m->DtpDta_IniPCMSO, hoje);
+            naoGerar(m->Documentos[2]);
+            captura(m, m_pastaCapturas, "04-pcmso");
+            clica(m->BtnVigenciaPCMSO, 2);
+            EXPECT_EQ(log.texts().size(), 2) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(log.texts().value(1).startsWith(QStringLiteral("Essa operação colocará o PCMSO em vigência")));
+            EXPECT_FALSE(m->BtnVigenciaPCMSO->isEnabled()) << log.texts().join(u'|').toStdString();
+            confirmaMapa(*m);
+            return m->result();
+        });
+        l.Mapas.BtnIncluir->click();
+        EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
     }
 };
 

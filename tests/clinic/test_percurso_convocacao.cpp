@@ -17,21 +17,11 @@
 
 #include "PercursoInstalacaoSupport.h"
 #include "../config/PercursoDireitosSupport.h"
-#include "../employees/NovoFuncionarioSupport.h"
 
-#include "clients/UCadContatos.h"
 #include "clinic/UPrinc_Convocacao.h"
-#include "riskmaps/UCadCli_MRNovo.h"
-#include "riskmaps/UCadCli_MRPPRA.h"
-#include "riskmaps/UCadCli_MapRiscos.h"
-#include "riskmaps/UEstruturaMapa.h"
 
 #include "platform/report/ReportPreview.h"
-#include "platform/ui/DBEdit.h"
-#include "platform/ui/DBLookupComboBox.h"
 
-#include <QCheckBox>
-#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -55,166 +45,6 @@ protected:
         PercursoInstalacao::SetUp();
         // A new installation's first supervisor.
         fCriaSupervisor(kSupervisor, QStringLiteral("Silas Supervisor"), QStringLiteral("silas76"), kSenha);
-    }
-
-    // Answers a search: the text looked up, its only row confirmed.
-    static std::function<int(QDialog*)> pesquisa(const QString& texto)
-    {
-        return fEscolheTodos(texto, kPasta, nullptr, 1);
-    }
-
-    // Clicks a button answering Yes to its questions, every dialog it
-    // opens answered by fn.
-    void clica(QPushButton* b, int sim, const std::function<int(QDialog*)>& fn = {})
-    {
-        ModalScope modal([&](QDialog* d) { return fn ? fn(d) : int(mrCancel); });
-        log.clear();
-        for (int i = 0; i < sim; ++i)
-            log.answer(mbYes);
-        b->click();
-    }
-
-    // The client's representative, a contact included from its record's
-    // "Contatos": the person pre-check with the CPF, the contact's record.
-    void registraRepresentante(clients::TListasCliente& l)
-    {
-        bool visto = false;
-        fEntraPagina(l.Contatos.Pagina);
-        clica(l.Contatos.BtnIncluir, 0, [&](QDialog* d) {
-            auto* f = dynamic_cast<TFrmCadContatos*>(d);
-            if (!f)
-                return fPreCadastro(QStringLiteral("76140760364"))(d);
-            visto = true;
-            fPreencheCampos(f->Cadastro(), {{"Nome", kRepresentante}});
-            fConfirmaJanela(log, f, f->BtnOk);
-            return f->result();
-        });
-        EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
-        EXPECT_EQ(l.CdsPess_Contatos->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-    }
-
-    // The programme's editor (PPRA or PCMSO) opened by the map's button
-    // (its questions answered Yes); fn runs in it, then it closes.
-    void noEditor(QPushButton* botao, int sim, const std::function<void(TFrmCadCli_MRPPRA&)>& fn)
-    {
-        bool visto = false;
-        clica(botao, sim, [&](QDialog* d) {
-            auto* e = dynamic_cast<TFrmCadCli_MRPPRA*>(d);
-            if (!e)
-                return int(mrCancel);
-            visto = true;
-            fn(*e);
-            e->done(mrOk);
-            return e->result();
-        });
-        EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
-    }
-
-    // The doctor chosen as a programme's responsible from its list's search.
-    void responsavel(ListaResponsaveis& lista)
-    {
-        clica(lista.BtnIncluir, 0, pesquisa(kMedica));
-        EXPECT_EQ(lista.Cds->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-    }
-
-    // Every document slot of the programme marked "Não Gerar".
-    static void naoGerar(const DocumentosPrograma& d)
-    {
-        for (const ControlesDocto& c : d.Slots) {
-            c.CkbUpLoad->click();
-            EXPECT_TRUE(c.CkbUpLoad->isChecked()) << c.Slot.sSlot.toStdString();
-        }
-    }
-
-    // The client's first map, from the head office's list: its PPRA
-    // elaborated with the environment and position, finished; its PCMSO
-    // elaborated with the position's audiometry and put in force.
-    void registraMapa(clients::TListasCliente& l)
-    {
-        const QDate hoje = valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate();
-        fEntraPagina(l.Mapas.Pagina);
-        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
-        const int i = l.DBLkpCmbLocalLev->findData(0);
-        ASSERT_GE(i, 0);
-        l.DBLkpCmbLocalLev->setCurrentIndex(i);
-        Q_EMIT l.DBLkpCmbLocalLev->activated(i);
-        Guard([&] { l.pEscolheLocal(); });
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* m = dynamic_cast<TFrmCadCli_MapRiscos*>(d);
-            if (!m)
-                return int(mrCancel);
-            visto = true;
-            m->show();
-            fEscolheComecando(m->DBLkpCmbEmpresa, QStringLiteral("Empresa Prestadora"));
-            digitaData(m->DtpDta_IniPPRA, hoje.addDays(-5));
-            // The PPRA: the environment and the position put on the map.
-            noEditor(m->BtnElaborarPPRA, 2, [&](TFrmCadCli_MRPPRA& e) {
-                const auto inclui = [&](QPushButton* b, const QString& texto) {
-                    clica(b, 0, [&](QDialog* d2) {
-                        if (dynamic_cast<TFrmPesquisa*>(d2))
-                            return fEscolhePesquisa(d2, texto);
-                        if (auto* estrutura = dynamic_cast<TFrmEstruturaMapa*>(d2)) {
-                            estrutura->BtnCancelar->click();
-                            return estrutura->result();
-                        }
-                        return int(mrCancel);
-                    });
-                    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
-                };
-                inclui(e.BtnInAmbiente, QStringLiteral("Serralheria"));
-                EXPECT_EQ(e.CdsCli_MRLotacoes->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-                inclui(e.BtnInCargo, QStringLiteral("Serralheiro"));
-                EXPECT_EQ(e.CdsCli_MRCargos->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-                captura(&e, kPasta, "01-ppra-estrutura");
-            });
-            m->PgcMap_Riscos->setCurrentWidget(m->TbsPPRA);
-            m->PgcPPRA->setCurrentWidget(m->RespPPRA.Pagina);
-            responsavel(m->RespPPRA);
-            digitaData(m->DtpDta_LevPPRA, hoje.addDays(-5));
-            m->DBEdQtde_FuncLev->setFocus();
-            QTest::keyClicks(m->DBEdQtde_FuncLev, QStringLiteral("1"));
-            fEscolheComecando(m->DBLkpCmbPrestPPRA, QStringLiteral("Empresa Prestadora"));
-            fEscolheComecando(m->DBLkpCmbAcompPPRA, kRepresentante);
-            fEscolheComecando(m->DBLkpCmbRespAmbPPP, kMedica);
-            naoGerar(m->Documentos[0]);
-            captura(m, kPasta, "02-ppra");
-            clica(m->BtnFinalizarPPRA, 1);
-            EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
-            EXPECT_TRUE(log.texts().value(0).startsWith(
-                QStringLiteral("Informamos que essa operação irá finalizar a elaboração do PPRA.")));
-            EXPECT_EQ(m->BtnElaborarPPRA->text(), QStringLiteral("Consultar PPRA")) << log.texts().join(u'|').toStdString();
-
-            // The PCMSO: the audiometry for the position, put in force today.
-            m->PgcMap_Riscos->setCurrentWidget(m->TbsPCMSO);
-            noEditor(m->BtnElaborarPCMSO, 1, [&](TFrmCadCli_MRPPRA& e) {
-                EXPECT_EQ(e.CdsCli_MRCargos->RecordCount(), 1);
-                e.PgcInferior->setCurrentWidget(e.TbsExames);
-                clica(e.BtnInInferior, 0, pesquisa(QStringLiteral("Audiometria Ocupacional")));
-                EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
-                EXPECT_EQ(e.CdsCli_MRExames->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-                captura(&e, kPasta, "03-pcmso-exames");
-            });
-            m->PgcPCMSO->setCurrentWidget(m->RespPCMSO.Pagina);
-            responsavel(m->RespPCMSO);
-            fEscolheComecando(m->DBLkpCmbPrestPCMSO, QStringLiteral("Empresa Prestadora"));
-            digitaData(m->DtpDta_IniPCMSO, hoje);
-            naoGerar(m->Documentos[2]);
-            captura(m, kPasta, "04-pcmso");
-            clica(m->BtnVigenciaPCMSO, 2);
-            EXPECT_EQ(log.texts().size(), 2) << log.texts().join(u'|').toStdString();
-            EXPECT_TRUE(log.texts().value(1).startsWith(QStringLiteral("Essa operação colocará o PCMSO em vigência")));
-            EXPECT_FALSE(m->BtnVigenciaPCMSO->isEnabled()) << log.texts().join(u'|').toStdString();
-            log.clear();
-            m->BtnOk->click();
-            if (m->isVisible()) {
-                ADD_FAILURE() << "the map stays open: " << log.texts().join(u'|').toStdString();
-                m->done(mrCancel);
-            }
-            return m->result();
-        });
-        l.Mapas.BtnIncluir->click();
-        EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
     }
 };
 
@@ -245,10 +75,11 @@ TEST_F(PercursoConvocacao, ADoctorGivenOnlyTheConvocationConvokesTheEmployeeWhos
         ASSERT_TRUE(naFichaDoCliente(*sup, kCliente, [&](TFrmCadClientes& c, clients::TListasCliente& l) {
             c.PgcCliente->setCurrentWidget(c.TbsFinanceiro);
             registraContrato(l, cliente);
-            registraRepresentante(l);
+            registraRepresentante(l, QStringLiteral("76140760364"), kRepresentante);
             fAmbienteECargoNasListas(log, l.Ambientes, l.Cargos, QStringLiteral("Serralheria"), QStringLiteral("AMB-S"),
                                      QStringLiteral("Serralheiro"), QStringLiteral("CG-S"));
-            registraMapa(l);
+            registraMapa(l, {QStringLiteral("Serralheria"), QStringLiteral("Serralheiro"),
+                             QStringLiteral("Audiometria Ocupacional"), kMedica, kRepresentante, {}});
         })) << log.texts().join(u'|').toStdString();
         ASSERT_FALSE(HasFatalFailure());
         // The map in force, the audiometry of its position in force with it.
@@ -263,19 +94,11 @@ TEST_F(PercursoConvocacao, ADoctorGivenOnlyTheConvocationConvokesTheEmployeeWhos
             << log.texts().join(u'|').toStdString();
 
         // The employee admitted to the map's environment and position.
-        NovoFuncionarioVisto funcionario;
-        ASSERT_TRUE(naFichaDoCliente(*sup, kCliente, [&](TFrmCadClientes&, clients::TListasCliente& l) {
-            ModalScope novo(fNovoFuncionarioResposta(
-                log,
-                {QStringLiteral("76140760445"), QStringLiteral("Caetano Serralheiro"), {}, QDate(1985, 3, 9),
-                 QStringLiteral("21"), QDate::currentDate().addDays(-1), QStringLiteral("S-21"), kCliente,
-                 QStringLiteral("Serralheria (AMB-S)"), QStringLiteral("Serralheiro (CG-S)")},
-                funcionario));
-            fEntraPagina(l.Funcionarios.Pagina);
-            l.PgcListas->setCurrentWidget(l.Funcionarios.Pagina);
-            l.Funcionarios.BtnIncluir->click();
-        })) << log.texts().join(u'|').toStdString();
-        EXPECT_TRUE(funcionario.ficha && funcionario.admissao && funcionario.ocupacao && funcionario.fechada)
+        EXPECT_TRUE(admiteFuncionario(
+            *sup, kCliente,
+            {QStringLiteral("76140760445"), QStringLiteral("Caetano Serralheiro"), {}, QDate(1985, 3, 9),
+             QStringLiteral("21"), QDate::currentDate().addDays(-1), QStringLiteral("S-21"), kCliente,
+             QStringLiteral("Serralheria (AMB-S)"), QStringLiteral("Serralheiro (CG-S)")}))
             << log.texts().join(u'|').toStdString();
         // His occupation is on the map in force.
         EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cli_Funcionarios CF"
