@@ -201,22 +201,7 @@ int PercursoVendedor::registraUsuario(TFrmPrincipal& frm, const NovoUsuario& u,
     EXPECT_EQ(dm.CdsUsuarios->RecordCount(), 1) << u.nome.toStdString();
     visto = false;
     {
-        ModalScope modal([&](QDialog* d) {
-            auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
-            if (!f)
-                return int(mrCancel);
-            visto = true;
-            f->PgcUsuarios->setCurrentWidget(f->TsEmpresasLogon);
-            {
-                ModalScope busca([&](QDialog* b) { return fEscolhePesquisa(b, empresa); });
-                f->BtnIncluirEmpresa->click();
-            }
-            EXPECT_EQ(f->CdsUsu_Empresas->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-            if (naFicha)
-                naFicha(*f);
-            fConfirmaJanela(log, f, f->BtnOk);
-            return f->result();
-        });
+        ModalScope modal(fEmpresaLogonResposta(log, empresa, visto, naFicha));
         Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
     }
     EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
