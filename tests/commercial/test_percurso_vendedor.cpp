@@ -3,9 +3,9 @@
 // service he sells ("Serviços e Produtos") priced in the base table
 // ("Tabelas de Preços"), the seller and the finance clerk as users
 // ("Usuários", the seller marked so with his maximum discount, each then
-// given the company he logs in to), and ticks in the rights editor window
-// only theirs (the seller's: the commercial menu's prospects, sales
-// planning, quotes with their approval, orders and service orders; the
+// given the company he logs in to), and gives each in the rights editor
+// window only his own ticks (the seller's: the commercial menu's prospects,
+// sales planning, quotes with their approval, orders and service orders; the
 // contacts and the clients' view). No payment condition ships: on
 // "Planejamento de Vendas" the seller includes a prospect by its CNPJ with
 // its buyer as contact, makes it the desk's party, makes it a quote with the
