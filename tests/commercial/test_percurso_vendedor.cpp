@@ -1,27 +1,37 @@
-// The seller's road as a seller goes, a normal user the supervisor made and
-// gave only her ticks in the rights editor window (the commercial menu's
-// prospects, sales planning, quotes with their approval, orders and service
-// orders; the contacts and the clients' view), on an installation with no
-// payment condition yet: on "Planejamento de Vendas" he includes a prospect
-// by its CNPJ with its buyer as contact, makes it the desk's party, makes it
-// a quote with a service and prints it; its approval is refused for want of
-// a payment condition, the refusal saying where one is registered. The
-// finance clerk, given that register in the editor, registers one; the
-// seller then approves his quote with it, opens a service order with the
-// order's service and prints it; each preview is saved as PDF and read back.
+// The seller's road from a new installation, as a seller goes. The first
+// supervisor registers through the windows what the seller needs: the
+// service he sells ("Serviços e Produtos") priced in the base table
+// ("Tabelas de Preços"), the seller and the finance clerk as users
+// ("Usuários", the seller marked so with his maximum discount, each then
+// given the company he logs in to), and gives each in the rights editor
+// window only his own ticks (the seller's: the commercial menu's prospects,
+// sales planning, quotes with their approval, orders and service orders; the
+// contacts and the clients' view). No payment condition ships: on
+// "Planejamento de Vendas" the seller includes a prospect by its CNPJ with
+// its buyer as contact, makes it the desk's party, makes it a quote with the
+// service and prints it; its approval is refused for want of a payment
+// condition, the refusal saying where one is registered. The finance clerk,
+// given that register in the editor, registers one; the seller then approves
+// his quote with it, opens a service order with the order's service and
+// prints it; each preview is saved as PDF and read back.
 // With VEMO_CAPTURAS the windows and the PDFs are saved (subfolder 87).
 
 #include "../packages/PastaPacotesSupport.h"
-#include "ComercialTestSupport.h"
+#include "../clients/PercursoClienteSupport.h"
+#include "../config/NovoUsuarioSupport.h"
 #include "PercursoComercialSupport.h"
 #include "PreviaDocumentoSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadContatos.h"
+#include "commercial/Comercial.h"
+#include "commercial/UCadProdutos.h"
 #include "commercial/UCadProspects.h"
 #include "commercial/UModComercial.h"
 #include "commercial/UOS.h"
 #include "commercial/UPedidos.h"
+#include "commercial/UTab_Precos.h"
+#include "config/UCadUsuarios_Comissoes.h"
 #include "core/UCaminhoCadastro.h"
 #include "finance/Financeiro.h"
 #include "finance/UCadCond_Pgto.h"
@@ -33,8 +43,10 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/MaskEdit.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QTabWidget>
@@ -45,11 +57,10 @@ using namespace vemo::test;
 
 namespace {
 
-constexpr int kVendedor = 987101;
 constexpr int kSupervisor = 987102;
-constexpr int kFinanceiro = 987103;
 const QString kSenha = QStringLiteral("V3nd3d0r");
 const QString kCNPJ = QStringLiteral("87101000000166");
+const QString kServico = QStringLiteral("Laudo ergonômico comercial");
 const char* const kPasta = "87";
 
 void naTela(QWidget* janela)
@@ -66,30 +77,40 @@ void escreve(QLineEdit* e, const QString& texto)
     Q_EMIT e->editingFinished();
 }
 
-class PercursoVendedor : public ComercialServidor {
+class PercursoVendedor : public CadastrosServidor {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        ComercialServidor::SetUp();
-        // The contacts' record; the payment conditions' register.
+        CadastrosServidor::SetUpTestSuite();
+        // The commercial forms; the contacts' record; the payment
+        // conditions' register.
+        commercial::registraForms();
         clients::registraForms();
         finance::registraForms();
-        // The installation's catalogue: a service priced in table 1. No
-        // payment condition ships.
-        sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
-                           " (1, 1, 9906, 700.00) ON CONFLICT DO NOTHING"));
-        sql(QStringLiteral("DELETE FROM Cond_PgtoParc WHERE ID_CondPgto IN (SELECT ID_CondPgto FROM Cond_Pgto"
-                           " WHERE Descricao = 'À vista vendedor')"));
-        sql(QStringLiteral("DELETE FROM Cond_PgtoEmp WHERE ID_CondPgto IN (SELECT ID_CondPgto FROM Cond_Pgto"
-                           " WHERE Descricao = 'À vista vendedor')"));
-        sql(QStringLiteral("DELETE FROM Cond_Pgto WHERE Descricao = 'À vista vendedor'"));
-        // The seller as the supervisor makes him: a normal user with no
-        // right until she ticks his in the rights editor.
-        fCriaUsuarioNormal(kVendedor, QStringLiteral("Caio Vendedor"), QStringLiteral("caio87"), kSenha);
-        sql(QStringLiteral("UPDATE Usu_Ad SET Vendedor = 0, Pct_MaxDesconto = 10 WHERE ID_Usuario = %1").arg(kVendedor));
-        fCriaUsuarioNormal(kFinanceiro, QStringLiteral("Flávia Financeiro"), QStringLiteral("flavia87"), kSenha);
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        // The new installation's first supervisor: all the rest is hers to
+        // register through the windows.
         fCriaSupervisor(kSupervisor, QStringLiteral("Sofia Supervisora"), QStringLiteral("sofia87"), kSenha);
     }
+
+    // The service the seller sells, included in "Serviços e Produtos" as a
+    // service. Its id.
+    int registraServico(TFrmPrincipal& frm);
+    // The service priced in the installation's base table, from "Tabelas de
+    // Preços": the table found, the service added to its products and
+    // services by the search and given its price.
+    void precoNaTabelaBase(TFrmPrincipal& frm, int iServico, const QString& sValor);
+    // A user included in "Usuários" (antesDeConfirmar runs on his new
+    // record), then his saved record opened again and the provider company
+    // added to those he logs in to, which a new record cannot take (naFicha
+    // runs there too, before its Confirmar). His id.
+    int registraUsuario(TFrmPrincipal& frm, const NovoUsuario& u,
+                        const std::function<void(TFrmCadUsuarios&)>& antesDeConfirmar = {},
+                        const std::function<void(TFrmCadUsuarios&)>& naFicha = {});
 
     QTemporaryDir m_dir;
 
@@ -102,38 +123,174 @@ protected:
     }
 };
 
+int PercursoVendedor::registraServico(TFrmPrincipal& frm)
+{
+    fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Serviços e Produtos"));
+    bool visto = false;
+    {
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* t = dynamic_cast<TFrmCadTipoNovo*>(d)) {
+                t->BtnOk->click(); // a service, as it comes
+                return t->result();
+            }
+            auto* f = dynamic_cast<TFrmCadProdutos*>(d);
+            if (!f)
+                return int(mrCancel);
+            visto = true;
+            escreve(f->DBEdDescricao, kServico);
+            captura(f, kPasta, "00a-servico");
+            fConfirmaJanela(log, f, f->BtnOk);
+            return f->result();
+        });
+        Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+    }
+    EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    return valorSql(QStringLiteral("SELECT ID_Produto FROM Produtos WHERE Descricao = '%1' AND Tipo_Produto = 2")
+                        .arg(kServico))
+        .toInt();
+}
+
+void PercursoVendedor::precoNaTabelaBase(TFrmPrincipal& frm, int iServico, const QString& sValor)
+{
+    fEscolheEntrada(frm, frm.LvComercia, QStringLiteral("Tabelas de Preços"));
+    frm.EdTextoPesquisa->setText(QStringLiteral("Tabela Base"));
+    Guard([&] { frm.BtnPesquisaClick(); });
+    ASSERT_EQ(dm.CdsTab_Precos->RecordCount(), 1);
+    bool visto = false;
+    {
+        ModalScope modal([&](QDialog* d) -> int {
+            auto* f = dynamic_cast<TFrmTab_Precos*>(d);
+            if (!f)
+                return int(mrCancel);
+            visto = true;
+            naTela(f);
+            TFrmTab_Precos::Lista& servicos = f->Listas[1];
+            f->PgcPrecos->setCurrentWidget(servicos.Pagina);
+            {
+                ModalScope busca([&](QDialog* p) { return fEscolhePesquisa(p, kServico); });
+                Guard([&] { f->LbAdicionarClick(1); });
+            }
+            EXPECT_TRUE(servicos.Cds->Locate(QStringLiteral("ID_Produto"), iServico)) << log.texts().join(u'|').toStdString();
+            servicos.Grid->setFocus();
+            servicos.Cds->Edit();
+            servicos.Cds->FieldByName(QStringLiteral("Vlr_Venda"))->SetAsString(sValor);
+            servicos.Cds->Post();
+            captura(f, kPasta, "00b-tabela-base");
+            fConfirmaJanela(log, f, f->BtnOk);
+            return f->result();
+        });
+        Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+    }
+    EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+}
+
+int PercursoVendedor::registraUsuario(TFrmPrincipal& frm, const NovoUsuario& u,
+                                      const std::function<void(TFrmCadUsuarios&)>& antesDeConfirmar,
+                                      const std::function<void(TFrmCadUsuarios&)>& naFicha)
+{
+    const QString empresa = valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")).toString();
+    fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Usuários"));
+    bool visto = false;
+    {
+        ModalScope modal(fNovoUsuarioResposta(log, u, visto, antesDeConfirmar));
+        Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+    }
+    EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    frm.EdTextoPesquisa->setText(u.nome);
+    Guard([&] { frm.BtnPesquisaClick(); });
+    EXPECT_EQ(dm.CdsUsuarios->RecordCount(), 1) << u.nome.toStdString();
+    visto = false;
+    {
+        ModalScope modal(fEmpresaLogonResposta(log, empresa, visto, naFicha));
+        Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+    }
+    EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    const int id = valorSql(QStringLiteral("SELECT ID_Usuario FROM Usu_Cfg WHERE Usuario = '%1'").arg(u.login)).toInt();
+    // A normal user: what he reaches is what the rights editor gives him.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 2)
+        << u.login.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Usu_Empresas"), QStringLiteral("ID_Usuario = %1 AND ID_Empresa = 1 AND Status = 0").arg(id)),
+              1)
+        << u.login.toStdString();
+    return id;
+}
+
 TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
 {
-    // The supervisor ticks the seller's rights in the editor window.
+    // --- The first supervisor registers what the seller needs ---
+    int vendedor = 0, financeiro = 0, servico = 0;
     {
+        RespostaLogin sofia{QStringLiteral("sofia87"), kSenha};
+        auto sup = fIniciaPrograma(sofia);
+        ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kSupervisor);
+        servico = registraServico(*sup);
+        ASSERT_GT(servico, 0) << log.texts().join(u'|').toStdString();
+        precoNaTabelaBase(*sup, servico, QStringLiteral("700,00"));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT CAST(Vlr_Venda AS text) FROM Tab_PrecosProd WHERE ID_Empresa = 1"
+                                          " AND ID_TabPreco = 1 AND ID_Produto = %1")
+                               .arg(servico))
+                      .toString(),
+                  QStringLiteral("700.00"))
+            << log.texts().join(u'|').toStdString();
+        // The seller: marked so on his new record; his saved record shows
+        // the commissions' page, where his maximum discount goes once a
+        // commission rule is chosen (the general percentage).
+        vendedor = registraUsuario(
+            *sup, {QStringLiteral("87102000103"), QStringLiteral("Caio Vendedor"), QStringLiteral("caio87"), kSenha},
+            [](TFrmCadUsuarios& f) {
+                f.PgcUsuarios->setCurrentWidget(f.TsDadosPessoais);
+                f.DBCkbVendedor->click();
+                EXPECT_TRUE(f.DBCkbVendedor->isChecked());
+            },
+            [](TFrmCadUsuarios& f) {
+                ASSERT_TRUE(f.PgcUsuarios->isTabVisible(f.PgcUsuarios->indexOf(f.Comissoes->Ts)));
+                f.PgcUsuarios->setCurrentWidget(f.Comissoes->Ts);
+                EXPECT_FALSE(f.Comissoes->DBEdPct_MaxDesconto->isEnabled()) << "no rule yet";
+                f.Comissoes->RgCom_Vendedor->findChild<QButtonGroup*>()->button(1)->click();
+                ASSERT_TRUE(f.Comissoes->DBEdPct_MaxDesconto->isEnabled());
+                escreve(f.Comissoes->DBEdPct_MaxDesconto, QStringLiteral("10"));
+                captura(&f, kPasta, "00c-vendedor-comissoes");
+            });
+        ASSERT_GT(vendedor, 0) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Vendedor, Com_Vendedor,"
+                                          " CAST(Pct_MaxDesconto AS numeric(5, 2))) FROM Usu_Ad WHERE ID_Usuario = %1")
+                               .arg(vendedor))
+                      .toString(),
+                  QStringLiteral("0|1|10.00"))
+            << log.texts().join(u'|').toStdString();
+        financeiro = registraUsuario(*sup, {QStringLiteral("87103000158"), QStringLiteral("Flávia Financeiro"),
+                                            QStringLiteral("flavia87"), kSenha});
+        ASSERT_GT(financeiro, 0) << log.texts().join(u'|').toStdString();
+
+        // Their ticks in the rights editor window.
         using C = CaixaEditor;
         const QString cad = QStringLiteral("Cadastros"), com = QStringLiteral("Comercial");
-        fSupervisorMarcaNoEditor(log, QStringLiteral("sofia87"), kSenha, QStringLiteral("Caio Vendedor"),
-                                 {{cad},
-                                  {com},
-                                  {cad, QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}},
-                                  {cad, QStringLiteral("Contatos (Pessoas em Geral)"), {},
-                                   {C::Consultar, C::Alterar, C::Incluir}},
-                                  {com, QStringLiteral("Prospects"), {}, {C::Consultar, C::Alterar, C::Incluir}},
-                                  {com, QStringLiteral("Planejamento de Vendas"), {}, {C::Habilitar}},
-                                  {com, QStringLiteral("Orçamentos"), {}, {C::Consultar, C::Alterar, C::Incluir}},
-                                  {com, QStringLiteral("Orçamentos"), QStringLiteral("Aprovar Orçamento"), {C::Habilitar}},
-                                  {com, QStringLiteral("Pedidos"), {}, {C::Consultar}},
-                                  {com, QStringLiteral("Ordem de Serviço"), {}, {C::Consultar, C::Alterar, C::Incluir}}},
-                                 kPasta);
+        fDireitosNoEditor(*sup, log, QStringLiteral("Caio Vendedor"),
+                          {{cad},
+                           {com},
+                           {cad, QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}},
+                           {cad, QStringLiteral("Contatos (Pessoas em Geral)"), {}, {C::Consultar, C::Alterar, C::Incluir}},
+                           {com, QStringLiteral("Prospects"), {}, {C::Consultar, C::Alterar, C::Incluir}},
+                           {com, QStringLiteral("Planejamento de Vendas"), {}, {C::Habilitar}},
+                           {com, QStringLiteral("Orçamentos"), {}, {C::Consultar, C::Alterar, C::Incluir}},
+                           {com, QStringLiteral("Orçamentos"), QStringLiteral("Aprovar Orçamento"), {C::Habilitar}},
+                           {com, QStringLiteral("Pedidos"), {}, {C::Consultar}},
+                           {com, QStringLiteral("Ordem de Serviço"), {}, {C::Consultar, C::Alterar, C::Incluir}}},
+                          kPasta);
         if (HasFatalFailure())
             return;
-        fSupervisorMarcaNoEditor(log, QStringLiteral("sofia87"), kSenha, QStringLiteral("Flávia Financeiro"),
-                                 {{cad},
-                                  {cad, QStringLiteral("Condições de Pagamento"), {},
-                                   {C::Consultar, C::Alterar, C::Incluir}}});
+        fDireitosNoEditor(*sup, log, QStringLiteral("Flávia Financeiro"),
+                          {{cad}, {cad, QStringLiteral("Condições de Pagamento"), {}, {C::Consultar, C::Alterar, C::Incluir}}});
         if (HasFatalFailure())
             return;
+        sup.reset();
+        pLogoutServidor();
     }
     const packagetest::PastaPacotesServidor pastaPacotes;
     RespostaLogin caio{QStringLiteral("caio87"), kSenha};
     auto frm = fIniciaPrograma(caio);
-    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kVendedor);
+    ASSERT_TRUE(dm.CdsUsuConn->Active()) << log.texts().join(u'|').toStdString();
+    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), vendedor);
     mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
     bool prospectVisto = false, orcamentoVisto = false, osVista = false;
     int os = 0;
@@ -292,7 +449,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
     {
         RespostaLogin flavia{QStringLiteral("flavia87"), kSenha};
         auto clerk = fIniciaPrograma(flavia);
-        ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kFinanceiro);
+        ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), financeiro);
         fEscolheEntrada(*clerk, clerk->LvCadastro, QStringLiteral("Condições de Pagamento"));
         bool condicaoVista = false;
         {
@@ -331,8 +488,10 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
 
     // --- The seller approves his quote with it ---
     fase = 2;
+    log.clear();
     frm = fIniciaPrograma(caio);
-    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kVendedor);
+    ASSERT_TRUE(dm.CdsUsuConn->Active()) << log.texts().join(u'|').toStdString();
+    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), vendedor);
     mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
     fEscolheEntrada(*frm, frm->LvComercia, QStringLiteral("Planejamento de Vendas"));
     EXPECT_TRUE(fRecusasDireito(log).isEmpty()) << log.texts().join(u'|').toStdString();
@@ -348,7 +507,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
                                       " FROM Pedidos WHERE ID_Cliente = %1")
                            .arg(id))
                   .toString(),
-              QStringLiteral("1|%1|700.00").arg(kVendedor));
+              QStringLiteral("1|%1|700.00").arg(vendedor));
     ASSERT_GT(os, 0);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', O.ID_Cliente, O.ID_Responsavel, I.ID_Produto, P.ID_Cliente)"
                                       " FROM OS O JOIN OS_Itens I ON I.ID_Empresa = O.ID_Empresa AND I.ID_OS = O.ID_OS"
@@ -356,7 +515,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
                                       " WHERE O.ID_Empresa = 1 AND O.ID_OS = %1")
                            .arg(os))
                   .toString(),
-              QStringLiteral("%1|%2|9906|%1").arg(id).arg(kVendedor));
+              QStringLiteral("%1|%2|%3|%1").arg(id).arg(vendedor).arg(servico));
 
     // The printed quote and service order, read back from their PDFs.
     for (const char* t : {"ORÇAMENTO / PROPOSTA COMERCIAL", "Caldeiraria Vento Norte Ltda", "Laudo ergonômico comercial"})

@@ -2,7 +2,8 @@
 // A new user as the supervisor registers him from the main window's
 // "Usuários": the person pre-check with his CPF, his name, login and
 // password and, for a physician, the professional's box and the physician's
-// with his council number and state, then confirmed.
+// with his council number and state, then confirmed; and the company he logs
+// in to added in his saved record.
 
 #include "PercursoTestSupport.h"
 
@@ -52,6 +53,34 @@ inline std::function<int(QDialog*)> fNovoUsuarioResposta(vemo::testing::MessageL
         log.clear();
         f->BtnOk->click();
         EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        return f->result();
+    };
+}
+
+// The answer to the list's "Editar" of a saved user: on "Empresas logon" the
+// provider company found by sEmpresa is added (a new record cannot take it;
+// without it he cannot log in), naFicha runs on the record, then it is
+// confirmed (visto set).
+inline std::function<int(QDialog*)> fEmpresaLogonResposta(vemo::testing::MessageLog& log, const QString& sEmpresa,
+                                                          bool& visto,
+                                                          const std::function<void(TFrmCadUsuarios&)>& naFicha = {})
+{
+    return [&log, sEmpresa, &visto, naFicha](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
+        if (!f)
+            return int(mrCancel);
+        visto = true;
+        f->PgcUsuarios->setCurrentWidget(f->TsEmpresasLogon);
+        {
+            ModalScope busca([&](QDialog* b) { return fEscolhePesquisa(b, sEmpresa); });
+            f->BtnIncluirEmpresa->click();
+        }
+        EXPECT_EQ(f->CdsUsu_Empresas->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+        if (naFicha)
+            naFicha(*f);
+        const qsizetype antes = log.texts().size();
+        f->BtnOk->click();
+        EXPECT_FALSE(f->isVisible()) << log.texts().mid(antes).join(u'|').toStdString();
         return f->result();
     };
 }

@@ -143,20 +143,7 @@ protected:
         ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
         visto = false;
         {
-            ModalScope modal([&](QDialog* d) {
-                auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
-                if (!f)
-                    return int(mrCancel);
-                visto = true;
-                f->PgcUsuarios->setCurrentWidget(f->TsEmpresasLogon);
-                {
-                    ModalScope busca([&](QDialog* b) { return fEscolhePesquisa(b, empresa.section(u' ', 0, 0)); });
-                    f->BtnIncluirEmpresa->click();
-                }
-                EXPECT_EQ(f->CdsUsu_Empresas->RecordCount(), 1) << log.texts().join(u'|').toStdString();
-                fConfirmaJanela(log, f, f->BtnOk);
-                return f->result();
-            });
+            ModalScope modal(fEmpresaLogonResposta(log, empresa.section(u' ', 0, 0), visto));
             Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
         }
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
