@@ -181,7 +181,7 @@ void pSelecionaTodos(DBGrid* Grid)
 QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid)
 {
     const QList<Bookmark> selecionados = Grid->SelectedBookmarks();
-    if (selecionados.size() > 1 && selecionados.contains(Cds->GetBookmark()))
+    if (selecionados.size() > 1)
         return selecionados;
     if (!Cds->Active() || Cds->IsEmpty())
         return {};
@@ -224,7 +224,10 @@ void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica)
             throw;
         }
     };
-    if (quantos == 1 || !selecionados.contains(Cds->GetBookmark())) {
+    // Several rows selected: the question names them, and they are what goes,
+    // even when the current row was left out of them (a Ctrl+click that
+    // unselects a row makes it the current one).
+    if (quantos <= 1) {
         exclui();
         return;
     }

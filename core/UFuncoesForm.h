@@ -85,9 +85,9 @@ void pSelecionaTodos(DBGrid* Grid);
 // Asks, then deletes the selected rows (or the current one): with at most
 // one row selected "Deseja realmente excluir ( Deletar ) este registro ?",
 // else "Deseja realmente excluir ( Deletar ) os N registros selecionados ?";
-// No ends the action silently. With exactly one row selected, or the current
-// row not among the selected, only the current row goes; else every selected
-// row, in selection order, and the selection is cleared. With bAplica each
+// No ends the action silently. With at most one row selected only the
+// current row goes; else every selected row, in selection order (the current
+// row too only when it is among them), and the selection is cleared. With bAplica each
 // deletion is applied at once, alone (no error allowed): a refused one
 // (reported by the apply, or raised by the dataset's reconcile handler)
 // cancels all the dataset's pending updates, so its row comes back, and the

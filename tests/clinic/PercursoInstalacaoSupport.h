@@ -83,20 +83,10 @@ protected:
         ASSERT_EQ(DM1->CdsUsuarios->RecordCount(), 1) << medica.nome.toStdString();
         visto = false;
         {
-            ModalScope modal([&](QDialog* d) {
-                auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
-                if (!f)
-                    return int(mrCancel);
-                visto = true;
-                f->PgcUsuarios->setCurrentWidget(f->TsEmpresasLogon);
-                {
-                    ModalScope busca([&](QDialog* b) { return fEscolhePesquisa(b, QStringLiteral("Empresa Prestadora")); });
-                    f->BtnIncluirEmpresa->click();
-                }
-                captura(f, m_pastaCapturas, "00a-medica-empresas-logon");
-                fConfirmaJanela(log, f, f->BtnOk);
-                return f->result();
-            });
+            ModalScope modal(fEmpresaLogonResposta(log, QStringLiteral("Empresa Prestadora"), visto,
+                                                   [this](TFrmCadUsuarios& f) {
+                                                       captura(&f, m_pastaCapturas, "00a-medica-empresas-logon");
+                                                   }));
             Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
         }
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();

@@ -128,6 +128,19 @@ TEST_F(Exclusao, CurrentRowOutsideTheSelectionIsTheOneDeleted)
     EXPECT_EQ(cds.ChangeCount(), 1) << "not applied";
 }
 
+// A row unselected with Ctrl+click becomes the current one: the rows the
+// question counts are deleted, never the one the user took out.
+TEST_F(Exclusao, SeveralSelectedRowsGoEvenWhenTheCurrentRowIsNotAmongThem)
+{
+    seleciona({0, 2, 4});
+    cds.SetRecNo(2);
+    log.answer(mbYes);
+    pExcluiSelecionados(&cds, &grade, true);
+    EXPECT_EQ(log.texts(), QStringList{"Deseja realmente excluir ( Deletar ) os 3 registros selecionados ?"});
+    EXPECT_EQ(ids(), (QList<int>{2, 4}));
+    EXPECT_EQ(provedor.table.rows.size(), 2u) << "each deletion applied";
+}
+
 TEST_F(Exclusao, NoEndsSilently)
 {
     seleciona({0, 1});
