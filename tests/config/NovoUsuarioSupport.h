@@ -1,9 +1,9 @@
 #pragma once
 // A new user as the supervisor registers him from the main window's
 // "Usuários": the person pre-check with his CPF, his name, login and
-// password and, for a physician, the professional's box and the physician's
-// with his council number and state, then confirmed; and the company he logs
-// in to added in his saved record.
+// password and, for a physician or a safety engineer, the professional's box
+// and the profession's with its council number and state, then confirmed;
+// and the company he logs in to added in his saved record.
 
 #include "PercursoTestSupport.h"
 
@@ -12,6 +12,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace vemo::test {
@@ -23,6 +24,8 @@ struct NovoUsuario {
     QString senha;
     QString crm;   // a physician's council number (none: no professional)
     QString ufCrm; // its state
+    QString crea;   // a safety engineer's council number (none: not one)
+    QString ufCrea; // its state
 };
 
 // The answer to the dialogs of the list's "Incluir" of a user; antesDeConfirmar
@@ -39,15 +42,23 @@ inline std::function<int(QDialog*)> fNovoUsuarioResposta(vemo::testing::MessageL
         digita(f->DBEdNome, u.nome);
         f->EdUsuario->setText(u.login);
         f->EdSenha->setText(u.senha);
-        if (!u.crm.isEmpty()) {
+        if (!u.crm.isEmpty() || !u.crea.isEmpty())
             f->DBCkbProfissional->click();
-            TFrmCadUsuarios::Profissao medico = f->Profissoes.first();
-            EXPECT_STREQ(medico.flag, "Medico");
-            medico.Ckb->click();
-            EXPECT_FALSE(medico.Nro->isReadOnly());
-            digita(medico.Nro, u.crm);
-            escolhe(medico.UF, u.ufCrm);
-        }
+        // The profession's box ticked, its council number and state filled.
+        const auto profissao = [f](const char* flag, const QString& nro, const QString& uf) {
+            if (nro.isEmpty())
+                return;
+            const auto p = std::find_if(f->Profissoes.begin(), f->Profissoes.end(),
+                                        [flag](const TFrmCadUsuarios::Profissao& q) { return qstrcmp(q.flag, flag) == 0; });
+            ASSERT_NE(p, f->Profissoes.end()) << flag;
+            p->Ckb->click();
+            EXPECT_TRUE(p->Ckb->isChecked()) << flag;
+            EXPECT_FALSE(p->Nro->isReadOnly()) << flag;
+            digita(p->Nro, nro);
+            escolhe(p->UF, uf);
+        };
+        profissao("Medico", u.crm, u.ufCrm);
+        profissao("Eng_Seguranca", u.crea, u.ufCrea);
         if (antesDeConfirmar)
             antesDeConfirmar(*f);
         log.clear();

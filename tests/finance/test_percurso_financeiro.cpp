@@ -1,4 +1,6 @@
-// The finance catalogues from the main window as a user goes: the supervisor
+// The finance catalogues from the main window as a user goes, on a new
+// installation: its first supervisor completes the provider company in
+// "Empresas - Unidades" (its CNPJ, by which its accounts are listed), then
 // includes the company's account at bank 001 and, from its bank search,
 // sets the bank's fine, late interest and protest, gives it wallet 17
 // (variation 019, slips issued by the company) and return code 06; the
@@ -9,9 +11,8 @@
 // dialog on its module, as the title forms reach it). With VEMO_CAPTURAS the
 // windows are saved as pictures.
 
-#include "FinanceiroTestSupport.h"
+#include "../clinic/PercursoInstalacaoSupport.h"
 
-#include "config/PercursoTestSupport.h"
 #include "core/MainWindowState.h"
 #include "core/UPesquisa.h"
 #include "finance/UCadBanc_Carteiras.h"
@@ -45,13 +46,15 @@ constexpr int kChefe = 960371;
 const QString kSenhaChefe = QStringLiteral("F1nanc4s");
 const char* const kPasta = "37";
 
-class PercursoFinanceiro : public FinanceiroServidor {
+class PercursoFinanceiro : public PercursoInstalacao {
 protected:
+    PercursoFinanceiro() : PercursoInstalacao(kPasta, QStringLiteral("lucia37"), kSenhaChefe, {}) {}
+
     void SetUp() override
     {
-        FinanceiroServidor::SetUp();
+        PercursoInstalacao::SetUp();
+        // A new installation's first supervisor.
         fCriaSupervisor(kChefe, QStringLiteral("Lúcia Financeiro"), QStringLiteral("lucia37"), kSenhaChefe);
-        sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '45723174000110' WHERE ID_Pessoa = 1 AND Nro_Docto IS NULL"));
     }
 
     // Typed as the user types it: the edit's text and the signal of typing,
@@ -61,27 +64,6 @@ protected:
         digita(e, texto);
         Q_EMIT e->editingFinished();
     }
-    static void escolhe(QComboBox* c, int indice)
-    {
-        c->setCurrentIndex(indice);
-        Q_EMIT c->activated(indice);
-    }
-    // A lookup list dropped down and the item of that text chosen.
-    static void escolhe(DBLookupComboBox* c, const QString& texto)
-    {
-        c->showPopup();
-        c->hidePopup();
-        const int i = c->findText(texto, Qt::MatchStartsWith);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        escolhe(static_cast<QComboBox*>(c), i);
-    }
-    void confirma(QDialog* f, QPushButton* ok)
-    {
-        const qsizetype antes = log.texts().size();
-        ok->click();
-        EXPECT_FALSE(f->isVisible()) << f->objectName().toStdString() << ": "
-                                     << log.texts().mid(antes).join(u'|').toStdString();
-    }
 };
 
 TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
@@ -89,6 +71,11 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
     RespostaLogin chefe{QStringLiteral("lucia37"), kSenhaChefe};
     auto frm = fIniciaPrograma(chefe);
     ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kChefe);
+    // The provider company completed first, its CNPJ with it.
+    registraEmpresa(*frm);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nro_Docto FROM Pessoas WHERE ID_Pessoa = 1")).toString(),
+              QStringLiteral("45723174000110"));
 
     // --- The account, and its bank on the way ---
     fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Contas Bancárias"));
@@ -137,7 +124,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
                 captura(b, kPasta, "04-banco-001");
                 b->PgcBancos->setCurrentWidget(b->OcorRetorno.Tab);
                 captura(b, kPasta, "05-banco-001-retorno");
-                confirma(b, b->BtnOk);
+                fConfirmaJanela(log, b, b->BtnOk);
                 return b->result();
             }
             if (auto* c = dynamic_cast<TFrmCadBanc_Carteiras*>(d)) {
@@ -147,15 +134,15 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
                 escreve(c->DBEdDescricao, QStringLiteral("Cobrança Simples com Registro"));
                 EXPECT_EQ(c->CmbImpr_Boleto->currentText(), QStringLiteral("Empresa"));
                 captura(c, kPasta, "06-carteira-17");
-                confirma(c, c->Painel.BtnOk);
+                fConfirmaJanela(log, c, c->Painel.BtnOk);
                 return c->result();
             }
             if (auto* o = dynamic_cast<TFrmCadBanc_Ocorrencias*>(d)) {
                 escreve(o->DBEdCod_Ocorrencia, QStringLiteral("77"));
                 escreve(o->DBEdDescricao, QStringLiteral("Liquidação por Pix"));
-                escolhe(o->CmbTipo_Operacao, 2);
+                escolhe(o->CmbTipo_Operacao, QStringLiteral("Liquidação"));
                 captura(o, kPasta, "07-ocorrencia-retorno-77");
-                confirma(o, o->Painel.BtnOk);
+                fConfirmaJanela(log, o, o->Painel.BtnOk);
                 return o->result();
             }
             auto* f = dynamic_cast<TFrmCadCta_Bancarias*>(d);
@@ -176,7 +163,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             escreve(f->DBEdCed_Codigo, QStringLiteral("123456"));
             escreve(f->DBEdCed_Digito, QStringLiteral("7"));
             escreve(f->DBEdNro_Contrato, QStringLiteral("1234567"));
-            escolhe(f->LcbID_Carteira, QStringLiteral("17 "));
+            fEscolheComecando(f->LcbID_Carteira, QStringLiteral("17 "));
             escreve(f->DBEdLocal_Pgto, QStringLiteral("Pagável em qualquer banco até o vencimento"));
             escreve(f->DBEdInstrucao1, QStringLiteral("Não receber após 30 dias do vencimento"));
             escreve(f->DBEdInstrucao2, QStringLiteral("Multa de 2% após o vencimento"));
@@ -189,7 +176,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             EXPECT_EQ(f->EdSaldo_Atual->text(), QStringLiteral("R$ 1.000,00"));
             confereCabeNaTela(f, f->PgcContas);
             captura(f, kPasta, "09-conta-saldos");
-            confirma(f, f->BtnOk);
+            fConfirmaJanela(log, f, f->BtnOk);
             return f->result();
         });
         Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
@@ -242,10 +229,10 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             }
             EXPECT_EQ(f->EdPct_Total->text(), QStringLiteral("100,00"));
             EXPECT_EQ(f->CmbFinanceiro->currentText(), QStringLiteral("Sim"));
-            escolhe(f->LcbID_CtaBancaria, QStringLiteral("Banco do Brasil"));
-            escolhe(f->LcbID_CtaRecibo, QStringLiteral("Banco do Brasil"));
+            fEscolheComecando(f->LcbID_CtaBancaria, QStringLiteral("Banco do Brasil"));
+            fEscolheComecando(f->LcbID_CtaRecibo, QStringLiteral("Banco do Brasil"));
             captura(f, kPasta, "11-condicao-30-60");
-            confirma(f, f->BtnOk);
+            fConfirmaJanela(log, f, f->BtnOk);
             return f->result();
         });
         Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
@@ -264,7 +251,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
               QStringLiteral("0/%1/%1").arg(conta));
 
     // --- The chart of accounts ---
-    sql(QStringLiteral("DELETE FROM Pla_Contas"));
+    EXPECT_EQ(linhas(QStringLiteral("Pla_Contas")), 0) << "a new installation ships no chart of accounts";
     {
         ModalScope modal([&](QDialog* d) -> int {
             auto* f = dynamic_cast<TFrmCadPla_Contas*>(d);
@@ -307,7 +294,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
                 EXPECT_TRUE(h->DBCkbCta_Receber->isChecked()) << "a new history is usable everywhere";
                 h->DBCkbCta_Pagar->click();
                 captura(h, kPasta, "16-historico");
-                confirma(h, h->BtnOk);
+                fConfirmaJanela(log, h, h->BtnOk);
                 return h->result();
             }
             auto* p = dynamic_cast<TFrmPesquisa*>(d);
