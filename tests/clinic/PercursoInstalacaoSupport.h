@@ -78,24 +78,32 @@ protected:
             << log.texts().join(u'|').toStdString();
         if (!bLogin)
             return;
-        frm.EdTextoPesquisa->setText(medica.nome);
+        adicionaEmpresaLogon(frm, medica, "00a-medica-empresas-logon");
+    }
+
+    // The company a user saved from "Usuários" logs in to, added by the
+    // supervisor in his saved record (a new record cannot take it, and
+    // without it he cannot log in).
+    void adicionaEmpresaLogon(TFrmPrincipal& frm, const NovoUsuario& usuario, const char* sCaptura)
+    {
+        frm.EdTextoPesquisa->setText(usuario.nome);
         Guard([&] { frm.BtnPesquisaClick(); });
-        ASSERT_EQ(DM1->CdsUsuarios->RecordCount(), 1) << medica.nome.toStdString();
-        visto = false;
+        ASSERT_EQ(DM1->CdsUsuarios->RecordCount(), 1) << usuario.nome.toStdString();
+        bool visto = false;
         {
             ModalScope modal(fEmpresaLogonResposta(log, QStringLiteral("Empresa Prestadora"), visto,
-                                                   [this](TFrmCadUsuarios& f) {
-                                                       captura(&f, m_pastaCapturas, "00a-medica-empresas-logon");
+                                                   [this, sCaptura](TFrmCadUsuarios& f) {
+                                                       captura(&f, m_pastaCapturas, sCaptura);
                                                    }));
             Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
         }
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
         EXPECT_EQ(linhas(QStringLiteral("Usu_Empresas"),
-                             QStringLiteral("ID_Empresa = 1 AND Status = 0 AND ID_Usuario ="
-                                            " (SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1')")
-                                 .arg(medica.cpf)),
-                      1)
-                << log.texts().join(u'|').toStdString();
+                         QStringLiteral("ID_Empresa = 1 AND Status = 0 AND ID_Usuario ="
+                                        " (SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1')")
+                             .arg(usuario.cpf)),
+                  1)
+            << log.texts().join(u'|').toStdString();
     }
 
     // The provider company's register completed as its supervisor does on a

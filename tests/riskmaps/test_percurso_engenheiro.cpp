@@ -69,34 +69,7 @@ protected:
                       .toString(),
                   QStringLiteral("2|1|0|1|") + kEngenheiro.crea + u'|' + kEngenheiro.ufCrea)
             << log.texts().join(u'|').toStdString();
-        frm.EdTextoPesquisa->setText(kEngenheiro.nome);
-        Guard([&] { frm.BtnPesquisaClick(); });
-        ASSERT_EQ(DM1->CdsUsuarios->RecordCount(), 1);
-        visto = false;
-        {
-            ModalScope modal([&](QDialog* d) {
-                auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
-                if (!f)
-                    return int(mrCancel);
-                visto = true;
-                f->PgcUsuarios->setCurrentWidget(f->TsEmpresasLogon);
-                {
-                    ModalScope busca([&](QDialog* b) { return fEscolhePesquisa(b, QStringLiteral("Empresa Prestadora")); });
-                    f->BtnIncluirEmpresa->click();
-                }
-                captura(f, kPasta, "00a-engenheiro-empresas-logon");
-                fConfirmaJanela(log, f, f->BtnOk);
-                return f->result();
-            });
-            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
-        }
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
-        EXPECT_EQ(linhas(QStringLiteral("Usu_Empresas"),
-                         QStringLiteral("ID_Empresa = 1 AND Status = 0 AND ID_Usuario ="
-                                        " (SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1')")
-                             .arg(kEngenheiro.cpf)),
-                  1)
-            << log.texts().join(u'|').toStdString();
+        adicionaEmpresaLogon(frm, kEngenheiro, "00a-engenheiro-empresas-logon");
     }
 
     // The provider's account at bank 001, where its contracts are billed,
