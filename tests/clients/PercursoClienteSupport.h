@@ -127,4 +127,48 @@ inline void fAmbienteECargoNasListas(vemo::testing::MessageLog& log, clients::Li
     EXPECT_TRUE(ambiente && cargo) << log.texts().join(u'|').toStdString();
 }
 
+// The new client included from the main window's "Clientes - Empresas" by
+// its CNPJ (fNovoClienteResposta); its id (0 when it was not stored).
+inline int fRegistraNovoCliente(vemo::testing::MessageLog& log, TFrmPrincipal& frm, const QString& sCNPJ,
+                                const QVariantMap& valores, const QString& sCNAE, const char* sPasta)
+{
+    fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
+    bool visto = false;
+    {
+        ModalScope modal(fNovoClienteResposta(log, sCNPJ, valores, sCNAE, sPasta, visto));
+        Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+    }
+    EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    return valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(sCNPJ)).toInt();
+}
+
+// The client's record opened from the main window's list ("Editar"), fn
+// run on it and its lists, then confirmed if fn left it open. Whether it was
+// shown.
+inline bool fNaFichaDoCliente(vemo::testing::MessageLog& log, TFrmPrincipal& frm, const QString& sNome,
+                              const std::function<void(TFrmCadClientes&, clients::TListasCliente&)>& fn)
+{
+    fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
+    frm.EdTextoPesquisa->setText(sNome);
+    Guard([&] { frm.BtnPesquisaClick(); });
+    EXPECT_EQ(DM1->CdsClientes->RecordCount(), 1) << sNome.toStdString();
+    bool visto = false;
+    ModalScope modal([&](QDialog* d) {
+        auto* c = dynamic_cast<TFrmCadClientes*>(d);
+        if (!c)
+            return int(mrCancel);
+        auto* l = c->findChild<clients::TListasCliente*>();
+        EXPECT_NE(l, nullptr);
+        if (!l)
+            return int(mrCancel);
+        visto = true;
+        fn(*c, *l);
+        if (c->isVisible())
+            fConfirmaJanela(log, c, c->BtnOk);
+        return c->result();
+    });
+    Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+    return visto;
+}
+
 } // namespace vemo::test

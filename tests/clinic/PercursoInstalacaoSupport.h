@@ -137,47 +137,17 @@ protected:
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
     }
 
-    // A new client included from the main window's "Clientes - Empresas" by
-    // its CNPJ, its record given the values and the CNAE code. Its id (0
-    // when it was not saved).
+    // The shared client steps (PercursoClienteSupport.h) with this
+    // fixture's messages and pictures.
     int registraNovoCliente(TFrmPrincipal& frm, const QString& sCNPJ, const QVariantMap& valores, const QString& sCNAE)
     {
-        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
-        bool visto = false;
-        {
-            ModalScope modal(fNovoClienteResposta(log, sCNPJ, valores, sCNAE, m_pastaCapturas, visto));
-            Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
-        }
-        EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
-        return valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(sCNPJ)).toInt();
+        return fRegistraNovoCliente(log, frm, sCNPJ, valores, sCNAE, m_pastaCapturas);
     }
 
-    // The client's record opened from the main window's list ("Editar"), fn
-    // run on it and its lists, then confirmed. Whether it was shown.
     bool naFichaDoCliente(TFrmPrincipal& frm, const QString& sNome,
                           const std::function<void(TFrmCadClientes&, clients::TListasCliente&)>& fn)
     {
-        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
-        frm.EdTextoPesquisa->setText(sNome);
-        Guard([&] { frm.BtnPesquisaClick(); });
-        EXPECT_EQ(dm.CdsClientes->RecordCount(), 1) << sNome.toStdString();
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* c = dynamic_cast<TFrmCadClientes*>(d);
-            if (!c)
-                return int(mrCancel);
-            auto* l = c->findChild<clients::TListasCliente*>();
-            EXPECT_NE(l, nullptr);
-            if (!l)
-                return int(mrCancel);
-            visto = true;
-            fn(*c, *l);
-            if (c->isVisible())
-                fConfirmaJanela(log, c, c->BtnOk);
-            return c->result();
-        });
-        Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
-        return visto;
+        return fNaFichaDoCliente(log, frm, sNome, fn);
     }
 
     // The client's contract from its record's list, put into force: billed

@@ -58,26 +58,9 @@ protected:
         fCriaSupervisor(kSupervisor, QStringLiteral("Sílvia Supervisora"), QStringLiteral("silvia94"), kSenhaSupervisor);
     }
 
-    // The client found in the main window's "Clientes - Empresas" and its
-    // record opened; naFicha runs in it and closes it. Whether it showed.
     bool noCliente(TFrmPrincipal& frm, const std::function<void(TFrmCadClientes&, clients::TListasCliente&)>& naFicha)
     {
-        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
-        frm.EdTextoPesquisa->setText(QStringLiteral("Metalúrgica Ribeira"));
-        Guard([&] { frm.BtnPesquisaClick(); });
-        EXPECT_EQ(dm.CdsClientes->RecordCount(), 1);
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* c = dynamic_cast<TFrmCadClientes*>(d);
-            auto* l = c ? c->findChild<clients::TListasCliente*>() : nullptr;
-            if (!l)
-                return int(mrCancel);
-            visto = true;
-            naFicha(*c, *l);
-            return c->result();
-        });
-        Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
-        return visto;
+        return fNaFichaDoCliente(log, frm, QStringLiteral("Metalúrgica Ribeira"), naFicha);
     }
 
     // The client as the supervisor registers it from the main window: the
@@ -88,19 +71,12 @@ protected:
         const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
         const QString cnae = valorSql(QStringLiteral("SELECT Cod_CNAE FROM CNAE WHERE Cod_CNAE = '2451200'")).toString();
         ASSERT_FALSE(cnae.isEmpty());
-        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
-        bool clienteVisto = false;
-        {
-            ModalScope modal(fNovoClienteResposta(
-                log, kCNPJ,
-                {{"Nome", "Metalúrgica Ribeira Ltda"}, {"Fantasia", "Ribeira"}, {"IE_RG", "423456789"},
-                 {"Tipo_End", "R"}, {"Endereco", "Rua dos Fornos"}, {"End_Nro", "94"}, {"Bairro", "Centro"},
-                 {"Cod_Municipio", municipio}, {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567894"}},
-                cnae, kPasta, clienteVisto));
-            Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
-        }
-        ASSERT_TRUE(clienteVisto) << log.texts().join(u'|').toStdString();
-        m_cliente = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJ)).toInt();
+        m_cliente = fRegistraNovoCliente(
+            log, frm, kCNPJ,
+            {{"Nome", "Metalúrgica Ribeira Ltda"}, {"Fantasia", "Ribeira"}, {"IE_RG", "423456789"}, {"Tipo_End", "R"},
+             {"Endereco", "Rua dos Fornos"}, {"End_Nro", "94"}, {"Bairro", "Centro"}, {"Cod_Municipio", municipio},
+             {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567894"}},
+            cnae, kPasta);
         ASSERT_GT(m_cliente, 0) << log.texts().join(u'|').toStdString();
 
         const bool fichaVista = noCliente(frm, [&](TFrmCadClientes& c, clients::TListasCliente& l) {
