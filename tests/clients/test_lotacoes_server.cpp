@@ -831,8 +831,7 @@ TEST_F(Lotacoes, TheEnvironmentsListFitsTheClientRecordWithoutScrollingSideways)
 
 TEST_F(Lotacoes, EveryPageOfTheRecordFitsA1366x768ScreenWithEveryTabCaptionShown)
 {
-    // A 768-pixel screen leaves about 738 pixels under a title bar.
-    const QSize tela(1366, 738);
+    const QSize tela(kLarguraTela, kAlturaSobBarra);
     const char* const imagens[] = {"01-geral",     "02-comercial", "03-financeiro", "04-operacional",
                                    "05-postos",    "06-ambientes", "07-cargos",     "08-equipamentos",
                                    "09-mapas",     "10-funcionarios", "11-treinamentos", "12-esocial"};

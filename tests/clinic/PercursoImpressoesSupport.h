@@ -169,7 +169,7 @@ protected:
                 EXPECT_TRUE(v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->isVisibleTo(v))
                     << "every preview saves its document as PDF";
                 v->show();
-                v->resize(1366, 738);
+                v->resize(kLarguraTela, kAlturaSobBarra);
                 captura(v, m_pastaCapturas, sCaptura);
                 v->hide();
                 // The whole first page, as printed.

@@ -143,13 +143,13 @@ protected:
     static void confereTela(QWidget* w)
     {
         EXPECT_LE(w->width(), 1366);
-        EXPECT_LE(w->height(), 738);
+        EXPECT_LE(w->height(), kAlturaSobBarra);
     }
 
     // The form shown on the unit's doctor's grid iDias days from today.
     static QDate naGrade(TFrmAgendamento& f, int iDias)
     {
-        f.resize(1366, 738);
+        f.resize(kLarguraTela, kAlturaSobBarra);
         f.show();
         const QDate dia = f.dDta_Hoje.addDays(iDias);
         Guard([&] { f.MonthCalendar1Click(dia); });
@@ -189,7 +189,7 @@ TEST_F(AgendamentoForms, BookTwoRefuseADuplicateAndRescheduleWithANote)
     const QStringList esperados = {QStringLiteral("Hora"), QStringLiteral("Funcionário"), QStringLiteral("Tipo Exame"),
                                    QStringLiteral("Status")};
     EXPECT_EQ(titulos(f.DBGridGrade), esperados);
-    f.resize(1366, 738);
+    f.resize(kLarguraTela, kAlturaSobBarra);
     f.show();
     const QDate amanha = f.dDta_Hoje.addDays(1);
     Guard([&] { f.MonthCalendar1Click(amanha); });
@@ -275,7 +275,7 @@ TEST_F(AgendamentoForms, BookTwoRefuseADuplicateAndRescheduleWithANote)
 TEST_F(AgendamentoForms, TheManagementBlocksAnHourBesideABooking)
 {
     TFrmAgendamento f;
-    f.resize(1366, 738);
+    f.resize(kLarguraTela, kAlturaSobBarra);
     f.show();
     const QDate dia = f.dDta_Hoje.addDays(3);
     Guard([&] { f.MonthCalendar1Click(dia); });
@@ -461,7 +461,7 @@ TEST_F(AgendamentoForms, AnUntouchedBookingClosesWithoutTheLeaveQuestion)
 TEST_F(AgendamentoForms, TheBookingShowsWhenTheRecordWasSentByEmail)
 {
     TFrmAgendamento f;
-    f.resize(1366, 738);
+    f.resize(kLarguraTela, kAlturaSobBarra);
     f.show();
     const QDate dia = f.dDta_Hoje.addDays(5);
     Guard([&] { f.MonthCalendar1Click(dia); });
@@ -503,7 +503,7 @@ TEST_F(AgendamentoForms, TheSearchLinksFillTheBookingAndClosingAsksBeforeLosingI
     reconecta();
     logado(1, 1);
     TFrmAgendamento f;
-    f.resize(1366, 738);
+    f.resize(kLarguraTela, kAlturaSobBarra);
     f.show();
     const QDate amanha = f.dDta_Hoje.addDays(4);
     Guard([&] { f.MonthCalendar1Click(amanha); });
@@ -590,7 +590,7 @@ TEST_F(AgendamentoForms, TheSearchLinksFillTheBookingAndClosingAsksBeforeLosingI
 TEST_F(AgendamentoForms, TodayAFitInTheSlipFromTheGridAndTheClientCompanysMaskedView)
 {
     TFrmAgendamento f;
-    f.resize(1366, 738);
+    f.resize(kLarguraTela, kAlturaSobBarra);
     f.show();
     Guard([&] { f.MonthCalendar1Click(f.dDta_Hoje); });
     f.DBLkpCmbMedico->SetKeyValue(kMedicoDia);
@@ -668,7 +668,7 @@ TEST_F(AgendamentoForms, TodayAFitInTheSlipFromTheGridAndTheClientCompanysMasked
     log.clear();
     {
         TFrmAgendamento a;
-        a.resize(1366, 738);
+        a.resize(kLarguraTela, kAlturaSobBarra);
         a.show();
         Guard([&] { a.MonthCalendar1Click(a.dDta_Hoje.addDays(6)); });
         ASSERT_EQ(a.DBLkpCmbMedico->KeyValue().toInt(), kMedico);
@@ -728,7 +728,7 @@ TEST_F(AgendamentoForms, TodayAFitInTheSlipFromTheGridAndTheClientCompanysMasked
     dm.CdsCli_Cfg->SetData(cfg);
     log.clear();
     TFrmAgendamento rh;
-    rh.resize(1366, 738);
+    rh.resize(kLarguraTela, kAlturaSobBarra);
     rh.show();
     Guard([&] { rh.MonthCalendar1Click(rh.dDta_Hoje); });
     rh.DBLkpCmbMedico->SetKeyValue(kMedicoDia);

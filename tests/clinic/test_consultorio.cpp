@@ -247,7 +247,7 @@ TEST_F(Consultorio, TheDoctorsQueueFiltersOrdersAndTakesTheProcedureResult)
     EXPECT_TRUE(f->BtnAtender->isEnabled());
     EXPECT_TRUE(f->LbEdFuncionario->isEnabled());
     EXPECT_LE(f->width(), 1366);
-    EXPECT_LE(f->height(), 738);
+    EXPECT_LE(f->height(), kAlturaSobBarra);
 
     const auto status = [&](int i) {
         f->CmbEStatus->setCurrentIndex(i);

@@ -7,6 +7,7 @@
 // and starts over.
 
 #include "../config/CadastrosTestSupport.h"
+#include "../config/PercursoTestSupport.h"
 #include "../core/LoginTestSupport.h"
 
 #include "clinic/Clinica.h"
@@ -872,7 +873,7 @@ void fCaptura(QWidget* w, const char* nome)
         return;
     QDir().mkpath(pasta + QStringLiteral("/75"));
     w->show();
-    w->resize(1366, 738);
+    w->resize(kLarguraTela, kAlturaSobBarra);
     QApplication::processEvents();
     w->grab().save(pasta + QStringLiteral("/75/%1.png").arg(QLatin1String(nome)));
 }

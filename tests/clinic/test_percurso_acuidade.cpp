@@ -157,7 +157,7 @@ protected:
         for (const ReportPage& p : v->Pages())
             r.textos << p.Texts();
         v->show();
-        v->resize(1366, 738);
+        v->resize(kLarguraTela, kAlturaSobBarra);
         captura(v, m_pastaCapturas, sCaptura);
         const QString pasta = qEnvironmentVariable("VEMO_CAPTURAS");
         if (!pasta.isEmpty() && !v->Pages().isEmpty())
@@ -217,7 +217,7 @@ TEST_F(PercursoAcuidade, AVisualAcuityIsRecordedPrintedAndKept)
                 EXPECT_EQ(av->LbACOD_Longe->text(), QStringLiteral("OD: 0,8"));
                 EXPECT_EQ(av->LbACOE_Longe->text(), QStringLiteral("OE: 1"));
                 EXPECT_EQ(av->LbACOD_Perto->text(), QStringLiteral("OD: 0,5"));
-                av->resize(1366, 738);
+                av->resize(kLarguraTela, kAlturaSobBarra);
                 captura(av, m_pastaCapturas, "01-acuidade");
 
                 // The print asks to save first.

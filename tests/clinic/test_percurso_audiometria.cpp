@@ -185,7 +185,7 @@ TEST_F(PercursoAudiometria, FromTheQueueBothEarsAreRecordedDrawnAnsweredAndPrint
                     avaliacao = true;
                     EXPECT_EQ(a->windowTitle(), QStringLiteral("Vemo® q5 - Avaliação Audiológica"));
                     EXPECT_LE(a->width(), 1366);
-                    EXPECT_LE(a->height(), 738);
+                    EXPECT_LE(a->height(), kAlturaSobBarra);
                     EXPECT_EQ(a->EdEmpresa->text(), QStringLiteral("Estamparia Acústica Ltda"));
                     EXPECT_EQ(a->EdFuncionario->text(), QStringLiteral("Davi Prensista"));
 

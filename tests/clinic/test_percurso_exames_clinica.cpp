@@ -277,7 +277,7 @@ TEST_F(PercursoExames, TheBloodTestIsAttendedFromTheQueueReferredAndFound)
                             for (const ReportPage& pg : v->Pages())
                                 encaminhamento.textos << pg.Texts();
                             v->show();
-                            v->resize(1366, 738);
+                            v->resize(kLarguraTela, kAlturaSobBarra);
                             captura(v, kPasta, "05-encaminhamento");
                             v->hide();
                             v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();

@@ -150,7 +150,7 @@ TEST_F(PercursoGuiaEnc, ASlipForTwoExamsFromTheEmployeeRecordConcludedAndPrinted
     naAbaAtendimentos(*frm, m_cliente, QStringLiteral("Otávio"), [&](TFrmCadFuncionarios& func) {
         func.PgcFuncionario->setCurrentWidget(func.TabShtGuia_Enc);
         ASSERT_TRUE(func.PgcFuncionario->isTabVisible(func.PgcFuncionario->indexOf(func.TabShtGuia_Enc)));
-        func.resize(1366, 738);
+        func.resize(kLarguraTela, kAlturaSobBarra);
         captura(&func, m_pastaCapturas, "guia-aba-vazia");
         EXPECT_EQ(DM1->CdsGuia_Enc->RecordCount(), 0);
 
@@ -181,7 +181,7 @@ TEST_F(PercursoGuiaEnc, ASlipForTwoExamsFromTheEmployeeRecordConcludedAndPrinted
                 for (const ReportPage& pg : v->Pages())
                     impressao.textos << pg.Texts();
                 v->show();
-                v->resize(1366, 738);
+                v->resize(kLarguraTela, kAlturaSobBarra);
                 captura(v, m_pastaCapturas, "guia-previa");
                 v->hide();
                 const QString pasta = qEnvironmentVariable("VEMO_CAPTURAS");
@@ -201,7 +201,7 @@ TEST_F(PercursoGuiaEnc, ASlipForTwoExamsFromTheEmployeeRecordConcludedAndPrinted
                 EXPECT_FALSE(f->CmbStatus->isEnabled());
                 EXPECT_FALSE(f->BtnInExames->isEnabled());
                 EXPECT_FALSE(f->DBLkpCmbUnidAtend->isEnabled());
-                f->resize(1366, 738);
+                f->resize(kLarguraTela, kAlturaSobBarra);
                 captura(f, m_pastaCapturas, "guia-concluida");
                 f->BtnCancelar->click();
                 return f->result();
@@ -241,7 +241,7 @@ TEST_F(PercursoGuiaEnc, ASlipForTwoExamsFromTheEmployeeRecordConcludedAndPrinted
             g->FieldByName(QStringLiteral("Dta_Conclusao"))->SetValue(QDate::currentDate());
             f->DBEdID_Atendimento->setText(QString::number(kAtendimento));
             g->FieldByName(QStringLiteral("ID_Atendimento"))->SetAsInteger(kAtendimento);
-            f->resize(1366, 738);
+            f->resize(kLarguraTela, kAlturaSobBarra);
             captura(f, m_pastaCapturas, "guia-editor");
 
             // Printing saves first.

@@ -38,7 +38,7 @@ void naTelaProspect(QWidget* janela)
 {
     janela->setWindowState(Qt::WindowNoState);
     QCoreApplication::processEvents();
-    janela->resize(1366, 738);
+    janela->resize(kLarguraTela, kAlturaSobBarra);
     QCoreApplication::processEvents();
 }
 

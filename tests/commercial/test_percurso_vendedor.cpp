@@ -67,7 +67,7 @@ void naTela(QWidget* janela)
 {
     janela->setWindowState(Qt::WindowNoState);
     QCoreApplication::processEvents();
-    janela->resize(1366, 738);
+    janela->resize(kLarguraTela, kAlturaSobBarra);
     QCoreApplication::processEvents();
 }
 

@@ -4,6 +4,7 @@
 // rights check and the search dialog of that user following at once.
 
 #include "CadastrosTestSupport.h"
+#include "PercursoTestSupport.h"
 
 #include "config/UControle_Acesso.h"
 #include "config/UVemo_Perfis.h"
@@ -181,7 +182,7 @@ TEST_F(ControleAcessoForm, TheEditorFitsA1366x768ScreenWithEveryColumnUnderItsHe
     editor(kUsuario, false, [&](TFrmControle_Acesso& f) {
         f.show();
         EXPECT_LE(f.width(), 1366 - 16);
-        EXPECT_LE(f.height(), 768 - 40 - 30);
+        EXPECT_LE(f.height(), kAlturaSobBarra);
         for (int menu : {1, 4, 5, 10})
             f.Expansor(menu)->click();
         QCoreApplication::processEvents();

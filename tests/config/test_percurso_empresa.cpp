@@ -99,7 +99,7 @@ TEST_F(PercursoEmpresa, ASecondCompanyWithLogoInvoiceSettingsAndFormsIsLoggedInt
             captura(f, pasta, "01-nova-empresa-geral");
             // Every page fits a 1366 x 768 screen.
             EXPECT_LE(f->minimumSizeHint().width(), 1366);
-            EXPECT_LE(f->minimumSizeHint().height(), 700);
+            EXPECT_LE(f->minimumSizeHint().height(), kAlturaSobBarra);
             f->PgcEmpresas->setCurrentWidget(f->TbsDocumentos);
             for (DBLookupComboBox* cmb : f->CmbModelos) {
                 const int i = cmb->findText(QStringLiteral("ASO da Clínica Sul"));

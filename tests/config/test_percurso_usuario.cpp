@@ -92,7 +92,7 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
                 captura(&f, pasta, "04-novo-usuario-geral");
                 // The form fits a 1366 x 768 screen with its title bar.
                 EXPECT_LE(f.minimumSizeHint().width(), 1366);
-                EXPECT_LE(f.minimumSizeHint().height(), 730);
+                EXPECT_LE(f.minimumSizeHint().height(), kAlturaSobBarra);
                 f.PgcUsuarios->setCurrentWidget(f.TsDadosPessoais);
                 digita(f.DBEdEmail, QStringLiteral("pedro@clinica.com.br"));
                 captura(&f, pasta, "05-novo-usuario-dados-pessoais");
@@ -177,7 +177,7 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
             captura(f, pasta, "10c-medico-formacao-do-profissional");
             EXPECT_EQ(f->size(), tamanho);
             EXPECT_LE(f->width(), 1366);
-            EXPECT_LE(f->height(), 730);
+            EXPECT_LE(f->height(), kAlturaSobBarra);
             EXPECT_LE(f->minimumSizeHint().width(), 1366);
             EXPECT_LE(f->minimumSizeHint().height(), 730);
             log.clear();

@@ -862,7 +862,7 @@ TEST_F(CaixaServidor, TheReceptionsDayFromTheMainWindow)
     const auto previa = [&](ReportPreview* v) {
         previas << v->windowTitle();
         v->show();
-        v->resize(1366, 738);
+        v->resize(kLarguraTela, kAlturaSobBarra);
         const QString nome = QStringLiteral("previa-%1").arg(previas.size());
         vemo::test::captura(v, kPasta, nome.toLatin1().constData());
         if (pagamento == 2 && previas.size() == 2) {
@@ -902,7 +902,7 @@ TEST_F(CaixaServidor, TheReceptionsDayFromTheMainWindow)
     const auto caixa = [&](TFrmCaixaRecepcao* f) {
         balcao = true;
         f->setWindowState(Qt::WindowNoState);
-        f->resize(1366, 738);
+        f->resize(kLarguraTela, kAlturaSobBarra);
         f->show();
         QApplication::processEvents();
         EXPECT_EQ(f->CdsCaixaRecepcao->RecordCount(), 2);

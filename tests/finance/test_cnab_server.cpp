@@ -1603,7 +1603,7 @@ TEST_F(PercursoCnab, RemittanceThenReturnFromTheMainWindow)
             return int(mrCancel);
         // As on a 1366x768 screen, under the title bar.
         f->setWindowState(Qt::WindowNoState);
-        f->resize(1366, 738);
+        f->resize(kLarguraTela, kAlturaSobBarra);
         if (!f->ModoRetorno()) {
             escolheConta(*f);
             f->CdsFiltro->Edit();

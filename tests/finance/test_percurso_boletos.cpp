@@ -95,7 +95,7 @@ TEST_F(PercursoBoletos, BatchSlipsSavedAsPdfWithReadableBarcodesAndMailed)
         if (!b)
             return int(mrCancel);
         b->setWindowState(Qt::WindowNoState);
-        b->resize(1366, 738);
+        b->resize(kLarguraTela, kAlturaSobBarra);
         EXPECT_EQ(b->windowTitle(), QStringLiteral("Vemo® q5 - Boletos em Lote"));
         EXPECT_FALSE(b->BtnPdf->isEnabled());
         captura(b, kPasta, "01-lote");
@@ -248,7 +248,7 @@ TEST_F(PercursoBoletos, TheRemittanceSendsTheNumbersTheSlipsPrinted)
             return int(mrCancel);
         EXPECT_FALSE(f->ModoRetorno());
         f->setWindowState(Qt::WindowNoState);
-        f->resize(1366, 738);
+        f->resize(kLarguraTela, kAlturaSobBarra);
         f->LcbConta->showPopup();
         f->LcbConta->hidePopup();
         const int conta = f->LcbConta->findText(QStringLiteral("98765"), Qt::MatchContains);

@@ -575,7 +575,7 @@ TEST_F(PercursoNFe, TheRpsBatchTakesTheInvoicesOfAnOrdersInstalments)
             if (!f)
                 return int(mrCancel);
             f->setWindowState(Qt::WindowNoState);
-            f->resize(1366, 738);
+            f->resize(kLarguraTela, kAlturaSobBarra);
             const auto pesquisa = [&](const QString& tipo) {
                 escolhe(f->CmbTipo_Fatura, tipo);
                 escolhe(f->CmbFiltro, QStringLiteral("Número Pedido"));

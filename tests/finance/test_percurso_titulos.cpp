@@ -208,7 +208,7 @@ TEST_F(PercursoTitulos, ATitleInThreeInstalmentsSettledReversedCancelledFoundAnd
         if (!m)
             return int(mrCancel);
         m->setWindowState(Qt::WindowNoState);
-        m->resize(1366, 738);
+        m->resize(kLarguraTela, kAlturaSobBarra);
         captura(m, kPasta, "01-modulo");
         m->BtnInCta_Receber->click();
         EXPECT_EQ(linhas(QStringLiteral("Titulos")), 1);
@@ -540,7 +540,7 @@ TEST_F(PercursoPagar, APayableInTwoInstalmentsPaidByChequeAndInPart)
         if (!m)
             return int(mrCancel);
         m->setWindowState(Qt::WindowNoState);
-        m->resize(1366, 738);
+        m->resize(kLarguraTela, kAlturaSobBarra);
         EXPECT_EQ(m->windowTitle(), QStringLiteral("Vemo® q5 - Contas a Pagar"));
         captura(m, kPastaPagar, "01-modulo");
         m->BtnInCta_Pagar->click();

@@ -6,6 +6,7 @@
 // the chart-of-accounts code following its list.
 
 #include "FinanceiroTestSupport.h"
+#include "../config/PercursoTestSupport.h"
 
 #include "core/UControlesCadastro.h"
 #include "core/UPesquisa.h"
@@ -168,7 +169,7 @@ TEST_F(FormsTitulos, TheInstalmentWindowFitsTheScreenWithItsButtons)
 {
     const auto confere = [&](TFrmCta_ReceberParc& f) {
         EXPECT_LE(f.width(), 1366);
-        EXPECT_LE(f.height(), 738);
+        EXPECT_LE(f.height(), kAlturaSobBarra);
         for (QPushButton* b : {f.BtnOk, f.BtnCancelar}) {
             EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
             const QRect onde(b->mapTo(&f, QPoint(0, 0)), b->size());

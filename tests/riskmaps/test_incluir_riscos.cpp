@@ -239,7 +239,7 @@ TEST_F(IncluirRiscos, ConfirmWithoutSelectionIsRefusedAndTheDialogStays)
 
         auto* janela = static_cast<QWidget*>(&f);
         EXPECT_LE(janela->width(), 1366);
-        EXPECT_LE(janela->height(), 738);
+        EXPECT_LE(janela->height(), kAlturaSobBarra);
         captura(janela, "incluir-riscos", "01-selecao");
         log.clear();
         confirma->click();

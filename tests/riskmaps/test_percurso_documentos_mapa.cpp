@@ -129,7 +129,7 @@ protected:
                 previas << v->windowTitle();
                 if (figura) {
                     v->show();
-                    v->resize(1366, 738);
+                    v->resize(kLarguraTela, kAlturaSobBarra);
                     captura(v, kPasta, figura);
                     v->hide();
                 }

@@ -525,7 +525,7 @@ protected:
                 r.titulos << v->windowTitle();
                 r.paginasPrevia = v->Pages().size();
                 v->show();
-                v->resize(1366, 738);
+                v->resize(kLarguraTela, kAlturaSobBarra);
                 captura(v, kPasta, sCaptura);
                 v->hide();
                 v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();

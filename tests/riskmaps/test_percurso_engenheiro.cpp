@@ -259,7 +259,7 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
                     return int(mrCancel);
                 previas << v->windowTitle();
                 v->show();
-                v->resize(1366, 738);
+                v->resize(kLarguraTela, kAlturaSobBarra);
                 captura(v, kPasta, "06-ppra-documento-base");
                 v->hide();
                 v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();
