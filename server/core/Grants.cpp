@@ -703,6 +703,11 @@ const QList<TableModules>& tableModules()
         // A professional's councils and signature: the forms that print or
         // cite a doctor read them.
         {QStringLiteral("Prof_Cfg"), {200, 322, 323}},
+        // The client's and the employee's alerts: the attendances' windows
+        // (the record and its release, the desk, the consulting room) show
+        // them to whoever opens the attendance; their registers write them.
+        {QStringLiteral("Cli_Obs"), {320, 325, 326}, T},
+        {QStringLiteral("Cli_FuncObs"), {320, 325, 326}, T},
         // Counters (the NF-e number is the row Cod_NF of its company, which
         // the company form reads).
         {QStringLiteral("Nro_Seq"), {200}, R},

@@ -95,11 +95,14 @@ protected:
     }
 
     // The program started by the fixture's user, its packages those of this build.
-    std::unique_ptr<TFrmPrincipal> inicia()
+    std::unique_ptr<TFrmPrincipal> inicia() { return inicia(m_login, m_senha); }
+
+    // The program started by another user, its packages those of this build.
+    std::unique_ptr<TFrmPrincipal> inicia(const QString& sLogin, const QString& sSenha)
     {
         RespostaLogin r{};
-        r.usuario = m_login;
-        r.senha = m_senha;
+        r.usuario = sLogin;
+        r.senha = sSenha;
         auto frm = fIniciaPrograma(r);
         dm.SQLConnQRTN->SetTag(1);
         mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);

@@ -6,15 +6,20 @@
 // contract put in force (the billing account, which a new installation
 // lacks, registered when the refusal offers it), its representative, its
 // first map with its PPRA finished and its PCMSO put in force, and its
-// employee admitted.
+// employee admitted; the own contract client registered whole with its
+// admitted employee, the receptionist's ticks in the rights editor, and the
+// desk's periodic exam for that employee.
 
 #include "PercursoImpressoesSupport.h"
 #include "../clients/PercursoClienteSupport.h"
 #include "../config/NovoUsuarioSupport.h"
+#include "../config/PercursoDireitosSupport.h"
 #include "../employees/NovoFuncionarioSupport.h"
 
 #include "clients/UCadCli_Contratos.h"
 #include "clients/UCadContatos.h"
+#include "clinic/UNovoAtend_Recepcao.h"
+#include "clinic/URecepcao.h"
 #include "config/UCadEmpresas.h"
 #include "core/UPesquisa.h"
 #include "finance/Financeiro.h"
@@ -28,6 +33,8 @@
 #include "platform/ui/DBLookupComboBox.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -149,6 +156,108 @@ protected:
     {
         return fNaFichaDoCliente(log, frm, sNome, fn);
     }
+
+    // The own contract client as the supervisor registers it from the main
+    // window: the client by its CNPJ, then in its record its contract, its
+    // work environment and position, and its employee with his admission to
+    // them.
+    void registraClienteContrato(TFrmPrincipal& frm)
+    {
+        const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+        const QString cnae = valorSql(QStringLiteral("SELECT Cod_CNAE FROM CNAE WHERE Cod_CNAE = '1321900'")).toString();
+        ASSERT_FALSE(cnae.isEmpty());
+        m_idCliente = registraNovoCliente(
+            frm, QStringLiteral("11222333000181"),
+            {{"Nome", "Tecelagem Serra Azul"}, {"Fantasia", "Serra Azul"}, {"IE_RG", "323456789"}, {"Tipo_End", "R"},
+             {"Endereco", "Rua dos Teares"}, {"End_Nro", "71"}, {"Bairro", "Centro"}, {"Cod_Municipio", municipio},
+             {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567871"}},
+            cnae);
+        ASSERT_GT(m_idCliente, 0) << log.texts().join(u'|').toStdString();
+
+        NovoFuncionarioVisto funcionario;
+        const bool fichaVista =
+            naFichaDoCliente(frm, QStringLiteral("Tecelagem Serra Azul"), [&](TFrmCadClientes& c, clients::TListasCliente& l) {
+                c.PgcCliente->setCurrentWidget(c.TbsFinanceiro);
+                registraContrato(l, m_idCliente);
+                fAmbienteECargoNasListas(log, l.Ambientes, l.Cargos, QStringLiteral("Tecelagem"), QStringLiteral("AMB-T"),
+                                         QStringLiteral("Tecelão"), QStringLiteral("CG-T"));
+                {
+                    ModalScope novo(fNovoFuncionarioResposta(
+                        log,
+                        {QStringLiteral("52998224725"), QStringLiteral("Marta Tecelã"), QStringLiteral("12056412545"),
+                         QDate(1987, 9, 14), QStringLiteral("11"), QDate(2021, 5, 3), QStringLiteral("T-11"),
+                         QStringLiteral("Tecelagem Serra Azul"), QStringLiteral("Tecelagem (AMB-T)"),
+                         QStringLiteral("Tecelão (CG-T)")},
+                        funcionario));
+                    fEntraPagina(l.Funcionarios.Pagina);
+                    l.PgcListas->setCurrentWidget(l.Funcionarios.Pagina);
+                    l.Funcionarios.BtnIncluir->click();
+                }
+                captura(&c, m_pastaCapturas, "00b-cliente");
+            });
+        ASSERT_TRUE(fichaVista) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(funcionario.ficha && funcionario.admissao && funcionario.ocupacao && funcionario.fechada)
+            << log.texts().join(u'|').toStdString();
+        m_idFuncionario = valorSql(QStringLiteral("SELECT ID_Funcionario FROM Cli_Funcionarios WHERE ID_Cliente = %1"
+                                                  " AND Cod_Funcionario = 11")
+                                       .arg(m_idCliente))
+                              .toInt();
+        ASSERT_GT(m_idFuncionario, 0) << log.texts().join(u'|').toStdString();
+    }
+
+    // The receptionist as the supervisor makes her in the rights editor:
+    // the desk, the attendances, the employees' record and the clients'
+    // view, and nothing else.
+    void direitosRecepcionista(TFrmPrincipal& frm, const QString& sNome)
+    {
+        using C = CaixaEditor;
+        fDireitosNoEditor(frm, log, sNome,
+                          {{QStringLiteral("Cadastros")},
+                           {QStringLiteral("Atendimento")},
+                           {QStringLiteral("Atendimento"), QStringLiteral("Recepção"), {}, {C::Habilitar}},
+                           {QStringLiteral("Atendimento"), QStringLiteral("Atendimentos (Exame Ocupacional ou Exame Médico)"),
+                            {}, {C::Consultar, C::Alterar, C::Incluir}},
+                           {QStringLiteral("Cadastros"), QStringLiteral("Funcionários"), {}, {C::Consultar, C::Alterar}},
+                           {QStringLiteral("Cadastros"), QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}}},
+                          m_pastaCapturas);
+    }
+
+    // At the desk, "Novo Atendimento": a periodic exam for the own contract
+    // client's admitted employee (registraClienteContrato), his occupation
+    // shown and the periodic checked. The attendance record the desk opens
+    // next is handed to noRegistro, which closes it. Whether the attendance
+    // was opened.
+    bool novoPeriodicoNaRecepcao(TFrmRecepcao& r, const std::function<int(TFrmAtendimentos&)>& noRegistro,
+                                 const char* sCaptura)
+    {
+        const auto digitaCampo = [](QLineEdit* e, const QString& texto) {
+            e->setText(texto);
+            Q_EMIT e->editingFinished();
+        };
+        bool aberto = false;
+        ModalScope novo([&](QDialog* d) {
+            if (auto* a = dynamic_cast<TFrmAtendimentos*>(d))
+                return noRegistro(*a);
+            auto* n = dynamic_cast<TFrmNovoAtend_Recepcao*>(d);
+            if (!n)
+                return int(mrCancel);
+            n->show();
+            digitaCampo(n->EdID_Cliente, QString::number(m_idCliente));
+            digitaCampo(n->EdCod_Funcionario, QStringLiteral("11"));
+            EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Contrato"));
+            EXPECT_TRUE(n->RBtnPeriodico->isChecked());
+            EXPECT_EQ(n->EdDsc_Lotacao->text(), QStringLiteral("Tecelagem (AMB-T)"));
+            captura(n, m_pastaCapturas, sCaptura);
+            n->BtnOk->click();
+            aberto = n->result() == 1;
+            return n->result();
+        });
+        r.BtnNovoAtendimento->click();
+        return aberto;
+    }
+
+    int m_idCliente = 0;
+    int m_idFuncionario = 0;
 
     // The client's contract from its record's list, put into force: billed
     // by the provider on its account, which a new installation lacks, so the

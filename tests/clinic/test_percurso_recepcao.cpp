@@ -44,7 +44,6 @@ namespace {
 constexpr int kRecepcionista = 973501;
 constexpr int kSupervisor = 973503;
 const QString kSenha = QStringLiteral("B4lc4o");
-const QString kCNPJ = QStringLiteral("11222333000181");
 const QString kCNPJParceiro = QStringLiteral("71407140000127");
 const QString kCNPJClienteParceiro = QStringLiteral("71507150000134");
 // The provider's contract at the suite's gateway.
@@ -75,54 +74,6 @@ protected:
         // The supervisor ticks them in the editor window at the test's start.
         fCriaUsuarioNormal(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
         fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli71"), kSenha);
-    }
-
-    // The own contract client as the supervisor registers it from the main
-    // window: the client by its CNPJ, then in its record its contract, its
-    // work environment and position, and its employee with his admission to
-    // them.
-    void registraCliente(TFrmPrincipal& frm)
-    {
-        const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
-        const QString cnae = valorSql(QStringLiteral("SELECT Cod_CNAE FROM CNAE WHERE Cod_CNAE = '1321900'")).toString();
-        ASSERT_FALSE(cnae.isEmpty());
-        m_cliente = registraNovoCliente(
-            frm, kCNPJ,
-            {{"Nome", "Tecelagem Serra Azul"}, {"Fantasia", "Serra Azul"}, {"IE_RG", "323456789"}, {"Tipo_End", "R"},
-             {"Endereco", "Rua dos Teares"}, {"End_Nro", "71"}, {"Bairro", "Centro"}, {"Cod_Municipio", municipio},
-             {"Cep", "01001000"}, {"UF", "SP"}, {"Fone1", "1134567871"}},
-            cnae);
-        ASSERT_GT(m_cliente, 0) << log.texts().join(u'|').toStdString();
-
-        NovoFuncionarioVisto funcionario;
-        const bool fichaVista =
-            naFichaDoCliente(frm, QStringLiteral("Tecelagem Serra Azul"), [&](TFrmCadClientes& c, clients::TListasCliente& l) {
-                c.PgcCliente->setCurrentWidget(c.TbsFinanceiro);
-                registraContrato(l, m_cliente);
-                fAmbienteECargoNasListas(log, l.Ambientes, l.Cargos, QStringLiteral("Tecelagem"), QStringLiteral("AMB-T"),
-                                         QStringLiteral("Tecelão"), QStringLiteral("CG-T"));
-                {
-                    ModalScope novo(fNovoFuncionarioResposta(
-                        log,
-                        {QStringLiteral("52998224725"), QStringLiteral("Marta Tecelã"), QStringLiteral("12056412545"),
-                         QDate(1987, 9, 14), QStringLiteral("11"), QDate(2021, 5, 3), QStringLiteral("T-11"),
-                         QStringLiteral("Tecelagem Serra Azul"), QStringLiteral("Tecelagem (AMB-T)"),
-                         QStringLiteral("Tecelão (CG-T)")},
-                        funcionario));
-                    fEntraPagina(l.Funcionarios.Pagina);
-                    l.PgcListas->setCurrentWidget(l.Funcionarios.Pagina);
-                    l.Funcionarios.BtnIncluir->click();
-                }
-                captura(&c, "71", "00b-cliente");
-            });
-        ASSERT_TRUE(fichaVista) << log.texts().join(u'|').toStdString();
-        EXPECT_TRUE(funcionario.ficha && funcionario.admissao && funcionario.ocupacao && funcionario.fechada)
-            << log.texts().join(u'|').toStdString();
-        m_funcionario = valorSql(QStringLiteral("SELECT ID_Funcionario FROM Cli_Funcionarios WHERE ID_Cliente = %1"
-                                                " AND Cod_Funcionario = 11")
-                                     .arg(m_cliente))
-                            .toInt();
-        ASSERT_GT(m_funcionario, 0) << log.texts().join(u'|').toStdString();
     }
 
     // The partner and its client as the supervisor registers them from the
@@ -262,8 +213,6 @@ protected:
         ASSERT_GT(m_funcParceiro, 0) << log.texts().join(u'|').toStdString();
     }
 
-    int m_cliente = 0;
-    int m_funcionario = 0;
     int m_clienteParceiro = 0;
     int m_parceiro = 0;
     int m_funcParceiro = 0;
@@ -299,29 +248,19 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
         registraEmpresa(*sup);
         if (HasFatalFailure())
             return;
-        registraCliente(*sup);
+        registraClienteContrato(*sup);
         if (HasFatalFailure())
             return;
         registraParceiro(*sup);
         if (HasFatalFailure())
             return;
-        using C = CaixaEditor;
-        fDireitosNoEditor(*sup, log, QStringLiteral("Rita Recepcionista"),
-                          {{QStringLiteral("Cadastros")},
-                           {QStringLiteral("Atendimento")},
-                           {QStringLiteral("Atendimento"), QStringLiteral("Recepção"), {}, {C::Habilitar}},
-                           {QStringLiteral("Atendimento"), QStringLiteral("Atendimentos (Exame Ocupacional ou Exame Médico)"),
-                            {}, {C::Consultar, C::Alterar, C::Incluir}},
-                           {QStringLiteral("Cadastros"), QStringLiteral("Funcionários"), {}, {C::Consultar, C::Alterar}},
-                           {QStringLiteral("Cadastros"), QStringLiteral("Clientes - Empresas"), {}, {C::Consultar}}},
-                          "71");
+        direitosRecepcionista(*sup, QStringLiteral("Rita Recepcionista"));
         if (HasFatalFailure())
             return;
         sup.reset();
         pLogoutServidor();
     }
-    const int cliente = m_cliente;
-    const int funcionario = m_funcionario;
+    const int funcionario = m_idFuncionario;
     const int clienteParceiro = m_clienteParceiro;
     const int funcParceiro = m_funcParceiro;
     auto frm = inicia();
@@ -357,26 +296,13 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
 
         // A periodic exam for the own client's admitted employee: his
         // occupation is shown and the periodic checked.
-        {
-            ModalScope novo([&](QDialog* d2) {
-                if (registro(d2, "03-registro-periodico"))
-                    return int(mrCancel);
-                auto* n = dynamic_cast<TFrmNovoAtend_Recepcao*>(d2);
-                if (!n)
-                    return int(mrCancel);
-                n->show();
-                digita(n->EdID_Cliente, QString::number(cliente));
-                digita(n->EdCod_Funcionario, QStringLiteral("11"));
-                EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Contrato"));
-                EXPECT_TRUE(n->RBtnPeriodico->isChecked());
-                EXPECT_EQ(n->EdDsc_Lotacao->text(), QStringLiteral("Tecelagem (AMB-T)"));
-                captura(n, "71", "02-novo-periodico");
-                n->BtnOk->click();
-                abertos += n->result() == 1;
-                return n->result();
-            });
-            r->BtnNovoAtendimento->click();
-        }
+        abertos += novoPeriodicoNaRecepcao(
+            *r,
+            [&](TFrmAtendimentos& a) {
+                registro(&a, "03-registro-periodico");
+                return int(mrCancel);
+            },
+            "02-novo-periodico");
         // An admission exam for the partner's client's employee: the place chosen.
         {
             ModalScope novo([&](QDialog* d2) {

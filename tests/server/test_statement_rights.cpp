@@ -803,6 +803,41 @@ TEST_F(DireitosDosComandos, TheProgramsOwnStatementsPassForWhoHoldsTheRights)
     }
 }
 
+// The client's and the employee's alerts, as the attendances' windows read
+// them when an attendance opens: a user holding only the consulting room, or
+// only the attendances' view, reads them and writes neither table; a user
+// of neither (the contacts only) is refused the read.
+TEST_F(DireitosDosComandos, TheAttendancesWindowsReadTheAlertsAndWriteThemNot)
+{
+    QSqlDatabase db = server->database();
+    test::criaUsuario(db, {87, QStringLiteral("consultorio"), kSenha});
+    test::criaUsuario(db, {88, QStringLiteral("atendimentos"), kSenha});
+    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (87, 4, 0), (88, 4, 0)"));
+    test::execSql(db, QStringLiteral(
+        "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+        " VALUES (87, 4, 326, 0, 0, 0, 0, 0), (88, 4, 320, 0, 0, 1, 1, 1)"));
+    test::execSql(db, QStringLiteral("INSERT INTO Cli_Obs (ID_Cliente, Alerta_Atend) VALUES (9101, 'Trazer o crachá')"));
+    const QString alertas = QStringLiteral("SELECT  Alerta_Atend AS Alerta, '1' AS Tipo FROM Cli_Obs WHERE ID_Cliente = 9101"
+                                           " UNION ALL  SELECT  Alerta_Atend AS Alerta, '2' AS Tipo FROM Cli_FuncObs"
+                                           " WHERE ID_Cliente = 9101 AND ID_Funcionario = 9102");
+    for (const char* login : {"consultorio", "atendimentos"}) {
+        SCOPED_TRACE(login);
+        auto u = logado(QString::fromLatin1(login));
+        EXPECT_EQ(envia(*u, QStringLiteral("fRetornaDataSet"), alertas), QStringLiteral("ok"));
+        for (const char* sql : {"UPDATE Cli_Obs SET Alerta_Atend = 'mudado' WHERE ID_Cliente = 9101",
+                                "INSERT INTO Cli_FuncObs (ID_Cliente, ID_Funcionario, Alerta_Atend) VALUES (9101, 9102, 'novo')"}) {
+            const QString r = envia(*u, QStringLiteral("fExecSQL"), QString::fromLatin1(sql));
+            EXPECT_TRUE(r.contains(QStringLiteral("não tem permissão"))) << sql << ": " << r.toStdString();
+        }
+    }
+    auto contatos = logado(QStringLiteral("contatos"));
+    const QString r = envia(*contatos, QStringLiteral("fRetornaDataSet"), alertas);
+    EXPECT_TRUE(r.contains(QStringLiteral("não tem permissão"))) << r.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT Alerta_Atend FROM Cli_Obs WHERE ID_Cliente = 9101")), QStringLiteral("Trazer o crachá"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_FuncObs WHERE ID_Cliente = 9101")), QStringLiteral("0"));
+    test::execSql(db, QStringLiteral("DELETE FROM Cli_Obs WHERE ID_Cliente = 9101"));
+}
+
 // A change of a user's rights is seen by his other sessions at their next
 // statement, not a session later.
 TEST_F(DireitosDosComandos, AChangeOfRightsIsSeenAtTheNextStatement)
