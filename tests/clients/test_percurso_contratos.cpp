@@ -221,7 +221,8 @@ TEST_F(PercursoContratos, AContractWithoutABankAccountSaysWhereToRegisterItAndKe
                              "\n\nDeseja cadastrar agora? O contrato continua aberto como está."));
 }
 
-// A new installation whose provider company has no CNPJ yet: its accounts are
+// A provider company whose register has no CNPJ (as a new installation
+// ships it; here the suite's company has its CNPJ taken away): its accounts are
 // listed by that CNPJ, so the list stays empty even with the company's account
 // registered. The refusal says why and where the CNPJ is completed, and offers
 // no account registration (one registered there would not appear either).
@@ -263,7 +264,10 @@ TEST_F(PercursoContratos, AProviderCompanyWithoutCNPJIsNamedAsWhyTheAccountListI
     EXPECT_EQ(recusa,
               QStringList{QStringLiteral("É obrigatório o preenchimento da conta bancária que será gerada o faturamento"
                                          " dos serviços médicos ocupacionais.\n\n")
-                          + fMotivoSemContas(true, QString())});
+                          + QStringLiteral("A lista de contas está vazia porque a empresa prestadora não tem CNPJ no"
+                                           " cadastro: ela lista as contas bancárias da empresa com esse CNPJ. Informe"
+                                           " o CNPJ da empresa prestadora em \"Empresas - Unidades\" e abra a lista"
+                                           " de novo.")});
     EXPECT_TRUE(recusa.value(0).contains(QStringLiteral("não tem CNPJ")));
     EXPECT_TRUE(recusa.value(0).contains(QStringLiteral("\"Empresas - Unidades\"")));
 }

@@ -158,15 +158,6 @@ protected:
     void naMesa(const std::function<void(TFrmModComercial&)>& fn);
 };
 
-// A window maximized on a 1366x768 screen.
-void naTela(QWidget* janela)
-{
-    janela->setWindowState(Qt::WindowNoState);
-    QCoreApplication::processEvents();
-    janela->resize(kLarguraTela, kAlturaSobBarra);
-    QCoreApplication::processEvents();
-}
-
 void OrdensServico::naMesa(const std::function<void(TFrmModComercial&)>& fn)
 {
     bool visto = false;
@@ -175,7 +166,7 @@ void OrdensServico::naMesa(const std::function<void(TFrmModComercial&)>& fn)
         if (!f)
             return int(mrCancel);
         visto = true;
-        naTela(f);
+        fNaTela(f);
         digita(f->EdTextoPesquisa, QStringLiteral("construtora"));
         f->BtnPesquisa->click();
         f->DBGridPesquisaDblClick();
@@ -410,7 +401,7 @@ TEST_F(OrdensServico, FromTheDeskAServiceOrderWithTwoOrderItemsIsConcluded)
             auto* f = dynamic_cast<TFrmOS*>(d);
             if (!f)
                 return int(mrCancel);
-            naTela(f);
+            fNaTela(f);
             // A new order.
             EXPECT_EQ(f->LbID->text(), QStringLiteral("nº 0000000"));
             EXPECT_EQ(f->windowTitle(), QStringLiteral("Vemo® q5 - Ordens de Serviço - Incluindo novo registro"));
@@ -527,7 +518,7 @@ TEST_F(OrdensServico, FromTheDeskAServiceOrderWithTwoOrderItemsIsConcluded)
             auto* f = dynamic_cast<TFrmOS*>(d);
             if (!f)
                 return int(mrCancel);
-            naTela(f);
+            fNaTela(f);
             EXPECT_EQ(f->LbID->text(), QStringLiteral("nº %1").arg(numero, 7, 10, QLatin1Char('0')));
             EXPECT_EQ(f->BtnEmail->text(), QStringLiteral("Protocolo de Entrega"));
             EXPECT_FALSE(f->CmbStatus->isEnabled());

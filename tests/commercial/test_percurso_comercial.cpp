@@ -29,15 +29,6 @@ namespace {
 constexpr int kVendedor = 960830;
 const char* const kPasta = "80";
 
-// A window maximized on a 1366x768 screen (the test's screen is larger).
-void naTela(QWidget* janela)
-{
-    janela->setWindowState(Qt::WindowNoState);
-    QCoreApplication::processEvents();
-    janela->resize(kLarguraTela, kAlturaSobBarra);
-    QCoreApplication::processEvents();
-}
-
 class PercursoComercial : public ComercialServidor {
 protected:
     void SetUp() override
@@ -76,7 +67,7 @@ void PercursoComercial::percursoOrcamento(TFrmModComercial* mesa, int tabela)
         auto* f = dynamic_cast<TFrmPedidos*>(d);
         if (!f)
             return int(mrCancel);
-        naTela(f);
+        fNaTela(f);
         EXPECT_EQ(f->EdNome_Cliente->text(), QStringLiteral("Boreal Transportes Ltda"));
         EXPECT_EQ(f->CmbTab_Preco->currentText(), QStringLiteral("Convênio Indústrias 2026"));
         EXPECT_EQ(fInteiroCampo(f->Pedido(), "ID_TabPreco"), tabela);
@@ -166,7 +157,7 @@ TEST_F(PercursoComercial, PriceTableWithAllExamsAndAClientOnTheDesk)
             auto* f = dynamic_cast<TFrmTab_Precos*>(d);
             if (!f)
                 return int(mrCancel);
-            naTela(f);
+            fNaTela(f);
             confereCabeNaTela(f, f->PgcPrecos);
             log.answer(mbYes);
             Guard([&] { f->LbAdicionarTodosClick(0); });
@@ -211,7 +202,7 @@ TEST_F(PercursoComercial, PriceTableWithAllExamsAndAClientOnTheDesk)
             auto* f = dynamic_cast<TFrmModComercial*>(d);
             if (!f)
                 return int(mrCancel);
-            naTela(f);
+            fNaTela(f);
             confereCabeNaTela(f, f->PgcComercial);
             digita(f->EdTextoPesquisa, QStringLiteral("boreal"));
             f->BtnPesquisa->click();

@@ -39,14 +39,6 @@ constexpr int kSupervisorFat = 960870;
 constexpr int kClienteFat = 960871;
 const char* const kPastaFat = "86";
 
-void naTelaFat(QWidget* janela)
-{
-    janela->setWindowState(Qt::WindowNoState);
-    QCoreApplication::processEvents();
-    janela->resize(kLarguraTela, kAlturaSobBarra);
-    QCoreApplication::processEvents();
-}
-
 // A client with a monthly per-capita contract (R$ 30,00, 12 employees) last
 // charged on the given day, and the company's 2 % service code.
 void contratoMensal(int cliente, const QString& nome, const QString& cnpj, const QDate& ultCobranca)
@@ -123,7 +115,7 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             auto* f = dynamic_cast<TFrmFatContratos*>(d);
             if (!f)
                 return int(mrCancel);
-            naTelaFat(f);
+            fNaTela(f);
             confereNaTela(f);
             EXPECT_EQ(f->CmbFatura->currentText(), QStringLiteral("Notas Fiscais"));
             EXPECT_EQ(f->LbInicial->text(), QStringLiteral("Vencimento Inicial"));
@@ -197,7 +189,7 @@ TEST_F(PercursoFaturamento, ContractsDueTheOrdersScreenAndAReadjustmentByFivePer
             auto* f = dynamic_cast<TFrmFatPedidos*>(d);
             if (!f)
                 return int(mrCancel);
-            naTelaFat(f);
+            fNaTela(f);
             EXPECT_EQ(f->CmbTipo_Fatura->currentText(), QStringLiteral("Notas Vendas"));
             EXPECT_EQ(f->CmbFiltro->itemText(0), QStringLiteral("Data Aprovação"));
             captura(f, kPastaFat, "04-pedidos-filtro");
@@ -268,7 +260,7 @@ protected:
             auto* f = dynamic_cast<TFrmFatContratos*>(d);
             if (!f)
                 return int(mrCancel);
-            naTelaFat(f);
+            fNaTela(f);
             digita(f->EdDiaInicial, QStringLiteral("1"));
             digita(f->EdDiaFinal, QStringLiteral("31"));
             f->BtnPesquisa->click();

@@ -36,14 +36,6 @@ constexpr int kConta = 988;
 const QString kSenha = QStringLiteral("F4tur4r");
 const char* const kPasta = "88";
 
-void naTela(QWidget* janela)
-{
-    janela->setWindowState(Qt::WindowNoState);
-    QCoreApplication::processEvents();
-    janela->resize(kLarguraTela, kAlturaSobBarra);
-    QCoreApplication::processEvents();
-}
-
 class PercursoFaturista : public ComercialServidor {
 protected:
     static void SetUpTestSuite()
@@ -124,7 +116,7 @@ TEST_F(PercursoFaturista, AClientsContractPutIntoForceAndItsPeriodInvoiced)
             if (!f)
                 return int(mrCancel);
             clienteVisto = true;
-            naTela(f);
+            fNaTela(f);
             EXPECT_TRUE(f->PgcCliente->isTabVisible(f->PgcCliente->indexOf(f->TbsFinanceiro)))
                 << log.texts().join(u'|').toStdString();
             f->PgcCliente->setCurrentWidget(f->TbsFinanceiro);
@@ -140,7 +132,7 @@ TEST_F(PercursoFaturista, AClientsContractPutIntoForceAndItsPeriodInvoiced)
                 if (!k)
                     return int(mrCancel);
                 contratoVisto = true;
-                naTela(k);
+                fNaTela(k);
                 digitaData(k->DtpDta_IniContrato, doisMeses.addMonths(-1));
                 k->PgcContrato->setCurrentIndex(1);
                 digita(k->DBEdVlr_ServMed, QStringLiteral("32,50"));
@@ -188,7 +180,7 @@ TEST_F(PercursoFaturista, AClientsContractPutIntoForceAndItsPeriodInvoiced)
             auto* f = dynamic_cast<TFrmFatContratos*>(d);
             if (!f)
                 return int(mrCancel);
-            naTela(f);
+            fNaTela(f);
             digita(f->EdDiaInicial, QStringLiteral("1"));
             digita(f->EdDiaFinal, QStringLiteral("31"));
             log.clear();

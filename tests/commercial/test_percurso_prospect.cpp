@@ -34,14 +34,6 @@ const char* const kPastaProspect = "81";
 const QString kCNPJ = QStringLiteral("96087000000140");
 const QString kCNAE = QStringLiteral("2512800");
 
-void naTelaProspect(QWidget* janela)
-{
-    janela->setWindowState(Qt::WindowNoState);
-    QCoreApplication::processEvents();
-    janela->resize(kLarguraTela, kAlturaSobBarra);
-    QCoreApplication::processEvents();
-}
-
 void escreve(QLineEdit* e, const QString& texto)
 {
     digita(e, texto);
@@ -111,7 +103,7 @@ TEST_F(PercursoProspect, ANewProspectWithContactsSuggestionsCIPAAndAQuoteThatMak
             return fEscolhePesquisa(p, QStringLiteral("4744001"));
         if (auto* f = dynamic_cast<TFrmCadProspects*>(d)) {
             prospectVisto = true;
-            naTelaProspect(f);
+            fNaTela(f);
             EXPECT_EQ(f->windowTitle(), QStringLiteral("Vemo® q5 - Prospects - Incluindo novo registro"));
             EXPECT_EQ(f->DBEdNro_Docto->text(), QStringLiteral("96.087.000/0001-40"));
             EXPECT_FALSE(f->CmbTipo_Pessoa->isVisible()) << "the number came with the pre-check";
@@ -145,7 +137,7 @@ TEST_F(PercursoProspect, ANewProspectWithContactsSuggestionsCIPAAndAQuoteThatMak
             return f->result();
         }
         if (auto* f = dynamic_cast<TFrmPedidos*>(d)) {
-            naTelaProspect(f);
+            fNaTela(f);
             EXPECT_EQ(f->EdNome_Cliente->text(), QStringLiteral("Forjaria Horizonte Ltda"));
             {
                 ModalScope busca([&](QDialog* p) { return fEscolhePesquisa(p, QStringLiteral("Acuidade")); });
@@ -164,7 +156,7 @@ TEST_F(PercursoProspect, ANewProspectWithContactsSuggestionsCIPAAndAQuoteThatMak
         auto* mesa = dynamic_cast<TFrmModComercial*>(d);
         if (!mesa)
             return int(mrCancel);
-        naTelaProspect(mesa);
+        fNaTela(mesa);
         captura(mesa, kPastaProspect, "01-mesa");
         mesa->BtnIncluir->click();
         EXPECT_TRUE(prospectVisto) << log.texts().join(u'|').toStdString();

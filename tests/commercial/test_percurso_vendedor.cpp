@@ -63,14 +63,6 @@ const QString kCNPJ = QStringLiteral("87101000000166");
 const QString kServico = QStringLiteral("Laudo ergonômico comercial");
 const char* const kPasta = "87";
 
-void naTela(QWidget* janela)
-{
-    janela->setWindowState(Qt::WindowNoState);
-    QCoreApplication::processEvents();
-    janela->resize(kLarguraTela, kAlturaSobBarra);
-    QCoreApplication::processEvents();
-}
-
 void escreve(QLineEdit* e, const QString& texto)
 {
     digita(e, texto);
@@ -163,7 +155,7 @@ void PercursoVendedor::precoNaTabelaBase(TFrmPrincipal& frm, int iServico, const
             if (!f)
                 return int(mrCancel);
             visto = true;
-            naTela(f);
+            fNaTela(f);
             TFrmTab_Precos::Lista& servicos = f->Listas[1];
             f->PgcPrecos->setCurrentWidget(servicos.Pagina);
             {
@@ -320,7 +312,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
         }
         if (auto* f = dynamic_cast<TFrmCadProspects*>(d)) {
             prospectVisto = true;
-            naTela(f);
+            fNaTela(f);
             captura(f, kPasta, "02-prospect");
             escreve(f->DBEdNome, QStringLiteral("Caldeiraria Vento Norte Ltda"));
             escreve(f->DBEdFantasia, QStringLiteral("Vento Norte"));
@@ -338,7 +330,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
         }
         if (auto* f = dynamic_cast<TFrmPedidos*>(d)) {
             orcamentoVisto = true;
-            naTela(f);
+            fNaTela(f);
             EXPECT_EQ(f->EdNome_Cliente->text(), QStringLiteral("Caldeiraria Vento Norte Ltda"));
             if (fase == 2) {
                 aprovaOrcamento(*f, QStringLiteral("À vista vendedor"), log, kPasta, "04-orcamento-aprovacao");
@@ -366,7 +358,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
         }
         if (auto* f = dynamic_cast<TFrmOS*>(d)) {
             osVista = true;
-            naTela(f);
+            fNaTela(f);
             EXPECT_EQ(f->EdNome_Cliente->text(), QStringLiteral("Caldeiraria Vento Norte Ltda"));
             escolhe(f->CmbContato, QStringLiteral("Sérgio Compras"));
             escolhe(f->CmbResponsavel, QStringLiteral("Caio Vendedor"));
@@ -398,7 +390,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
         auto* mesa = dynamic_cast<TFrmModComercial*>(d);
         if (!mesa)
             return int(mrCancel);
-        naTela(mesa);
+        fNaTela(mesa);
         captura(mesa, kPasta, "01-mesa");
         log.clear();
         if (fase == 1) {

@@ -275,6 +275,16 @@ inline void confereNaTela(const QWidget* janela)
                                 << fora.join(QStringLiteral("; ")).toStdString();
 }
 
+// A window as if maximized on a 1366x768 screen (the test's screen is
+// larger): shown normal at the size a maximized one gets there.
+inline void fNaTela(QWidget* janela)
+{
+    janela->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    janela->resize(kLarguraTela, kAlturaSobBarra);
+    QCoreApplication::processEvents();
+}
+
 // A record window that fits the screen with every caption of its tab bar
 // whole: no scroll arrows, nothing elided.
 inline void confereCabeNaTela(const QWidget* janela, const QTabWidget* paginas)

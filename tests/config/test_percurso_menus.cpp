@@ -30,8 +30,6 @@
 #include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UCadCli_MRRiscos.h"
 
-#include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -251,6 +249,10 @@ TEST_F(PercursoMenus, TheMainWindowFitsTheScreenMaximizedAndShownNormal)
 {
     {
         TFrmPrincipal normal;
+        normal.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(normal.isMaximized());
         EXPECT_TRUE(fForaDaTela(&normal).isEmpty())
             << fForaDaTela(&normal).join(QStringLiteral("; ")).toStdString();
     }

@@ -179,7 +179,7 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
             EXPECT_LE(f->width(), 1366);
             EXPECT_LE(f->height(), kAlturaSobBarra);
             EXPECT_LE(f->minimumSizeHint().width(), 1366);
-            EXPECT_LE(f->minimumSizeHint().height(), 730);
+            EXPECT_LE(f->minimumSizeHint().height(), kAlturaSobBarra);
             log.clear();
             f->BtnOk->click();
             EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();

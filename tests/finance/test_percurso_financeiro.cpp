@@ -171,7 +171,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             EXPECT_EQ(f->CmbLayoutArquivo->currentText(), QStringLiteral("400 Posições"));
             captura(f, kPasta, "08-conta-cobranca");
             f->PgcContas->setCurrentWidget(f->TbsSaldos);
-            f->Cadastro()->FieldByName(QStringLiteral("Dta_SaldoInicial"))->SetValue(QDate(2025, 3, 1));
+            digitaData(f->DtpDta_SaldoInicial, QDate(2025, 3, 1));
             escreve(f->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
             EXPECT_EQ(f->EdSaldo_Atual->text(), QStringLiteral("R$ 1.000,00"));
             confereCabeNaTela(f, f->PgcContas);

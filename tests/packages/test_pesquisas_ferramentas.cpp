@@ -32,7 +32,7 @@ protected:
 
     void SetUp() override
     {
-        m_pasta = mainWindowState().FrmPrincipal.Hint;
+        m_hint = mainWindowState().FrmPrincipal.Hint;
         // The program's folder, whose Packages folder holds the built packages.
         mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
         vemo::testing::TestServer::shared().exec(
@@ -43,12 +43,12 @@ protected:
     }
     void TearDown() override
     {
-        mainWindowState().FrmPrincipal.Hint = m_pasta;
+        mainWindowState().FrmPrincipal.Hint = m_hint;
         vemo::testing::TestServer::shared().exec(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kEmpresa));
     }
 
 private:
-    QString m_pasta;
+    QString m_hint; // the main window's hint, put back after the test
 };
 
 TEST_F(PesquisasFerramentas, EachToolsCompanySearchFindsAndFillsTheCompany)

@@ -824,6 +824,12 @@ TEST_F(DireitosDosComandos, TheAttendancesWindowsReadTheAlertsAndWriteThemNot)
         SCOPED_TRACE(login);
         auto u = logado(QString::fromLatin1(login));
         EXPECT_EQ(envia(*u, QStringLiteral("fRetornaDataSet"), alertas), QStringLiteral("ok"));
+        // What the window shows: the client's alert.
+        EXPECT_EQ(u->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaCampo"),
+                          {Value::text(alertas), Value::text(QStringLiteral("Alerta"))})
+                      .value(0)
+                      .toText(),
+                  QStringLiteral("Trazer o crachá"));
         for (const char* sql : {"UPDATE Cli_Obs SET Alerta_Atend = 'mudado' WHERE ID_Cliente = 9101",
                                 "INSERT INTO Cli_FuncObs (ID_Cliente, ID_Funcionario, Alerta_Atend) VALUES (9101, 9102, 'novo')"}) {
             const QString r = envia(*u, QStringLiteral("fExecSQL"), QString::fromLatin1(sql));
