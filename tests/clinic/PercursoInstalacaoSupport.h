@@ -62,20 +62,33 @@ protected:
         finance::registraForms();
     }
 
-    // The attendance unit's doctor as the supervisor registers her in
-    // "Usuários": a user who is a physician with her council number (the
-    // unit is the provider company the installation ships); with bLogin
-    // her saved record is opened again and the provider company added to
-    // the companies she logs in to.
-    void registraMedica(TFrmPrincipal& frm, const NovoUsuario& medica, bool bLogin = false)
+    // A user as the supervisor registers him in "Usuários": the person
+    // pre-check with his CPF, then his name, login and password (a
+    // physician or engineer also his council number); with bLogin his saved
+    // record is opened again and the provider company added to the
+    // companies he logs in to (sCaptura names its picture).
+    void registraUsuario(TFrmPrincipal& frm, const NovoUsuario& usuario, bool bLogin, const char* sCaptura)
     {
         fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Usuários"));
         bool visto = false;
         {
-            ModalScope modal(fNovoUsuarioResposta(log, medica, visto));
+            ModalScope modal(fNovoUsuarioResposta(log, usuario, visto));
             Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
         }
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        if (bLogin)
+            adicionaEmpresaLogon(frm, usuario, sCaptura);
+    }
+
+    // The attendance unit's doctor as the supervisor registers her in
+    // "Usuários": a user who is a physician with her council number (the
+    // unit is the provider company the installation ships); with bLogin
+    // she may log in to the provider company.
+    void registraMedica(TFrmPrincipal& frm, const NovoUsuario& medica, bool bLogin = false)
+    {
+        registraUsuario(frm, medica, bLogin, "00a-medica-empresas-logon");
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', P.Usuario, P.Profissional, PC.Medico, PC.Nro_CRM)"
                                           " FROM Pessoas P JOIN Prof_Cfg PC ON PC.ID_Profissional = P.ID_Pessoa"
                                           " WHERE P.Nro_Docto = '%1'")
@@ -83,9 +96,6 @@ protected:
                       .toString(),
                   QStringLiteral("2|1|0|") + medica.crm)
             << log.texts().join(u'|').toStdString();
-        if (!bLogin)
-            return;
-        adicionaEmpresaLogon(frm, medica, "00a-medica-empresas-logon");
     }
 
     // The company a user saved from "Usuários" logs in to, added by the

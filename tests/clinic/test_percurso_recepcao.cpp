@@ -41,7 +41,6 @@ using namespace vemo::test;
 
 namespace {
 
-constexpr int kRecepcionista = 973501;
 constexpr int kSupervisor = 973503;
 const QString kSenha = QStringLiteral("B4lc4o");
 const QString kCNPJParceiro = QStringLiteral("71407140000127");
@@ -68,11 +67,6 @@ protected:
         static bool feito = false;
         if (std::exchange(feito, true))
             return;
-        // A receptionist as the supervisor makes her: a normal user given
-        // the desk, the attendances, the employees' record and the clients'
-        // view in the rights editor, and nothing else.
-        // The supervisor ticks them in the editor window at the test's start.
-        fCriaUsuarioNormal(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
         fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli71"), kSenha);
     }
 
@@ -243,6 +237,13 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
         auto sup = fIniciaPrograma(sueli);
         registraMedica(*sup, {QStringLiteral("71407140299"), QStringLiteral("Dra. Lúcia Balcão"), QStringLiteral("lucia71"),
                               kSenha, QStringLiteral("71071"), QStringLiteral("SP")});
+        if (HasFatalFailure())
+            return;
+        // The receptionist: a user registered in "Usuários" who logs in to
+        // the provider company; her ticks come last.
+        registraUsuario(*sup, {QStringLiteral("71407140370"), QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"),
+                               kSenha},
+                        true, "00a-recepcionista-empresas-logon");
         if (HasFatalFailure())
             return;
         registraEmpresa(*sup);
