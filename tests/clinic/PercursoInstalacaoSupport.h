@@ -295,7 +295,7 @@ protected:
                 escreve(conta->DBEdCta_Numero, QStringLiteral("71001"));
                 escreve(conta->DBEdCta_Digito, QStringLiteral("7"));
                 conta->PgcContas->setCurrentWidget(conta->TbsSaldos);
-                conta->Cadastro()->FieldByName(QStringLiteral("Dta_SaldoInicial"))->SetValue(QDate(hoje.year(), 1, 1));
+                digitaData(conta->DtpDta_SaldoInicial, QDate(hoje.year(), 1, 1));
                 escreve(conta->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
                 captura(conta, m_pastaCapturas, "00c-conta");
                 fConfirmaJanela(log, conta, conta->BtnOk);
@@ -340,6 +340,14 @@ protected:
                                .arg(iCliente))
                       .toString(),
                   QStringLiteral("0|Banco do Brasil S.A."))
+            << log.texts().join(u'|').toStdString();
+        // The opening balance dated as picked in the account's window.
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT CB.Dta_SaldoInicial FROM Cli_Contratos CC"
+                                          " JOIN Cta_Bancarias CB ON CB.ID_CtaBancaria = CC.ID_CtaServMed"
+                                          " WHERE CC.ID_Cliente = %1")
+                               .arg(iCliente))
+                      .toDate(),
+                  QDate(hoje.year(), 1, 1))
             << log.texts().join(u'|').toStdString();
     }
 
