@@ -15,6 +15,7 @@
 #include "../config/NovoUsuarioSupport.h"
 #include "../config/PercursoDireitosSupport.h"
 #include "../employees/NovoFuncionarioSupport.h"
+#include "../riskmaps/ListaMapasSupport.h"
 
 #include "clients/UCadCli_Contratos.h"
 #include "clients/UCadContatos.h"
@@ -412,18 +413,6 @@ protected:
         EXPECT_EQ(lista.Cds->RecordCount(), 1) << log.texts().join(u'|').toStdString();
     }
 
-    // The client's record's list of maps, showing the head office's.
-    static void mapasDaSede(clients::TListasCliente& l)
-    {
-        fEntraPagina(l.Mapas.Pagina);
-        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
-        const int i = l.DBLkpCmbLocalLev->findData(0);
-        ASSERT_GE(i, 0);
-        l.DBLkpCmbLocalLev->setCurrentIndex(i);
-        Q_EMIT l.DBLkpCmbLocalLev->activated(i);
-        Guard([&] { l.pEscolheLocal(); });
-    }
-
     // The map's form confirmed; one that stays open fails and is cancelled.
     void confirmaMapa(TFrmCadCli_MapRiscos& m)
     {
@@ -465,7 +454,7 @@ protected:
     void registraMapa(clients::TListasCliente& l, const PrimeiroMapa& p)
     {
         const QDate hoje = valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate();
-        mapasDaSede(l);
+        fEntraMapas(l, 0);
         ASSERT_FALSE(HasFatalFailure());
         bool visto = false;
         ModalScope modal([&](QDialog* d) {
