@@ -241,10 +241,6 @@ protected:
     bool novoPeriodicoNaRecepcao(TFrmRecepcao& r, const std::function<int(TFrmAtendimentos&)>& noRegistro,
                                  const char* sCaptura)
     {
-        const auto digitaCampo = [](QLineEdit* e, const QString& texto) {
-            e->setText(texto);
-            Q_EMIT e->editingFinished();
-        };
         bool aberto = false;
         ModalScope novo([&](QDialog* d) {
             if (auto* a = dynamic_cast<TFrmAtendimentos*>(d))
@@ -253,8 +249,8 @@ protected:
             if (!n)
                 return int(mrCancel);
             n->show();
-            digitaCampo(n->EdID_Cliente, QString::number(m_idCliente));
-            digitaCampo(n->EdCod_Funcionario, QStringLiteral("11"));
+            digitaConfirma(n->EdID_Cliente, QString::number(m_idCliente));
+            digitaConfirma(n->EdCod_Funcionario, QStringLiteral("11"));
             EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Contrato"));
             EXPECT_TRUE(n->RBtnPeriodico->isChecked());
             EXPECT_EQ(n->EdDsc_Lotacao->text(), QStringLiteral("Tecelagem (AMB-T)"));
@@ -279,10 +275,6 @@ protected:
         const QString empresa = valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")).toString();
         const QDate hoje = QDate::currentDate();
         const QDate mesPassado = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
-        const auto escreve = [](QLineEdit* e, const QString& texto) {
-            vemo::test::digita(e, texto); // typed, as the user types
-            Q_EMIT e->editingFinished();
-        };
         bool contaVista = false, contratoVisto = false;
         ModalScope modal([&](QDialog* d) {
             if (dynamic_cast<TFrmPesquisa*>(d))
@@ -290,14 +282,14 @@ protected:
             if (auto* conta = dynamic_cast<TFrmCadCta_Bancarias*>(d)) {
                 contaVista = true;
                 conta->LbCadastroBancoClick();
-                escreve(conta->DBEdAg_Codigo, QStringLiteral("1234"));
-                escreve(conta->DBEdAg_Digito, QStringLiteral("5"));
-                escreve(conta->DBEdAg_Nome, QStringLiteral("Centro"));
-                escreve(conta->DBEdCta_Numero, QStringLiteral("71001"));
-                escreve(conta->DBEdCta_Digito, QStringLiteral("7"));
+                digitaConfirma(conta->DBEdAg_Codigo, QStringLiteral("1234"));
+                digitaConfirma(conta->DBEdAg_Digito, QStringLiteral("5"));
+                digitaConfirma(conta->DBEdAg_Nome, QStringLiteral("Centro"));
+                digitaConfirma(conta->DBEdCta_Numero, QStringLiteral("71001"));
+                digitaConfirma(conta->DBEdCta_Digito, QStringLiteral("7"));
                 conta->PgcContas->setCurrentWidget(conta->TbsSaldos);
                 digitaData(conta->DtpDta_SaldoInicial, QDate(hoje.year(), 1, 1));
-                escreve(conta->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
+                digitaConfirma(conta->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
                 captura(conta, m_pastaCapturas, "00c-conta");
                 fConfirmaJanela(log, conta, conta->BtnOk);
                 return conta->result();
@@ -308,7 +300,7 @@ protected:
             contratoVisto = true;
             digitaData(k->DtpDta_IniContrato, mesPassado.addMonths(-2));
             k->PgcContrato->setCurrentIndex(1);
-            escreve(k->DBEdVlr_ServMed, QStringLiteral("32,50"));
+            digitaConfirma(k->DBEdVlr_ServMed, QStringLiteral("32,50"));
             k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
             for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT})
                 fEscolheComecando(g->Empresa, empresa);

@@ -211,12 +211,6 @@ protected:
     int m_parceiro = 0;
     int m_funcParceiro = 0;
 
-    static void digita(QLineEdit* e, const QString& texto)
-    {
-        e->setText(texto);
-        Q_EMIT e->editingFinished();
-    }
-
     static QList<int> funcionarios(ClientDataSet* ds)
     {
         QList<int> r;
@@ -316,8 +310,8 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                 EXPECT_EQ(n->EdNome_Empresa->text(), QStringLiteral("Tecelagem Serra Azul")) << "the company remembered";
                 n->RBtnParceiro->click();
                 EXPECT_TRUE(n->EdNome_Empresa->text().isEmpty());
-                digita(n->EdID_Cliente, QString::number(clienteParceiro));
-                digita(n->EdCod_Funcionario, QStringLiteral("12"));
+                digitaConfirma(n->EdID_Cliente, QString::number(clienteParceiro));
+                digitaConfirma(n->EdCod_Funcionario, QStringLiteral("12"));
                 EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Parceiro: Clínica Parceira Sul"));
                 n->RBtnAdmissional->click();
                 escolhe(n->DBLkpCmbLotacoes, QStringLiteral("Olaria (AMB-O)"));
