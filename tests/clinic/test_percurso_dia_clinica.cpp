@@ -16,15 +16,12 @@
 #include "clinic/UAtend_LiberarASO.h"
 #include "clinic/UAtend_Procedimentos.h"
 #include "clinic/UConsultorio.h"
-#include "clinic/UConsultorioRegras.h"
 #include "clinic/URecepcao.h"
 
 #include "platform/ui/DBRadioGroup.h"
 
 #include <QLabel>
 #include <QRadioButton>
-
-#include <utility>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -45,9 +42,6 @@ protected:
     void SetUp() override
     {
         PercursoInstalacao::SetUp();
-        static bool feito = false;
-        if (std::exchange(feito, true))
-            return;
         fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli72"), kSenha);
     }
 

@@ -27,9 +27,7 @@
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
-#include "platform/ui/TagHint.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
