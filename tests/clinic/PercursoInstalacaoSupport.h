@@ -15,6 +15,7 @@
 #include "../config/NovoUsuarioSupport.h"
 #include "../config/PercursoDireitosSupport.h"
 #include "../employees/NovoFuncionarioSupport.h"
+#include "../riskmaps/ListaMapasSupport.h"
 
 #include "clients/UCadCli_Contratos.h"
 #include "clients/UCadContatos.h"
@@ -62,20 +63,33 @@ protected:
         finance::registraForms();
     }
 
-    // The attendance unit's doctor as the supervisor registers her in
-    // "Usuários": a user who is a physician with her council number (the
-    // unit is the provider company the installation ships); with bLogin
-    // her saved record is opened again and the provider company added to
-    // the companies she logs in to.
-    void registraMedica(TFrmPrincipal& frm, const NovoUsuario& medica, bool bLogin = false)
+    // A user as the supervisor registers him in "Usuários": the person
+    // pre-check with his CPF, then his name, login and password (a
+    // physician or engineer also his council number); with bLogin his saved
+    // record is opened again and the provider company added to the
+    // companies he logs in to (sCaptura names its picture).
+    void registraUsuario(TFrmPrincipal& frm, const NovoUsuario& usuario, bool bLogin, const char* sCaptura)
     {
         fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Usuários"));
         bool visto = false;
         {
-            ModalScope modal(fNovoUsuarioResposta(log, medica, visto));
+            ModalScope modal(fNovoUsuarioResposta(log, usuario, visto));
             Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
         }
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        if (bLogin)
+            adicionaEmpresaLogon(frm, usuario, sCaptura);
+    }
+
+    // The attendance unit's doctor as the supervisor registers her in
+    // "Usuários": a user who is a physician with her council number (the
+    // unit is the provider company the installation ships); with bLogin
+    // she may log in to the provider company.
+    void registraMedica(TFrmPrincipal& frm, const NovoUsuario& medica, bool bLogin = false)
+    {
+        registraUsuario(frm, medica, bLogin, "00a-medica-empresas-logon");
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', P.Usuario, P.Profissional, PC.Medico, PC.Nro_CRM)"
                                           " FROM Pessoas P JOIN Prof_Cfg PC ON PC.ID_Profissional = P.ID_Pessoa"
                                           " WHERE P.Nro_Docto = '%1'")
@@ -83,9 +97,6 @@ protected:
                       .toString(),
                   QStringLiteral("2|1|0|") + medica.crm)
             << log.texts().join(u'|').toStdString();
-        if (!bLogin)
-            return;
-        adicionaEmpresaLogon(frm, medica, "00a-medica-empresas-logon");
     }
 
     // The company a user saved from "Usuários" logs in to, added by the
@@ -230,10 +241,6 @@ protected:
     bool novoPeriodicoNaRecepcao(TFrmRecepcao& r, const std::function<int(TFrmAtendimentos&)>& noRegistro,
                                  const char* sCaptura)
     {
-        const auto digitaCampo = [](QLineEdit* e, const QString& texto) {
-            e->setText(texto);
-            Q_EMIT e->editingFinished();
-        };
         bool aberto = false;
         ModalScope novo([&](QDialog* d) {
             if (auto* a = dynamic_cast<TFrmAtendimentos*>(d))
@@ -242,8 +249,8 @@ protected:
             if (!n)
                 return int(mrCancel);
             n->show();
-            digitaCampo(n->EdID_Cliente, QString::number(m_idCliente));
-            digitaCampo(n->EdCod_Funcionario, QStringLiteral("11"));
+            digitaConfirma(n->EdID_Cliente, QString::number(m_idCliente));
+            digitaConfirma(n->EdCod_Funcionario, QStringLiteral("11"));
             EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Contrato"));
             EXPECT_TRUE(n->RBtnPeriodico->isChecked());
             EXPECT_EQ(n->EdDsc_Lotacao->text(), QStringLiteral("Tecelagem (AMB-T)"));
@@ -268,10 +275,6 @@ protected:
         const QString empresa = valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")).toString();
         const QDate hoje = QDate::currentDate();
         const QDate mesPassado = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
-        const auto escreve = [](QLineEdit* e, const QString& texto) {
-            vemo::test::digita(e, texto); // typed, as the user types
-            Q_EMIT e->editingFinished();
-        };
         bool contaVista = false, contratoVisto = false;
         ModalScope modal([&](QDialog* d) {
             if (dynamic_cast<TFrmPesquisa*>(d))
@@ -279,14 +282,14 @@ protected:
             if (auto* conta = dynamic_cast<TFrmCadCta_Bancarias*>(d)) {
                 contaVista = true;
                 conta->LbCadastroBancoClick();
-                escreve(conta->DBEdAg_Codigo, QStringLiteral("1234"));
-                escreve(conta->DBEdAg_Digito, QStringLiteral("5"));
-                escreve(conta->DBEdAg_Nome, QStringLiteral("Centro"));
-                escreve(conta->DBEdCta_Numero, QStringLiteral("71001"));
-                escreve(conta->DBEdCta_Digito, QStringLiteral("7"));
+                digitaConfirma(conta->DBEdAg_Codigo, QStringLiteral("1234"));
+                digitaConfirma(conta->DBEdAg_Digito, QStringLiteral("5"));
+                digitaConfirma(conta->DBEdAg_Nome, QStringLiteral("Centro"));
+                digitaConfirma(conta->DBEdCta_Numero, QStringLiteral("71001"));
+                digitaConfirma(conta->DBEdCta_Digito, QStringLiteral("7"));
                 conta->PgcContas->setCurrentWidget(conta->TbsSaldos);
-                conta->Cadastro()->FieldByName(QStringLiteral("Dta_SaldoInicial"))->SetValue(QDate(hoje.year(), 1, 1));
-                escreve(conta->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
+                digitaData(conta->DtpDta_SaldoInicial, QDate(hoje.year(), 1, 1));
+                digitaConfirma(conta->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
                 captura(conta, m_pastaCapturas, "00c-conta");
                 fConfirmaJanela(log, conta, conta->BtnOk);
                 return conta->result();
@@ -297,7 +300,7 @@ protected:
             contratoVisto = true;
             digitaData(k->DtpDta_IniContrato, mesPassado.addMonths(-2));
             k->PgcContrato->setCurrentIndex(1);
-            escreve(k->DBEdVlr_ServMed, QStringLiteral("32,50"));
+            digitaConfirma(k->DBEdVlr_ServMed, QStringLiteral("32,50"));
             k->PgcContrato->setCurrentWidget(k->TbsFaturamento);
             for (TFrmCadCli_Contratos::Grupo* g : {&k->ServMed, &k->ServMT})
                 fEscolheComecando(g->Empresa, empresa);
@@ -330,6 +333,14 @@ protected:
                                .arg(iCliente))
                       .toString(),
                   QStringLiteral("0|Banco do Brasil S.A."))
+            << log.texts().join(u'|').toStdString();
+        // The opening balance dated as picked in the account's window.
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT CB.Dta_SaldoInicial FROM Cli_Contratos CC"
+                                          " JOIN Cta_Bancarias CB ON CB.ID_CtaBancaria = CC.ID_CtaServMed"
+                                          " WHERE CC.ID_Cliente = %1")
+                               .arg(iCliente))
+                      .toDate(),
+                  QDate(hoje.year(), 1, 1))
             << log.texts().join(u'|').toStdString();
     }
 
@@ -394,18 +405,6 @@ protected:
         EXPECT_EQ(lista.Cds->RecordCount(), 1) << log.texts().join(u'|').toStdString();
     }
 
-    // The client's record's list of maps, showing the head office's.
-    static void mapasDaSede(clients::TListasCliente& l)
-    {
-        fEntraPagina(l.Mapas.Pagina);
-        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
-        const int i = l.DBLkpCmbLocalLev->findData(0);
-        ASSERT_GE(i, 0);
-        l.DBLkpCmbLocalLev->setCurrentIndex(i);
-        Q_EMIT l.DBLkpCmbLocalLev->activated(i);
-        Guard([&] { l.pEscolheLocal(); });
-    }
-
     // The map's form confirmed; one that stays open fails and is cancelled.
     void confirmaMapa(TFrmCadCli_MapRiscos& m)
     {
@@ -447,7 +446,7 @@ protected:
     void registraMapa(clients::TListasCliente& l, const PrimeiroMapa& p)
     {
         const QDate hoje = valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate();
-        mapasDaSede(l);
+        fEntraMapas(l, 0);
         ASSERT_FALSE(HasFatalFailure());
         bool visto = false;
         ModalScope modal([&](QDialog* d) {

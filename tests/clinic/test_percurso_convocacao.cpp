@@ -20,7 +20,6 @@
 
 #include "clinic/UPrinc_Convocacao.h"
 
-#include "platform/report/ReportPreview.h"
 
 
 using namespace vemo;
@@ -101,13 +100,15 @@ TEST_F(PercursoConvocacao, ADoctorGivenOnlyTheConvocationConvokesTheEmployeeWhos
              QStringLiteral("Serralheria (AMB-S)"), QStringLiteral("Serralheiro (CG-S)")}))
             << log.texts().join(u'|').toStdString();
         // His occupation is on the map in force.
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cli_Funcionarios CF"
+        const int mapaVigente =
+            valorSql(QStringLiteral("SELECT ID_MapRisco FROM Cli_AD WHERE ID_Cliente = %1").arg(cliente)).toInt();
+        EXPECT_GT(mapaVigente, 0) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(CAST(FL.ID_MapRisco AS VARCHAR), ',') FROM Cli_Funcionarios CF"
                                           " JOIN Func_Lotacoes FL ON FL.ID_Admissao = CF.ID_Admissao AND FL.Status = 0"
-                                          " JOIN Cli_AD CA ON CA.ID_Cliente = CF.ID_Cliente"
-                                          " AND CA.ID_MapRisco = FL.ID_MapRisco WHERE CF.ID_Cliente = %1")
+                                          " WHERE CF.ID_Cliente = %1")
                                .arg(cliente))
-                      .toInt(),
-                  1)
+                      .toString(),
+                  QString::number(mapaVigente))
             << log.texts().join(u'|').toStdString();
 
         // Only the convocation, ticked for the doctor.

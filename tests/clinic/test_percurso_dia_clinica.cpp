@@ -16,7 +16,6 @@
 #include "clinic/UAtend_LiberarASO.h"
 #include "clinic/UAtend_Procedimentos.h"
 #include "clinic/UConsultorio.h"
-#include "clinic/UConsultorioRegras.h"
 #include "clinic/URecepcao.h"
 
 #include "platform/ui/DBRadioGroup.h"
@@ -24,14 +23,11 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include <utility>
-
 using namespace vemo;
 using namespace vemo::test;
 
 namespace {
 
-constexpr int kRecepcionista = 974101;
 constexpr int kSupervisor = 974103;
 const QString kSenha = QStringLiteral("C0nsult4");
 const char* const kPasta = "72";
@@ -46,10 +42,6 @@ protected:
     void SetUp() override
     {
         PercursoInstalacao::SetUp();
-        static bool feito = false;
-        if (std::exchange(feito, true))
-            return;
-        fCriaUsuarioNormal(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita72"), kSenha);
         fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli72"), kSenha);
     }
 
@@ -84,6 +76,12 @@ TEST_F(PercursoDiaClinica, TheDesksPeriodicExamIsAttendedReleasedAndItsASOPrinte
         RespostaLogin sueli{QStringLiteral("sueli72"), kSenha};
         auto sup = fIniciaPrograma(sueli);
         registraMedica(*sup, medica, true);
+        ASSERT_FALSE(HasFatalFailure());
+        // The receptionist: a user registered in "Usuários" who logs in to
+        // the provider company; her ticks come with the others.
+        registraUsuario(*sup, {QStringLiteral("72407240340"), QStringLiteral("Rita Recepcionista"), QStringLiteral("rita72"),
+                               kSenha},
+                        true, "00a-recepcionista-empresas-logon");
         ASSERT_FALSE(HasFatalFailure());
         registraEmpresa(*sup);
         ASSERT_FALSE(HasFatalFailure());

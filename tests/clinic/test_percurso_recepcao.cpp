@@ -27,9 +27,7 @@
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
-#include "platform/ui/TagHint.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +39,6 @@ using namespace vemo::test;
 
 namespace {
 
-constexpr int kRecepcionista = 973501;
 constexpr int kSupervisor = 973503;
 const QString kSenha = QStringLiteral("B4lc4o");
 const QString kCNPJParceiro = QStringLiteral("71407140000127");
@@ -68,11 +65,6 @@ protected:
         static bool feito = false;
         if (std::exchange(feito, true))
             return;
-        // A receptionist as the supervisor makes her: a normal user given
-        // the desk, the attendances, the employees' record and the clients'
-        // view in the rights editor, and nothing else.
-        // The supervisor ticks them in the editor window at the test's start.
-        fCriaUsuarioNormal(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
         fCriaSupervisor(kSupervisor, QStringLiteral("Sueli Supervisora"), QStringLiteral("sueli71"), kSenha);
     }
 
@@ -217,12 +209,6 @@ protected:
     int m_parceiro = 0;
     int m_funcParceiro = 0;
 
-    static void digita(QLineEdit* e, const QString& texto)
-    {
-        e->setText(texto);
-        Q_EMIT e->editingFinished();
-    }
-
     static QList<int> funcionarios(ClientDataSet* ds)
     {
         QList<int> r;
@@ -243,6 +229,13 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
         auto sup = fIniciaPrograma(sueli);
         registraMedica(*sup, {QStringLiteral("71407140299"), QStringLiteral("Dra. Lúcia Balcão"), QStringLiteral("lucia71"),
                               kSenha, QStringLiteral("71071"), QStringLiteral("SP")});
+        if (HasFatalFailure())
+            return;
+        // The receptionist: a user registered in "Usuários" who logs in to
+        // the provider company; her ticks come last.
+        registraUsuario(*sup, {QStringLiteral("71407140370"), QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"),
+                               kSenha},
+                        true, "00a-recepcionista-empresas-logon");
         if (HasFatalFailure())
             return;
         registraEmpresa(*sup);
@@ -315,8 +308,8 @@ TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmploy
                 EXPECT_EQ(n->EdNome_Empresa->text(), QStringLiteral("Tecelagem Serra Azul")) << "the company remembered";
                 n->RBtnParceiro->click();
                 EXPECT_TRUE(n->EdNome_Empresa->text().isEmpty());
-                digita(n->EdID_Cliente, QString::number(clienteParceiro));
-                digita(n->EdCod_Funcionario, QStringLiteral("12"));
+                digitaConfirma(n->EdID_Cliente, QString::number(clienteParceiro));
+                digitaConfirma(n->EdCod_Funcionario, QStringLiteral("12"));
                 EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Parceiro: Clínica Parceira Sul"));
                 n->RBtnAdmissional->click();
                 escolhe(n->DBLkpCmbLotacoes, QStringLiteral("Olaria (AMB-O)"));

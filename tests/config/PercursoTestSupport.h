@@ -145,6 +145,13 @@ inline void digita(QLineEdit* e, const QString& texto)
     Q_EMIT e->textEdited(texto);
 }
 
+// Text typed into an edit and the edit left (its editing finished).
+inline void digitaConfirma(QLineEdit* e, const QString& texto)
+{
+    digita(e, texto);
+    Q_EMIT e->editingFinished();
+}
+
 // An item of a list chosen as the user does: the list drops down (it loads
 // what it offers) and the item is activated.
 inline void escolhe(QComboBox* c, const QString& texto)

@@ -17,6 +17,7 @@
 // VEMO_CAPTURAS: a folder for the pictures (subfolder 95).
 
 #include "../clinic/PercursoInstalacaoSupport.h"
+#include "ListaMapasSupport.h"
 
 #include "platform/ui/DBMemo.h"
 #include "riskmaps/UCadCli_MRNovo.h"
@@ -238,7 +239,7 @@ TEST_F(PercursoRenovacao, LastYearsMapCopiedAndPutInForceTakesTheEmployeeWithIts
         confirmaMapa(m);
     };
     ASSERT_TRUE(naFichaDoCliente(*sup, kCliente, [&](TFrmCadClientes&, clients::TListasCliente& l) {
-        mapasDaSede(l);
+        fEntraMapas(l, 0);
         ASSERT_FALSE(HasFatalFailure());
         ModalScope modal([&](QDialog* d) {
             if (auto* n = dynamic_cast<TFrmCadCli_MRNovo*>(d)) {
