@@ -98,7 +98,7 @@ protected:
                 escreve(f->DBEdCta_Digito, QStringLiteral("7"));
                 f->PgcContas->setCurrentWidget(f->TbsSaldos);
                 const QDate inicio(QDate::currentDate().year(), 1, 1);
-                f->Cadastro()->FieldByName(QStringLiteral("Dta_SaldoInicial"))->SetValue(inicio);
+                digitaData(f->DtpDta_SaldoInicial, inicio);
                 escreve(f->DBEdVlr_SaldoInicial, QStringLiteral("0,00"));
                 captura(f, kPasta, "00b-conta");
                 fConfirmaJanela(log, f, f->BtnOk);
@@ -111,6 +111,10 @@ protected:
                                           " FROM Cta_Bancarias"))
                       .toString(),
                   QStringLiteral("001|4321|54001|1"))
+            << log.texts().join(u'|').toStdString();
+        // The opening balance's date as typed in its picker.
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_SaldoInicial FROM Cta_Bancarias")).toDate(),
+                  QDate(QDate::currentDate().year(), 1, 1))
             << log.texts().join(u'|').toStdString();
     }
 };
