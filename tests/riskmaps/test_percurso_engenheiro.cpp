@@ -17,7 +17,6 @@
 #include "../config/PercursoDireitosSupport.h"
 #include "clients/UCadCli_Contratos.h"
 #include "platform/ui/DBEdit.h"
-#include "platform/ui/MaskEdit.h"
 
 using namespace vemo;
 using namespace vemo::test;
