@@ -96,4 +96,30 @@ inline std::function<int(QDialog*)> fEmpresaLogonResposta(vemo::testing::Message
     };
 }
 
+// The provider company added to the companies a saved user logs in to, as
+// the supervisor does from the "Usuários" list: the user found by sNome, his
+// record opened by "Editar" (fEmpresaLogonResposta, naFicha run on it), and
+// the company stored for the user with CPF sCPF, active.
+inline void fAdicionaEmpresaLogon(vemo::testing::MessageLog& log, TFrmPrincipal& frm, const QString& sNome,
+                                  const QString& sCPF, std::function<void(TFrmCadUsuarios&)> naFicha = {})
+{
+    const QString empresa = valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")).toString();
+    ASSERT_FALSE(empresa.isEmpty());
+    frm.EdTextoPesquisa->setText(sNome);
+    Guard([&] { frm.BtnPesquisaClick(); });
+    ASSERT_EQ(DM1->CdsUsuarios->RecordCount(), 1) << sNome.toStdString();
+    bool visto = false;
+    {
+        ModalScope modal(fEmpresaLogonResposta(log, empresa.section(u' ', 0, 0), visto, naFicha));
+        Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+    }
+    ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Usu_Empresas"),
+                     QStringLiteral("ID_Empresa = 1 AND Status = 0 AND ID_Usuario ="
+                                    " (SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1')")
+                         .arg(sCPF)),
+              1)
+        << log.texts().join(u'|').toStdString();
+}
+
 } // namespace vemo::test

@@ -81,15 +81,12 @@ inline std::function<int(QDialog*)> fNovoFuncionarioResposta(vemo::testing::Mess
         if (!f)
             return int(mrCancel);
         visto.ficha = true;
-        f->Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(n.nome);
+        digita(f->DBEdNome, n.nome);
         if (!n.nit.isEmpty())
-            f->Cadastro()->FieldByName(QStringLiteral("CCM_NIT"))->SetAsString(n.nit);
-        if (!f->CdsPess_Fisica->IsEditing())
-            f->CdsPess_Fisica->Edit();
-        f->CdsPess_Fisica->FieldByName(QStringLiteral("Dta_Nascimento"))->SetAsDateTime(QDateTime(n.nascimento, {}));
-        f->DtpDta_Nascimento->setDate(n.nascimento);
+            digita(f->DBEdCCM_NIT, n.nit);
+        digitaData(f->DtpDta_Nascimento, n.nascimento);
         if (!n.codigo.isEmpty())
-            f->EdCod_Funcionario->setText(n.codigo);
+            digita(f->EdCod_Funcionario, n.codigo);
         if (n.admissao.isValid()) {
             // The admission saves the new employee first.
             f->PgcFuncionario->setCurrentWidget(f->TabShtAdmissoes);

@@ -99,8 +99,6 @@ protected:
     // provider company he logs in to.
     void registraCadastrador(TFrmPrincipal& frm)
     {
-        const QString empresa = valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")).toString();
-        ASSERT_FALSE(empresa.isEmpty());
         fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Usuários"));
         bool visto = false;
         {
@@ -114,15 +112,9 @@ protected:
         m_cadastrador = valorSql(QStringLiteral("SELECT ID_Usuario FROM Usu_Cfg WHERE Usuario = 'tomas94'")).toInt();
         ASSERT_GT(m_cadastrador, 0) << log.texts().join(u'|').toStdString();
 
-        frm.EdTextoPesquisa->setText(QStringLiteral("Tomás Cadastro"));
-        Guard([&] { frm.BtnPesquisaClick(); });
-        ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
-        visto = false;
-        {
-            ModalScope modal(fEmpresaLogonResposta(log, empresa.section(u' ', 0, 0), visto));
-            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
-        }
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        fAdicionaEmpresaLogon(log, frm, QStringLiteral("Tomás Cadastro"), QStringLiteral("86288366757"));
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', P.Usuario, UE.ID_Empresa, UE.Status) FROM Pessoas P"
                                           " JOIN Usu_Empresas UE ON UE.ID_Usuario = P.ID_Pessoa WHERE P.ID_Pessoa = %1")
                                .arg(m_cadastrador))

@@ -15,13 +15,8 @@
 
 #include "../clinic/PercursoInstalacaoSupport.h"
 #include "../config/PercursoDireitosSupport.h"
-#include "support/PdfTexts.h"
 #include "clients/UCadCli_Contratos.h"
 #include "platform/ui/DBEdit.h"
-#include "platform/ui/MaskEdit.h"
-#include "platform/report/ReportPreview.h"
-
-#include <QFile>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -98,7 +93,7 @@ protected:
                 escreve(f->DBEdCta_Digito, QStringLiteral("7"));
                 f->PgcContas->setCurrentWidget(f->TbsSaldos);
                 const QDate inicio(QDate::currentDate().year(), 1, 1);
-                f->Cadastro()->FieldByName(QStringLiteral("Dta_SaldoInicial"))->SetValue(inicio);
+                digitaData(f->DtpDta_SaldoInicial, inicio);
                 escreve(f->DBEdVlr_SaldoInicial, QStringLiteral("0,00"));
                 captura(f, kPasta, "00b-conta");
                 fConfirmaJanela(log, f, f->BtnOk);
@@ -111,6 +106,10 @@ protected:
                                           " FROM Cta_Bancarias"))
                       .toString(),
                   QStringLiteral("001|4321|54001|1"))
+            << log.texts().join(u'|').toStdString();
+        // The opening balance's date as typed in its picker.
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_SaldoInicial FROM Cta_Bancarias")).toDate(),
+                  QDate(QDate::currentDate().year(), 1, 1))
             << log.texts().join(u'|').toStdString();
     }
 };
@@ -175,7 +174,7 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
     ASSERT_GT(cliente, 0) << log.texts().join(u'|').toStdString();
 
     // --- Its record: the contract, then the map ---
-    QStringList previas;
+    ImpressaoVista impressao;
     int contrato = 0;
     bool mapaVisto = false;
     const bool fichaVista = naFichaDoCliente(*frm, QStringLiteral("Caldeiraria Engenho"), [&](TFrmCadClientes& c,
@@ -253,23 +252,10 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
                     base = c.Btn;
             ASSERT_NE(base, nullptr);
             EXPECT_TRUE(base->isEnabled());
-            ModalScope previa([&](QDialog* d) {
-                auto* v = qobject_cast<ReportPreview*>(d);
-                if (!v)
-                    return int(mrCancel);
-                previas << v->windowTitle();
-                v->show();
-                v->resize(kLarguraTela, kAlturaSobBarra);
-                captura(v, kPasta, "06-ppra-documento-base");
-                v->hide();
-                v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();
-                return int(mrCancel);
-            });
-            log.clear();
-            log.answer(mbYes);
-            base->click();
-            for (const QString& t : log.texts())
-                EXPECT_EQ(t, QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"));
+            // The map saved by "Elaborar PPRA" and its responsible stored
+            // as chosen: the print asks nothing first.
+            impressao = imprimeBotao(base, "06-ppra-documento-base");
+            EXPECT_TRUE(impressao.mensagens.isEmpty()) << impressao.mensagens.join(u'|').toStdString();
         });
         // The record is saved with its closing day as it closes.
         log.clear();
@@ -278,10 +264,9 @@ TEST_F(PercursoEngenheiro, AnEngineerGivenTheEditorsTicksMakesAClientItsContract
     ASSERT_TRUE(mapaVisto) << log.texts().join(u'|').toStdString();
 
     // The base document previewed and printed: the client's PPRA.
-    EXPECT_EQ(previas.size(), 1) << log.texts().join(u'|').toStdString();
-    const QString impresso = m_pasta.path() + QStringLiteral("/impresso.pdf");
-    ASSERT_TRUE(QFile::exists(impresso));
-    const QString pdf = PaginasPdf(impresso).join(u'\n');
+    EXPECT_EQ(impressao.titulos.size(), 1) << impressao.mensagens.join(u'|').toStdString();
+    ASSERT_FALSE(impressao.pdf.isEmpty()) << "the preview's print made no PDF";
+    const QString& pdf = impressao.pdf;
     EXPECT_TRUE(pdf.contains(QStringLiteral("Caldeiraria Engenho"))) << pdf.left(2000).toStdString();
 
     // The contract is the engineer's and the client's; the map is in
