@@ -104,24 +104,8 @@ protected:
     // without it he cannot log in).
     void adicionaEmpresaLogon(TFrmPrincipal& frm, const NovoUsuario& usuario, const char* sCaptura)
     {
-        frm.EdTextoPesquisa->setText(usuario.nome);
-        Guard([&] { frm.BtnPesquisaClick(); });
-        ASSERT_EQ(DM1->CdsUsuarios->RecordCount(), 1) << usuario.nome.toStdString();
-        bool visto = false;
-        {
-            ModalScope modal(fEmpresaLogonResposta(log, QStringLiteral("Empresa Prestadora"), visto,
-                                                   [this, sCaptura](TFrmCadUsuarios& f) {
-                                                       captura(&f, m_pastaCapturas, sCaptura);
-                                                   }));
-            Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
-        }
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
-        EXPECT_EQ(linhas(QStringLiteral("Usu_Empresas"),
-                         QStringLiteral("ID_Empresa = 1 AND Status = 0 AND ID_Usuario ="
-                                        " (SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1')")
-                             .arg(usuario.cpf)),
-                  1)
-            << log.texts().join(u'|').toStdString();
+        fAdicionaEmpresaLogon(log, frm, usuario.nome, usuario.cpf,
+                              [this, sCaptura](TFrmCadUsuarios& f) { captura(&f, m_pastaCapturas, sCaptura); });
     }
 
     // The provider company's register completed as its supervisor does on a

@@ -63,12 +63,6 @@ const QString kCNPJ = QStringLiteral("87101000000166");
 const QString kServico = QStringLiteral("Laudo ergonômico comercial");
 const char* const kPasta = "87";
 
-void escreve(QLineEdit* e, const QString& texto)
-{
-    digita(e, texto);
-    Q_EMIT e->editingFinished();
-}
-
 class PercursoVendedor : public CadastrosServidor {
 protected:
     static void SetUpTestSuite()
@@ -129,7 +123,7 @@ int PercursoVendedor::registraServico(TFrmPrincipal& frm)
             if (!f)
                 return int(mrCancel);
             visto = true;
-            escreve(f->DBEdDescricao, kServico);
+            digitaConfirma(f->DBEdDescricao, kServico);
             captura(f, kPasta, "00a-servico");
             fConfirmaJanela(log, f, f->BtnOk);
             return f->result();
@@ -180,7 +174,6 @@ int PercursoVendedor::registraUsuario(TFrmPrincipal& frm, const NovoUsuario& u,
                                       const std::function<void(TFrmCadUsuarios&)>& antesDeConfirmar,
                                       const std::function<void(TFrmCadUsuarios&)>& naFicha)
 {
-    const QString empresa = valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")).toString();
     fEscolheEntrada(frm, frm.LvConfiguracoes, QStringLiteral("Usuários"));
     bool visto = false;
     {
@@ -188,15 +181,7 @@ int PercursoVendedor::registraUsuario(TFrmPrincipal& frm, const NovoUsuario& u,
         Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
     }
     EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
-    frm.EdTextoPesquisa->setText(u.nome);
-    Guard([&] { frm.BtnPesquisaClick(); });
-    EXPECT_EQ(dm.CdsUsuarios->RecordCount(), 1) << u.nome.toStdString();
-    visto = false;
-    {
-        ModalScope modal(fEmpresaLogonResposta(log, empresa, visto, naFicha));
-        Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
-    }
-    EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    fAdicionaEmpresaLogon(log, frm, u.nome, u.cpf, naFicha);
     const int id = valorSql(QStringLiteral("SELECT ID_Usuario FROM Usu_Cfg WHERE Usuario = '%1'").arg(u.login)).toInt();
     // A normal user: what he reaches is what the rights editor gives him.
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 2)
@@ -240,7 +225,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
                 EXPECT_FALSE(f.Comissoes->DBEdPct_MaxDesconto->isEnabled()) << "no rule yet";
                 f.Comissoes->RgCom_Vendedor->findChild<QButtonGroup*>()->button(1)->click();
                 ASSERT_TRUE(f.Comissoes->DBEdPct_MaxDesconto->isEnabled());
-                escreve(f.Comissoes->DBEdPct_MaxDesconto, QStringLiteral("10"));
+                digitaConfirma(f.Comissoes->DBEdPct_MaxDesconto, QStringLiteral("10"));
                 captura(&f, kPasta, "00c-vendedor-comissoes");
             });
         ASSERT_GT(vendedor, 0) << log.texts().join(u'|').toStdString();
@@ -303,9 +288,9 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
             return pre->result();
         }
         if (auto* c = dynamic_cast<TFrmCadContatos*>(d)) {
-            escreve(c->DBEdNome, QStringLiteral("Sérgio Compras"));
-            escreve(c->DBEdFantasia, QStringLiteral("Sérgio"));
-            escreve(c->DBEdFone1, QStringLiteral("1140047778"));
+            digitaConfirma(c->DBEdNome, QStringLiteral("Sérgio Compras"));
+            digitaConfirma(c->DBEdFantasia, QStringLiteral("Sérgio"));
+            digitaConfirma(c->DBEdFone1, QStringLiteral("1140047778"));
             c->BtnOk->click();
             EXPECT_FALSE(c->isVisible()) << log.texts().join(u'|').toStdString();
             return c->result();
@@ -314,11 +299,11 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
             prospectVisto = true;
             fNaTela(f);
             captura(f, kPasta, "02-prospect");
-            escreve(f->DBEdNome, QStringLiteral("Caldeiraria Vento Norte Ltda"));
-            escreve(f->DBEdFantasia, QStringLiteral("Vento Norte"));
-            escreve(f->DBEdFone1, QStringLiteral("1140047777"));
+            digitaConfirma(f->DBEdNome, QStringLiteral("Caldeiraria Vento Norte Ltda"));
+            digitaConfirma(f->DBEdFantasia, QStringLiteral("Vento Norte"));
+            digitaConfirma(f->DBEdFone1, QStringLiteral("1140047777"));
             f->PgcGeral->setCurrentWidget(f->TbsComercial);
-            escreve(f->DBEdQtde_Func, QStringLiteral("40"));
+            digitaConfirma(f->DBEdQtde_Func, QStringLiteral("40"));
             // Its buyer, a contact (the prospect is saved first).
             f->PgcGeral->setCurrentWidget(f->TbsContatos);
             log.answer(mbYes);
@@ -450,7 +435,7 @@ TEST_F(PercursoVendedor, AProspectItsQuoteApprovedAndItsServiceOrderPrinted)
                 if (!f)
                     return int(mrCancel);
                 condicaoVista = true;
-                escreve(f->DBEdDescricao, QStringLiteral("À vista vendedor"));
+                digitaConfirma(f->DBEdDescricao, QStringLiteral("À vista vendedor"));
                 f->BtnIncluir->click();
                 f->CdsCond_PgtoParc->FieldByName(QStringLiteral("Qtde_Dias"))->SetAsInteger(0);
                 f->CdsCond_PgtoParc->FieldByName(QStringLiteral("Percentual"))->SetAsCurrency(Currency::fromInt(100));

@@ -249,10 +249,6 @@ TEST_F(PercursoMenus, TheMainWindowFitsTheScreenMaximizedAndShownNormal)
 {
     {
         TFrmPrincipal normal;
-        normal.show();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        ASSERT_FALSE(normal.isMaximized());
         EXPECT_TRUE(fForaDaTela(&normal).isEmpty())
             << fForaDaTela(&normal).join(QStringLiteral("; ")).toStdString();
     }

@@ -56,14 +56,6 @@ protected:
         // A new installation's first supervisor.
         fCriaSupervisor(kChefe, QStringLiteral("Lúcia Financeiro"), QStringLiteral("lucia37"), kSenhaChefe);
     }
-
-    // Typed as the user types it: the edit's text and the signal of typing,
-    // then left (the edit stores its text).
-    static void escreve(QLineEdit* e, const QString& texto)
-    {
-        digita(e, texto);
-        Q_EMIT e->editingFinished();
-    }
 };
 
 TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
@@ -105,9 +97,9 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             if (auto* b = dynamic_cast<TFrmCadBancos*>(d)) {
                 EXPECT_EQ(b->DBEdCod_Banco->text(), QStringLiteral("001"));
                 EXPECT_TRUE(b->DBEdCod_Banco->isReadOnly());
-                escreve(b->DBEdMulta_AposVenc, QStringLiteral("2,000"));
-                escreve(b->DBEdJuros_DiaAtraso, QStringLiteral("0,033"));
-                escreve(b->DBEdDias_Protestar, QStringLiteral("5"));
+                digitaConfirma(b->DBEdMulta_AposVenc, QStringLiteral("2,000"));
+                digitaConfirma(b->DBEdJuros_DiaAtraso, QStringLiteral("0,033"));
+                digitaConfirma(b->DBEdDias_Protestar, QStringLiteral("5"));
                 EXPECT_EQ(b->CmbUni_MultaAposVenc->currentText(), QStringLiteral("%"));
                 // The bank being changed is saved before its lists change.
                 log.answer(mbYes);
@@ -129,17 +121,17 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             }
             if (auto* c = dynamic_cast<TFrmCadBanc_Carteiras*>(d)) {
                 EXPECT_TRUE(c->Caption().endsWith(QStringLiteral(" - Incluindo novo registro")));
-                escreve(c->DBEdCod_Carteira, QStringLiteral("17"));
-                escreve(c->DBEdCod_Variacao, QStringLiteral("019"));
-                escreve(c->DBEdDescricao, QStringLiteral("Cobrança Simples com Registro"));
+                digitaConfirma(c->DBEdCod_Carteira, QStringLiteral("17"));
+                digitaConfirma(c->DBEdCod_Variacao, QStringLiteral("019"));
+                digitaConfirma(c->DBEdDescricao, QStringLiteral("Cobrança Simples com Registro"));
                 EXPECT_EQ(c->CmbImpr_Boleto->currentText(), QStringLiteral("Empresa"));
                 captura(c, kPasta, "06-carteira-17");
                 fConfirmaJanela(log, c, c->Painel.BtnOk);
                 return c->result();
             }
             if (auto* o = dynamic_cast<TFrmCadBanc_Ocorrencias*>(d)) {
-                escreve(o->DBEdCod_Ocorrencia, QStringLiteral("77"));
-                escreve(o->DBEdDescricao, QStringLiteral("Liquidação por Pix"));
+                digitaConfirma(o->DBEdCod_Ocorrencia, QStringLiteral("77"));
+                digitaConfirma(o->DBEdDescricao, QStringLiteral("Liquidação por Pix"));
                 escolhe(o->CmbTipo_Operacao, QStringLiteral("Liquidação"));
                 captura(o, kPasta, "07-ocorrencia-retorno-77");
                 fConfirmaJanela(log, o, o->Painel.BtnOk);
@@ -154,25 +146,25 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             captura(f, kPasta, "02-conta-nova");
             f->LbCadastroBancoClick();
             EXPECT_EQ(texto(f->Cadastro(), "Cod_Banco"), QStringLiteral("001"));
-            escreve(f->DBEdAg_Codigo, QStringLiteral("1234"));
-            escreve(f->DBEdAg_Digito, QStringLiteral("5"));
-            escreve(f->DBEdAg_Nome, QStringLiteral("Centro"));
-            escreve(f->DBEdCta_Numero, QStringLiteral("56789"));
-            escreve(f->DBEdCta_Digito, QStringLiteral("0"));
+            digitaConfirma(f->DBEdAg_Codigo, QStringLiteral("1234"));
+            digitaConfirma(f->DBEdAg_Digito, QStringLiteral("5"));
+            digitaConfirma(f->DBEdAg_Nome, QStringLiteral("Centro"));
+            digitaConfirma(f->DBEdCta_Numero, QStringLiteral("56789"));
+            digitaConfirma(f->DBEdCta_Digito, QStringLiteral("0"));
             f->PgcContas->setCurrentWidget(f->TbsCobranca);
-            escreve(f->DBEdCed_Codigo, QStringLiteral("123456"));
-            escreve(f->DBEdCed_Digito, QStringLiteral("7"));
-            escreve(f->DBEdNro_Contrato, QStringLiteral("1234567"));
+            digitaConfirma(f->DBEdCed_Codigo, QStringLiteral("123456"));
+            digitaConfirma(f->DBEdCed_Digito, QStringLiteral("7"));
+            digitaConfirma(f->DBEdNro_Contrato, QStringLiteral("1234567"));
             fEscolheComecando(f->LcbID_Carteira, QStringLiteral("17 "));
-            escreve(f->DBEdLocal_Pgto, QStringLiteral("Pagável em qualquer banco até o vencimento"));
-            escreve(f->DBEdInstrucao1, QStringLiteral("Não receber após 30 dias do vencimento"));
-            escreve(f->DBEdInstrucao2, QStringLiteral("Multa de 2% após o vencimento"));
-            escreve(f->DBEdInstrucao3, QStringLiteral("Juros de 0,033% ao dia"));
+            digitaConfirma(f->DBEdLocal_Pgto, QStringLiteral("Pagável em qualquer banco até o vencimento"));
+            digitaConfirma(f->DBEdInstrucao1, QStringLiteral("Não receber após 30 dias do vencimento"));
+            digitaConfirma(f->DBEdInstrucao2, QStringLiteral("Multa de 2% após o vencimento"));
+            digitaConfirma(f->DBEdInstrucao3, QStringLiteral("Juros de 0,033% ao dia"));
             EXPECT_EQ(f->CmbLayoutArquivo->currentText(), QStringLiteral("400 Posições"));
             captura(f, kPasta, "08-conta-cobranca");
             f->PgcContas->setCurrentWidget(f->TbsSaldos);
             digitaData(f->DtpDta_SaldoInicial, QDate(2025, 3, 1));
-            escreve(f->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
+            digitaConfirma(f->DBEdVlr_SaldoInicial, QStringLiteral("1000,00"));
             EXPECT_EQ(f->EdSaldo_Atual->text(), QStringLiteral("R$ 1.000,00"));
             confereCabeNaTela(f, f->PgcContas);
             captura(f, kPasta, "09-conta-saldos");
@@ -220,7 +212,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             auto* f = dynamic_cast<TFrmCadCond_Pgto*>(d);
             if (!f)
                 return int(mrCancel);
-            escreve(f->DBEdDescricao, QStringLiteral("30/60"));
+            digitaConfirma(f->DBEdDescricao, QStringLiteral("30/60"));
             for (const int dias : {30, 60}) {
                 f->BtnIncluir->click();
                 f->CdsCond_PgtoParc->FieldByName(QStringLiteral("Qtde_Dias"))->SetAsInteger(dias);
@@ -260,7 +252,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
             f->LbTreeClick();
             const auto inclui = [&](const char* descricao, const char* pasta) {
                 f->BtnInPla_Contas->click();
-                escreve(f->DBEdDescricao, QString::fromUtf8(descricao));
+                digitaConfirma(f->DBEdDescricao, QString::fromUtf8(descricao));
                 if (QRadioButton* receita = f->DBRgpTipo_PlaConta->findChildren<QRadioButton*>().value(1);
                     receita && f->DBRgpTipo_PlaConta->isEnabled())
                     receita->click();
@@ -290,7 +282,7 @@ TEST_F(PercursoFinanceiro, BankAccountConditionChartAndHistoryFromTheMainWindow)
     {
         ModalScope modal([&](QDialog* d) -> int {
             if (auto* h = dynamic_cast<TFrmCadHist_Titulo*>(d)) {
-                escreve(h->DBEdDescricao, QStringLiteral("Recebimento de exames"));
+                digitaConfirma(h->DBEdDescricao, QStringLiteral("Recebimento de exames"));
                 EXPECT_TRUE(h->DBCkbCta_Receber->isChecked()) << "a new history is usable everywhere";
                 h->DBCkbCta_Pagar->click();
                 captura(h, kPasta, "16-historico");
